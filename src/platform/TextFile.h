@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Text files as the stations share them. The system code page is UTF-8; a file
+// that is not valid UTF-8 comes from an older station and is read as
+// Windows-1252. Names match without regard to case, and "\" in a stored path is
+// a directory separator.
+
+enum class TextEncoding {
+    SystemCodePage,  // UTF-8, no byte order mark
+    Unicode,         // UTF-16 little endian with its byte order mark
+};
+
+// "\" becomes "/"; nothing else changes.
+QString NativePath(const QString& storedPath);
+
+// The path of an existing file or directory whose name matches each part of the
+// path without regard to case; parts that match nothing stay as given, so a new
+// file is created with the name the caller wrote.
+QString ResolvePath(const QString& storedPath);
+
+// directory + name, with name matched without regard to case.
+QString FindFileCaseBlind(const QString& directory, const QString& name);
+
+// UTF-16 with a byte order mark, UTF-8 (with or without one), else Windows-1252.
+QString DecodeText(const QByteArray& bytes);
+QString DecodeWindows1252(const QByteArray& bytes);
+QByteArray EncodeText(const QString& text, TextEncoding encoding);
+
+// The whole file decoded; nullopt when it cannot be opened or read.
+std::optional<QString> ReadTextFile(const QString& storedPath);
+
+// Lines split at CR LF and at LF alike; a last line without its end counts, the
+// empty text after a final line end does not.
+QStringList SplitTextLines(const QString& text);
+
+// Joins the lines, each followed by CR LF.
+QString JoinCrLfLines(const QStringList& lines);
+
+// Replaces the file whole through a temporary file in the same directory and a
+// rename, so a crash leaves the old file or the new one. False (and the old file
+// untouched) on any failure; error then says why.
+bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* error = nullptr);

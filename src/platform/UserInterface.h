@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+enum class MessageIcon { None, Information, Warning, Critical, Question };
+enum class MessageResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+// How the error window looks and counts down. Ticks are 250 ms each; 0 means no
+// display time was given (the window then keeps its own 12 ticks).
+struct ErrorWindowRequest {
+    enum class Style { Neutral, Alarm };
+
+    QString caption;
+    QString text;
+    int ticks = 0;
+    bool beepWhileCounting = false;
+    Style style = Style::Alarm;
+};
+
+// The one way logic reaches the person at the screen, so every routine runs and
+// is tested without a display.
+class UserInterface {
+public:
+    virtual ~UserInterface() = default;
+
+    // The self-closing error window, modal; returns when it has closed. A call
+    // made while the window is already open replaces its text and countdown and
+    // returns at once.
+    virtual void showErrorWindow(const ErrorWindowRequest& request) = 0;
+
+    virtual MessageResult messageBox(const QString& text, MessageButtons buttons,
+                                     MessageIcon icon = MessageIcon::None,
+                                     const QString& title = QString()) = 0;
+
+    // nullopt when the person cancelled.
+    virtual std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
+                                            const QString& defaultText = QString()) = 0;
+
+    // The masked password prompt; nullopt when it was cancelled.
+    virtual std::optional<QString> passwordPrompt(const QString& question) = 0;
+
+    // The hourglass pointer while long work runs.
+    virtual void setBusy(bool busy) = 0;
+
+    virtual void beep() = 0;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "settings/EmployeeTable.h"
+#include "settings/Settings.h"
+#include "settings/StringTable.h"
+
+class Clock;
+class SerialPortFactory;
+class SystemInfo;
+class UserInterface;
+
+// The services of the computer, real ones in the program and fakes in tests.
+struct PlatformServices {
+    Clock& clock;
+    UserInterface& ui;
+    SerialPortFactory& serialPorts;
+    SystemInfo& system;
+};
+
+// All program-wide state, created once by main() and handed to every subsystem.
+struct Program {
+    Program(PlatformServices services, QString currentDirectory)
+        : platform(services), currentDirectory(std::move(currentDirectory))
+    {
+    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    PlatformServices platform;
+    // The directory the program was started in; the settings reader makes it the program directory.
+    const QString currentDirectory;
+    Settings settings;
+    EmployeeTable employees;
+    StringTable strings;
+
+    // The employee-facing text of an English id in the language in use.
+    QString text(int englishId) const { return strings.text(englishId + settings.LanguageOffset); }
+};

@@ -1,0 +1,93 @@
+#include "support/ScriptedUserInterface.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::optional<QString> takeFront(std::deque<std::optional<QString>>& answers)
+{
+    const bool given = answers.front().has_value();
+    const QString text = answers.front().value_or(QString());
+    answers.pop_front();
+    return given ? std::optional<QString>(text) : std::nullopt;
+}
+
+} // namespace
+
+ScriptedUserInterface::~ScriptedUserInterface()
+{
+    for (const Shown& shown : shown_)
+        ADD_FAILURE() << "window shown but not checked by the test: \"" << shown.text.toStdString() << "\"";
+    if (!messageAnswers_.empty() || !inputAnswers_.empty() || !passwordAnswers_.empty())
+        ADD_FAILURE() << "answers queued but never asked for: " << messageAnswers_.size() << " message box, "
+                      << inputAnswers_.size() << " input, " << passwordAnswers_.size() << " password";
+}
+
+std::vector<ScriptedUserInterface::Shown> ScriptedUserInterface::takeShown()
+{
+    std::vector<Shown> taken;
+    taken.swap(shown_);
+    return taken;
+}
+
+QStringList ScriptedUserInterface::takeShownTexts()
+{
+    QStringList texts;
+    for (const Shown& shown : takeShown())
+        texts.append(shown.text);
+    return texts;
+}
+
+void ScriptedUserInterface::showErrorWindow(const ErrorWindowRequest& request)
+{
+    Shown shown{Shown::Kind::ErrorWindow, request.text, request.caption};
+    shown.ticks = request.ticks;
+    shown.beepWhileCounting = request.beepWhileCounting;
+    shown.style = request.style;
+    shown_.push_back(shown);
+}
+
+MessageResult ScriptedUserInterface::messageBox(const QString& text, MessageButtons buttons, MessageIcon icon,
+                                                const QString& title)
+{
+    Shown shown{Shown::Kind::MessageBox, text, title};
+    shown.buttons = buttons;
+    shown.icon = icon;
+    shown_.push_back(shown);
+    if (buttons == MessageButtons::Ok && messageAnswers_.empty())
+        return MessageResult::Ok;
+    if (messageAnswers_.empty()) {
+        ADD_FAILURE() << "no answer queued for the message box \"" << text.toStdString() << "\"";
+        return MessageResult::Cancel;
+    }
+    const MessageResult answer = messageAnswers_.front();
+    messageAnswers_.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedUserInterface::inputBox(const QString& prompt, const QString& title,
+                                                       const QString& defaultText)
+{
+    shown_.push_back({Shown::Kind::InputBox, prompt, title});
+    if (inputAnswers_.empty()) {
+        ADD_FAILURE() << "no answer queued for the input box \"" << prompt.toStdString() << "\"";
+        return std::nullopt;
+    }
+    return takeFront(inputAnswers_);
+}
+
+std::optional<QString> ScriptedUserInterface::passwordPrompt(const QString& question)
+{
+    shown_.push_back({Shown::Kind::PasswordPrompt, question, QStringLiteral("Password")});
+    if (passwordAnswers_.empty()) {
+        ADD_FAILURE() << "no answer queued for the password prompt \"" << question.toStdString() << "\"";
+        return std::nullopt;
+    }
+    return takeFront(passwordAnswers_);
+}
+
+void ScriptedUserInterface::setBusy(bool busy)
+{
+    ++busyCalls_;
+    busyDepth_ += busy ? 1 : -1;
+}

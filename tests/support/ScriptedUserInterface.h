@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/UserInterface.h"
+
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+// The person at the screen, as a script: answers are queued by the test, every
+// window shown is recorded. A question with no answer queued, and any window
+// the test never took, fail the test.
+class ScriptedUserInterface final : public UserInterface {
+public:
+    struct Shown {
+        enum class Kind { ErrorWindow, MessageBox, InputBox, PasswordPrompt };
+        Kind kind;
+        QString text;
+        QString caption;
+        int ticks = 0;
+        bool beepWhileCounting = false;
+        ErrorWindowRequest::Style style = ErrorWindowRequest::Style::Alarm;
+        MessageButtons buttons = MessageButtons::Ok;
+        MessageIcon icon = MessageIcon::None;
+    };
+
+    ~ScriptedUserInterface() override;
+
+    void answerMessageBox(MessageResult result) { messageAnswers_.push_back(result); }
+    void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    void answerPassword(std::optional<QString> text) { passwordAnswers_.push_back(std::move(text)); }
+
+    // Everything shown since the last call, oldest first; the test takes it to check it.
+    std::vector<Shown> takeShown();
+    // Only the texts, for short checks.
+    QStringList takeShownTexts();
+    bool nothingShown() const { return shown_.empty(); }
+
+    int beeps() const { return beeps_; }
+    bool busy() const { return busyDepth_ > 0; }
+    int busyCalls() const { return busyCalls_; }
+
+    void showErrorWindow(const ErrorWindowRequest& request) override;
+    MessageResult messageBox(const QString& text, MessageButtons buttons, MessageIcon icon,
+                             const QString& title) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                    const QString& defaultText) override;
+    std::optional<QString> passwordPrompt(const QString& question) override;
+    void setBusy(bool busy) override;
+    void beep() override { ++beeps_; }
+
+private:
+    std::vector<Shown> shown_;
+    std::deque<MessageResult> messageAnswers_;
+    std::deque<std::optional<QString>> inputAnswers_;
+    std::deque<std::optional<QString>> passwordAnswers_;
+    int beeps_ = 0;
+    int busyDepth_ = 0;
+    int busyCalls_ = 0;
+};

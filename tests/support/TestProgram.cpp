@@ -1,0 +1,46 @@
+#include "support/TestProgram.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+TestProgram::TestProgram()
+    : program(PlatformServices{clock, ui, serialPorts, system}, directory_.path())
+{
+    program.settings.AppDirectory = directoryPath();
+    program.employees.EnsureEmployeeCapacity(0);
+}
+
+void TestProgram::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+    file.write(bytes);
+}
+
+QByteArray TestProgram::readFile(const QString& name) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+bool TestProgram::fileExists(const QString& name) const
+{
+    return QFileInfo::exists(path(name));
+}
+
+QString TestDataPath(const QString& name)
+{
+    return QStringLiteral(TOLVANE_TEST_DATA_DIR "/") + name;
+}
+
+QByteArray ReadTestData(const QString& name)
+{
+    QFile file(TestDataPath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        ADD_FAILURE() << "missing test data " << name.toStdString();
+    return file.readAll();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "settings/Program.h"
+#include "support/FakeSerialPort.h"
+#include "support/FakeSystemInfo.h"
+#include "support/ManualClock.h"
+#include "support/ScriptedUserInterface.h"
+
+#include <QByteArray>
+#include <QTemporaryDir>
+
+// A whole program on fakes, started in a fresh program directory of its own.
+// The program directory holds no settings file until the test writes one.
+class TestProgram {
+public:
+    TestProgram();
+
+    ManualClock clock;
+    ScriptedUserInterface ui;
+    FakeSerialPortFactory serialPorts{clock};
+    FakeSystemInfo system;
+
+private:
+    QTemporaryDir directory_;
+
+public:
+    Program program;
+
+    // The program directory, ending with "/".
+    QString directoryPath() const { return directory_.path() + u'/'; }
+    QString path(const QString& name) const { return directoryPath() + name; }
+    void writeFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readFile(const QString& name) const;
+    bool fileExists(const QString& name) const;
+};
+
+// A path below tests/data.
+QString TestDataPath(const QString& name);
+QByteArray ReadTestData(const QString& name);
