@@ -69,5 +69,7 @@ QString StoredPasswordForm(const QString& held, int iterations)
 {
     if (held.isEmpty() || IsHashedPassword(held))
         return held;
-    return HashPassword(held, iterations);
+    // Should hashing ever fail, the password stays as it was rather than being lost.
+    const QString hashed = HashPassword(held, iterations);
+    return hashed.isEmpty() ? held : hashed;
 }
