@@ -1,9 +1,90 @@
 #include "settings/EmployeeTable.h"
 
+#include "settings/Settings.h"
+
+#include <algorithm>
+
 void EmployeeTable::EnsureEmployeeCapacity(qint32 row)
 {
     if (MaxEmployees == FullCapacity && row <= FullCapacity)
         return;
     MaxEmployees = FullCapacity;
     rows_.resize(size_t(FullCapacity) + 1);
+}
+
+bool EmployeeTable::removeRow(qint32 row)
+{
+    if (!isValidRow(row))
+        return false;
+    const auto first = rows_.begin() + row;
+    const auto end = rows_.begin() + EmployeeCount;
+    std::move(first + 1, end, first);
+    *(end - 1) = EmployeeRecord{};
+    --EmployeeCount;
+    CurrentEmployee = std::clamp(CurrentEmployee, qint32(0), std::max(EmployeeCount - 1, qint32(0)));
+    return true;
+}
+
+QString FreshAttendance()
+{
+    return QString(EmployeeTable::AttendanceLength, LeaveStatusCode::AtWork);
+}
+
+namespace {
+
+void SetDefaultLimits(EmployeeRecord& record, const Settings& settings)
+{
+    record.WristMin = settings.DefaultWristMin;
+    record.FootMin = settings.DefaultFootMin;
+    record.WristMax = settings.DefaultWristMax;
+    record.FootMax = settings.DefaultFootMax;
+    record.WristRequired = settings.DefaultWristRequired;
+    record.FootRequired = settings.DefaultFootRequired;
+}
+
+} // namespace
+
+void InitNewEmployee(EmployeeRecord& record, const Settings& settings, const QDate& today)
+{
+    record.EmployeeFullName = record.EmployeeLastName + QStringLiteral(", ") + record.EmployeeFirstName;
+    SetDefaultLimits(record, settings);
+    record.EmployeeStatus = LeaveStatusCode::AtWork;
+    record.StatusStartDate = today;
+    record.StatusStopDate = today;
+    record.EmployeeAttendance = FreshAttendance();
+    record.CertificationType = QStringLiteral("1");
+    record.CertificationExpiration = today.addDays(30);
+}
+
+void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings,
+                         const QDate& today)
+{
+    record = EmployeeRecord{};
+    record.EmployeeFirstName = QStringLiteral("zzz");
+    record.EmployeeId = QString::number(row);
+    SetDefaultLimits(record, settings);
+    record.EmployeeStatus = QStringLiteral("E");
+    record.StatusStartDate = today;
+    record.StatusStopDate = today;
+    record.CertificationType = QStringLiteral("1");
+    record.CertificationExpiration = today;
+    record.EmployeeAttendance = FreshAttendance();
+}
+
+QString GetWorkGroup(const QString& idText)
+{
+    const qsizetype dash = idText.indexOf(u'-');
+    return dash < 0 ? QString() : idText.left(dash).trimmed();
+}
+
+QString GetIdNumber(const QString& idText)
+{
+    QStringView number = idText;
+    const qsizetype dash = number.indexOf(u'-');
+    if (dash >= 0)
+        number = number.mid(dash + 1);
+    const qsizetype colon = number.indexOf(u':');
+    if (colon >= 0)
+        number = number.left(colon);
+    return number.trimmed().toString();
 }

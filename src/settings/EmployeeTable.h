@@ -8,6 +8,23 @@
 
 struct Settings;
 
+// The leave status letters of the attendance string; case counts.
+namespace LeaveStatusCode {
+inline constexpr QChar AtWork{u'A'};
+inline constexpr QChar Sick{u'S'};
+inline constexpr QChar Vacation{u'V'};
+inline constexpr QChar Personal{u'P'};
+inline constexpr QChar Holiday{u'h'};
+inline constexpr QChar FourHours{u'4'};
+inline constexpr QChar Disabled{u'D'};
+inline constexpr QChar MiscellaneousAbsence{u'M'};
+inline constexpr QChar Training{u'T'};
+inline constexpr QChar Unplanned{u'U'};
+inline constexpr QChar NoReport{u'N'};
+inline constexpr QChar NotTested{u'n'};
+inline constexpr QChar Expired{u'X'};  // may not test on that day
+} // namespace LeaveStatusCode
+
 // One employee, with the names the employee file's fields go by.
 struct EmployeeRecord {
     QString EmployeeLastName;
@@ -52,6 +69,29 @@ public:
     void EnsureEmployeeCapacity(qint32 row);
     bool isValidRow(qint32 row) const { return row >= 0 && row < EmployeeCount; }
 
+    // Takes one row out, the later rows moving down whole, and keeps
+    // CurrentEmployee within the rows left (0 when none). False, and nothing
+    // changed, for a row not in use. Writing the file is the caller's part.
+    bool removeRow(qint32 row);
+
 private:
     std::vector<EmployeeRecord> rows_;
 };
+
+// An attendance string of a new year: every day at work.
+QString FreshAttendance();
+
+// The defaults of a new employee for a record that holds its names (and, where
+// the caller set them, ID and badge). ID, badge, certification warning,
+// password and update flag are left as they are.
+void InitNewEmployee(EmployeeRecord& record, const Settings& settings, const QDate& today);
+
+// A record begun by the employee file loader for the line of the given row:
+// every field takes the value that stands for it when the line does not supply it.
+void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings,
+                         const QDate& today);
+
+// The parts of an employee ID text "work group-ID number:badge", trimmed: the
+// work group is empty when there is no "-"; the ID number is the whole text then.
+QString GetWorkGroup(const QString& idText);
+QString GetIdNumber(const QString& idText);

@@ -1,0 +1,15 @@
+#include "settings/TimeZoneRoutines.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "settings/Program.h"
+
+float GetGmtOffsetHours(const Program& program)
+{
+    return GmtOffsetHoursWest(program.platform.system.timeZone(), program.platform.clock.now());
+}
+
+bool IsDaylightSavingTime(const Program& program)
+{
+    return IsDaylightSavingTime(program.platform.system.timeZone(), program.platform.clock.now());
+}
