@@ -18,6 +18,7 @@ int main(int argc, char* argv[])
     QtSerialPortFactory serialPorts(QDir::currentPath());
     QtSystemInfo system;
     Program program(PlatformServices{clock, ui, serialPorts, system}, QDir::currentPath());
+    ui.useSettings(program.settings);
     program.employees.EnsureEmployeeCapacity(0);
 
     QMainWindow window;

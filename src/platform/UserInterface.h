@@ -9,7 +9,8 @@ enum class MessageIcon { None, Information, Warning, Critical, Question };
 enum class MessageResult { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
 
 // How the error window looks and counts down. Ticks are 250 ms each; 0 means no
-// display time was given (the window then keeps its own 12 ticks).
+// display time was given (the window then keeps its own 12 ticks). An alarm
+// without a caption has the window's own, "Error".
 struct ErrorWindowRequest {
     enum class Style { Neutral, Alarm };
 

@@ -1,18 +1,30 @@
 #include "settings/forms/WidgetUserInterface.h"
 
 #include "platform/Clock.h"
+#include "settings/Settings.h"
+#include "settings/forms/ErrMsgFrm.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QScopeGuard>
 
 WidgetUserInterface::WidgetUserInterface(Clock& clock) : clock_(clock) {}
 
 void WidgetUserInterface::showErrorWindow(const ErrorWindowRequest& request)
 {
-    QMessageBox::warning(QApplication::activeWindow(), request.caption, request.text);
+    if (errorWindow_) {
+        errorWindow_->present(request);
+        return;
+    }
+    // No parent: a station event may close the window that was active while this one waits.
+    ErrMsgFrm window(clock_, settings_ ? settings_->BarCodeFlag : 0, [this] { beep(); });
+    window.present(request);
+    errorWindow_ = &window;
+    const auto forget = qScopeGuard([this] { errorWindow_ = nullptr; });
+    window.exec();
 }
 
 MessageResult WidgetUserInterface::messageBox(const QString& text, MessageButtons buttons, MessageIcon icon,
