@@ -7,7 +7,7 @@
 
 // Every program-wide setting, under the name its line in TOLVANE.INI carries,
 // with the values derived from them when the file is read. The members start
-// at 0 or empty; ResetToStartupValues() gives the entries their start-up values.
+// at 0 or empty; ReadSettingsFile() gives the entries their start-up values.
 struct Settings {
     static constexpr int MaxRemoteMeters = 16;
     static constexpr int LanguageLast = 8;
