@@ -2,6 +2,7 @@
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "settings/Program.h"
+#include "settings/SettingsFile.h"
 #include "settings/forms/WidgetUserInterface.h"
 
 #include <QApplication>
@@ -19,11 +20,12 @@ int main(int argc, char* argv[])
     QtSystemInfo system;
     Program program(PlatformServices{clock, ui, serialPorts, system}, QDir::currentPath());
     ui.useSettings(program.settings);
-    program.employees.EnsureEmployeeCapacity(0);
+    ReadSettingsFile(program);
 
+    // Stands in for the main screen until it is built.
     QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tolvane"));
-    window.setCentralWidget(new QLabel(QStringLiteral("Tolvane"), &window));
+    window.setWindowTitle(program.settings.CompanyName + QStringLiteral(" ") + program.text(101));
+    window.setCentralWidget(new QLabel(program.settings.AppDirectory, &window));
     window.showMaximized();
     return application.exec();
 }
