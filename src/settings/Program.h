@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/ReportSelection.h"
 #include "settings/EmployeeTable.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
@@ -32,6 +33,8 @@ struct Program {
     Settings settings;
     EmployeeTable employees;
     StringTable strings;
+    // What the next report covers; set by the report commands and the scheduler.
+    ReportSelection reportSelection;
 
     // The employee-facing text of an English id in the language in use.
     QString text(int englishId) const { return strings.text(englishId + settings.LanguageOffset); }

@@ -129,22 +129,38 @@ QDate CarriedDate(double year, double month, double day)
     return QDate::fromJulianDay(julianDay);
 }
 
-// Month, separator, day, separator, year; no date when a part is missing.
-QDate ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
+struct MdyParts {
+    QStringView month;
+    QStringView day;
+    QStringView year;
+};
+
+// Month, separator, day, separator, year; nullopt when a part is missing.
+std::optional<MdyParts> SplitMonthDayYear(QStringView text, QStringView separators)
 {
     const qsizetype first = FindDateSeparator(text, separators);
     if (first < 1)
-        return {};
+        return std::nullopt;
     const QStringView month = text.left(first).trimmed();
     const QStringView rest = text.mid(first + 1);
     const qsizetype second = FindDateSeparator(rest, separators);
     if (month.isEmpty() || second < 1)
-        return {};
+        return std::nullopt;
     const QStringView day = rest.left(second).trimmed();
     const QStringView yearText = rest.mid(second + 1).trimmed();
     if (day.isEmpty() || yearText.isEmpty())
+        return std::nullopt;
+    return MdyParts{month, day, yearText};
+}
+
+QDate ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
+{
+    const auto parts = SplitMonthDayYear(text, separators);
+    if (!parts)
         return {};
-    double year = ReadLeadingNumber(yearText);
+    const QStringView month = parts->month;
+    const QStringView day = parts->day;
+    double year = ReadLeadingNumber(parts->year);
     if (year < 100) {
         year += 1900;
         if (year < today.year() - 30)
@@ -249,6 +265,11 @@ QDate ParseMdyDate(const QString& text, const QDate& today)
 bool IsDateText(const QString& text, const QDate& today)
 {
     return ParseMdyDate(text, today).isValid();
+}
+
+bool HasMdyDateParts(const QString& text)
+{
+    return SplitMonthDayYear(text, u"/-.\\") || SplitMonthDayYear(text, u"-");
 }
 
 QDate FixCentury(const QDate& date, const QString& typedText, const QDate& today)

@@ -29,6 +29,9 @@ float ParseDecimalReading(const QString& text);
 // years; 0 steps back.
 QDate ParseMdyDate(const QString& text, const QDate& today);
 bool IsDateText(const QString& text, const QDate& today);
+// The text holds a month, a day and a year where ParseMdyDate looks for them,
+// whether or not they make a date it can hold.
+bool HasMdyDateParts(const QString& text);
 
 // For a date read from typedText by the locale's date parser: when the year was
 // typed with two digits or fewer, it is put in the century that leaves it at

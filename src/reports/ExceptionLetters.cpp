@@ -1,0 +1,122 @@
+#include "reports/ExceptionLetters.h"
+
+#include "reports/LogFields.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportNameColumn.h"
+#include "settings/EmployeeTable.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QChar Good{u'g'};
+constexpr QChar Low{u'L'};
+constexpr QChar High{u'H'};
+constexpr QChar NotMeasured{u'x'};
+constexpr QChar NotAssigned{u'-'};
+constexpr QChar ComFail{u'*'};
+
+// "Wok" gives "g", "Wlo" "L", "Whi" "H" (and the same with L and R); any other status leaves the letter.
+void ApplyVerdict(QChar& letter, QStringView status, QChar strap)
+{
+    if (status.size() != 3 || status[0] != strap)
+        return;
+    const QStringView verdict = status.mid(1);
+    if (verdict == u"ok")
+        letter = Good;
+    else if (verdict == u"lo")
+        letter = Low;
+    else if (verdict == u"hi")
+        letter = High;
+}
+
+} // namespace
+
+bool FailsStrapRule(const EmployeeRecord& employee, bool wristGood, bool leftGood, bool rightGood)
+{
+    return (employee.WristRequired && !wristGood) || (employee.FootRequired && !(leftGood && rightGood))
+           || (!wristGood && !(leftGood && rightGood));
+}
+
+ExceptionGridLetters ExceptionGridLetters::start(const EmployeeRecord& employee)
+{
+    const QChar wrist = employee.WristRequired ? NotMeasured : NotAssigned;
+    const QChar foot = employee.FootRequired ? NotMeasured : NotAssigned;
+    return {wrist, foot, foot};
+}
+
+void ExceptionGridLetters::apply(const LogTestRecord& record)
+{
+    if (record.isComFail()) {
+        wrist = left = right = ComFail;
+        return;
+    }
+    ApplyVerdict(wrist, record.wrist, u'W');
+    ApplyVerdict(left, record.left, u'L');
+    ApplyVerdict(right, record.right, u'R');
+}
+
+void ExceptionGridLetters::forgiveUnusedHigh(const EmployeeRecord& employee)
+{
+    if (!employee.WristRequired && employee.FootRequired && wrist == High)
+        wrist = NotAssigned;
+    if (employee.WristRequired && !employee.FootRequired) {
+        if (left == High)
+            left = NotAssigned;
+        if (right == High)
+            right = NotAssigned;
+    }
+}
+
+bool ExceptionGridLetters::failsStrapRule(const EmployeeRecord& employee) const
+{
+    return FailsStrapRule(employee, wrist == Good, left == Good, right == Good);
+}
+
+bool ExceptionGridLetters::hasLowOrHigh() const
+{
+    for (const QChar letter : {wrist, left, right})
+        if (letter == Low || letter == High)
+            return true;
+    return false;
+}
+
+bool ExceptionGridLetters::nothingMeasured() const
+{
+    for (const QChar letter : {wrist, left, right})
+        if (letter != NotAssigned && letter != NotMeasured)
+            return false;
+    return true;
+}
+
+QString ExceptionGridLetters::status(const EmployeeRecord& employee, const QDate& day) const
+{
+    const QChar leave = AttendanceLetter(employee.EmployeeAttendance, DateOrZero(day).dayOfYear());
+    if (leave != LeaveStatusCode::AtWork)
+        return QString(3, leave);
+    const QChar letters[] = {wrist, left, right};
+    return QString(letters, 3);
+}
+
+void WriteExceptionKey(ReportFile& txt, bool showFailuresOnly)
+{
+    txt.writeLine(u"    For Wrist strap, Left Heel, and Right Heel");
+    txt.writeLine(u" g=good, H=high, L=Low, x=not measured today, -=not assigned, *=comfail");
+    if (!showFailuresOnly) {
+        txt.writeLine(u" S=Sick, T=Training, V=Vacation, D=Disabled, h= Holiday, M=MiscAbs");
+        txt.writeLine(u" N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, 4=4hours");
+    }
+    txt.writeLine(u"");
+    txt.writeLine(u"  #         USER             ID#           WLR");
+}
+
+QString ExceptionLineStart(qint64 number, const EmployeeRecord& employee)
+{
+    return RightAligned(number, 5) + u' ' + FormatEmployeeNameAndId(employee);
+}
+
+QString ExceptionCsvLineStart(qint64 number, const EmployeeRecord& employee)
+{
+    return SignedNumber(number) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+struct EmployeeRecord;
+struct LogTestRecord;
+class ReportFile;
+
+// What the two exception reports (of a day, and twice-tested) share: the three
+// strap letters per employee and the heading of EXCEPT.TXT.
+
+// A test fails when a required strap is not good, or when neither the wrist nor
+// both heels are good.
+bool FailsStrapRule(const EmployeeRecord& employee, bool wristGood, bool leftGood, bool rightGood);
+
+struct ExceptionGridLetters {
+    QChar wrist;
+    QChar left;
+    QChar right;
+
+    // "x" for a required strap not measured yet, "-" for one not required.
+    static ExceptionGridLetters start(const EmployeeRecord& employee);
+    // The verdicts set the letters they name ("g", "L", "H"); a communication
+    // failure sets all three to "*"; anything else leaves them.
+    void apply(const LogTestRecord& record);
+    // A high reading of a strap the employee does not use, while the other kind
+    // is used, becomes "-".
+    void forgiveUnusedHigh(const EmployeeRecord& employee);
+    bool failsStrapRule(const EmployeeRecord& employee) const;
+    bool hasLowOrHigh() const;
+    // Each letter "-" or "x": nothing was measured.
+    bool nothingMeasured() const;
+    // The three characters of a listed employee: the leave letter of the day
+    // three times when it is not "A", else the strap letters.
+    QString status(const EmployeeRecord& employee, const QDate& day) const;
+};
+
+// The EXCEPT.TXT lines after the title: the letter key (with the leave letters
+// unless only failures are shown), an empty line and the column heads.
+void WriteExceptionKey(ReportFile& txt, bool showFailuresOnly);
+
+// A listed employee's EXCEPT.TXT line begins with the running number in five
+// characters and a blank, then the name column.
+QString ExceptionLineStart(qint64 number, const EmployeeRecord& employee);
+// And the EXCEPT.CSV line with the number, full name and ID.
+QString ExceptionCsvLineStart(qint64 number, const EmployeeRecord& employee);

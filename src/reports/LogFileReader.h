@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+// LOG.TXT read one line at a time, so a log of millions of lines never sits in
+// memory whole. Lines end at LF or CR LF; each is decoded by itself (UTF-8, or
+// Windows-1252 when it is not valid UTF-8, as older stations wrote it).
+class LogFileReader {
+public:
+    explicit LogFileReader(const QString& storedPath);
+
+    bool isOpen() const { return open_; }
+    // The next line without its end; false at the end of the file or on a read error.
+    bool readLine(QString& line);
+    // A read error ended the reading early.
+    bool failed() const { return failed_; }
+
+private:
+    bool fill();
+
+    QFile file_;
+    QByteArray buffer_;
+    qsizetype position_ = 0;
+    bool open_ = false;
+    bool atEnd_ = false;
+    bool failed_ = false;
+};

@@ -1,0 +1,73 @@
+#include "reports/ReportFormat.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "settings/EmployeeTable.h"
+#include "settings/Program.h"
+
+#include <array>
+
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+QDate DateOrZero(const QDate& date)
+{
+    return date.isValid() ? date : ZeroDate();
+}
+
+QString ShortDate(const QLocale& locale, const QDate& date)
+{
+    return locale.toString(DateOrZero(date), QLocale::ShortFormat);
+}
+
+QString LongDate(const QLocale& locale, const QDate& date)
+{
+    return locale.toString(DateOrZero(date), QLocale::LongFormat);
+}
+
+QChar DateSeparator(const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format)
+        if (!c.isLetter() && c != u'\'' && c != u' ')
+            return c;
+    return u'/';
+}
+
+QString TimeOfDay(const QTime& time)
+{
+    return time.toString(QStringLiteral("hh:mm:ss"));
+}
+
+QString AsOfText(const Program& program)
+{
+    const QDateTime now = program.platform.clock.now();
+    return ShortDate(program.platform.system.locale(), now.date()) + u' ' + TimeOfDay(now.time());
+}
+
+QString SignedNumber(qint64 number)
+{
+    return number < 0 ? QString::number(number) : u' ' + QString::number(number);
+}
+
+QString RightAligned(qint64 number, int width)
+{
+    return QString::number(number).rightJustified(width, u' ');
+}
+
+QString MonthName(int month)
+{
+    static const std::array<const char*, 12> names{"January", "February", "March",     "April",
+                                                   "May",     "June",     "July",      "August",
+                                                   "September", "October", "November", "December"};
+    return QString::fromLatin1(names.at(size_t(month - 1)));
+}
+
+QChar AttendanceLetter(const QString& attendance, int dayOfYear)
+{
+    if (dayOfYear < 1 || dayOfYear > attendance.size())
+        return LeaveStatusCode::AtWork;
+    return attendance.at(dayOfYear - 1);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <optional>
+
+class BusyPointer;
+struct Program;
+
+// The year of the monthly and vacation reports for a month number: this year,
+// or last year (after telling so) for a month later than this one. A month
+// outside 1 to 12 is refused with a message: nullopt, and nothing is written.
+std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int month);

@@ -1,0 +1,31 @@
+#include "reports/ReportSelection.h"
+
+#include "settings/EmployeeTable.h"
+#include "settings/TextRoutines.h"
+
+namespace {
+
+bool IsRowAskedFor(const ReportSelection& selection, qint32 row)
+{
+    return selection.ReportEmployeeIndex < 0 || selection.ReportEmployeeIndex == row;
+}
+
+} // namespace
+
+bool IsSelectedEmployee(const ReportSelection& selection, qint32 row, const QString& employeeId)
+{
+    return IsRowAskedFor(selection, row)
+           && (selection.ReportWorkGroup.isEmpty()
+               || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
+}
+
+bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const QString& employeeId,
+                             const QString& ignoreWorkGroup)
+{
+    if (!IsRowAskedFor(selection, row))
+        return false;
+    const QString group = GetWorkGroup(employeeId);
+    if (selection.ReportWorkGroup.isEmpty())
+        return group != ignoreWorkGroup;
+    return FindListItem(selection.ReportWorkGroup, group) > 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+// A program directory with the report paths, the company name and the work
+// group the exception reports leave out, ready for a report to run.
+class ReportFixture : public ::testing::Test {
+protected:
+    ReportFixture();
+
+    // Adds an employee with the defaults of a new one; the caller adjusts the rest.
+    EmployeeRecord& addEmployee(const QString& lastName, const QString& firstName, const QString& id,
+                                bool wristRequired, bool footRequired);
+    // The employees of the fixture log tests/data/reports/LOG.TXT.
+    void addFixtureStaff();
+    void useFixtureLog();
+    // LOG.TXT made of these lines, each ended by CR LF.
+    void writeLog(const QStringList& lines);
+
+    // The report file equals the golden file tests/data/reports/<golden> byte for byte.
+    void expectGolden(const QString& reportFile, const QString& golden);
+
+    TestProgram test;
+    Program& program = test.program;
+    ReportSelection& selection = program.reportSelection;
+};
+
+// One test line as the log writer writes it: the name padded to 20 characters, the ID to 19.
+QString LogTestLine(const QString& fullName, const QString& id, const QString& date, const QString& time,
+                    const QString& verdictsAndReadings);
