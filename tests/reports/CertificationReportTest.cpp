@@ -1,0 +1,56 @@
+#include "reports/ReportFixture.h"
+#include "reports/ReportGenerators.h"
+
+#include <gtest/gtest.h>
+
+class CertificationReport : public ReportFixture {
+protected:
+    CertificationReport() { selection.ReportDate = QDate(2026, 12, 14); }
+
+    QStringList txtLines() const
+    {
+        return QString::fromUtf8(test.readFile(QStringLiteral("CERTIF.TXT"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+};
+
+TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
+{
+    addEmployee("Brandt", "Odile", "SMT-1042", true, true).CertificationExpiration = QDate(2026, 12, 14);
+    addEmployee("Ferreira", "Joao", "SMT-2001", true, false).CertificationExpiration = QDate(2026, 12, 15);
+    addEmployee("Kowalski", "Anna", "PCB-0007", false, true).CertificationExpiration = QDate();  // the zero date
+    EmployeeRecord& old = addEmployee("Lindqvist", "Per", "PCB-0100", false, false);
+    old.CertificationExpiration = QDate(2005, 1, 5);
+    old.CertificationType = QStringLiteral("2");
+    addEmployee("Okafor", "Chidi", "!M!-5", true, true).CertificationExpiration = QDate(2026, 6, 1);
+    addEmployee("Quinn", "Ro", "77", true, true).CertificationExpiration = QDate(2026, 1, 1);
+    WriteCertificationReport(program);
+    expectGolden(QStringLiteral("CERTIF.TXT"), QStringLiteral("certification/expired.TXT"));
+    expectGolden(QStringLiteral("CERTIF.CSV"), QStringLiteral("certification/expired.CSV"));
+
+    // An employee whose ID has no work group is not one of a named group.
+    selection.ReportWorkGroup = QStringLiteral("PCB");
+    WriteCertificationReport(program);
+    QStringList lines = txtLines();
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("  1  Kowalski")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  2  Lindqvist")));
+
+    // A row beyond the table: the heading lines only.
+    selection.ReportWorkGroup.clear();
+    selection.ReportEmployeeIndex = 65535;
+    WriteCertificationReport(program);
+    EXPECT_EQ(txtLines().size(), 2);  // the title and the column heads; two empty lines between
+    EXPECT_EQ(test.readFile(QStringLiteral("CERTIF.CSV")), QByteArray("12/14/2026\r\n"));
+}
+
+TEST_F(CertificationReport, AFourDigitNumberTakesItsFullWidth)
+{
+    for (int i = 0; i < 1000; ++i)
+        addEmployee(QStringLiteral("Staff%1").arg(i), QStringLiteral("Member"), QStringLiteral("W-%1").arg(i), true, true)
+            .CertificationExpiration = QDate(2026, 1, 1);
+    WriteCertificationReport(program);
+    const QStringList lines = txtLines();
+    ASSERT_EQ(lines.size(), 1002);
+    EXPECT_TRUE(lines[1000].startsWith(QStringLiteral("999  Staff998")));
+    EXPECT_TRUE(lines[1001].startsWith(QStringLiteral("1000  Staff999")));
+}
