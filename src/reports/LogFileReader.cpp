@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr qint64 ChunkSize = 1 << 20;
-
 QString DecodeLine(const char* bytes, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i)
@@ -18,7 +16,8 @@ QString DecodeLine(const char* bytes, qsizetype size)
 
 } // namespace
 
-LogFileReader::LogFileReader(const QString& storedPath) : file_(ResolvePath(storedPath))
+LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
+    : file_(ResolvePath(storedPath)), chunkSize_(std::max<qint64>(chunkSize, 1))
 {
     open_ = file_.open(QIODevice::ReadOnly);
 }
@@ -30,8 +29,8 @@ bool LogFileReader::fill()
     buffer_.remove(0, position_);
     position_ = 0;
     const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + ChunkSize);
-    const qint64 read = file_.read(buffer_.data() + kept, ChunkSize);
+    buffer_.resize(kept + chunkSize_);
+    const qint64 read = file_.read(buffer_.data() + kept, chunkSize_);
     if (read < 0) {
         failed_ = true;
         buffer_.resize(kept);

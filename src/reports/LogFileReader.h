@@ -9,7 +9,8 @@
 // Windows-1252 when it is not valid UTF-8, as older stations wrote it).
 class LogFileReader {
 public:
-    explicit LogFileReader(const QString& storedPath);
+    // chunkSize: the bytes read at a time.
+    explicit LogFileReader(const QString& storedPath, qint64 chunkSize = 1 << 20);
 
     bool isOpen() const { return open_; }
     // The next line without its end; false at the end of the file or on a read error.
@@ -21,6 +22,7 @@ private:
     bool fill();
 
     QFile file_;
+    qint64 chunkSize_;
     QByteArray buffer_;
     qsizetype position_ = 0;
     bool open_ = false;
