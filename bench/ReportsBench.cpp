@@ -30,8 +30,8 @@ class StillClock final : public Clock {
 public:
     QDateTime now() const override { return Now; }
     std::unique_ptr<Timer> createTimer() override { return nullptr; }
-    void wait(int) override {}
-    void processEvents() override {}
+    void wait(int) override { }
+    void processEvents() override { }
 };
 
 // Answers the attendance report's year; any other window would be a failure of the run.
@@ -48,8 +48,8 @@ public:
         return QStringLiteral("2026");
     }
     std::optional<QString> passwordPrompt(const QString&) override { return std::nullopt; }
-    void setBusy(bool) override {}
-    void beep() override {}
+    void setBusy(bool) override { }
+    void beep() override { }
 
 private:
     static void complain(const QString& text) { std::fprintf(stderr, "report message: %s\n", qPrintable(text)); }
@@ -80,7 +80,8 @@ QString EmployeeIdText(int i)
 
 // The program directory with the employees and the year's log, made once.
 struct Site {
-    Site() : program(PlatformServices{clock, ui, ports, system}, directory.path())
+    Site()
+        : program(PlatformServices {clock, ui, ports, system}, directory.path())
     {
         Settings& settings = program.settings;
         const QString folder = directory.path() + u'/';
@@ -132,9 +133,9 @@ struct Site {
             const QTime time = QTime(0, 0).addSecs(int(second % 86400));
             const int employee = int((qint64(line) * 7919) % Employees);
             QString text = (EmployeeLastName(employee) + QStringLiteral(", First")).leftJustified(20, u' ')
-                           + QStringLiteral(", ") + EmployeeIdText(employee).leftJustified(19, u' ') + QStringLiteral(", ")
-                           + date.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(", ")
-                           + time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(", ");
+                + QStringLiteral(", ") + EmployeeIdText(employee).leftJustified(19, u' ') + QStringLiteral(", ")
+                + date.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(", ")
+                + time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(", ");
             if (line % 20 == 7)
                 text += QStringLiteral("ComFail,  *,  *,  *,  *,  *");
             else if (line % 20 == 13)
@@ -205,7 +206,7 @@ void RunReport(benchmark::State& state, const std::function<void(Program&)>& pre
 
 void ResetSelection(Program& program)
 {
-    program.reportSelection = ReportSelection{};
+    program.reportSelection = ReportSelection {};
     program.settings.LogExitTime = 0;
 }
 
@@ -219,77 +220,117 @@ void BM_RawReadAndSplitLines(benchmark::State& state)
 
 void BM_DailyLogReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportDate = QDate(2026, 6, 15); },
-              WriteDailyLogReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportDate = QDate(2026, 6, 15);
+        },
+        WriteDailyLogReport);
 }
 
 void BM_DailyLogReportWithExits(benchmark::State& state)
 {
-    RunReport(state,
-              [](Program& p) {
-                  ResetSelection(p);
-                  p.settings.LogExitTime = -1;
-                  p.reportSelection.ReportDate = QDate(2026, 6, 15);
-              },
-              WriteDailyLogReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.settings.LogExitTime = -1;
+            p.reportSelection.ReportDate = QDate(2026, 6, 15);
+        },
+        WriteDailyLogReport);
 }
 
 void BM_IndividualLogReportWholeYearEverybody(benchmark::State& state)
 {
-    RunReport(state,
-              [](Program& p) {
-                  ResetSelection(p);
-                  p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
-                  p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
-              },
-              WriteIndividualLogReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
+            p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
+        },
+        WriteIndividualLogReport);
 }
 
 void BM_LogReportWithExitsWholeYearEverybody(benchmark::State& state)
 {
-    RunReport(state,
-              [](Program& p) {
-                  ResetSelection(p);
-                  p.settings.LogExitTime = -1;
-                  p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
-                  p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
-              },
-              WriteIndividualLogReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.settings.LogExitTime = -1;
+            p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
+            p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
+        },
+        WriteIndividualLogReport);
 }
 
 void BM_ExceptionReport(benchmark::State& state)
 {
     // The last day of the log: the reading runs to the end.
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportDate = Now.date(); },
-              WriteExceptionReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportDate = Now.date();
+        },
+        WriteExceptionReport);
 }
 
 void BM_TwiceTestedReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportDate = Now.date(); },
-              WriteTwiceTestedReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportDate = Now.date();
+        },
+        WriteTwiceTestedReport);
 }
 
 void BM_MonthlyReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportMonth = 12; }, WriteMonthlyReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportMonth = 12;
+        },
+        WriteMonthlyReport);
 }
 
 void BM_AttendanceReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportEmployeeIndex = 4321; },
-              WriteAttendanceReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportEmployeeIndex = 4321;
+        },
+        WriteAttendanceReport);
 }
 
 void BM_CertificationReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportDate = Now.date(); },
-              WriteCertificationReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportDate = Now.date();
+        },
+        WriteCertificationReport);
 }
 
 void BM_VacationReport(benchmark::State& state)
 {
-    RunReport(state, [](Program& p) { ResetSelection(p); p.reportSelection.ReportMonth = 12; }, WriteVacationReport);
+    RunReport(
+        state,
+        [](Program& p) {
+            ResetSelection(p);
+            p.reportSelection.ReportMonth = 12;
+        },
+        WriteVacationReport);
 }
 
 } // namespace

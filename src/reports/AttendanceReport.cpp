@@ -17,14 +17,14 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar TestedMark{u'*'};
+constexpr QChar TestedMark {u'*'};
 
 // The year typed at the prompt; 0 when it was cancelled or holds no number.
 int AskYear(Program& program)
 {
-    const std::optional<QString> answer = program.platform.ui.inputBox(
-        QStringLiteral("Year?"), QStringLiteral("Year entry"),
-        u' ' + QString::number(program.platform.clock.today().year()));
+    const std::optional<QString> answer
+        = program.platform.ui.inputBox(QStringLiteral("Year?"), QStringLiteral("Year entry"),
+                                       u' ' + QString::number(program.platform.clock.today().year()));
     if (!answer)
         return 0;
     const double year = RoundHalfEven(ReadLeadingNumber(*answer));

@@ -50,10 +50,10 @@ void WriteCertificationReport(Program& program)
         ++number;
         txt.writeLine(RightAligned(number, 3) + u' ' + FormatEmployeeNameAndId(employee) + employee.CertificationType
                       + u", "_s + CertificationDate(employee.CertificationExpiration, separator, "M/d/yyyy"));
-        csv.writeLine(SignedNumber(number) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s
-                      + employee.CertificationType + u", "_s
+        csv.writeLine(SignedNumber(number) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId
+                      + u", "_s + employee.CertificationType + u", "_s
                       + CertificationDate(employee.CertificationExpiration, separator, "M/d/yy"));
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening certification report file to write"),
-                      csv, QStringLiteral(" Error opening certification report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening certification report file to write"), csv,
+                      QStringLiteral(" Error opening certification report .CSV file to write"));
 }

@@ -10,12 +10,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar Good{u'g'};
-constexpr QChar Low{u'L'};
-constexpr QChar High{u'H'};
-constexpr QChar NotMeasured{u'x'};
-constexpr QChar NotAssigned{u'-'};
-constexpr QChar ComFail{u'*'};
+constexpr QChar Good {u'g'};
+constexpr QChar Low {u'L'};
+constexpr QChar High {u'H'};
+constexpr QChar NotMeasured {u'x'};
+constexpr QChar NotAssigned {u'-'};
+constexpr QChar ComFail {u'*'};
 
 // "Wok" gives "g", "Wlo" "L", "Whi" "H" (and the same with L and R); any other status leaves the letter.
 void ApplyVerdict(QChar& letter, QStringView status, QChar strap)
@@ -36,7 +36,7 @@ void ApplyVerdict(QChar& letter, QStringView status, QChar strap)
 bool FailsStrapRule(const EmployeeRecord& employee, bool wristGood, bool leftGood, bool rightGood)
 {
     return (employee.WristRequired && !wristGood) || (employee.FootRequired && !(leftGood && rightGood))
-           || (!wristGood && !(leftGood && rightGood));
+        || (!wristGood && !(leftGood && rightGood));
 }
 
 ExceptionGridLetters ExceptionGridLetters::start(const EmployeeRecord& employee)

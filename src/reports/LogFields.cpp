@@ -31,7 +31,7 @@ QStringView LogFieldCursor::next()
 bool IsFullName(QStringView fullName, QStringView lastName, QStringView firstName)
 {
     return fullName.size() == lastName.size() + 2 + firstName.size() && fullName.startsWith(lastName)
-           && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
+        && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
 }
 
 QString LogTestRecord::nameKey() const

@@ -17,7 +17,10 @@ bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim);
 // every field is empty.
 class LogFieldCursor {
 public:
-    explicit LogFieldCursor(QStringView line) : rest_(line) {}
+    explicit LogFieldCursor(QStringView line)
+        : rest_(line)
+    {
+    }
 
     QStringView next();
     bool atEnd() const { return ended_; }
@@ -38,7 +41,7 @@ struct LogTestRecord {
     QStringView date;
     QStringView time;
     QStringView wrist;
-    QStringView left;   // empty on a ComFail or Out line
+    QStringView left;  // empty on a ComFail or Out line
     QStringView right;
 
     bool isComFail() const { return wrist == u"ComFail"; }
@@ -56,7 +59,10 @@ std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
 // the last text read is remembered.
 class LogDateReader {
 public:
-    explicit LogDateReader(const QDate& today) : today_(today) {}
+    explicit LogDateReader(const QDate& today)
+        : today_(today)
+    {
+    }
 
     // Invalid when the text is no date.
     QDate read(QStringView text);

@@ -17,7 +17,8 @@ QString DecodeLine(const char* bytes, qsizetype size)
 } // namespace
 
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
-    : file_(ResolvePath(storedPath)), chunkSize_(std::max<qint64>(chunkSize, 1))
+    : file_(ResolvePath(storedPath))
+    , chunkSize_(std::max<qint64>(chunkSize, 1))
 {
     open_ = file_.open(QIODevice::ReadOnly);
 }
@@ -47,8 +48,7 @@ bool LogFileReader::readLine(QString& line)
     qsizetype searchFrom = position_;
     for (;;) {
         const char* start = buffer_.constData() + searchFrom;
-        const auto* newline =
-            static_cast<const char*>(std::memchr(start, '\n', size_t(buffer_.size() - searchFrom)));
+        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(buffer_.size() - searchFrom)));
         if (newline) {
             const qsizetype end = newline - buffer_.constData();
             qsizetype stop = end;

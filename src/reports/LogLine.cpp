@@ -49,7 +49,7 @@ qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
 
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
 {
-    record = LogLine{};
+    record = LogLine {};
     QStringView rest = line;
     QStringView field;
     if (!ParseField(rest, field, u',') || field.isEmpty() || field == u"*")
@@ -64,9 +64,8 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
     if (dash >= 0 && comma >= 0 && dash < comma && ParseField(rest, field, u'-'))
         record.Workgroup = field.toString();
 
-    QString* const fields[] = {&record.ID,    &record.LogDateS, &record.LogTimeS,
-                               &record.WStat, &record.LStat,    &record.RStat,
-                               &record.WRes,  &record.LRes};
+    QString* const fields[] = {&record.ID,    &record.LogDateS, &record.LogTimeS, &record.WStat,
+                               &record.LStat, &record.RStat,    &record.WRes,     &record.LRes};
     for (QString* target : fields) {
         if (!ParseField(rest, field, u','))
             return LogLineParse::NotARecord;

@@ -17,13 +17,13 @@ struct LogLine {
     QString ID;         // the ID field after the work group
     QString LogDateS;
     QString LogTimeS;
-    QDate LogDate;      // invalid: the date field holds no date
-    int LogTime = 0;    // seconds since midnight
+    QDate LogDate;    // invalid: the date field holds no date
+    int LogTime = 0;  // seconds since midnight
     qint64 LogDateTime = 0;
     QString WStat, LStat, RStat;  // filled to 3 characters on the right
     QString WRes, LRes, RRes;     // filled to 6 characters on the left
-    QDate ExitDate;     // invalid: no exit noted
-    int ExitTime = 0;   // 0: none (also an exit at midnight)
+    QDate ExitDate;               // invalid: no exit noted
+    int ExitTime = 0;             // 0: none (also an exit at midnight)
     QString Station;
     QString GmtTimeDiff;
     bool bExit = false;     // an exit line: the wrist field holds "out"

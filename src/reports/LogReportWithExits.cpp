@@ -21,8 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 ReleaseAge = 86400;      // one day, in seconds
-constexpr qint64 DropCloseness = 34;      // an unmatched exit this close to an entry (under 0.0004 day) is dropped
+constexpr qint64 ReleaseAge = 86400;  // one day, in seconds
+constexpr qint64 DropCloseness = 34;  // an unmatched exit this close to an entry (under 0.0004 day) is dropped
 
 // The queue, with each ID's records found without walking the whole queue.
 class ExitQueue {

@@ -30,7 +30,8 @@ constexpr qsizetype MostUnknownNames = 1000;
 // Three letters (wrist, left, right) per employee and day of the month.
 class MonthlyGrid {
 public:
-    MonthlyGrid(const EmployeeTable& employees) : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
+    MonthlyGrid(const EmployeeTable& employees)
+        : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
     {
         for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
             const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
@@ -138,7 +139,8 @@ void WriteMonthlyReport(Program& program)
     txt.writeLine(dayLabels);
     txt.writeLine(columnHeads);
     ReportFile csv(settings.ReportCsvPath);
-    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s + AsOfText(program));
+    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s
+                  + AsOfText(program));
 
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
@@ -146,8 +148,8 @@ void WriteMonthlyReport(Program& program)
         if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
             continue;
         QString txtLine = RightAligned(++number, 5) + u' ' + FormatEmployeeNameAndId(employee);
-        QString csvLine = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId
-                          + u", "_s;
+        QString csvLine
+            = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
         for (int day = 1; day <= length; ++day) {
             QChar* cell = grid.at(row, day);
             if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
@@ -170,7 +172,8 @@ void WriteMonthlyReport(Program& program)
     if (!unknownNames.isEmpty()) {
         txt.writeLine(u"");
         txt.writeLine(u"");
-        txt.writeLine(u"The following names were found in the log file but have been changed or deleted in the names file");
+        txt.writeLine(
+            u"The following names were found in the log file but have been changed or deleted in the names file");
         for (const QString& name : unknownNames)
             txt.writeLine(name);
     }

@@ -10,7 +10,8 @@ constexpr qsizetype FlushSize = 1 << 16;
 
 } // namespace
 
-ReportFile::ReportFile(const QString& storedPath) : file_(ResolvePath(storedPath))
+ReportFile::ReportFile(const QString& storedPath)
+    : file_(ResolvePath(storedPath))
 {
     ok_ = file_.open(QIODevice::WriteOnly);
 }
@@ -39,7 +40,8 @@ bool ReportFile::commit()
     return file_.commit();
 }
 
-BusyPointer::BusyPointer(UserInterface& ui) : ui_(ui)
+BusyPointer::BusyPointer(UserInterface& ui)
+    : ui_(ui)
 {
     ui_.setBusy(true);
 }
@@ -62,8 +64,8 @@ void ReportFailure(Program& program, BusyPointer& busy, const QString& message)
     program.platform.ui.messageBox(message, MessageButtons::Ok);
 }
 
-void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, const QString& txtFailure,
-                       ReportFile& csv, const QString& csvFailure)
+void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, const QString& txtFailure, ReportFile& csv,
+                       const QString& csvFailure)
 {
     if (!txt.commit()) {
         ReportFailure(program, busy, txtFailure);

@@ -47,5 +47,5 @@ void ReportFailure(Program& program, BusyPointer& busy, const QString& message);
 
 // Puts the text file in place, then the comma file; the comma file is dropped
 // when the text file fails. Each failure gets its own message.
-void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, const QString& txtFailure,
-                       ReportFile& csv, const QString& csvFailure);
+void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, const QString& txtFailure, ReportFile& csv,
+                       const QString& csvFailure);

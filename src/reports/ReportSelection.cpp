@@ -15,8 +15,8 @@ bool IsRowAskedFor(const ReportSelection& selection, qint32 row)
 bool IsSelectedEmployee(const ReportSelection& selection, qint32 row, const QString& employeeId)
 {
     return IsRowAskedFor(selection, row)
-           && (selection.ReportWorkGroup.isEmpty()
-               || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
+        && (selection.ReportWorkGroup.isEmpty()
+            || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
 }
 
 bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const QString& employeeId,

@@ -60,7 +60,7 @@ QString HoursAndMinutes(qint64 dateTime)
 {
     const qint64 seconds = (dateTime % 86400 + 86400) % 86400;
     return QString::number(seconds / 3600).rightJustified(2, u'0') + u':'
-           + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
+        + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
 }
 
 } // namespace
@@ -69,8 +69,8 @@ void WriteTwiceTestedReport(Program& program)
 {
     BusyPointer busy(program.platform.ui);
     const QDate reportDate = DateOrZero(program.reportSelection.ReportDate);
-    const qint64 windowEnd =
-        LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
+    const qint64 windowEnd
+        = LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
     const qint64 windowStart = windowEnd - WindowLength;
     ReloadNamesIfChanged(program);
     const ReportSelection& selection = program.reportSelection;

@@ -35,7 +35,8 @@ void WriteVacationReport(Program& program)
     txt.writeLine(dayLabels);
     txt.writeLine(u"  #         USER             ID#           ");
     ReportFile csv(settings.VacationCsvPath);
-    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s + AsOfText(program));
+    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s
+                  + AsOfText(program));
 
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
@@ -43,8 +44,8 @@ void WriteVacationReport(Program& program)
         if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
             continue;
         QString txtLine = RightAligned(++number, 3) + u' ' + FormatEmployeeNameAndId(employee);
-        QString csvLine = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId
-                          + u", "_s;
+        QString csvLine
+            = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
         for (int day = 0; day < length; ++day) {
             QChar letter = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day);
             if (letter == LeaveStatusCode::AtWork)

@@ -9,7 +9,7 @@ protected:
     {
         addEmployee("Lindqvist", "Per", "PCB-0100", false, false);
         EmployeeRecord& employee = addEmployee("Brandt", "Odile", "SMT-1042", true, true);
-        employee.EmployeeAttendance[4] = LeaveStatusCode::Sick;        // 5 January
+        employee.EmployeeAttendance[4] = LeaveStatusCode::Sick;       // 5 January
         employee.EmployeeAttendance[99] = LeaveStatusCode::Vacation;  // day 100
         selection.ReportEmployeeIndex = 1;
     }
@@ -30,7 +30,7 @@ TEST_F(AttendanceReport, MarksTheDaysTheLogHoldsALineOfTheEmployee)
               LogTestLine("Brandt, Odile", "SMT-1042", "03-04-2025", "08:00:00", "Wok, Lok, Rok, 1.00, 2.00, 3.00")});
     test.ui.answerInput(QStringLiteral(" 2026"));
     WriteAttendanceReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("Year?")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral("Year?")});
     EXPECT_EQ(selection.ReportMonth, 12);
     expectGolden(QStringLiteral("ATTEND.TXT"), QStringLiteral("attendance/year.TXT"));
     expectGolden(QStringLiteral("ATTEND.CSV"), QStringLiteral("attendance/year.CSV"));
@@ -76,7 +76,8 @@ TEST_F(AttendanceReport, AMissingLogIsReportedAndTheMonthStillSignalsARun)
 {
     test.ui.answerInput(QStringLiteral("2026"));
     WriteAttendanceReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), (QStringList{QStringLiteral("Year?"), QStringLiteral(" Error opening Log file to read")}));
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              (QStringList {QStringLiteral("Year?"), QStringLiteral(" Error opening Log file to read")}));
     EXPECT_EQ(selection.ReportMonth, 12);
     EXPECT_FALSE(test.fileExists(QStringLiteral("ATTEND.TXT")));
     EXPECT_FALSE(test.ui.busy());

@@ -9,7 +9,8 @@ protected:
 
     QStringList txtLines() const
     {
-        return QString::fromUtf8(test.readFile(QStringLiteral("CERTIF.TXT"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return QString::fromUtf8(test.readFile(QStringLiteral("CERTIF.TXT")))
+            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 };
 
@@ -46,8 +47,10 @@ TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
 TEST_F(CertificationReport, AFourDigitNumberTakesItsFullWidth)
 {
     for (int i = 0; i < 1000; ++i)
-        addEmployee(QStringLiteral("Staff%1").arg(i), QStringLiteral("Member"), QStringLiteral("W-%1").arg(i), true, true)
-            .CertificationExpiration = QDate(2026, 1, 1);
+        addEmployee(QStringLiteral("Staff%1").arg(i), QStringLiteral("Member"), QStringLiteral("W-%1").arg(i), true,
+                    true)
+            .CertificationExpiration
+            = QDate(2026, 1, 1);
     WriteCertificationReport(program);
     const QStringList lines = txtLines();
     ASSERT_EQ(lines.size(), 1002);

@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-class DailyLogReport : public ReportFixture {
-};
+class DailyLogReport : public ReportFixture { };
 
 TEST_F(DailyLogReport, ListsEveryLineOfTheDayOfTheAskedWorkGroups)
 {

@@ -19,7 +19,8 @@ protected:
 
     void useLog(const char* name)
     {
-        test.writeFile(QStringLiteral("LOG.TXT"), ReadTestData(QStringLiteral("reports/damaged/") + QString::fromLatin1(name)));
+        test.writeFile(QStringLiteral("LOG.TXT"),
+                       ReadTestData(QStringLiteral("reports/damaged/") + QString::fromLatin1(name)));
     }
     QByteArray file(const char* name) const { return test.readFile(QString::fromLatin1(name)); }
 };
@@ -37,8 +38,9 @@ TEST_F(DamagedLog, DamagedLinesAreSkippedOneByOne)
     WriteExceptionReport(program);
     EXPECT_TRUE(file("EXCEPT.CSV").endsWith(" 1, Müller, Jürgen, PCB-0042, gLg\r\n"));
     WriteTwiceTestedReport(program);
-    EXPECT_TRUE(file("EXCEPT.CSV").endsWith(" 1, Brandt, Odile, SMT-1042, ggg,  10:00\r\n"
-                                            " 2, Müller, Jürgen, PCB-0042, gLg\r\n"));
+    EXPECT_TRUE(file("EXCEPT.CSV")
+                    .endsWith(" 1, Brandt, Odile, SMT-1042, ggg,  10:00\r\n"
+                              " 2, Müller, Jürgen, PCB-0042, gLg\r\n"));
     WriteMonthlyReport(program);
     const QStringList monthly = QString::fromUtf8(file("REPORT.CSV")).split(QStringLiteral("\r\n"));
     const auto fourteenth = [](const QString& row) { return row.split(QStringLiteral(", ")).value(3 + 14); };
@@ -58,11 +60,11 @@ TEST_F(DamagedLog, ADateBeyondTheCalendarStopsTheLogReportsAndIsSkippedByTheOthe
 
     useLog("LOG-date-beyond-range.TXT");
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
     EXPECT_EQ(file("DAILY.TXT"), QByteArray("earlier\r\n"));
     program.settings.LogExitTime = -1;
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
     EXPECT_EQ(file("DAILY.TXT"), QByteArray("earlier\r\n"));
 
     WriteExceptionReport(program);
@@ -81,6 +83,6 @@ TEST_F(DamagedLog, ATimeThatIsNoTimeStopsTheReportWithExitTimesOnly)
 
     program.settings.LogExitTime = -1;
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
     EXPECT_TRUE(file("DAILY.TXT").contains("8 o'clock"));  // the earlier run's file stays
 }

@@ -49,14 +49,15 @@ TEST_F(ExceptionReport, SelectsByRowAndWorkGroupLeavingOutTheIgnoredGroupUnlessN
         {"", 4, ""},  // the one row asked for is of the ignored group
         {"", 65535, ""},
     };
-    writeLog({LogTestLine("Okafor, Chidi", "!M!-5", "12-14-2026", "08:15:00", "Wlo, Lok, Rok, 00.01, 03.00, 03.00"),
-              LogTestLine("Brandt, Odile", "SMT-1042", "12-14-2026", "08:16:00", "Whi, Lok, Rok, 99.00, 03.00, 03.00")});
+    writeLog(
+        {LogTestLine("Okafor, Chidi", "!M!-5", "12-14-2026", "08:15:00", "Wlo, Lok, Rok, 00.01, 03.00, 03.00"),
+         LogTestLine("Brandt, Odile", "SMT-1042", "12-14-2026", "08:16:00", "Whi, Lok, Rok, 99.00, 03.00, 03.00")});
     for (const Case& c : cases) {
         selection.ReportWorkGroup = QString::fromLatin1(c.workGroups);
         selection.ReportEmployeeIndex = c.row;
         WriteExceptionReport(program);
-        const QStringList lines =
-            QString::fromUtf8(test.readFile(QStringLiteral("EXCEPT.TXT"))).split(QStringLiteral("\r\n"));
+        const QStringList lines
+            = QString::fromUtf8(test.readFile(QStringLiteral("EXCEPT.TXT"))).split(QStringLiteral("\r\n"));
         QStringList listed;
         for (const QString& line : lines.mid(7))
             if (!line.isEmpty())

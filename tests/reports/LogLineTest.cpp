@@ -108,8 +108,9 @@ TEST(LogLine, TakesTheOptionalStationAndGmtFields)
 TEST(LogLine, FillsItsFieldsIntoFixedColumns)
 {
     const QString line = Parsed(TestLine).FillLine(UnitedStates);
-    EXPECT_EQ(line, QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
-                                   "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
+    EXPECT_EQ(line,
+              QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
+                             "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
     EXPECT_EQ(line.indexOf(u"SMT"), 26);
     EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
     EXPECT_EQ(line.indexOf(u"08:01:02"), 60);
@@ -129,8 +130,8 @@ TEST(LogLine, PrintsCommunicationFailuresAndExitsWithFixedVerdictColumns)
               QStringLiteral("Com,   *,   *,      *,      *,      *,     ,     ,          -,        -"));
 
     // An exit line carries its own exit, printed in the exit columns.
-    const LogLine exit = Parsed(
-        QStringLiteral("Brandt, Odile       , SMT-1042           , 03-05-2026, 17:30:00, Out,  *,  *,    *,    *,    *"));
+    const LogLine exit = Parsed(QStringLiteral(
+        "Brandt, Odile       , SMT-1042           , 03-05-2026, 17:30:00, Out,  *,  *,    *,    *,    *"));
     EXPECT_TRUE(exit.bExit);
     EXPECT_EQ(exit.FillLine(UnitedStates).mid(70),
               QStringLiteral("Out,   *,   *,      *,      *,      *,     ,     ,     3/5/26, 17:30:00"));

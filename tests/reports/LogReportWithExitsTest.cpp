@@ -75,7 +75,8 @@ TEST_F(LogReportWithExits, DailyReportReadsOnForExitsButPrintsOnlyItsDay)
 
 TEST_F(LogReportWithExits, AnExitWhoseEntryIsBeforeTheRangePrintsOnItsOwn)
 {
-    writeLog({Entry("Early, Fay", "D-6", "11-30-2026", "22:00:00"), Exit("Early, Fay", "D-6", "12-01-2026", "06:00:00")});
+    writeLog(
+        {Entry("Early, Fay", "D-6", "11-30-2026", "22:00:00"), Exit("Early, Fay", "D-6", "12-01-2026", "06:00:00")});
     selection.ReportStartDate = QDate(2026, 12, 1);
     selection.ReportStopDate = QDate(2026, 12, 1);
     WriteIndividualLogReport(program);
@@ -86,9 +87,9 @@ TEST_F(LogReportWithExits, AnExitWhoseEntryIsBeforeTheRangePrintsOnItsOwn)
 
 TEST_F(LogReportWithExits, MatchesByIdNumberAcrossWorkGroupsAndFiltersByWorkGroup)
 {
-    const QStringList log{Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00"),
-                          Exit("Hunt, Hal", "Y-7", "12-01-2026", "09:00:00"),
-                          Entry("Ito, Ivy", "7", "12-01-2026", "10:00:00")};
+    const QStringList log {Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00"),
+                           Exit("Hunt, Hal", "Y-7", "12-01-2026", "09:00:00"),
+                           Entry("Ito, Ivy", "7", "12-01-2026", "10:00:00")};
     writeLog(log);
     selection.ReportDate = QDate(2026, 12, 1);
     WriteDailyLogReport(program);

@@ -54,13 +54,17 @@ TEST_F(MonthlyReport, ALaterMonthIsLastYearsWithItsOwnLength)
     selection.ReportMonth = 2;
     WriteMonthlyReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(),
-              QStringList{QStringLiteral("The month specified is greater than this month, so will use the previous year data.")});
+              QStringList {QStringLiteral(
+                  "The month specified is greater than this month, so will use the previous year data.")});
     const QStringList txt = lines(QStringLiteral("REPORT.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral(" Monthly ESD Protection Test Report for February 2024    as of ")));
-    EXPECT_EQ(txt[6], QString(47, u' ') + QStringLiteral(" 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  "
-                                                          "17  18  19  20  21  22  23  24  25  26  27  28  29 "));
+    EXPECT_EQ(txt[6],
+              QString(47, u' ')
+                  + QStringLiteral(" 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  "
+                                   "17  18  19  20  21  22  23  24  25  26  27  28  29 "));
     EXPECT_EQ(DayLetters(txt[8], 29), u"ggg");
-    EXPECT_EQ(lines(QStringLiteral("REPORT.CSV"))[0], QStringLiteral(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00"));
+    EXPECT_EQ(lines(QStringLiteral("REPORT.CSV"))[0],
+              QStringLiteral(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00"));
 }
 
 TEST_F(MonthlyReport, ReadsOnPastOtherMonthsAndStopsAtALaterMonthOfALaterYear)
@@ -83,9 +87,9 @@ TEST_F(MonthlyReport, ReadsOnPastOtherMonthsAndStopsAtALaterMonthOfALaterYear)
 
 TEST_F(MonthlyReport, ListsEachUnknownNameOnceUpToAThousand)
 {
-    QStringList log{LogTestLine("Zimmer, Ghost", "A-1", "12-01-2026", "08:00:00", "ComFail,  *,  *,  *,  *,  *"),
-                    LogTestLine("zimmer, ghost", "A-1", "12-01-2026", "08:00:00", Pass),
-                    LogTestLine("Zimmer, Ghost", "A-1", "12-02-2026", "08:00:00", Pass)};
+    QStringList log {LogTestLine("Zimmer, Ghost", "A-1", "12-01-2026", "08:00:00", "ComFail,  *,  *,  *,  *,  *"),
+                     LogTestLine("zimmer, ghost", "A-1", "12-01-2026", "08:00:00", Pass),
+                     LogTestLine("Zimmer, Ghost", "A-1", "12-02-2026", "08:00:00", Pass)};
     for (int i = 0; i < 1000; ++i)
         log.append(LogTestLine(QStringLiteral("Name%1, Some").arg(i), "A-1", "12-03-2026", "08:00:00", Pass));
     writeLog(log);

@@ -28,7 +28,7 @@ EmployeeRecord& ReportFixture::addEmployee(const QString& lastName, const QStrin
 {
     EmployeeTable& employees = program.employees;
     EmployeeRecord& employee = employees[employees.EmployeeCount++];
-    employee = EmployeeRecord{};
+    employee = EmployeeRecord {};
     employee.EmployeeLastName = lastName;
     employee.EmployeeFirstName = firstName;
     employee.EmployeeId = id;
@@ -45,8 +45,8 @@ void ReportFixture::addFixtureStaff()
     addEmployee(QStringLiteral("Kowalski"), QStringLiteral("Anna"), QStringLiteral("PCB-0007"), false, true);
     addEmployee(QStringLiteral("Lindqvist"), QStringLiteral("Per"), QStringLiteral("PCB-0100"), false, false);
     addEmployee(QStringLiteral("Okafor"), QStringLiteral("Chidi"), QStringLiteral("!M!-5"), true, true);
-    EmployeeRecord& onLeave =
-        addEmployee(QStringLiteral("Nakamura"), QStringLiteral("Yui"), QStringLiteral("SMT-3003"), true, true);
+    EmployeeRecord& onLeave
+        = addEmployee(QStringLiteral("Nakamura"), QStringLiteral("Yui"), QStringLiteral("SMT-3003"), true, true);
     onLeave.EmployeeAttendance[QDate(2026, 12, 14).dayOfYear() - 1] = LeaveStatusCode::Vacation;
     addEmployee(QStringLiteral("Vandenberghe-Christiansen"), QStringLiteral("Maximiliana"),
                 QStringLiteral("ASSEMBLY-LINE-NORTH-000123"), true, true);
@@ -80,6 +80,6 @@ void ReportFixture::expectGolden(const QString& reportFile, const QString& golde
 QString LogTestLine(const QString& fullName, const QString& id, const QString& date, const QString& time,
                     const QString& verdictsAndReadings)
 {
-    return fullName.leftJustified(20, u' ') + QStringLiteral(", ") + id.leftJustified(19, u' ')
-           + QStringLiteral(", ") + date + QStringLiteral(", ") + time + QStringLiteral(", ") + verdictsAndReadings;
+    return fullName.leftJustified(20, u' ') + QStringLiteral(", ") + id.leftJustified(19, u' ') + QStringLiteral(", ")
+        + date + QStringLiteral(", ") + time + QStringLiteral(", ") + verdictsAndReadings;
 }

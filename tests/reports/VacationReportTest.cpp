@@ -43,13 +43,16 @@ TEST_F(VacationReport, ALaterMonthIsLastYearsFebruaryOfTwentyNineDays)
     selection.ReportMonth = 2;
     WriteVacationReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(),
-              QStringList{QStringLiteral("The month specified is greater than this month, so will use the previous year data.")});
+              QStringList {QStringLiteral(
+                  "The month specified is greater than this month, so will use the previous year data.")});
     const QStringList txt = lines(QStringLiteral("VACATION.TXT"));
     // An empty table: the four heading lines only.
     ASSERT_EQ(txt.size(), 5);
-    EXPECT_TRUE(txt[0].contains(QStringLiteral(" Monthly Vacation Report for February  2024    as of 1/10/25 09:00:00")));
+    EXPECT_TRUE(
+        txt[0].contains(QStringLiteral(" Monthly Vacation Report for February  2024    as of 1/10/25 09:00:00")));
     EXPECT_EQ(txt[2].size(), 43 + 29 * 3);
-    EXPECT_EQ(test.readFile(QStringLiteral("VACATION.CSV")), QByteArray(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00\r\n"));
+    EXPECT_EQ(test.readFile(QStringLiteral("VACATION.CSV")),
+              QByteArray(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00\r\n"));
 }
 
 TEST_F(VacationReport, AMonthOutsideOneToTwelveIsRefusedAndWritesNothing)
