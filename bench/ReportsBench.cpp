@@ -198,16 +198,12 @@ void RunReport(benchmark::State& state, const std::function<void(Program&)>& pre
     const double raw = RawPassSeconds();
     double total = 0;
     for (auto _ : state) {
+        site.program.reportSelection = ReportSelection {};
+        site.program.settings.LogExitTime = 0;
         prepare(site.program);
         total += Seconds([&] { write(site.program); });
     }
     state.counters["x_raw_pass"] = total / double(state.iterations()) / raw;
-}
-
-void ResetSelection(Program& program)
-{
-    program.reportSelection = ReportSelection {};
-    program.settings.LogExitTime = 0;
 }
 
 void BM_RawReadAndSplitLines(benchmark::State& state)
@@ -218,131 +214,49 @@ void BM_RawReadAndSplitLines(benchmark::State& state)
     state.counters["lines"] = LogLines;
 }
 
-void BM_DailyLogReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportDate = QDate(2026, 6, 15);
-        },
-        WriteDailyLogReport);
-}
+struct ReportRun {
+    const char* name;
+    void (*write)(Program&);
+    std::function<void(Program&)> prepare;
+};
 
-void BM_DailyLogReportWithExits(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.settings.LogExitTime = -1;
-            p.reportSelection.ReportDate = QDate(2026, 6, 15);
-        },
-        WriteDailyLogReport);
-}
-
-void BM_IndividualLogReportWholeYearEverybody(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
-            p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
-        },
-        WriteIndividualLogReport);
-}
-
-void BM_LogReportWithExitsWholeYearEverybody(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.settings.LogExitTime = -1;
-            p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
-            p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
-        },
-        WriteIndividualLogReport);
-}
-
-void BM_ExceptionReport(benchmark::State& state)
-{
+const ReportRun ReportRuns[] = {
+    {"DailyLogReport", WriteDailyLogReport, [](Program& p) { p.reportSelection.ReportDate = QDate(2026, 6, 15); }},
+    {"DailyLogReportWithExits", WriteDailyLogReport,
+     [](Program& p) {
+         p.settings.LogExitTime = -1;
+         p.reportSelection.ReportDate = QDate(2026, 6, 15);
+     }},
+    {"IndividualLogReportWholeYearEverybody", WriteIndividualLogReport,
+     [](Program& p) {
+         p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
+         p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
+     }},
+    {"LogReportWithExitsWholeYearEverybody", WriteIndividualLogReport,
+     [](Program& p) {
+         p.settings.LogExitTime = -1;
+         p.reportSelection.ReportStartDate = QDate(2026, 1, 1);
+         p.reportSelection.ReportStopDate = QDate(2026, 12, 31);
+     }},
     // The last day of the log: the reading runs to the end.
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportDate = Now.date();
-        },
-        WriteExceptionReport);
-}
+    {"ExceptionReport", WriteExceptionReport, [](Program& p) { p.reportSelection.ReportDate = Now.date(); }},
+    {"TwiceTestedReport", WriteTwiceTestedReport, [](Program& p) { p.reportSelection.ReportDate = Now.date(); }},
+    {"MonthlyReport", WriteMonthlyReport, [](Program& p) { p.reportSelection.ReportMonth = 12; }},
+    {"AttendanceReport", WriteAttendanceReport, [](Program& p) { p.reportSelection.ReportEmployeeIndex = 4321; }},
+    {"CertificationReport", WriteCertificationReport, [](Program& p) { p.reportSelection.ReportDate = Now.date(); }},
+    {"VacationReport", WriteVacationReport, [](Program& p) { p.reportSelection.ReportMonth = 12; }},
+};
 
-void BM_TwiceTestedReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportDate = Now.date();
-        },
-        WriteTwiceTestedReport);
-}
-
-void BM_MonthlyReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportMonth = 12;
-        },
-        WriteMonthlyReport);
-}
-
-void BM_AttendanceReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportEmployeeIndex = 4321;
-        },
-        WriteAttendanceReport);
-}
-
-void BM_CertificationReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportDate = Now.date();
-        },
-        WriteCertificationReport);
-}
-
-void BM_VacationReport(benchmark::State& state)
-{
-    RunReport(
-        state,
-        [](Program& p) {
-            ResetSelection(p);
-            p.reportSelection.ReportMonth = 12;
-        },
-        WriteVacationReport);
-}
+const bool Registered = [] {
+    benchmark::RegisterBenchmark("BM_RawReadAndSplitLines", BM_RawReadAndSplitLines)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    for (const ReportRun& run : ReportRuns)
+        benchmark::RegisterBenchmark((std::string("BM_") + run.name).c_str(),
+                                     [&run](benchmark::State& state) { RunReport(state, run.prepare, run.write); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(2);
+    return true;
+}();
 
 } // namespace
-
-BENCHMARK(BM_RawReadAndSplitLines)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DailyLogReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DailyLogReportWithExits)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_IndividualLogReportWholeYearEverybody)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_LogReportWithExitsWholeYearEverybody)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ExceptionReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_TwiceTestedReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_MonthlyReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_AttendanceReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CertificationReport)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_VacationReport)->Unit(benchmark::kMillisecond)->Iterations(3);

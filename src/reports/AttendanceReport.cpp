@@ -53,22 +53,20 @@ void WriteAttendanceReport(Program& program)
 
     const EmployeeRecord& employee = program.employees[row];
     QString days = employee.EmployeeAttendance;
-    LogFileReader log(program.settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read"));
     LogDateReader dates(today);
-    QString line;
-    while (log.readLine(line)) {
+    const QString logFailure = QStringLiteral(" Error opening Log file to read");
+    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
         LogFieldCursor fields(line);
-        if (fields.next() != employee.EmployeeLastName || fields.next() != employee.EmployeeFirstName
-            || fields.next() != employee.EmployeeId)
-            continue;
-        const QDate date = dates.read(fields.next());
-        if (date.isValid() && date.year() == year && date.dayOfYear() <= days.size())
-            days[date.dayOfYear() - 1] = TestedMark;
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read"));
+        if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
+            && fields.next() == employee.EmployeeId) {
+            const QDate date = dates.read(fields.next());
+            if (date.isValid() && date.year() == year && date.dayOfYear() <= days.size())
+                days[date.dayOfYear() - 1] = TestedMark;
+        }
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
 
     // The days of the entered year, month by month; day n of the year shows character n.
     ReportFile txt(program.settings.AttendTxtPath);

@@ -48,10 +48,9 @@ void WriteCertificationReport(Program& program)
             || DateOrZero(employee.CertificationExpiration) > reportDate)
             continue;
         ++number;
-        txt.writeLine(RightAligned(number, 3) + u' ' + FormatEmployeeNameAndId(employee) + employee.CertificationType
-                      + u", "_s + CertificationDate(employee.CertificationExpiration, separator, "M/d/yyyy"));
-        csv.writeLine(SignedNumber(number) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId
-                      + u", "_s + employee.CertificationType + u", "_s
+        txt.writeLine(NumberedNameColumn(number, 3, employee) + employee.CertificationType + u", "_s
+                      + CertificationDate(employee.CertificationExpiration, separator, "M/d/yyyy"));
+        csv.writeLine(CsvEmployeeFields(number, employee) + employee.CertificationType + u", "_s
                       + CertificationDate(employee.CertificationExpiration, separator, "M/d/yy"));
     }
     CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening certification report file to write"), csv,

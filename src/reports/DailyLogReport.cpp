@@ -3,6 +3,7 @@
 
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
+#include "reports/LogReportMessages.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
@@ -90,53 +91,52 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     const QLocale locale = program.platform.system.locale();
     BusyPointer busy(program.platform.ui);
 
-    LogFileReader log(program.settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read for daily report"));
     ReportFile txt(txtPath);
     ReportFile csv(csvPath);
     LogDateReader dates(program.platform.clock.today());
     bool written = false;
-    QString line;
-    while (log.readLine(line)) {
-        const std::optional<SplitLine> split = SplitLeadingFields(line);
-        if (!split)
-            continue;
-        const QDate date = dates.read(split->date);
-        if (!date.isValid()) {
-            if (dates.lastWasOutOfRange())
-                return ReportFailure(program, busy, QStringLiteral(" Error Generating Daily Log"));
-            continue;
-        }
-        if (kind == LogReportKind::Daily) {
-            if (date != selection.ReportDate)
-                continue;
-            if (!selection.ReportWorkGroup.isEmpty()
-                && FindListItem(selection.ReportWorkGroup, GetWorkGroup(split->id.toString())) <= 0)
-                continue;
-        } else {
-            if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
-                break;  // the log is in time order
-            if (!InRange(date, selection.ReportStartDate, selection.ReportStopDate))
-                continue;
-            if (!selection.ReportEmployeeName.isEmpty()
-                && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
-                continue;
-        }
-        const QString shortDate = ShortDate(locale, date);
-        csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
-        txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
-                      + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));
-        written = true;
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, QStringLiteral(" Error Generating Daily Log"));
+    bool dateBeyondCalendar = false;
+    const bool read = ReadLogLines(
+        program, busy, LogReportMessages::LogNotOpened, LogReportMessages::Generating, [&](const QString& line) {
+            const std::optional<SplitLine> split = SplitLeadingFields(line);
+            if (!split)
+                return LogLineAction::Next;
+            const QDate date = dates.read(split->date);
+            if (!date.isValid()) {
+                dateBeyondCalendar = dates.lastWasOutOfRange();
+                return dateBeyondCalendar ? LogLineAction::Stop : LogLineAction::Next;
+            }
+            if (kind == LogReportKind::Daily) {
+                if (date != selection.ReportDate)
+                    return LogLineAction::Next;
+                if (!selection.ReportWorkGroup.isEmpty()
+                    && FindListItem(selection.ReportWorkGroup, GetWorkGroup(split->id.toString())) <= 0)
+                    return LogLineAction::Next;
+            } else {
+                if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
+                    return LogLineAction::Stop;  // the log is in time order
+                if (!InRange(date, selection.ReportStartDate, selection.ReportStopDate))
+                    return LogLineAction::Next;
+                if (!selection.ReportEmployeeName.isEmpty()
+                    && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
+                    return LogLineAction::Next;
+            }
+            const QString shortDate = ShortDate(locale, date);
+            csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
+            txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
+                          + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));
+            written = true;
+            return LogLineAction::Next;
+        });
+    if (!read)
+        return;
+    if (dateBeyondCalendar)
+        return ReportFailure(program, busy, LogReportMessages::Generating);
     if (!written && kind == LogReportKind::Daily) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening daily log file to write"), csv,
-                      QStringLiteral(" Error opening daily log .CSV file to write"));
+    CommitReportFiles(program, busy, txt, LogReportMessages::TextNotWritten, csv, LogReportMessages::CommaNotWritten);
 }
 
 } // namespace

@@ -3,8 +3,9 @@
 #include "reports/LogFields.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
-#include "reports/ReportNameColumn.h"
+#include "platform/SystemInfo.h"
 #include "settings/EmployeeTable.h"
+#include "settings/Program.h"
 
 using namespace Qt::StringLiterals;
 
@@ -99,24 +100,37 @@ QString ExceptionGridLetters::status(const EmployeeRecord& employee, const QDate
     return QString(letters, 3);
 }
 
-void WriteExceptionKey(ReportFile& txt, bool showFailuresOnly)
+std::vector<ExceptionGridLetters> StartExceptionLetters(const EmployeeTable& employees)
 {
+    std::vector<ExceptionGridLetters> letters;
+    letters.reserve(size_t(employees.EmployeeCount));
+    for (qint32 row = 0; row < employees.EmployeeCount; ++row)
+        letters.push_back(ExceptionGridLetters::start(employees[row]));
+    return letters;
+}
+
+QString ExceptionLogFailure(const Settings& settings)
+{
+    return QStringLiteral(" Error opening ") + settings.LogFilePath + QStringLiteral(" to read");
+}
+
+void WriteExceptionHeadings(const Program& program, const QDate& reportDate, QStringView reportName,
+                            QStringView explanation, ReportFile& txt, ReportFile& csv)
+{
+    const Settings& settings = program.settings;
+    const QLocale locale = program.platform.system.locale();
+    const QString asOf = AsOfText(program);
+    txt.writeLine(u' ' + settings.CompanyName + u" ESD Protection "_s + reportName.toString() + u" for "_s
+                  + LongDate(locale, reportDate) + u"    as of "_s + asOf);
+    if (!explanation.isEmpty())
+        txt.writeLine(explanation);
     txt.writeLine(u"    For Wrist strap, Left Heel, and Right Heel");
     txt.writeLine(u" g=good, H=high, L=Low, x=not measured today, -=not assigned, *=comfail");
-    if (!showFailuresOnly) {
+    if (!settings.ShowFailuresOnly) {
         txt.writeLine(u" S=Sick, T=Training, V=Vacation, D=Disabled, h= Holiday, M=MiscAbs");
         txt.writeLine(u" N=NoReport, n= notTested, P=Personal, U=Unplanned, X=eXpired, 4=4hours");
     }
     txt.writeLine(u"");
     txt.writeLine(u"  #         USER             ID#           WLR");
-}
-
-QString ExceptionLineStart(qint64 number, const EmployeeRecord& employee)
-{
-    return RightAligned(number, 5) + u' ' + FormatEmployeeNameAndId(employee);
-}
-
-QString ExceptionCsvLineStart(qint64 number, const EmployeeRecord& employee)
-{
-    return SignedNumber(number) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
+    csv.writeLine(ShortDate(locale, reportDate) + u" ,   as of "_s + asOf);
 }

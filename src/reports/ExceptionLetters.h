@@ -4,9 +4,14 @@
 #include <QDate>
 #include <QString>
 
+#include <vector>
+
+class EmployeeTable;
 struct EmployeeRecord;
 struct LogTestRecord;
+struct Program;
 class ReportFile;
+struct Settings;
 
 // What the two exception reports (of a day, and twice-tested) share: the three
 // strap letters per employee and the heading of EXCEPT.TXT.
@@ -37,12 +42,14 @@ struct ExceptionGridLetters {
     QString status(const EmployeeRecord& employee, const QDate& day) const;
 };
 
-// The EXCEPT.TXT lines after the title: the letter key (with the leave letters
-// unless only failures are shown), an empty line and the column heads.
-void WriteExceptionKey(ReportFile& txt, bool showFailuresOnly);
+// The letters of every row of the table at the start of a run.
+std::vector<ExceptionGridLetters> StartExceptionLetters(const EmployeeTable& employees);
 
-// A listed employee's EXCEPT.TXT line begins with the running number in five
-// characters and a blank, then the name column.
-QString ExceptionLineStart(qint64 number, const EmployeeRecord& employee);
-// And the EXCEPT.CSV line with the number, full name and ID.
-QString ExceptionCsvLineStart(qint64 number, const EmployeeRecord& employee);
+// " Error opening ", the log's path and " to read".
+QString ExceptionLogFailure(const Settings& settings);
+
+// The heading lines of EXCEPT.TXT, the title naming the report (followed by the
+// explanation line when there is one), the letter key (with the leave letters
+// unless only failures are shown) and the column heads; and the date line of EXCEPT.CSV.
+void WriteExceptionHeadings(const Program& program, const QDate& reportDate, QStringView reportName,
+                            QStringView explanation, ReportFile& txt, ReportFile& csv);

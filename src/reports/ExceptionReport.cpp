@@ -8,8 +8,8 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportNameColumn.h"
 #include "platform/Clock.h"
-#include "platform/SystemInfo.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/Program.h"
 
@@ -25,42 +25,30 @@ void WriteExceptionReport(Program& program)
     const Settings& settings = program.settings;
     const EmployeeTable& employees = program.employees;
     const QDate reportDate = DateOrZero(selection.ReportDate);
-    const QString logFailure = QStringLiteral(" Error opening ") + settings.LogFilePath + QStringLiteral(" to read");
-
-    std::vector<ExceptionGridLetters> letters;
-    letters.reserve(size_t(employees.EmployeeCount));
-    for (qint32 row = 0; row < employees.EmployeeCount; ++row)
-        letters.push_back(ExceptionGridLetters::start(employees[row]));
-
-    LogFileReader log(settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, logFailure);
+    std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
     const EmployeeNameIndex names(employees);
     LogDateReader dates(program.platform.clock.today());
-    QString line;
-    while (log.readLine(line)) {
+    const QString logFailure = ExceptionLogFailure(settings);
+    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
-            continue;
+            return LogLineAction::Next;
         const QDate date = dates.read(record->date);
         if (date.isValid() && date > reportDate)
-            break;  // the log is in time order
+            return LogLineAction::Stop;  // the log is in time order
         if (date != reportDate)
-            continue;
+            return LogLineAction::Next;
         const qint32 row = names.find(record->nameKey());
         if (row >= 0)
             letters[size_t(row)].apply(*record);
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, logFailure);
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
 
-    const QLocale locale = program.platform.system.locale();
     ReportFile txt(settings.ExceptTxtPath);
-    txt.writeLine(u' ' + settings.CompanyName + u" ESD Protection Test Exception Report for "_s
-                  + LongDate(locale, reportDate) + u"    as of "_s + AsOfText(program));
-    WriteExceptionKey(txt, settings.ShowFailuresOnly);
     ReportFile csv(settings.ExceptCsvPath);
-    csv.writeLine(ShortDate(locale, reportDate) + u" ,   as of "_s + AsOfText(program));
+    WriteExceptionHeadings(program, reportDate, u"Test Exception Report", {}, txt, csv);
 
     qint64 txtNumber = 0;
     qint64 csvNumber = 0;
@@ -75,9 +63,9 @@ void WriteExceptionReport(Program& program)
         const bool failed = rowLetters.failsStrapRule(employee);
         const QString status = rowLetters.status(employee, reportDate);
         if (failed)
-            txt.writeLine(ExceptionLineStart(++txtNumber, employee) + status);
+            txt.writeLine(NumberedNameColumn(++txtNumber, 5, employee) + status);
         if (failed || rowLetters.hasLowOrHigh())
-            csv.writeLine(ExceptionCsvLineStart(++csvNumber, employee) + status);
+            csv.writeLine(CsvEmployeeFields(++csvNumber, employee) + status);
     }
     CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening exception report file to write"), csv,
                       QStringLiteral(" Error opening exception report .CSV file to write"));

@@ -1,6 +1,8 @@
 #include "reports/LogFileReader.h"
 
+#include "reports/ReportFile.h"
 #include "platform/TextFile.h"
+#include "settings/Program.h"
 
 #include <cstring>
 
@@ -71,5 +73,24 @@ bool LogFileReader::readLine(QString& line)
         --stop;
     line = DecodeLine(buffer_.constData() + position_, stop - position_);
     position_ = buffer_.size();
+    return true;
+}
+
+bool ReadLogLines(Program& program, BusyPointer& busy, const QString& openFailure, const QString& readFailure,
+                  const std::function<LogLineAction(const QString& line)>& handle)
+{
+    LogFileReader log(program.settings.LogFilePath);
+    if (!log.isOpen()) {
+        ReportFailure(program, busy, openFailure);
+        return false;
+    }
+    QString line;
+    while (log.readLine(line))
+        if (handle(line) == LogLineAction::Stop)
+            return true;
+    if (log.failed()) {
+        ReportFailure(program, busy, readFailure);
+        return false;
+    }
     return true;
 }

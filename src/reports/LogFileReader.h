@@ -4,6 +4,11 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
+class BusyPointer;
+struct Program;
+
 // LOG.TXT read one line at a time, so a log of millions of lines never sits in
 // memory whole. Lines end at LF or CR LF; each is decoded by itself (UTF-8, or
 // Windows-1252 when it is not valid UTF-8, as older stations wrote it).
@@ -29,3 +34,11 @@ private:
     bool atEnd_ = false;
     bool failed_ = false;
 };
+
+enum class LogLineAction { Next, Stop };
+
+// Hands the lines of LOG.TXT (LogFilePath) to handle, one by one, until it
+// answers Stop or the file ends. False, after the report's failure message, when
+// the log cannot be opened (openFailure) or read (readFailure).
+bool ReadLogLines(Program& program, BusyPointer& busy, const QString& openFailure, const QString& readFailure,
+                  const std::function<LogLineAction(const QString& line)>& handle);

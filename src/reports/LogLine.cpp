@@ -124,17 +124,12 @@ QString LogLine::FillLine(const QLocale& locale) const
     } else if (bExit) {
         line += u"Out,   *,   *,      *,      *,      *, ";
     } else {
-        line += WStat + u", "_s;
-        FillTo(line, 75);
-        line += LStat + u", "_s;
-        FillTo(line, 80);
-        line += RStat + u", "_s;
-        FillTo(line, 85);
-        line += WRes + u", "_s;
-        FillTo(line, 93);
-        line += LRes + u", "_s;
-        FillTo(line, 101);
-        line += RRes + u", "_s;
+        const std::pair<const QString*, qsizetype> fields[]
+            = {{&WStat, 75}, {&LStat, 80}, {&RStat, 85}, {&WRes, 93}, {&LRes, 101}, {&RRes, 109}};
+        for (const auto& [field, column] : fields) {
+            line += *field + u", "_s;
+            FillTo(line, column);
+        }
     }
     FillTo(line, 109);
     line += Station.isEmpty() ? QStringLiteral("    , ") : Station + u", "_s;

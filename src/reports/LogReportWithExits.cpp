@@ -5,6 +5,7 @@
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/LogLine.h"
+#include "reports/LogReportMessages.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
@@ -117,9 +118,6 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
     const QLocale locale = program.platform.system.locale();
     BusyPointer busy(program.platform.ui);
 
-    LogFileReader log(program.settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read for daily report"));
     ReportFile txt(txtPath);
     ReportFile csv(csvPath);
     ExitQueue queue;
@@ -136,37 +134,40 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
     };
 
     LogDateReader dates(program.platform.clock.today());
-    QString line;
     LogLine record;
-    while (log.readLine(line)) {
-        const LogLineParse parsed = ParseLine(line, dates, record);
-        if (parsed == LogLineParse::BadDateOrTime)
-            return ReportFailure(program, busy, QStringLiteral(" Error Generating Daily Log"));
-        if (parsed != LogLineParse::Accepted)
-            continue;
-        if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
-            continue;  // later lines than the stop date are read: they may close entries of the range
-        if (!selection.ReportWorkGroup.isEmpty() && FindListItem(selection.ReportWorkGroup, record.Workgroup) <= 0)
-            continue;
-        if (!selection.ReportEmployeeName.isEmpty()
-            && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))
-            continue;
+    bool badDateOrTime = false;
+    const bool read = ReadLogLines(
+        program, busy, LogReportMessages::LogNotOpened, LogReportMessages::Generating, [&](const QString& line) {
+            const LogLineParse parsed = ParseLine(line, dates, record);
+            badDateOrTime = parsed == LogLineParse::BadDateOrTime;
+            if (parsed != LogLineParse::Accepted)
+                return badDateOrTime ? LogLineAction::Stop : LogLineAction::Next;
+            // Lines after the stop day are read too: they may close entries of the range.
+            if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
+                return LogLineAction::Next;
+            if (!selection.ReportWorkGroup.isEmpty() && FindListItem(selection.ReportWorkGroup, record.Workgroup) <= 0)
+                return LogLineAction::Next;
+            if (!selection.ReportEmployeeName.isEmpty()
+                && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))
+                return LogLineAction::Next;
 
-        const qint64 current = record.LogDateTime;
-        const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
-        if (!closedAnEntry)
-            queue.append(std::move(record));
-        if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge)
-            print(queue.takeOldest());
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, QStringLiteral(" Error Generating Daily Log"));
+            const qint64 current = record.LogDateTime;
+            const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
+            if (!closedAnEntry)
+                queue.append(std::move(record));
+            if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge)
+                print(queue.takeOldest());
+            return LogLineAction::Next;
+        });
+    if (!read)
+        return;
+    if (badDateOrTime)
+        return ReportFailure(program, busy, LogReportMessages::Generating);
     while (!queue.isEmpty())
         print(queue.takeOldest());
     if (!written) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening daily log file to write"), csv,
-                      QStringLiteral(" Error opening daily log .CSV file to write"));
+    CommitReportFiles(program, busy, txt, LogReportMessages::TextNotWritten, csv, LogReportMessages::CommaNotWritten);
 }

@@ -86,23 +86,20 @@ void WriteMonthlyReport(Program& program)
     MonthlyGrid grid(employees);
     QStringList unknownNames;
     QSet<QString> unknownSeen;
-    LogFileReader log(settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read"));
     const EmployeeNameIndex names(employees);
-    QString line;
-    while (log.readLine(line)) {
+    const QString logFailure = QStringLiteral(" Error opening Log file to read");
+    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
-            continue;
+            return LogLineAction::Next;
         // Month, day and year stand at fixed places of "mm-dd-yyyy".
         const int lineMonth = DatePart(record->date, 0, 2);
         const int lineDay = DatePart(record->date, 3, 2);
         const int lineYear = DatePart(record->date, 6, 4);
         if (lineMonth > month && lineYear > *year)
-            break;  // the log is in time order
+            return LogLineAction::Stop;  // the log is in time order
         if (lineMonth != month || lineYear != *year)
-            continue;
+            return LogLineAction::Next;
         const QString key = record->nameKey();
         const qint32 row = names.find(key);
         if (row < 0) {
@@ -110,17 +107,18 @@ void WriteMonthlyReport(Program& program)
                 unknownSeen.insert(key);
                 unknownNames.append(key);
             }
-            continue;
+            return LogLineAction::Next;
         }
-        if (lineDay < 1 || lineDay > GridDays)
-            continue;
-        QChar* cell = grid.at(row, lineDay);
-        ApplyMonthlyVerdict(cell[0], record->wrist, u"Wok", u"Wlo", u"Whi");
-        ApplyMonthlyVerdict(cell[1], record->left, u"Lok", u"Llo", u"Lhi");
-        ApplyMonthlyVerdict(cell[2], record->right, u"Rok", u"Rlo", u"Rhi");
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, QStringLiteral(" Error opening Log file to read"));
+        if (lineDay >= 1 && lineDay <= GridDays) {
+            QChar* cell = grid.at(row, lineDay);
+            ApplyMonthlyVerdict(cell[0], record->wrist, u"Wok", u"Wlo", u"Whi");
+            ApplyMonthlyVerdict(cell[1], record->left, u"Lok", u"Llo", u"Lhi");
+            ApplyMonthlyVerdict(cell[2], record->right, u"Rok", u"Rlo", u"Rhi");
+        }
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
 
     ReportFile txt(settings.ReportTxtPath);
     txt.writeLine(QString(45, u' ') + settings.CompanyName + u" Monthly ESD Protection Test Report for "_s
@@ -139,17 +137,15 @@ void WriteMonthlyReport(Program& program)
     txt.writeLine(dayLabels);
     txt.writeLine(columnHeads);
     ReportFile csv(settings.ReportCsvPath);
-    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s
-                  + AsOfText(program));
+    csv.writeLine(MonthCsvHeading(program, month, *year));
 
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
             continue;
-        QString txtLine = RightAligned(++number, 5) + u' ' + FormatEmployeeNameAndId(employee);
-        QString csvLine
-            = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
+        QString txtLine = NumberedNameColumn(++number, 5, employee);
+        QString csvLine = CsvEmployeeFields(row + 1, employee);
         for (int day = 1; day <= length; ++day) {
             QChar* cell = grid.at(row, day);
             if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')

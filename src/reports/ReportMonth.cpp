@@ -1,6 +1,7 @@
 #include "reports/ReportMonth.h"
 
 #include "reports/ReportFile.h"
+#include "reports/ReportFormat.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "settings/Program.h"
@@ -20,4 +21,10 @@ std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int mon
         QStringLiteral("The month specified is greater than this month, so will use the previous year data."),
         MessageButtons::Ok);
     return today.year() - 1;
+}
+
+QString MonthCsvHeading(const Program& program, int month, int year)
+{
+    return SignedNumber(month) + QStringLiteral(", =Month, ") + SignedNumber(year) + QStringLiteral(", =Year, as of ")
+        + AsOfText(program);
 }

@@ -1,5 +1,6 @@
 #include "reports/ReportNameColumn.h"
 
+#include "reports/ReportFormat.h"
 #include "settings/EmployeeTable.h"
 
 namespace {
@@ -46,4 +47,15 @@ QString FitNameAndId(const QString& lastName, const QString& firstName, const QS
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee)
 {
     return FitNameAndId(employee.EmployeeLastName, employee.EmployeeFirstName, employee.EmployeeId);
+}
+
+QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee)
+{
+    return RightAligned(number, width) + u' ' + FormatEmployeeNameAndId(employee);
+}
+
+QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee)
+{
+    return SignedNumber(number) + QStringLiteral(", ") + employee.EmployeeFullName + QStringLiteral(", ")
+        + employee.EmployeeId + QStringLiteral(", ");
 }

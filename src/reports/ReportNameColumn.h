@@ -14,3 +14,11 @@ QString FitNameAndId(const QString& lastName, const QString& firstName, const QS
 
 // The column of one employee of the table.
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee);
+
+// The start of a numbered report line of an employee: the number right-aligned
+// in width characters (a longer one takes its own width), a blank, the column.
+QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee);
+
+// The start of a comma-file line of an employee: the number with a blank before
+// it, the full name (which holds a comma of its own), the ID and the separators after each.
+QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee);

@@ -11,8 +11,8 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportNameColumn.h"
 #include "platform/Clock.h"
-#include "platform/SystemInfo.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/Program.h"
 #include "settings/TextRoutines.h"
@@ -76,49 +76,38 @@ void WriteTwiceTestedReport(Program& program)
     const ReportSelection& selection = program.reportSelection;
     const Settings& settings = program.settings;
     const EmployeeTable& employees = program.employees;
-    const QString logFailure = QStringLiteral(" Error opening ") + settings.LogFilePath + QStringLiteral(" to read");
-
-    std::vector<ExceptionGridLetters> letters;
+    std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
     std::vector<PassTimes> passes(size_t(employees.EmployeeCount));
-    letters.reserve(size_t(employees.EmployeeCount));
-    for (qint32 row = 0; row < employees.EmployeeCount; ++row)
-        letters.push_back(ExceptionGridLetters::start(employees[row]));
-
-    LogFileReader log(settings.LogFilePath);
-    if (!log.isOpen())
-        return ReportFailure(program, busy, logFailure);
     const EmployeeNameIndex names(employees);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
-    QString line;
-    while (log.readLine(line)) {
+    const QString logFailure = ExceptionLogFailure(settings);
+    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
-            continue;
+            return LogLineAction::Next;
         timeOfDay = ReadHoursAndMinutes(record->time).value_or(timeOfDay);
         const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
         if (dateTime <= windowStart || dateTime >= windowEnd)
-            continue;
+            return LogLineAction::Next;
         const qint32 row = names.find(record->nameKey());
         if (row < 0)
-            continue;
+            return LogLineAction::Next;
         const EmployeeRecord& employee = employees[row];
         if (!FailsStrapRule(employee, record->wrist == u"Wok", record->left == u"Lok", record->right == u"Rok"))
             passes[size_t(row)].addPass(dateTime);
         letters[size_t(row)].apply(*record);
-    }
-    if (log.failed())
-        return ReportFailure(program, busy, logFailure);
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
 
-    const QLocale locale = program.platform.system.locale();
     ReportFile txt(settings.ExceptTxtPath);
-    txt.writeLine(u' ' + settings.CompanyName + u" ESD Protection Twice Tested Exception Report for "_s
-                  + LongDate(locale, reportDate) + u"    as of "_s + AsOfText(program));
-    txt.writeLine(u"      Lists employees who have not tested twice within the last 12 hours (requires > 3 hour "
-                  u"interval between tests).");
-    WriteExceptionKey(txt, settings.ShowFailuresOnly);
     ReportFile csv(settings.ExceptCsvPath);
-    csv.writeLine(ShortDate(locale, reportDate) + u" ,   as of "_s + AsOfText(program));
+    WriteExceptionHeadings(program, reportDate, u"Twice Tested Exception Report",
+                           u"      Lists employees who have not tested twice within the last 12 hours (requires > 3 "
+                           u"hour interval between tests).",
+                           txt, csv);
 
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
@@ -148,8 +137,8 @@ void WriteTwiceTestedReport(Program& program)
         } else {
             txtTimes += QString(7, u' ');
         }
-        txt.writeLine(ExceptionLineStart(number, employee) + status + txtTimes);
-        csv.writeLine(ExceptionCsvLineStart(number, employee) + status + csvTimes);
+        txt.writeLine(NumberedNameColumn(number, 5, employee) + status + txtTimes);
+        csv.writeLine(CsvEmployeeFields(number, employee) + status + csvTimes);
     }
     CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening exception report file to write"), csv,
                       QStringLiteral(" Error opening exception report .CSV file to write"));

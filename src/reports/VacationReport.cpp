@@ -35,17 +35,15 @@ void WriteVacationReport(Program& program)
     txt.writeLine(dayLabels);
     txt.writeLine(u"  #         USER             ID#           ");
     ReportFile csv(settings.VacationCsvPath);
-    csv.writeLine(SignedNumber(month) + u", =Month, "_s + SignedNumber(*year) + u", =Year, as of "_s
-                  + AsOfText(program));
+    csv.writeLine(MonthCsvHeading(program, month, *year));
 
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
             continue;
-        QString txtLine = RightAligned(++number, 3) + u' ' + FormatEmployeeNameAndId(employee);
-        QString csvLine
-            = SignedNumber(row + 1) + u", "_s + employee.EmployeeFullName + u", "_s + employee.EmployeeId + u", "_s;
+        QString txtLine = NumberedNameColumn(++number, 3, employee);
+        QString csvLine = CsvEmployeeFields(row + 1, employee);
         for (int day = 0; day < length; ++day) {
             QChar letter = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day);
             if (letter == LeaveStatusCode::AtWork)

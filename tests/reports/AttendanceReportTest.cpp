@@ -13,11 +13,6 @@ protected:
         employee.EmployeeAttendance[99] = LeaveStatusCode::Vacation;  // day 100
         selection.ReportEmployeeIndex = 1;
     }
-
-    QStringList lines(const QString& file) const
-    {
-        return QString::fromUtf8(test.readFile(file)).split(QStringLiteral("\r\n"));
-    }
 };
 
 TEST_F(AttendanceReport, MarksTheDaysTheLogHoldsALineOfTheEmployee)
@@ -42,11 +37,11 @@ TEST_F(AttendanceReport, DaysAfterFebruaryOfALeapYearLandOnTheirOwnDate)
     test.ui.answerInput(QStringLiteral("2024"));
     WriteAttendanceReport(program);
     test.ui.takeShown();
-    const QStringList txt = lines(QStringLiteral("ATTEND.TXT"));
+    const QStringList txt = fileLines(QStringLiteral("ATTEND.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral("Leave Status in 2024 for Odile Brandt ID# SMT-1042")));
     EXPECT_EQ(txt[7].size(), 4 + 29 * 3);  // February of 2024 has 29 days
     EXPECT_TRUE(txt[8].startsWith(QStringLiteral("03  *  A  ")));
-    EXPECT_TRUE(lines(QStringLiteral("ATTEND.CSV"))[3].startsWith(QStringLiteral("* ,A ,")));
+    EXPECT_TRUE(fileLines(QStringLiteral("ATTEND.CSV"))[3].startsWith(QStringLiteral("* ,A ,")));
 }
 
 TEST_F(AttendanceReport, NoYearOrNoEmployeeWritesNothing)

@@ -6,12 +6,6 @@
 class CertificationReport : public ReportFixture {
 protected:
     CertificationReport() { selection.ReportDate = QDate(2026, 12, 14); }
-
-    QStringList txtLines() const
-    {
-        return QString::fromUtf8(test.readFile(QStringLiteral("CERTIF.TXT")))
-            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
 };
 
 TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
@@ -31,16 +25,16 @@ TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
     // An employee whose ID has no work group is not one of a named group.
     selection.ReportWorkGroup = QStringLiteral("PCB");
     WriteCertificationReport(program);
-    QStringList lines = txtLines();
-    ASSERT_EQ(lines.size(), 4);
-    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("  1  Kowalski")));
-    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("  2  Lindqvist")));
+    QStringList lines = fileLines(QStringLiteral("CERTIF.TXT"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("  1  Kowalski")));
+    EXPECT_TRUE(lines[5].startsWith(QStringLiteral("  2  Lindqvist")));
 
     // A row beyond the table: the heading lines only.
     selection.ReportWorkGroup.clear();
     selection.ReportEmployeeIndex = 65535;
     WriteCertificationReport(program);
-    EXPECT_EQ(txtLines().size(), 2);  // the title and the column heads; two empty lines between
+    EXPECT_EQ(fileLines(QStringLiteral("CERTIF.TXT")).size(), 4);
     EXPECT_EQ(test.readFile(QStringLiteral("CERTIF.CSV")), QByteArray("12/14/2026\r\n"));
 }
 
@@ -52,8 +46,8 @@ TEST_F(CertificationReport, AFourDigitNumberTakesItsFullWidth)
             .CertificationExpiration
             = QDate(2026, 1, 1);
     WriteCertificationReport(program);
-    const QStringList lines = txtLines();
-    ASSERT_EQ(lines.size(), 1002);
-    EXPECT_TRUE(lines[1000].startsWith(QStringLiteral("999  Staff998")));
-    EXPECT_TRUE(lines[1001].startsWith(QStringLiteral("1000  Staff999")));
+    const QStringList lines = fileLines(QStringLiteral("CERTIF.TXT"));
+    ASSERT_EQ(lines.size(), 1004);
+    EXPECT_TRUE(lines[1002].startsWith(QStringLiteral("999  Staff998")));
+    EXPECT_TRUE(lines[1003].startsWith(QStringLiteral("1000  Staff999")));
 }

@@ -42,7 +42,7 @@ TEST_F(DamagedLog, DamagedLinesAreSkippedOneByOne)
                     .endsWith(" 1, Brandt, Odile, SMT-1042, ggg,  10:00\r\n"
                               " 2, Müller, Jürgen, PCB-0042, gLg\r\n"));
     WriteMonthlyReport(program);
-    const QStringList monthly = QString::fromUtf8(file("REPORT.CSV")).split(QStringLiteral("\r\n"));
+    const QStringList monthly = fileLines(QStringLiteral("REPORT.CSV"));
     const auto fourteenth = [](const QString& row) { return row.split(QStringLiteral(", ")).value(3 + 14); };
     EXPECT_EQ(fourteenth(monthly[1]), u"ggg");
     EXPECT_EQ(fourteenth(monthly[2]), u"gLg");

@@ -56,8 +56,7 @@ TEST_F(ExceptionReport, SelectsByRowAndWorkGroupLeavingOutTheIgnoredGroupUnlessN
         selection.ReportWorkGroup = QString::fromLatin1(c.workGroups);
         selection.ReportEmployeeIndex = c.row;
         WriteExceptionReport(program);
-        const QStringList lines
-            = QString::fromUtf8(test.readFile(QStringLiteral("EXCEPT.TXT"))).split(QStringLiteral("\r\n"));
+        const QStringList lines = fileLines(QStringLiteral("EXCEPT.TXT"));
         QStringList listed;
         for (const QString& line : lines.mid(7))
             if (!line.isEmpty())

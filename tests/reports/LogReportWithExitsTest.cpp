@@ -5,16 +5,20 @@
 
 namespace {
 
-QString Entry(const char* name, const char* id, const char* date, const char* time)
+QString EmployeeLine(const char* name, const char* id, const char* date, const char* time, const QString& rest)
 {
     return LogTestLine(QString::fromLatin1(name), QString::fromLatin1(id), QString::fromLatin1(date),
-                       QString::fromLatin1(time), QStringLiteral("Wok, Lok, Rok, 01.00, 02.00, 03.00"));
+                       QString::fromLatin1(time), rest);
+}
+
+QString Entry(const char* name, const char* id, const char* date, const char* time)
+{
+    return EmployeeLine(name, id, date, time, QStringLiteral("Wok, Lok, Rok, 01.00, 02.00, 03.00"));
 }
 
 QString Exit(const char* name, const char* id, const char* date, const char* time)
 {
-    return LogTestLine(QString::fromLatin1(name), QString::fromLatin1(id), QString::fromLatin1(date),
-                       QString::fromLatin1(time), QStringLiteral("Out,  *,  *,    *,    *,    *"));
+    return EmployeeLine(name, id, date, time, QStringLiteral("Out,  *,  *,    *,    *,    *"));
 }
 
 } // namespace
@@ -22,11 +26,6 @@ QString Exit(const char* name, const char* id, const char* date, const char* tim
 class LogReportWithExits : public ReportFixture {
 protected:
     LogReportWithExits() { program.settings.LogExitTime = -1; }
-
-    QStringList textLines(const QString& file) const
-    {
-        return QString::fromUtf8(test.readFile(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    }
 };
 
 TEST_F(LogReportWithExits, PairsEachExitWithTheNewestOpenEntryOfItsId)
@@ -68,7 +67,7 @@ TEST_F(LogReportWithExits, DailyReportReadsOnForExitsButPrintsOnlyItsDay)
     EXPECT_EQ(selection.ReportEmployeeName, QString());
     EXPECT_EQ(selection.ReportStartDate, QDate(2026, 12, 1));
     EXPECT_EQ(selection.ReportStopDate, QDate(2026, 12, 1));
-    const QStringList lines = textLines(QStringLiteral("DAILY.TXT"));
+    const QStringList lines = fileLines(QStringLiteral("DAILY.TXT"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("    12/2/26, 01:00:00"))) << lines[0].toStdString();
 }
@@ -80,7 +79,7 @@ TEST_F(LogReportWithExits, AnExitWhoseEntryIsBeforeTheRangePrintsOnItsOwn)
     selection.ReportStartDate = QDate(2026, 12, 1);
     selection.ReportStopDate = QDate(2026, 12, 1);
     WriteIndividualLogReport(program);
-    const QStringList lines = textLines(QStringLiteral("INDIV.TXT"));
+    const QStringList lines = fileLines(QStringLiteral("INDIV.TXT"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_EQ(lines[0].mid(70, 4), u"Out,");
 }
@@ -93,7 +92,7 @@ TEST_F(LogReportWithExits, MatchesByIdNumberAcrossWorkGroupsAndFiltersByWorkGrou
     writeLog(log);
     selection.ReportDate = QDate(2026, 12, 1);
     WriteDailyLogReport(program);
-    QStringList lines = textLines(QStringLiteral("DAILY.TXT"));
+    QStringList lines = fileLines(QStringLiteral("DAILY.TXT"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_TRUE(lines[0].startsWith(u"Gray"));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("    12/1/26, 09:00:00")));
@@ -102,7 +101,7 @@ TEST_F(LogReportWithExits, MatchesByIdNumberAcrossWorkGroupsAndFiltersByWorkGrou
     // With a work group asked, a line without one is not read at all.
     selection.ReportWorkGroup = QStringLiteral("X;Y");
     WriteDailyLogReport(program);
-    lines = textLines(QStringLiteral("DAILY.TXT"));
+    lines = fileLines(QStringLiteral("DAILY.TXT"));
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines[0].startsWith(u"Gray"));
 }

@@ -11,10 +11,6 @@ const QString Pass = QStringLiteral("Wok, Lok, Rok, 01.00, 02.00, 03.00");
 
 class MonthlyReport : public ReportFixture {
 protected:
-    QStringList lines(const QString& file) const
-    {
-        return QString::fromUtf8(test.readFile(file)).split(QStringLiteral("\r\n"));
-    }
     // The three letters of a day in a REPORT.TXT employee line.
     static QString DayLetters(const QString& line, int day) { return line.mid(47 + (day - 1) * 4, 3); }
 };
@@ -42,8 +38,8 @@ TEST_F(MonthlyReport, NumbersTheTextRowsButGivesTheCsvTheTablePosition)
     selection.ReportMonth = 12;
     selection.ReportEmployeeIndex = 5;
     WriteMonthlyReport(program);
-    EXPECT_TRUE(lines(QStringLiteral("REPORT.TXT"))[8].startsWith(QStringLiteral("    1  Nakamura")));
-    EXPECT_TRUE(lines(QStringLiteral("REPORT.CSV"))[1].startsWith(QStringLiteral(" 6, Nakamura, Yui, SMT-3003, ")));
+    EXPECT_TRUE(fileLines(QStringLiteral("REPORT.TXT"))[8].startsWith(QStringLiteral("    1  Nakamura")));
+    EXPECT_TRUE(fileLines(QStringLiteral("REPORT.CSV"))[1].startsWith(QStringLiteral(" 6, Nakamura, Yui, SMT-3003, ")));
 }
 
 TEST_F(MonthlyReport, ALaterMonthIsLastYearsWithItsOwnLength)
@@ -56,14 +52,14 @@ TEST_F(MonthlyReport, ALaterMonthIsLastYearsWithItsOwnLength)
     EXPECT_EQ(test.ui.takeShownTexts(),
               QStringList {QStringLiteral(
                   "The month specified is greater than this month, so will use the previous year data.")});
-    const QStringList txt = lines(QStringLiteral("REPORT.TXT"));
+    const QStringList txt = fileLines(QStringLiteral("REPORT.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral(" Monthly ESD Protection Test Report for February 2024    as of ")));
     EXPECT_EQ(txt[6],
               QString(47, u' ')
                   + QStringLiteral(" 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  "
                                    "17  18  19  20  21  22  23  24  25  26  27  28  29 "));
     EXPECT_EQ(DayLetters(txt[8], 29), u"ggg");
-    EXPECT_EQ(lines(QStringLiteral("REPORT.CSV"))[0],
+    EXPECT_EQ(fileLines(QStringLiteral("REPORT.CSV"))[0],
               QStringLiteral(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00"));
 }
 
@@ -78,7 +74,7 @@ TEST_F(MonthlyReport, ReadsOnPastOtherMonthsAndStopsAtALaterMonthOfALaterYear)
               LogTestLine("Brandt, Odile", "SMT-1042", "11-25-2026", "08:00:00", Pass)});
     selection.ReportMonth = 11;
     WriteMonthlyReport(program);
-    const QString row = lines(QStringLiteral("REPORT.TXT"))[8];
+    const QString row = fileLines(QStringLiteral("REPORT.TXT"))[8];
     EXPECT_EQ(DayLetters(row, 5), u"---");
     EXPECT_EQ(DayLetters(row, 10), u"ggg");
     EXPECT_EQ(DayLetters(row, 20), u"ggg");
@@ -95,9 +91,9 @@ TEST_F(MonthlyReport, ListsEachUnknownNameOnceUpToAThousand)
     writeLog(log);
     selection.ReportMonth = 12;
     WriteMonthlyReport(program);
-    const QStringList txt = lines(QStringLiteral("REPORT.TXT"));
-    // The heading, two empty lines, the notice, 1000 names and the empty text after the last line end.
-    ASSERT_EQ(txt.size(), 8 + 2 + 1 + 1000 + 1);
+    const QStringList txt = fileLines(QStringLiteral("REPORT.TXT"));
+    // The heading, two empty lines, the notice and 1000 names.
+    ASSERT_EQ(txt.size(), 8 + 2 + 1 + 1000);
     EXPECT_EQ(txt[11], u"Zimmer, Ghost");
     EXPECT_EQ(txt[12], u"zimmer, ghost");
     EXPECT_EQ(txt[1010], u"Name997, Some");

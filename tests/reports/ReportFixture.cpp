@@ -65,6 +65,14 @@ void ReportFixture::writeLog(const QStringList& lines)
     test.writeFile(QStringLiteral("LOG.TXT"), bytes);
 }
 
+QStringList ReportFixture::fileLines(const QString& name) const
+{
+    QStringList lines = QString::fromUtf8(test.readFile(name)).split(QStringLiteral("\r\n"));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 void ReportFixture::expectGolden(const QString& reportFile, const QString& golden)
 {
     const QByteArray written = test.readFile(reportFile);

@@ -19,6 +19,9 @@ protected:
     // LOG.TXT made of these lines, each ended by CR LF.
     void writeLog(const QStringList& lines);
 
+    // The lines of a file in the program directory, without their CR LF.
+    QStringList fileLines(const QString& name) const;
+
     // The report file equals the golden file tests/data/reports/<golden> byte for byte.
     void expectGolden(const QString& reportFile, const QString& golden);
 

@@ -71,8 +71,7 @@ TEST_F(TwiceTestedReport, AnEarlyRunReachesIntoThePreviousEvening)
               LogTestLine("Baker, Ben", "A-2", "12-13-2026", "17:59:00", Pass),
               LogTestLine("Baker, Ben", "A-2", "12-14-2026", "05:00:00", Pass)});
     WriteTwiceTestedReport(program);
-    const QStringList lines = QString::fromUtf8(test.readFile(QStringLiteral("EXCEPT.CSV")))
-                                  .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const QStringList lines = fileLines(QStringLiteral("EXCEPT.CSV"));
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], QStringLiteral(" 1, Baker, Ben, A-2, ggg,  05:00"));
 }

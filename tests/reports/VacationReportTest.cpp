@@ -5,10 +5,6 @@
 
 class VacationReport : public ReportFixture {
 protected:
-    QStringList lines(const QString& file) const
-    {
-        return QString::fromUtf8(test.readFile(file)).split(QStringLiteral("\r\n"));
-    }
     void setLeave(qint32 row, const QDate& day, QChar letter)
     {
         program.employees[row].EmployeeAttendance[day.dayOfYear() - 1] = letter;
@@ -32,9 +28,9 @@ TEST_F(VacationReport, ShowsTheLeaveLetterOfEveryDayAndADashAtWork)
     // With work groups the text numbers its lines, the comma file keeps the table rows.
     selection.ReportWorkGroup = QStringLiteral("PCB");
     WriteVacationReport(program);
-    EXPECT_TRUE(lines(QStringLiteral("VACATION.TXT"))[4].startsWith(QStringLiteral("  1  Kowalski")));
-    EXPECT_TRUE(lines(QStringLiteral("VACATION.TXT"))[5].startsWith(QStringLiteral("  2  Lindqvist")));
-    EXPECT_TRUE(lines(QStringLiteral("VACATION.CSV"))[1].startsWith(QStringLiteral(" 3, Kowalski")));
+    EXPECT_TRUE(fileLines(QStringLiteral("VACATION.TXT"))[4].startsWith(QStringLiteral("  1  Kowalski")));
+    EXPECT_TRUE(fileLines(QStringLiteral("VACATION.TXT"))[5].startsWith(QStringLiteral("  2  Lindqvist")));
+    EXPECT_TRUE(fileLines(QStringLiteral("VACATION.CSV"))[1].startsWith(QStringLiteral(" 3, Kowalski")));
 }
 
 TEST_F(VacationReport, ALaterMonthIsLastYearsFebruaryOfTwentyNineDays)
@@ -45,9 +41,9 @@ TEST_F(VacationReport, ALaterMonthIsLastYearsFebruaryOfTwentyNineDays)
     EXPECT_EQ(test.ui.takeShownTexts(),
               QStringList {QStringLiteral(
                   "The month specified is greater than this month, so will use the previous year data.")});
-    const QStringList txt = lines(QStringLiteral("VACATION.TXT"));
+    const QStringList txt = fileLines(QStringLiteral("VACATION.TXT"));
     // An empty table: the four heading lines only.
-    ASSERT_EQ(txt.size(), 5);
+    ASSERT_EQ(txt.size(), 4);
     EXPECT_TRUE(
         txt[0].contains(QStringLiteral(" Monthly Vacation Report for February  2024    as of 1/10/25 09:00:00")));
     EXPECT_EQ(txt[2].size(), 43 + 29 * 3);
