@@ -80,11 +80,6 @@ QString ReformatTail(QStringView original)
     return tail;
 }
 
-bool InRange(const QDate& date, const QDate& first, const QDate& last)
-{
-    return (!first.isValid() || date >= first) && (!last.isValid() || date <= last);
-}
-
 void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
 {
     const ReportSelection& selection = program.reportSelection;
@@ -115,7 +110,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
             } else {
                 if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
                     return LogLineAction::Stop;  // the log is in time order
-                if (!InRange(date, selection.ReportStartDate, selection.ReportStopDate))
+                if (!IsInReportRange(selection, date))
                     return LogLineAction::Next;
                 if (!selection.ReportEmployeeName.isEmpty()
                     && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))

@@ -104,12 +104,6 @@ QString CommaLine(const QString& textLine)
     return line;
 }
 
-bool InRange(const QDate& date, const QDate& first, const QDate& last)
-{
-    const QDate day = DateOrZero(date);
-    return (!first.isValid() || day >= first) && (!last.isValid() || day <= last);
-}
-
 } // namespace
 
 void WriteLogReportWithExits(Program& program, const QString& txtPath, const QString& csvPath)
@@ -125,7 +119,7 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
     const auto print = [&](const LogLine& record) {
         if (record.bExit && queue.hasEntryNear(record))
             return;
-        if (!InRange(record.LogDate, selection.ReportStartDate, selection.ReportStopDate))
+        if (!IsInReportRange(selection, record.LogDate))
             return;
         const QString textLine = record.FillLine(locale);
         txt.writeLine(textLine);

@@ -1,5 +1,7 @@
 #include "reports/ReportSelection.h"
 
+#include "reports/ReportFormat.h"
+
 #include "settings/EmployeeTable.h"
 #include "settings/TextRoutines.h"
 
@@ -28,4 +30,11 @@ bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const
     if (selection.ReportWorkGroup.isEmpty())
         return group != ignoreWorkGroup;
     return FindListItem(selection.ReportWorkGroup, group) > 0;
+}
+
+bool IsInReportRange(const ReportSelection& selection, const QDate& day)
+{
+    const QDate date = DateOrZero(day);
+    return (!selection.ReportStartDate.isValid() || date >= selection.ReportStartDate)
+        && (!selection.ReportStopDate.isValid() || date <= selection.ReportStopDate);
 }

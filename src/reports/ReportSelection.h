@@ -31,3 +31,7 @@ bool IsSelectedEmployee(const ReportSelection& selection, qint32 row, const QStr
 // work group was asked for.
 bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const QString& employeeId,
                              const QString& ignoreWorkGroup);
+
+// The day lies from ReportStartDate to ReportStopDate, both included; a bound
+// not given does not limit. No date counts as 30 December 1899.
+bool IsInReportRange(const ReportSelection& selection, const QDate& day);
