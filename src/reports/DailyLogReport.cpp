@@ -83,7 +83,7 @@ QString ReformatTail(QStringView original)
 void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
 {
     const ReportSelection& selection = program.reportSelection;
-    const QLocale locale = program.platform.system.locale();
+    ShortDates shortDates(program.platform.system.locale());
     BusyPointer busy(program.platform.ui);
 
     ReportFile txt(txtPath);
@@ -116,7 +116,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
                     && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
                     return LogLineAction::Next;
             }
-            const QString shortDate = ShortDate(locale, date);
+            const QString& shortDate = shortDates(date);
             csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
             txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
                           + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));

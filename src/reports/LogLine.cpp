@@ -35,11 +35,6 @@ void FillTo(QString& line, qsizetype column)
         line += QString(column - line.size(), u' ');
 }
 
-QString TimeText(int secondsOfDay)
-{
-    return TimeOfDay(QTime(0, 0).addSecs(secondsOfDay));
-}
-
 } // namespace
 
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
@@ -47,40 +42,34 @@ qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
     return ZeroDate().daysTo(DateOrZero(date)) * SecondsPerDay + secondsOfDay;
 }
 
-LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
+LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& record)
 {
     record = LogLine {};
-    QStringView rest = line;
-    QStringView field;
-    if (!ParseField(rest, field, u',') || field.isEmpty() || field == u"*")
+    record.Line = line;
+    QStringView rest = record.Line;
+    if (!ParseField(rest, record.LName, u',') || record.LName.isEmpty() || record.LName == u"*")
         return LogLineParse::NotARecord;
-    record.LName = field.toString();
-    if (!ParseField(rest, field, u','))
+    if (!ParseField(rest, record.FName, u','))
         return LogLineParse::NotARecord;
-    record.FName = field.toString();
 
     const qsizetype dash = rest.indexOf(u'-');
     const qsizetype comma = rest.indexOf(u',');
-    if (dash >= 0 && comma >= 0 && dash < comma && ParseField(rest, field, u'-'))
-        record.Workgroup = field.toString();
+    if (dash >= 0 && comma >= 0 && dash < comma)
+        ParseField(rest, record.Workgroup, u'-');
 
-    QString* const fields[] = {&record.ID,    &record.LogDateS, &record.LogTimeS, &record.WStat,
-                               &record.LStat, &record.RStat,    &record.WRes,     &record.LRes};
-    for (QString* target : fields) {
-        if (!ParseField(rest, field, u','))
+    for (QStringView* field : {&record.ID, &record.LogDateS, &record.LogTimeS, &record.WStat, &record.LStat,
+                               &record.RStat, &record.WRes, &record.LRes})
+        if (!ParseField(rest, *field, u','))
             return LogLineParse::NotARecord;
-        *target = field.toString();
-    }
-    if (ParseField(rest, field, u',')) {
-        record.RRes = field.toString();
-        if (ParseField(rest, field, u',')) {
-            record.Station = field.toString();
-            record.GmtTimeDiff = (ParseField(rest, field, u',') ? field : rest.trimmed()).toString();
+    if (ParseField(rest, record.RRes, u',')) {
+        if (ParseField(rest, record.Station, u',')) {
+            if (!ParseField(rest, record.GmtTimeDiff, u','))
+                record.GmtTimeDiff = rest.trimmed();
         } else {
-            record.Station = rest.trimmed().toString();
+            record.Station = rest.trimmed();
         }
     } else {
-        record.RRes = rest.trimmed().toString();
+        record.RRes = rest.trimmed();
     }
 
     record.bComFail = record.WStat.contains(u"com", Qt::CaseInsensitive);
@@ -95,11 +84,6 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
     record.LogTime = *time;
     record.LogDateTime = LogDateTimeOf(record.LogDate, record.LogTime);
 
-    for (QString* status : {&record.WStat, &record.LStat, &record.RStat})
-        *status = status->leftJustified(3, u' ');
-    for (QString* reading : {&record.WRes, &record.LRes, &record.RRes})
-        *reading = reading->rightJustified(6, u' ');
-
     if (record.bExit) {
         record.ExitDate = record.LogDate;
         record.ExitTime = record.LogTime;
@@ -107,37 +91,47 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
     return LogLineParse::Accepted;
 }
 
-QString LogLine::FillLine(const QLocale& locale) const
+QString LogLine::FillLine(ShortDates& shortDates) const
 {
     QString line;
     line.reserve(160);
-    line += LName + u", "_s + FName + u", "_s;
-    FillTo(line, 26);
-    line += Workgroup + u'-' + ID + u", "_s;
-    FillTo(line, 48);
-    line += ShortDate(locale, LogDate) + u", "_s;
-    FillTo(line, 60);
-    line += TimeText(LogTime) + u", "_s;
-    FillTo(line, 70);
+    // Each item and its ", ", then blanks up to the column the next item starts at.
+    const auto item = [&line](QStringView text, qsizetype nextColumn) {
+        line += text;
+        line += u", ";
+        FillTo(line, nextColumn);
+    };
+    line += LName;
+    line += u", ";
+    item(FName, 26);
+    line += Workgroup;
+    line += u'-';
+    item(ID, 48);
+    item(shortDates(LogDate), 60);
+    item(TimeOfDay(LogTime), 70);
     if (bComFail) {
         line += u"Com,   *,   *,      *,      *,      *, ";
     } else if (bExit) {
         line += u"Out,   *,   *,      *,      *,      *, ";
     } else {
-        const std::pair<const QString*, qsizetype> fields[]
-            = {{&WStat, 75}, {&LStat, 80}, {&RStat, 85}, {&WRes, 93}, {&LRes, 101}, {&RRes, 109}};
-        for (const auto& [field, column] : fields) {
-            line += *field + u", "_s;
-            FillTo(line, column);
-        }
+        const std::pair<QStringView, qsizetype> statuses[] = {{WStat, 75}, {LStat, 80}, {RStat, 85}};
+        for (const auto& [status, nextColumn] : statuses)
+            item(status.toString().leftJustified(3, u' '), nextColumn);
+        const std::pair<QStringView, qsizetype> readings[] = {{WRes, 93}, {LRes, 101}, {RRes, 109}};
+        for (const auto& [reading, nextColumn] : readings)
+            item(reading.toString().rightJustified(6, u' '), nextColumn);
     }
     FillTo(line, 109);
-    line += Station.isEmpty() ? QStringLiteral("    , ") : Station + u", "_s;
-    line += GmtTimeDiff.isEmpty() ? QStringLiteral("    , ") : GmtTimeDiff + u", "_s;
+    for (const QStringView optional : {Station, GmtTimeDiff}) {
+        if (optional.isEmpty())
+            line += u"    , ";
+        else
+            item(optional, 0);
+    }
     if (ExitDate.isValid())
-        line += ShortDate(locale, ExitDate).rightJustified(10, u' ') + u", "_s;
+        item(shortDates(ExitDate).rightJustified(10, u' '), 0);
     else
         line += u"         -, ";
-    line += ExitTime != 0 ? TimeText(ExitTime) : QStringLiteral("       -");
+    line += ExitTime != 0 ? TimeOfDay(ExitTime) : QStringLiteral("       -");
     return line;
 }

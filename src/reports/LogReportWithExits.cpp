@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <deque>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -34,7 +35,7 @@ public:
 
     void append(LogLine record)
     {
-        byId_[record.ID].push_back(first_ + qint64(records_.size()));
+        byId_[record.ID.toString()].push_back(first_ + qint64(records_.size()));
         records_.push_back(std::move(record));
     }
 
@@ -42,10 +43,9 @@ public:
     {
         LogLine record = std::move(records_.front());
         records_.pop_front();
-        auto found = byId_.find(record.ID);
-        found->pop_front();
-        if (found->empty())
-            byId_.erase(found);
+        // An ID's sequence numbers rise, so the oldest record is the first of its ID.
+        std::vector<qint64>& sequences = byId_[record.ID.toString()];
+        sequences.erase(sequences.begin());
         ++first_;
         return record;
     }
@@ -54,7 +54,7 @@ public:
     // of that ID are closed without one. True when an entry took it.
     bool close(const LogLine& exit)
     {
-        const auto found = byId_.constFind(exit.ID);
+        const auto found = byId_.constFind(exit.ID.toString());
         if (found == byId_.cend())
             return false;
         bool taken = false;
@@ -76,7 +76,7 @@ public:
     // An entry of the exit's ID still queued lies within the drop closeness of it.
     bool hasEntryNear(const LogLine& exit) const
     {
-        const auto found = byId_.constFind(exit.ID);
+        const auto found = byId_.constFind(exit.ID.toString());
         if (found == byId_.cend())
             return false;
         for (const qint64 sequence : *found) {
@@ -89,8 +89,9 @@ public:
 
 private:
     std::deque<LogLine> records_;
-    QHash<QString, std::deque<qint64>> byId_;  // sequence numbers, oldest first
-    qint64 first_ = 0;                         // sequence number of the oldest record
+    // Sequence numbers of the queued records of each ID seen, oldest first.
+    QHash<QString, std::vector<qint64>> byId_;
+    qint64 first_ = 0;  // sequence number of the oldest record
 };
 
 // The comma line: the text line without its blanks, but for a blank right after a comma.
@@ -109,7 +110,7 @@ QString CommaLine(const QString& textLine)
 void WriteLogReportWithExits(Program& program, const QString& txtPath, const QString& csvPath)
 {
     const ReportSelection& selection = program.reportSelection;
-    const QLocale locale = program.platform.system.locale();
+    ShortDates shortDates(program.platform.system.locale());
     BusyPointer busy(program.platform.ui);
 
     ReportFile txt(txtPath);
@@ -121,7 +122,7 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
             return;
         if (!IsInReportRange(selection, record.LogDate))
             return;
-        const QString textLine = record.FillLine(locale);
+        const QString textLine = record.FillLine(shortDates);
         txt.writeLine(textLine);
         csv.writeLine(CommaLine(textLine));
         written = true;
@@ -139,7 +140,8 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
             // Lines after the stop day are read too: they may close entries of the range.
             if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
                 return LogLineAction::Next;
-            if (!selection.ReportWorkGroup.isEmpty() && FindListItem(selection.ReportWorkGroup, record.Workgroup) <= 0)
+            if (!selection.ReportWorkGroup.isEmpty()
+                && FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) <= 0)
                 return LogLineAction::Next;
             if (!selection.ReportEmployeeName.isEmpty()
                 && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))

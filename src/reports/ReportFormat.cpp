@@ -36,15 +36,31 @@ QChar DateSeparator(const QLocale& locale)
     return u'/';
 }
 
-QString TimeOfDay(const QTime& time)
+const QString& ShortDates::operator()(const QDate& date)
 {
-    return time.toString(QStringLiteral("hh:mm:ss"));
+    const QDate day = DateOrZero(date);
+    auto found = texts_.find(day.toJulianDay());
+    if (found == texts_.end())
+        found = texts_.insert(day.toJulianDay(), ShortDate(locale_, day));
+    return *found;
+}
+
+QString TimeOfDay(int secondsOfDay)
+{
+    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
+    QString text(8, u':');
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QChar(u'0' + parts[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
+    }
+    return text;
 }
 
 QString AsOfText(const Program& program)
 {
     const QDateTime now = program.platform.clock.now();
-    return ShortDate(program.platform.system.locale(), now.date()) + u' ' + TimeOfDay(now.time());
+    return ShortDate(program.platform.system.locale(), now.date()) + u' '
+        + TimeOfDay(now.time().msecsSinceStartOfDay() / 1000);
 }
 
 QString SignedNumber(qint64 number)

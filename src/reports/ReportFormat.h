@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QTime>
@@ -16,11 +17,26 @@ QDate ZeroDate();
 QDate DateOrZero(const QDate& date);
 
 QString ShortDate(const QLocale& locale, const QDate& date);
+
+// The short dates of the lines of one report, each formatted once.
+class ShortDates {
+public:
+    explicit ShortDates(const QLocale& locale)
+        : locale_(locale)
+    {
+    }
+    const QString& operator()(const QDate& date);
+
+private:
+    QLocale locale_;
+    QHash<qint64, QString> texts_;  // by day number
+};
+
 QString LongDate(const QLocale& locale, const QDate& date);
 // The separator of the system's short date form ("/" in the usual settings).
 QChar DateSeparator(const QLocale& locale);
 // hh:mm:ss, 24 hours.
-QString TimeOfDay(const QTime& time);
+QString TimeOfDay(int secondsOfDay);
 // Today's short date, a blank and the time now.
 QString AsOfText(const Program& program);
 

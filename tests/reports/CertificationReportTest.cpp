@@ -58,10 +58,11 @@ TEST_F(CertificationReport, DatesFollowTheSystemsRegionalSettings)
     addEmployee("Brandt", "Odile", "SMT-1042", true, true).CertificationExpiration = QDate(2026, 3, 5);
     WriteCertificationReport(program);
     const QStringList txt = fileLines(QStringLiteral("CERTIF.TXT"));
-    EXPECT_EQ(txt[0], QStringLiteral(" Acme Tools ESD Protection Test Certification Report for Montag, 14. Dezember 2026"
-                                     "    as of 15.12.26 09:00:00"));
+    EXPECT_EQ(txt[0],
+              QStringLiteral(" Acme Tools ESD Protection Test Certification Report for Montag, 14. Dezember 2026"
+                             "    as of 15.12.26 09:00:00"));
     // Month first, in the system's separator.
     EXPECT_TRUE(txt[4].endsWith(QStringLiteral("SMT-1042 1, 3.5.2026")));
     EXPECT_EQ(fileLines(QStringLiteral("CERTIF.CSV")),
-              (QStringList{QStringLiteral("12.14.2026"), QStringLiteral(" 1, Brandt, Odile, SMT-1042, 1, 3.5.26")}));
+              (QStringList {QStringLiteral("12.14.2026"), QStringLiteral(" 1, Brandt, Odile, SMT-1042, 1, 3.5.26")}));
 }

@@ -1,12 +1,17 @@
 #include "reports/LogFields.h"
 #include "reports/LogLine.h"
+#include "reports/ReportFormat.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate Today(2026, 12, 15);
-const QLocale UnitedStates(QLocale::English, QLocale::UnitedStates);
+QString Filled(const LogLine& record)
+{
+    ShortDates shortDates(QLocale(QLocale::English, QLocale::UnitedStates));
+    return record.FillLine(shortDates);
+}
 
 const QString TestLine = QStringLiteral(
     "Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, Wok, Lok, R- , 05.67, 30.12, - ");
@@ -31,15 +36,15 @@ LogLineParse Outcome(const QString& line)
 TEST(LogLine, SplitsTheFieldsOfATestLine)
 {
     const LogLine record = Parsed(TestLine);
-    EXPECT_EQ(record.LName, u"Brandt");
-    EXPECT_EQ(record.FName, u"Odile");
-    EXPECT_EQ(record.Workgroup, u"SMT");
-    EXPECT_EQ(record.ID, u"1042");
+    EXPECT_EQ(record.LName.toString(), u"Brandt");
+    EXPECT_EQ(record.FName.toString(), u"Odile");
+    EXPECT_EQ(record.Workgroup.toString(), u"SMT");
+    EXPECT_EQ(record.ID.toString(), u"1042");
     EXPECT_EQ(record.LogDate, QDate(2026, 3, 5));
     EXPECT_EQ(record.LogTime, 8 * 3600 + 62);
-    EXPECT_EQ(record.RStat, u"R- ");
-    EXPECT_EQ(record.WRes, u" 05.67");
-    EXPECT_EQ(record.RRes, u"     -");
+    EXPECT_EQ(record.RStat.toString(), u"R-");
+    EXPECT_EQ(record.WRes.toString(), u"05.67");
+    EXPECT_EQ(record.RRes.toString(), u"-");
     EXPECT_FALSE(record.bExit);
     EXPECT_FALSE(record.bComFail);
     EXPECT_FALSE(record.ExitDate.isValid());
@@ -61,8 +66,8 @@ TEST(LogLine, SplitsTheWorkGroupOnlyFromTheIdField)
     for (const Case& c : cases) {
         const LogLine record = Parsed(QStringLiteral("Doe, Jo, ") + QString::fromLatin1(c.idAndRest)
                                       + QStringLiteral(", 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00"));
-        EXPECT_EQ(record.Workgroup, QString::fromLatin1(c.workgroup)) << c.idAndRest;
-        EXPECT_EQ(record.ID, QString::fromLatin1(c.id)) << c.idAndRest;
+        EXPECT_EQ(record.Workgroup.toString(), QString::fromLatin1(c.workgroup)) << c.idAndRest;
+        EXPECT_EQ(record.ID.toString(), QString::fromLatin1(c.id)) << c.idAndRest;
     }
 }
 
@@ -97,17 +102,17 @@ TEST(LogLine, ATimeThatIsNoTimeOrADateBeyondTheCalendarStopsTheReport)
 TEST(LogLine, TakesTheOptionalStationAndGmtFields)
 {
     const LogLine both = Parsed(TestLine + QStringLiteral(", ST1, 5"));
-    EXPECT_EQ(both.RRes, u"     -");
-    EXPECT_EQ(both.Station, u"ST1");
-    EXPECT_EQ(both.GmtTimeDiff, u"5");
+    EXPECT_EQ(both.RRes.toString(), u"-");
+    EXPECT_EQ(both.Station.toString(), u"ST1");
+    EXPECT_EQ(both.GmtTimeDiff.toString(), u"5");
     const LogLine stationOnly = Parsed(TestLine + QStringLiteral(", ST1"));
-    EXPECT_EQ(stationOnly.Station, u"ST1");
+    EXPECT_EQ(stationOnly.Station.toString(), u"ST1");
     EXPECT_TRUE(stationOnly.GmtTimeDiff.isEmpty());
 }
 
 TEST(LogLine, FillsItsFieldsIntoFixedColumns)
 {
-    const QString line = Parsed(TestLine).FillLine(UnitedStates);
+    const QString line = Filled(Parsed(TestLine));
     EXPECT_EQ(line,
               QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
                              "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
@@ -123,17 +128,17 @@ TEST(LogLine, PrintsCommunicationFailuresAndExitsWithFixedVerdictColumns)
     const LogLine comFail = Parsed(
         QStringLiteral("Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, ComFail,  *,  *,  *,  *,  *"));
     EXPECT_TRUE(comFail.bComFail);
-    EXPECT_EQ(comFail.WStat, u"ComFail");
-    EXPECT_EQ(comFail.LStat, u"*  ");
-    EXPECT_EQ(comFail.WRes, u"     *");
-    EXPECT_EQ(comFail.FillLine(UnitedStates).mid(70),
+    EXPECT_EQ(comFail.WStat.toString(), u"ComFail");
+    EXPECT_EQ(comFail.LStat.toString(), u"*");
+    EXPECT_EQ(comFail.WRes.toString(), u"*");
+    EXPECT_EQ(Filled(comFail).mid(70),
               QStringLiteral("Com,   *,   *,      *,      *,      *,     ,     ,          -,        -"));
 
     // An exit line carries its own exit, printed in the exit columns.
     const LogLine exit = Parsed(QStringLiteral(
         "Brandt, Odile       , SMT-1042           , 03-05-2026, 17:30:00, Out,  *,  *,    *,    *,    *"));
     EXPECT_TRUE(exit.bExit);
-    EXPECT_EQ(exit.FillLine(UnitedStates).mid(70),
+    EXPECT_EQ(Filled(exit).mid(70),
               QStringLiteral("Out,   *,   *,      *,      *,      *,     ,     ,     3/5/26, 17:30:00"));
 }
 
@@ -142,7 +147,7 @@ TEST(LogLine, ExitAtMidnightShowsNoExitTime)
     LogLine entry = Parsed(TestLine);
     entry.ExitDate = QDate(2026, 3, 6);
     entry.ExitTime = 0;
-    EXPECT_TRUE(entry.FillLine(UnitedStates).endsWith(QStringLiteral("     3/6/26,        -")));
+    EXPECT_TRUE(Filled(entry).endsWith(QStringLiteral("     3/6/26,        -")));
 }
 
 TEST(LogLine, LongNamesShiftTheIdPartButTheDateColumnHolds)
@@ -150,7 +155,22 @@ TEST(LogLine, LongNamesShiftTheIdPartButTheDateColumnHolds)
     // Names of 30 characters together: the first item has 34 characters.
     const LogLine record = Parsed(QStringLiteral("Abcdefghijklmnop, Qrstuvwxyzabcd, A-1, 03-05-2026, 08:00:00, "
                                                  "Wok, Lok, Rok, 1.00, 2.00, 3.00"));
-    const QString line = record.FillLine(UnitedStates);
+    const QString line = Filled(record);
     EXPECT_EQ(line.indexOf(u"A-1, "), 34);
     EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
+}
+
+TEST(LogLine, KeepsItsFieldsWhenTheLineItWasReadFromChanges)
+{
+    QString line = TestLine;
+    LogDateReader dates(Today);
+    LogLine record;
+    ASSERT_EQ(ParseLine(line, dates, record), LogLineParse::Accepted);
+    line.fill(u'#');
+    line = QStringLiteral("Other, Name, A-1, 01-01-2026, 00:00:00, Wlo, Llo, Rlo, 1.00, 2.00, 3.00");
+    const LogLine copy = record;
+    record = LogLine {};
+    EXPECT_EQ(copy.LName.toString(), u"Brandt");
+    EXPECT_EQ(copy.WRes.toString(), u"05.67");
+    EXPECT_EQ(Filled(copy), Filled(Parsed(TestLine)));
 }
