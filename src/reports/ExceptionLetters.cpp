@@ -18,20 +18,6 @@ constexpr QChar NotMeasured {u'x'};
 constexpr QChar NotAssigned {u'-'};
 constexpr QChar ComFail {u'*'};
 
-// "Wok" gives "g", "Wlo" "L", "Whi" "H" (and the same with L and R); any other status leaves the letter.
-void ApplyVerdict(QChar& letter, QStringView status, QChar strap)
-{
-    if (status.size() != 3 || status[0] != strap)
-        return;
-    const QStringView verdict = status.mid(1);
-    if (verdict == u"ok")
-        letter = Good;
-    else if (verdict == u"lo")
-        letter = Low;
-    else if (verdict == u"hi")
-        letter = High;
-}
-
 } // namespace
 
 bool FailsStrapRule(const EmployeeRecord& employee, bool wristGood, bool leftGood, bool rightGood)
@@ -53,9 +39,9 @@ void ExceptionGridLetters::apply(const LogTestRecord& record)
         wrist = left = right = ComFail;
         return;
     }
-    ApplyVerdict(wrist, record.wrist, u'W');
-    ApplyVerdict(left, record.left, u'L');
-    ApplyVerdict(right, record.right, u'R');
+    ApplyStrapVerdict(wrist, record.wrist, u'W');
+    ApplyStrapVerdict(left, record.left, u'L');
+    ApplyStrapVerdict(right, record.right, u'R');
 }
 
 void ExceptionGridLetters::forgiveUnusedHigh(const EmployeeRecord& employee)

@@ -70,6 +70,19 @@ std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
     return record;
 }
 
+void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap)
+{
+    if (status.size() != 3 || status[0] != strap)
+        return;
+    const QStringView verdict = status.mid(1);
+    if (verdict == u"ok")
+        letter = u'g';
+    else if (verdict == u"lo")
+        letter = u'L';
+    else if (verdict == u"hi")
+        letter = u'H';
+}
+
 QDate LogDateReader::read(QStringView text)
 {
     if (cached_ && text == lastText_)

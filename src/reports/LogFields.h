@@ -55,6 +55,10 @@ struct LogTestRecord {
 // status (or, on a test line, the two foot statuses). Each line stands alone.
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
 
+// The letter of a strap verdict: "Wok" gives "g", "Wlo" "L" and "Whi" "H" for
+// strap "W" (the same with "L" and "R"); any other status leaves the letter.
+void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap);
+
 // Month-first dates of the log: consecutive lines mostly share their date, so
 // the last text read is remembered.
 class LogDateReader {

@@ -50,17 +50,6 @@ private:
     std::vector<QChar> letters_;
 };
 
-// "Wok" "g", "Wlo" "L", "Whi" "H", and the same with L and R; others leave the letter.
-void ApplyMonthlyVerdict(QChar& letter, QStringView status, QStringView good, QStringView low, QStringView high)
-{
-    if (status == good)
-        letter = u'g';
-    else if (status == low)
-        letter = u'L';
-    else if (status == high)
-        letter = u'H';
-}
-
 // The whole number of a piece of the date field, read as its leading number.
 int DatePart(QStringView date, qsizetype from, qsizetype length)
 {
@@ -111,9 +100,9 @@ void WriteMonthlyReport(Program& program)
         }
         if (lineDay >= 1 && lineDay <= GridDays) {
             QChar* cell = grid.at(row, lineDay);
-            ApplyMonthlyVerdict(cell[0], record->wrist, u"Wok", u"Wlo", u"Whi");
-            ApplyMonthlyVerdict(cell[1], record->left, u"Lok", u"Llo", u"Lhi");
-            ApplyMonthlyVerdict(cell[2], record->right, u"Rok", u"Rlo", u"Rhi");
+            ApplyStrapVerdict(cell[0], record->wrist, u'W');
+            ApplyStrapVerdict(cell[1], record->left, u'L');
+            ApplyStrapVerdict(cell[2], record->right, u'R');
         }
         return LogLineAction::Next;
     });
