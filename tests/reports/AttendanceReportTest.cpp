@@ -27,8 +27,7 @@ TEST_F(AttendanceReport, MarksTheDaysTheLogHoldsALineOfTheEmployee)
     WriteAttendanceReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral("Year?")});
     EXPECT_EQ(selection.ReportMonth, 12);
-    expectGolden(QStringLiteral("ATTEND.TXT"), QStringLiteral("attendance/year.TXT"));
-    expectGolden(QStringLiteral("ATTEND.CSV"), QStringLiteral("attendance/year.CSV"));
+    expectGoldens(QStringLiteral("ATTEND"), QStringLiteral("attendance/year"));
 }
 
 TEST_F(AttendanceReport, DaysAfterFebruaryOfALeapYearLandOnTheirOwnDate)

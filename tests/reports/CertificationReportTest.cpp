@@ -19,8 +19,7 @@ TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
     addEmployee("Okafor", "Chidi", "!M!-5", true, true).CertificationExpiration = QDate(2026, 6, 1);
     addEmployee("Quinn", "Ro", "77", true, true).CertificationExpiration = QDate(2026, 1, 1);
     WriteCertificationReport(program);
-    expectGolden(QStringLiteral("CERTIF.TXT"), QStringLiteral("certification/expired.TXT"));
-    expectGolden(QStringLiteral("CERTIF.CSV"), QStringLiteral("certification/expired.CSV"));
+    expectGoldens(QStringLiteral("CERTIF"), QStringLiteral("certification/expired"));
 
     // An employee whose ID has no work group is not one of a named group.
     selection.ReportWorkGroup = QStringLiteral("PCB");

@@ -21,8 +21,7 @@ TEST_F(DailyLogReport, ListsEveryLineOfTheDayOfTheAskedWorkGroups)
         selection.ReportDate = QDate(2026, 12, 14);
         selection.ReportWorkGroup = QString::fromLatin1(c.workGroups);
         WriteDailyLogReport(program);
-        expectGolden(QStringLiteral("DAILY.TXT"), QString::fromLatin1(c.golden) + QStringLiteral(".TXT"));
-        expectGolden(QStringLiteral("DAILY.CSV"), QString::fromLatin1(c.golden) + QStringLiteral(".CSV"));
+        expectGoldens(QStringLiteral("DAILY"), QString::fromLatin1(c.golden));
     }
     EXPECT_FALSE(test.ui.busy());
     EXPECT_GT(test.ui.busyCalls(), 0);
@@ -45,8 +44,7 @@ TEST_F(DailyLogReport, IndividualReportListsOneEmployeeUntilTheFirstLineAfterThe
     selection.ReportStopDate = QDate(2026, 12, 14);
     selection.ReportEmployeeName = QStringLiteral("Brandt, Odile");
     WriteIndividualLogReport(program);
-    expectGolden(QStringLiteral("INDIV.TXT"), QStringLiteral("daily/individual.TXT"));
-    expectGolden(QStringLiteral("INDIV.CSV"), QStringLiteral("daily/individual.CSV"));
+    expectGoldens(QStringLiteral("INDIV"), QStringLiteral("daily/individual"));
 }
 
 TEST_F(DailyLogReport, IndividualReadingStopsAtTheFirstLineAfterTheStopDay)

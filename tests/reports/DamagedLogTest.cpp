@@ -30,8 +30,7 @@ TEST_F(DamagedLog, DamagedLinesAreSkippedOneByOne)
     useLog("LOG.TXT");
     // The daily log lists what splits into its four leading fields with a date.
     WriteDailyLogReport(program);
-    expectGolden(QStringLiteral("DAILY.TXT"), QStringLiteral("damaged/DAILY.TXT"));
-    expectGolden(QStringLiteral("DAILY.CSV"), QStringLiteral("damaged/DAILY.CSV"));
+    expectGoldens(QStringLiteral("DAILY"), QStringLiteral("damaged/DAILY"));
 
     // The strap reports take whole test records only: Brandt's last test was
     // good, Müller's left heel low.

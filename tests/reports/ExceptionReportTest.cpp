@@ -21,8 +21,7 @@ protected:
 TEST_F(ExceptionReport, ListsFailuresMissingTestsAndAbsences)
 {
     WriteExceptionReport(program);
-    expectGolden(QStringLiteral("EXCEPT.TXT"), QStringLiteral("exception/day.TXT"));
-    expectGolden(QStringLiteral("EXCEPT.CSV"), QStringLiteral("exception/day.CSV"));
+    expectGoldens(QStringLiteral("EXCEPT"), QStringLiteral("exception/day"));
     EXPECT_FALSE(test.ui.busy());
 }
 
@@ -30,8 +29,7 @@ TEST_F(ExceptionReport, ShowingFailuresOnlyDropsTheLeaveKeyAndTheUnmeasured)
 {
     program.settings.ShowFailuresOnly = -1;
     WriteExceptionReport(program);
-    expectGolden(QStringLiteral("EXCEPT.TXT"), QStringLiteral("exception/failures-only.TXT"));
-    expectGolden(QStringLiteral("EXCEPT.CSV"), QStringLiteral("exception/failures-only.CSV"));
+    expectGoldens(QStringLiteral("EXCEPT"), QStringLiteral("exception/failures-only"));
 }
 
 TEST_F(ExceptionReport, SelectsByRowAndWorkGroupLeavingOutTheIgnoredGroupUnlessNamed)

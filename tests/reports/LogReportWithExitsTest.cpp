@@ -53,8 +53,7 @@ TEST_F(LogReportWithExits, PairsEachExitWithTheNewestOpenEntryOfItsId)
     selection.ReportStartDate = QDate(2026, 12, 1);
     selection.ReportStopDate = QDate(2026, 12, 2);
     WriteIndividualLogReport(program);
-    expectGolden(QStringLiteral("INDIV.TXT"), QStringLiteral("exits/range.TXT"));
-    expectGolden(QStringLiteral("INDIV.CSV"), QStringLiteral("exits/range.CSV"));
+    expectGoldens(QStringLiteral("INDIV"), QStringLiteral("exits/range"));
 }
 
 TEST_F(LogReportWithExits, DailyReportReadsOnForExitsButPrintsOnlyItsDay)

@@ -25,8 +25,7 @@ TEST_F(MonthlyReport, ShowsEachDaysLastVerdictsLeaveLettersAndUnknownNames)
     useFixtureLog();
     selection.ReportMonth = 12;
     WriteMonthlyReport(program);
-    expectGolden(QStringLiteral("REPORT.TXT"), QStringLiteral("monthly/december.TXT"));
-    expectGolden(QStringLiteral("REPORT.CSV"), QStringLiteral("monthly/december.CSV"));
+    expectGoldens(QStringLiteral("REPORT"), QStringLiteral("monthly/december"));
     EXPECT_TRUE(test.ui.nothingShown());
     EXPECT_FALSE(test.ui.busy());
 }

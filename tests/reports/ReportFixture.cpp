@@ -2,8 +2,6 @@
 
 #include "settings/EmployeeTable.h"
 
-#include <QFile>
-
 ReportFixture::ReportFixture()
 {
     Settings& settings = program.settings;
@@ -73,16 +71,12 @@ QStringList ReportFixture::fileLines(const QString& name) const
     return lines;
 }
 
-void ReportFixture::expectGolden(const QString& reportFile, const QString& golden)
+void ReportFixture::expectGoldens(const QString& report, const QString& golden)
 {
-    const QByteArray written = test.readFile(reportFile);
-    if (qEnvironmentVariableIsSet("TOLVANE_WRITE_GOLDEN")) {
-        QFile file(TestDataPath(QStringLiteral("reports/") + golden));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(written);
-        return;
+    for (const QString& extension : {QStringLiteral(".TXT"), QStringLiteral(".CSV")}) {
+        const QString goldenFile = QStringLiteral("reports/") + golden + extension;
+        EXPECT_EQ(test.readFile(report + extension), ReadTestData(goldenFile)) << goldenFile.toStdString();
     }
-    EXPECT_EQ(written, ReadTestData(QStringLiteral("reports/") + golden)) << golden.toStdString();
 }
 
 QString LogTestLine(const QString& fullName, const QString& id, const QString& date, const QString& time,

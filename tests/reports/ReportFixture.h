@@ -22,8 +22,9 @@ protected:
     // The lines of a file in the program directory, without their CR LF.
     QStringList fileLines(const QString& name) const;
 
-    // The report file equals the golden file tests/data/reports/<golden> byte for byte.
-    void expectGolden(const QString& reportFile, const QString& golden);
+    // The report's .TXT and .CSV files equal the golden files
+    // tests/data/reports/<golden>.TXT and .CSV byte for byte.
+    void expectGoldens(const QString& report, const QString& golden);
 
     TestProgram test;
     Program& program = test.program;

@@ -56,8 +56,7 @@ TEST_F(TwiceTestedReport, ListsWhoLacksTwoPassesMoreThanThreeHoursApartInTheWind
         QStringLiteral("Ivy, Ira, A-9, 12-14-2026"),
     });
     WriteTwiceTestedReport(program);
-    expectGolden(QStringLiteral("EXCEPT.TXT"), QStringLiteral("twice/window.TXT"));
-    expectGolden(QStringLiteral("EXCEPT.CSV"), QStringLiteral("twice/window.CSV"));
+    expectGoldens(QStringLiteral("EXCEPT"), QStringLiteral("twice/window"));
     EXPECT_FALSE(test.ui.busy());
 }
 

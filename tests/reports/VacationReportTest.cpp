@@ -20,8 +20,7 @@ TEST_F(VacationReport, ShowsTheLeaveLetterOfEveryDayAndADashAtWork)
     setLeave(3, QDate(2026, 12, 2), LeaveStatusCode::Expired);
     selection.ReportMonth = 12;
     WriteVacationReport(program);
-    expectGolden(QStringLiteral("VACATION.TXT"), QStringLiteral("vacation/december.TXT"));
-    expectGolden(QStringLiteral("VACATION.CSV"), QStringLiteral("vacation/december.CSV"));
+    expectGoldens(QStringLiteral("VACATION"), QStringLiteral("vacation/december"));
     EXPECT_TRUE(test.ui.nothingShown());
     EXPECT_FALSE(test.ui.busy());
 
