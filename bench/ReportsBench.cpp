@@ -26,10 +26,24 @@ constexpr int LogLines = 1000000;
 constexpr int Employees = 10000;
 const QDateTime Now(QDate(2026, 12, 15), QTime(14, 0));
 
+// Timers that never fire: nothing in a report run waits on one.
+class IdleTimer final : public Timer {
+public:
+    void setInterval(int milliseconds) override { interval_ = std::clamp(milliseconds, 0, MaxInterval); }
+    int interval() const override { return interval_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    bool isEnabled() const override { return enabled_; }
+    void setTimeoutHandler(std::function<void()>) override {}
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
 class StillClock final : public Clock {
 public:
     QDateTime now() const override { return Now; }
-    std::unique_ptr<Timer> createTimer() override { return nullptr; }
+    std::unique_ptr<Timer> createTimer() override { return std::make_unique<IdleTimer>(); }
     void wait(int) override { }
     void processEvents() override { }
 };
