@@ -1,10 +1,16 @@
 #pragma once
 
+#include "remotedb/RemoteDatabaseServices.h"
 #include "settings/EmployeeTable.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
+#include "stations/StationTable.h"
+#include "teststation/CurrentTest.h"
+
+#include <memory>
 
 class Clock;
+class Database;
 class SerialPortFactory;
 class SystemInfo;
 class UserInterface;
@@ -15,6 +21,7 @@ struct PlatformServices {
     UserInterface& ui;
     SerialPortFactory& serialPorts;
     SystemInfo& system;
+    Database& database;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.
@@ -32,6 +39,10 @@ struct Program {
     Settings settings;
     EmployeeTable employees;
     StringTable strings;
+    CurrentTest test;
+    StationTable stations;
+    // The remote-database subsystem replaces these do-nothing services with its own.
+    std::unique_ptr<RemoteDatabaseServices> remoteDatabase = std::make_unique<RemoteDatabaseServices>();
 
     // The employee-facing text of an English id in the language in use.
     QString text(int englishId) const { return strings.text(englishId + settings.LanguageOffset); }

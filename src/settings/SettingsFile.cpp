@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
@@ -242,6 +243,7 @@ void SetFixedValues(Program& program)
     s.DefaultIdNotFoundMessage = QStringLiteral("Sorry your ID was not found.  Please contact your supervisor.");
     s.LogSortArgs = QStringLiteral("/i /c");
     s.LogGridMaxRows = 100;
+    ResetCurrentTest(program.test, program.platform.clock.today());
 }
 
 void SetStartValue(Settings& s, const EntryDescriptor& entry)
