@@ -96,7 +96,6 @@ TestOutcome JudgeReply(QStringView reply, const EmployeeRecord& employee, const 
     const TesterReading reading = ReadTesterReadingLine(reply);
     TestOutcome outcome;
     outcome.employee = employee;
-    outcome.reply = reply.toString();
     outcome.wristResistance = reading.wristResistance;
     outcome.leftFootResistance = reading.leftFootResistance;
     outcome.rightFootResistance = reading.rightFootResistance;

@@ -15,7 +15,6 @@ struct Program;
 struct TestOutcome {
     qint32 employeeRow = -1;
     EmployeeRecord employee;
-    QString reply;
 
     // As read, except that a reading at or above the top of its range counts as the top (100 or 1000).
     float wristResistance = 0;
