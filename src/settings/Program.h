@@ -6,6 +6,7 @@
 #include "settings/StringTable.h"
 #include "stations/StationTable.h"
 #include "teststation/CurrentTest.h"
+#include "teststation/LogFile.h"
 
 #include <memory>
 
@@ -40,6 +41,7 @@ struct Program {
     EmployeeTable employees;
     StringTable strings;
     CurrentTest test;
+    LogWriterState logWriter;
     StationTable stations;
     // The remote-database subsystem replaces these do-nothing services with its own.
     std::unique_ptr<RemoteDatabaseServices> remoteDatabase = std::make_unique<RemoteDatabaseServices>();

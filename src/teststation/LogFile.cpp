@@ -69,10 +69,8 @@ std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, bool 
 // The line of an append that failed under usage 3 still reaches the database.
 void InsertInstead(Program& program, const ResultsRecord& record)
 {
-    if (!UsesResultsBuffer(program))
-        return;
-    ResultsRecord copy = record;
-    InsertRemoteResult(program, copy);
+    if (UsesResultsBuffer(program))
+        InsertRemoteResult(program, record);
 }
 
 qsizetype OffsetAfterLines(const QByteArray& bytes, qint32 lines)
@@ -132,12 +130,18 @@ void TransferAndTrimLog(Program& program)
     std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, true);
     if (!log)
         return;
+    LogWriterState& writer = program.logWriter;
+    writer.heldForTransfer = true;
     const qint32 consumed = program.remoteDatabase->TransferLogToResultsDatabase(program);
     if (consumed > 0)
         TrimLockedLog(program, *log, consumed);
+    writer.heldForTransfer = false;
+    log.reset();
+    for (const auto& [line, record] : std::exchange(writer.waitingLines, {}))
+        AppendLogLine(program, line, record);
 }
 
-void LogRecord(Program& program, ResultsRecord record)
+void LogRecord(Program& program, const ResultsRecord& record)
 {
     const qint32 usage = program.settings.ResultsDbUsage;
     if (usage == 1 || usage == 2) {
@@ -217,6 +221,10 @@ void LogEmployeeExit(Program& program, const EmployeeRecord& employee)
 
 void AppendLogLine(Program& program, const QString& line, const ResultsRecord& record)
 {
+    if (program.logWriter.heldForTransfer) {
+        program.logWriter.waitingLines.emplace_back(line, record);
+        return;
+    }
     UserInterface& ui = program.platform.ui;
     // Under usage 3 the trim rewrites the log, so every writer takes the lock then.
     const bool lock = program.settings.LockLogFile != 0 || UsesResultsBuffer(program);

@@ -1,6 +1,5 @@
 #include "teststation/ResultsDatabase.h"
 
-#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/UserInterface.h"
 #include "settings/Program.h"
@@ -85,27 +84,6 @@ QString GmtDifference(const Program& program)
     return QString::number(qint64(RoundHalfEven(-double(hoursWest))));
 }
 
-void FillFromCurrentTest(const Program& program, ResultsRecord& record)
-{
-    const QDateTime now = program.platform.clock.now();
-    const CurrentTest& test = program.test;
-    const EmployeeTable& employees = program.employees;
-    const EmployeeRecord employee =
-        employees.isValidRow(employees.CurrentEmployee) ? employees[employees.CurrentEmployee] : EmployeeRecord();
-    record.date = FormatLogDate(now.date());
-    record.time = FormatLogTime(now.time());
-    record.id = employee.EmployeeId;
-    record.lastName = employee.EmployeeLastName;
-    record.firstName = employee.EmployeeFirstName;
-    record.wristStatus = test.WristStatus;
-    record.leftFootStatus = test.LeftFootStatus;
-    record.rightFootStatus = test.RightFootStatus;
-    record.wristReading = test.WristResistance;
-    record.leftFootReading = test.LeftFootResistance;
-    record.rightFootReading = test.RightFootResistance;
-    record.twoDecimalReadings = test.TwoDecimalReadings != 0;
-}
-
 // The details are for the administrator, while the password holds.
 bool AdministratorSignedIn(const Program& program)
 {
@@ -160,18 +138,14 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
     add(s.LogDbStationIdField, [&] { return BlankIfEmpty(s.TestStationId); });
     add(s.LogDbGmtDiffField, [&] { return GmtDifference(program); });
 
-    QStringList markers;
-    for (qsizetype i = 0; i < columns.size(); ++i)
-        markers.append(QStringLiteral("?"));
+    const QStringList markers(columns.size(), QStringLiteral("?"));
     row.statement = s.LogDbSqlWrite + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                     + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", ")) + u')';
     return row;
 }
 
-bool InsertRemoteResult(Program& program, ResultsRecord& record)
+bool InsertRemoteResult(Program& program, const ResultsRecord& record)
 {
-    if (record.date.isEmpty())
-        FillFromCurrentTest(program, record);
     if (!ResultsDatabaseConfigured(program))
         return false;
     const ResultsRow row = BuildResultsRow(program, record);

@@ -6,9 +6,11 @@
 struct Program;
 
 // One row of the remote results table: a test, a communication failure
-// (statuses "ComFail", "*", "*") or an exit ("Out", "Out", "Out").
+// (statuses "ComFail", "*", "*") or an exit ("Out", "Out", "Out"). It holds
+// every value itself, taken when its log line was composed, so an insert made
+// later never stores what the current test has become since.
 struct ResultsRecord {
-    QString date;  // "mm-dd-yyyy"; empty: the current test, filled in by the insert
+    QString date;  // "mm-dd-yyyy"
     QString time;  // "hh:mm:ss"
     QString id;    // work group, "-", ID number
     QString lastName;
@@ -40,5 +42,4 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record);
 // Inserts one row; true when it was inserted. False without a message when the
 // database is not set up; false with a 2-second message when the connection or
 // the statement fails (the details only while the administrator password holds).
-// A record with an empty date is first filled from the current test.
-bool InsertRemoteResult(Program& program, ResultsRecord& record);
+bool InsertRemoteResult(Program& program, const ResultsRecord& record);

@@ -235,6 +235,24 @@ TEST_F(LogWriterTest, UsageThreeTrimsOnlyWhatWasSentAndKeepsLinesAddedMeanwhile)
     EXPECT_EQ(t.log(), QByteArray("line of another station\r\n"));
 }
 
+TEST_F(LogWriterTest, UsageThreeLinesLoggedDuringATransferFollowIt)
+{
+    t.program.settings.ResultsDbUsage = 3;
+    // An event during the transfer's notice logs an exit; it must neither wait on this program's own lock nor be lost.
+    transfer->duringTransfer = [&] {
+        transfer->duringTransfer = nullptr;
+        LogEmployeeExit(t.program, t.employee(0));
+    };
+    LogTestResult(t.program, judge(pass));
+    EXPECT_EQ(transfer->calls, 2);
+    ASSERT_EQ(transfer->sent.size(), 2);
+    EXPECT_EQ(transfer->sent[0], passLine());
+    EXPECT_TRUE(transfer->sent[1].endsWith(QStringLiteral("09:00:00, Out,  *,  *,    *,    *,    *")));
+    EXPECT_EQ(t.log(), QByteArray());
+    EXPECT_EQ(t.clock.elapsed(), 0);
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
 TEST_F(LogWriterTest, BusyLogIsRetriedAQuarterSecondApartWhileEventsRun)
 {
     t.program.settings.LockLogFile = -1;

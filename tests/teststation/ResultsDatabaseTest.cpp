@@ -1,6 +1,5 @@
 #include "teststation/ResultsDatabase.h"
 
-#include "teststation/ReadingJudge.h"
 #include "teststation/ResultsTable.h"
 #include "teststation/TestStation.h"
 
@@ -139,7 +138,7 @@ protected:
         table.emplace(t.program, connect, GetParam().lowerCase);
     }
 
-    bool insert(ResultsRecord record) { return InsertRemoteResult(t.program, record); }
+    bool insert(const ResultsRecord& record) { return InsertRemoteResult(t.program, record); }
 
     TestStation t;
     std::optional<ResultsTable> table;
@@ -199,23 +198,6 @@ TEST_P(ResultsInsert, RefusedRowIsReportedAndNothingStored)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Error inserting test data in the Remote Test Result data base. "});
     EXPECT_FALSE(t.ui.busy());
     EXPECT_TRUE(table->rows().empty());
-}
-
-TEST_P(ResultsInsert, EmptyDateTakesTheCurrentTest)
-{
-    t.addEmployee(QStringLiteral("Quorn"), QStringLiteral("Ada"), -1, -1, QStringLiteral("PCB-77"));
-    t.program.test.TesterBuffer = ReplyLine("05.67", "OK", "30.12", "OK", "99.99");
-    JudgeMeterReading(t.program);
-    ResultsRecord record;
-    ASSERT_TRUE(InsertRemoteResult(t.program, record));
-    EXPECT_EQ(record.date, QStringLiteral("12-15-2026"));
-    EXPECT_EQ(record.lastName, QStringLiteral("Quorn"));
-    const std::vector<QMap<QString, QString>> rows = table->rows();
-    ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0]["DATE_TIME"], QStringLiteral("12-15-2026 09:00:00"));
-    EXPECT_EQ(rows[0]["EMPID"], QStringLiteral("77"));
-    EXPECT_EQ(rows[0]["DEPT"], QStringLiteral("PCB"));
-    EXPECT_EQ(StrapColumns(rows[0]), (QStringList{"Pass", "Pass", "High", "05.67", "30.12", "100.00"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ResultsInsert,
