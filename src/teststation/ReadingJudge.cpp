@@ -169,9 +169,8 @@ namespace {
 TestOutcome JudgeFor(Program& program, qint32 row)
 {
     const EmployeeTable& employees = program.employees;
-    const bool known = employees.isValidRow(row);
-    TestOutcome outcome = JudgeReply(program.test.TesterBuffer, known ? employees[row] : EmployeeRecord(), program.test);
-    outcome.employeeRow = known ? row : -1;
+    TestOutcome outcome = JudgeReply(program.test.TesterBuffer,
+                                     employees.isValidRow(row) ? employees[row] : EmployeeRecord(), program.test);
     StoreOutcome(program.test, outcome);
     return outcome;
 }

@@ -13,7 +13,6 @@ struct Program;
 // results row) work from it, so an event that runs during their waits and
 // changes the current employee or test cannot change what they record.
 struct TestOutcome {
-    qint32 employeeRow = -1;
     EmployeeRecord employee;
 
     // As read, except that a reading at or above the top of its range counts as the top (100 or 1000).
