@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 QString NativePath(const QString& storedPath)
 {
@@ -163,4 +167,64 @@ bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* er
     if (!ok && error)
         *error = file.errorString();
     return ok;
+}
+
+bool DirectoryHoldsOrdinaryFile(const QString& storedPath)
+{
+    const QDir dir(ResolvePath(storedPath));
+    return dir.exists() && !dir.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+bool Failed(const std::error_code& code, QString* error)
+{
+    if (code && error)
+        *error = QString::fromLocal8Bit(code.message());
+    return bool(code);
+}
+
+} // namespace
+
+bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    std::error_code code;
+    std::filesystem::rename(FileSystemPath(from), FileSystemPath(to), code);
+    return !Failed(code, error);
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    QTemporaryFile scratch(QFileInfo(to).absoluteDir().filePath(QStringLiteral("copy.XXXXXX.tmp")));
+    if (!scratch.open()) {
+        if (error)
+            *error = scratch.errorString();
+        return false;
+    }
+    scratch.close();
+    const std::filesystem::path source = FileSystemPath(from);
+    const std::filesystem::path copy = FileSystemPath(scratch.fileName());
+    std::error_code code;
+    // The scratch file is made private; the copy takes the source's permissions and time.
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, code);
+    std::filesystem::file_status status;
+    if (!code)
+        status = std::filesystem::status(source, code);
+    if (!code)
+        std::filesystem::permissions(copy, status.permissions(), code);
+    std::filesystem::file_time_type time;
+    if (!code)
+        time = std::filesystem::last_write_time(source, code);
+    if (!code)
+        std::filesystem::last_write_time(copy, time, code);
+    if (!code)
+        std::filesystem::rename(copy, FileSystemPath(to), code);
+    if (!code)
+        scratch.setAutoRemove(false);
+    return !Failed(code, error);
 }

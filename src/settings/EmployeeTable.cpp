@@ -25,6 +25,13 @@ bool EmployeeTable::removeRow(qint32 row)
     return true;
 }
 
+void EmployeeTable::swapRows(EmployeeTable& other)
+{
+    rows_.swap(other.rows_);
+    std::swap(EmployeeCount, other.EmployeeCount);
+    std::swap(MaxEmployees, other.MaxEmployees);
+}
+
 QString FreshAttendance()
 {
     return QString(EmployeeTable::AttendanceLength, LeaveStatusCode::AtWork);

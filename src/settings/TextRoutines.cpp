@@ -129,21 +129,22 @@ QDate CarriedDate(double year, double month, double day)
     return QDate::fromJulianDay(julianDay);
 }
 
-// Month, separator, day, separator, year; no date when a part is missing.
-QDate ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
+// Month, separator, day, separator, year; nullopt when a part is missing, an
+// invalid date when the parts give none.
+std::optional<QDate> ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
 {
     const qsizetype first = FindDateSeparator(text, separators);
     if (first < 1)
-        return {};
+        return std::nullopt;
     const QStringView month = text.left(first).trimmed();
     const QStringView rest = text.mid(first + 1);
     const qsizetype second = FindDateSeparator(rest, separators);
     if (month.isEmpty() || second < 1)
-        return {};
+        return std::nullopt;
     const QStringView day = rest.left(second).trimmed();
     const QStringView yearText = rest.mid(second + 1).trimmed();
     if (day.isEmpty() || yearText.isEmpty())
-        return {};
+        return std::nullopt;
     double year = ReadLeadingNumber(yearText);
     if (year < 100) {
         year += 1900;
@@ -240,13 +241,18 @@ float ParseDecimalReading(const QString& text)
     return float(wholeText.startsWith(u'-') ? whole - fraction : whole + fraction);
 }
 
-QDate ParseMdyDate(const QString& text, const QDate& today)
+std::optional<QDate> ReadMdyDate(QStringView text, const QDate& today)
 {
-    const QDate date = ReadMonthDayYear(text, u"/-.\\", today);
-    return date.isValid() ? date : ReadMonthDayYear(text, u"-", today);
+    const std::optional<QDate> date = ReadMonthDayYear(text, u"/-.\\", today);
+    return date ? date : ReadMonthDayYear(text, u"-", today);
 }
 
-bool IsDateText(const QString& text, const QDate& today)
+QDate ParseMdyDate(QStringView text, const QDate& today)
+{
+    return ReadMdyDate(text, today).value_or(QDate());
+}
+
+bool IsDateText(QStringView text, const QDate& today)
 {
     return ParseMdyDate(text, today).isValid();
 }
