@@ -1,6 +1,7 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -109,15 +110,21 @@ QString DecodeText(const QByteArray& bytes)
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::SystemCodePage)
-        return text.toUtf8();
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        bytes.append(char(unit & 0xFF));
-        bytes.append(char(unit >> 8));
-    }
+    return TextEncoder(encoding).encode(text);
+}
+
+QByteArray TextEncoder::encode(QStringView piece)
+{
+    if (encoding_ == TextEncoding::SystemCodePage)
+        return piece.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(2 + piece.size() * 2);
+    if (!started_)
+        bytes.append("\xFF\xFE", 2);
+    started_ = true;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + piece.size() * 2);
+    qToLittleEndian<char16_t>(piece.utf16(), piece.size(), bytes.data() + start);
     return bytes;
 }
 

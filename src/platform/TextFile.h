@@ -32,6 +32,18 @@ QString DecodeText(const QByteArray& bytes);
 QString DecodeWindows1252(const QByteArray& bytes);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
+// Encodes a long text piece by piece, so it need not be held whole; a UTF-16 text
+// has its byte order mark before the first piece only.
+class TextEncoder {
+public:
+    explicit TextEncoder(TextEncoding encoding) : encoding_(encoding) {}
+    QByteArray encode(QStringView piece);
+
+private:
+    TextEncoding encoding_;
+    bool started_ = false;
+};
+
 // The whole file decoded; nullopt when it cannot be opened or read.
 std::optional<QString> ReadTextFile(const QString& storedPath);
 

@@ -77,9 +77,10 @@ public:
     // changed, for a row not in use. Writing the file is the caller's part.
     bool removeRow(qint32 row);
 
-    // Trades rows and EmployeeCount with a table loaded aside, so a load replaces
-    // the table at once and only when it succeeded.
-    void swapRows(EmployeeTable& other);
+    // Takes the rows of a load made aside as its rows from 0 (at most the capacity), so
+    // a load replaces the table at once and only when it succeeded. The rows it held
+    // go to loaded; rows it no longer counts are emptied.
+    void replaceRows(std::vector<EmployeeRecord>& loaded);
 
 private:
     std::vector<EmployeeRecord> rows_;

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <numeric>
+#include <span>
 #include <thread>
 
 namespace {
@@ -63,11 +64,11 @@ void Notify(Program& program, const QString& text, int seconds)
 
 // Hashes every plain password of the table, spread over the processor's cores since
 // an older file may hold thousands. The number hashed.
-int HashPlainPasswords(Program& program, EmployeeTable& table)
+int HashPlainPasswords(Program& program, std::span<EmployeeRecord> rows)
 {
-    std::vector<qint32> plain;
-    for (qint32 row = 0; row < table.EmployeeCount; ++row) {
-        const QString& password = table[row].EmployeePassword;
+    std::vector<size_t> plain;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const QString& password = rows[row].EmployeePassword;
         if (!password.isEmpty() && !IsHashedPassword(password))
             plain.push_back(row);
     }
@@ -77,7 +78,7 @@ int HashPlainPasswords(Program& program, EmployeeTable& table)
     std::atomic<size_t> next{0};
     const auto hashSome = [&] {
         for (size_t i = next++; i < plain.size(); i = next++) {
-            QString& password = table[plain[i]].EmployeePassword;
+            QString& password = rows[plain[i]].EmployeePassword;
             password = StoredPasswordForm(password, EmployeePasswordIterations);
         }
     };
@@ -89,7 +90,7 @@ int HashPlainPasswords(Program& program, EmployeeTable& table)
     for (std::thread& thread : threads)
         thread.join();
     return int(std::count_if(plain.begin(), plain.end(),
-                             [&](qint32 row) { return IsHashedPassword(table[row].EmployeePassword); }));
+                             [&](size_t row) { return IsHashedPassword(rows[row].EmployeePassword); }));
 }
 
 QString ReadErrorText(int linesRead)
@@ -100,9 +101,9 @@ QString ReadErrorText(int linesRead)
                                 "of the file, and that there are less than the maximim number of names.");
 }
 
-// Reads NAMES.TXT into a table of its own, leaving the program's table alone.
+// Reads NAMES.TXT into rows of its own, leaving the program's table alone.
 // False, after the message, when there is nobody to take.
-bool LoadNamesAside(Program& program, EmployeeTable& loaded, FileStamp& stamp)
+bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileStamp& stamp)
 {
     const Settings& s = program.settings;
     const QString path = NamesPath(program);
@@ -133,7 +134,8 @@ bool LoadNamesAside(Program& program, EmployeeTable& loaded, FileStamp& stamp)
     }
     file.close();
 
-    loaded.EnsureEmployeeCapacity(0);
+    // About one row for each 500 bytes of a written file.
+    loaded.reserve(std::min(size_t(bytes.size() / 500 + 16), size_t(EmployeeTable::FullCapacity) + 1));
     const NamesFileReading reading = ReadNamesText(DecodeText(bytes), loaded, s, program.platform.clock.today());
     switch (reading.outcome) {
     case NamesFileReading::Outcome::ReadError:
@@ -151,9 +153,9 @@ bool LoadNamesAside(Program& program, EmployeeTable& loaded, FileStamp& stamp)
 }
 
 // The one place a load replaces the program's table.
-void TakeLoadedTable(Program& program, EmployeeTable& loaded, const FileStamp& stamp)
+void TakeLoadedTable(Program& program, std::vector<EmployeeRecord>& loaded, const FileStamp& stamp)
 {
-    program.employees.swapRows(loaded);
+    program.employees.replaceRows(loaded);
     program.employees.NamesFileTime = stamp.time;
     program.employees.NamesFileSize = stamp.size;
     FillNamesList(program);
@@ -206,9 +208,34 @@ bool CreateTemporaryFile(Program& program, QFile& file, QString& error)
     return false;
 }
 
-bool WriteContents(QFile& file, const QByteArray& bytes, QString& error)
+// The header and the rows, encoded and written a piece at a time so that 100,000
+// rows need no text of their own.
+bool WriteContents(QFile& file, const NamesFileHeader& header, const EmployeeTable& table,
+                   const std::vector<qint32>& rows, TextEncoding encoding, QString& error)
 {
-    const bool written = file.write(bytes) == bytes.size() && file.flush();
+    constexpr qsizetype PieceSize = 1 << 20;
+    const QLatin1StringView lineEnd("\r\n");
+    TextEncoder encoder(encoding);
+    NamesLineFormatter formatter;
+    QString piece;
+    piece.reserve(PieceSize + 4096);
+    const auto writePiece = [&] {
+        const QByteArray bytes = encoder.encode(piece);
+        piece.resize(0);
+        return file.write(bytes) == bytes.size();
+    };
+    piece += header.line1;
+    piece += lineEnd;
+    piece += header.line2;
+    piece += lineEnd;
+    bool written = true;
+    for (const qint32 row : rows) {
+        formatter.append(piece, table[row]);
+        piece += lineEnd;
+        if (piece.size() >= PieceSize && !(written = writePiece()))
+            break;
+    }
+    written = written && writePiece() && file.flush();
     if (!written)
         error = file.errorString();
     file.close();
@@ -299,7 +326,7 @@ bool NamesFileChangedSinceLoad(const Program& program, const QFileInfo& file)
 bool LoadNamesFile(Program& program)
 {
     const NamesFileInUse inUse(program.employees);
-    EmployeeTable loaded;
+    std::vector<EmployeeRecord> loaded;
     FileStamp stamp;
     if (!LoadNamesAside(program, loaded, stamp))
         return false;
@@ -345,7 +372,7 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
             // instead, and the caller learns that its own change was not saved.
             Notify(program, QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."),
                    2);
-            EmployeeTable loaded;
+            std::vector<EmployeeRecord> loaded;
             FileStamp stamp;
             if (LoadNamesAside(program, loaded, stamp)) {
                 HashPlainPasswords(program, loaded);
@@ -361,7 +388,7 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     }
 
     // Whatever set a password, none leaves in the clear.
-    HashPlainPasswords(program, program.employees);
+    HashPlainPasswords(program, std::span(&program.employees[0], size_t(program.employees.EmployeeCount)));
     RotateNameModBackups(program);
 
     QFile temporary;
@@ -370,18 +397,8 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
         Notify(program, QStringLiteral("Error opening Names.txt for writing. ") + error, 2);
         return false;
     }
-    QString text;
-    text.reserve(qsizetype(rows.size()) * 560 + 600);
-    for (const QString* line : {&header.line1, &header.line2}) {
-        text += *line;
-        text += QStringLiteral("\r\n");
-    }
-    for (const qint32 row : rows) {
-        text += FormatNamesLine(program.employees[row]);
-        text += QStringLiteral("\r\n");
-    }
     const TextEncoding encoding = s.UnicodeOutput ? TextEncoding::Unicode : TextEncoding::SystemCodePage;
-    if (!WriteContents(temporary, EncodeText(text, encoding), error)) {
+    if (!WriteContents(temporary, header, program.employees, rows, encoding, error)) {
         Notify(program, QStringLiteral("Error writing to Names.txt. ") + error, 2);
         return false;
     }

@@ -4,6 +4,7 @@
 #include "settings/Settings.h"
 #include "settings/TextRoutines.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -23,16 +24,24 @@ QStringView TrimBlanks(QStringView text)
     return text.mid(begin, end - begin);
 }
 
-void PadTo(QString& line, qsizetype width)
-{
-    if (line.size() < width)
-        line.append(QString(width - line.size(), u' '));
-}
+} // namespace
 
-QString RequiredFlagText(qint16 flag)
+QString NamesLineFormatter::RequiredFlagText(qint16 flag)
 {
     return flag >= 0 ? u' ' + QString::number(flag) : QString::number(flag);
 }
+
+QString NamesLineFormatter::WarningText(qint16 warning)
+{
+    return QString::number(warning);
+}
+
+QString NamesLineFormatter::FormatDate(QDate date)
+{
+    return FormatUsDate(date);
+}
+
+namespace {
 
 // What a field's check makes of its text.
 enum class Check { Store, Reject, ReadError };
@@ -127,22 +136,65 @@ Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecor
     return Check::Reject;
 }
 
-// Fields 2 to 18 from the text after the first comma; false on a read error.
-bool ReadFields(QStringView rest, EmployeeRecord& record, const QDate& today)
+// The fields a line shares with the line before are taken from the row before: a
+// file of thousands repeats its limits, dates and letters line after line, and the
+// shared texts take no memory of their own. The ID and the password are always read.
+struct EarlierLine {
+    const EmployeeRecord* record = nullptr;
+    std::array<QStringView, 19> storedMiddle{};  // by field number; empty when not stored
+
+    bool repeats(int field, QStringView text) const
+    {
+        return record && field != 3 && field < 16 && !text.isEmpty() && storedMiddle[size_t(field)] == text;
+    }
+};
+
+void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 {
+    switch (field) {
+    case 2: to.EmployeeFirstName = from.EmployeeFirstName; break;
+    case 4: to.WristMin = from.WristMin; break;
+    case 5: to.WristMax = from.WristMax; break;
+    case 6: to.FootMin = from.FootMin; break;
+    case 7: to.FootMax = from.FootMax; break;
+    case 8: to.WristRequired = from.WristRequired; break;
+    case 9: to.FootRequired = from.FootRequired; break;
+    case 10: to.EmployeeStatus = from.EmployeeStatus; break;
+    case 11: to.StatusStartDate = from.StatusStartDate; break;
+    case 12: to.StatusStopDate = from.StatusStopDate; break;
+    case 13: to.CertificationType = from.CertificationType; break;
+    case 14: to.CertificationExpiration = from.CertificationExpiration; break;
+    case 15: to.EmployeeAttendance = from.EmployeeAttendance; break;
+    }
+}
+
+// Fields 2 to 18 from the text after the first comma: the last field stored (1 when
+// none was), nullopt on a read error. line: this line's fields, for the next.
+std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const EarlierLine& earlier,
+                              EarlierLine& line, const QDate& today)
+{
+    int stored = 1;
+    line = EarlierLine{};
     for (int field = 2; field <= 18; ++field) {
         const qsizetype comma = rest.indexOf(u',');
         const bool last = comma <= 0;
         const QStringView text = TrimBlanks(last ? rest : rest.left(comma));
         const QStringView after = last ? QStringView() : rest.mid(comma + 1);
-        const Check check = TakeField(field, text, last, !after.isEmpty(), record, today);
+        Check check = Check::Store;
+        if (!last && earlier.repeats(field, text))
+            CopyField(field, *earlier.record, record);
+        else
+            check = TakeField(field, text, last, !after.isEmpty(), record, today);
         if (check == Check::ReadError)
-            return false;
+            return std::nullopt;
+        if (check == Check::Store)
+            stored = field;
         if (last || check == Check::Reject)
-            return true;
+            break;
+        line.storedMiddle[size_t(field)] = text;
         rest = after;
     }
-    return true;
+    return stored;
 }
 
 // The ID as read holds the work group, the number and maybe ":" and the badge; a
@@ -193,28 +245,66 @@ const NamesFileHeader& NamesFileSortHeader()
     return header;
 }
 
-QString FormatNamesLine(const EmployeeRecord& e)
+QString FormatNamesLine(const EmployeeRecord& employee)
 {
-    const QString comma = QStringLiteral(", ");
     QString line;
-    line.reserve(IdPartWidth + 100 + e.EmployeeAttendance.size() + e.EmployeePassword.size());
-    line += e.EmployeeLastName + comma + e.EmployeeFirstName + comma;
-    PadTo(line, NamePartWidth);
-    line += e.EmployeeId;
+    NamesLineFormatter().append(line, employee);
+    return line;
+}
+
+template <typename Value>
+const QString& NamesLineFormatter::Remembered<Value>::textOf(const Value& value, QString (*format)(Value))
+{
+    if (!known || value != last) {
+        text = format(value);
+        last = value;
+        known = true;
+    }
+    return text;
+}
+
+void NamesLineFormatter::append(QString& text, const EmployeeRecord& e)
+{
+    const QLatin1StringView comma(", ");
+    const qsizetype start = text.size();
+    const auto padTo = [&](qsizetype width) {
+        const qsizetype length = text.size() - start;
+        if (length < width)
+            text.append(QString(width - length, u' '));
+    };
+    const auto field = [&](const QString& value) {
+        text += value;
+        text += comma;
+    };
+    text += e.EmployeeLastName;
+    text += comma;
+    text += e.EmployeeFirstName;
+    text += comma;
+    padTo(NamePartWidth);
+    text += e.EmployeeId;
     const qsizetype dash = e.EmployeeId.indexOf(u'-');
     const QStringView number = dash >= 0 ? QStringView(e.EmployeeId).mid(dash + 1) : QStringView(e.EmployeeId);
-    if (e.EmployeeBadge != number)
-        line += u':' + e.EmployeeBadge;
-    line += comma;
-    PadTo(line, IdPartWidth);
-    line += FormatThousandths(e.WristMin) + comma + FormatHundredths(e.WristMax) + comma
-            + FormatThousandths(e.FootMin) + comma + FormatHundredths(e.FootMax) + comma;
-    line += RequiredFlagText(e.WristRequired) + comma + RequiredFlagText(e.FootRequired) + comma;
-    line += e.EmployeeStatus + comma + FormatUsDate(e.StatusStartDate) + comma + FormatUsDate(e.StatusStopDate)
-            + comma + e.CertificationType + comma + FormatUsDate(e.CertificationExpiration) + comma;
-    line += e.EmployeeAttendance + comma + QString::number(e.CertificationWarning) + comma + e.EmployeePassword
-            + comma + (e.EmployeeUpdateFlag ? u'1' : u'0');
-    return line;
+    if (e.EmployeeBadge != number) {
+        text += u':';
+        text += e.EmployeeBadge;
+    }
+    text += comma;
+    padTo(IdPartWidth);
+    field(wristMin_.textOf(e.WristMin, FormatThousandths));
+    field(wristMax_.textOf(e.WristMax, FormatHundredths));
+    field(footMin_.textOf(e.FootMin, FormatThousandths));
+    field(footMax_.textOf(e.FootMax, FormatHundredths));
+    field(wristRequired_.textOf(e.WristRequired, RequiredFlagText));
+    field(footRequired_.textOf(e.FootRequired, RequiredFlagText));
+    field(e.EmployeeStatus);
+    field(statusStart_.textOf(e.StatusStartDate, FormatDate));
+    field(statusStop_.textOf(e.StatusStopDate, FormatDate));
+    field(e.CertificationType);
+    field(expiration_.textOf(e.CertificationExpiration, FormatDate));
+    field(e.EmployeeAttendance);
+    field(warning_.textOf(e.CertificationWarning, WarningText));
+    field(e.EmployeePassword);
+    text += e.EmployeeUpdateFlag ? u'1' : u'0';
 }
 
 bool IsNamesCommentLine(QStringView line)
@@ -226,13 +316,17 @@ bool IsNamesCommentLine(QStringView line)
     return first == u'#' || first == u'/' || first == u';' || first == u'\'';
 }
 
-NamesFileReading ReadNamesText(QStringView text, EmployeeTable& table, const Settings& settings, const QDate& today)
+NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
+                               const QDate& today)
 {
     NamesFileReading reading;
-    qint32 row = -1;
+    rows.clear();
+    // Every row begins as this one; only the ID a line does not give depends on the row.
+    EmployeeRecord blank;
+    BeginLoadedEmployee(blank, 0, settings, today);
+    EarlierLine lineBefore;
     const auto readError = [&] {
         reading.outcome = NamesFileReading::Outcome::ReadError;
-        reading.lastRowBegun = row;
         return reading;
     };
     for (qsizetype start = 0; start < text.size();) {
@@ -251,30 +345,29 @@ NamesFileReading ReadNamesText(QStringView text, EmployeeTable& table, const Set
         const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
         if (lastName.isEmpty()) {
             // Opens no row: nothing changes once a row exists, before the first it is an error.
-            if (row < 0)
+            if (rows.empty())
                 return readError();
             continue;
         }
-        if (row >= EmployeeTable::FullCapacity)
+        if (rows.size() > size_t(EmployeeTable::FullCapacity))
             return readError();
-        ++row;
-        EmployeeRecord& record = table[row];
-        BeginLoadedEmployee(record, row, settings, today);
+        EmployeeRecord& record = rows.emplace_back(blank);
         record.EmployeeLastName = lastName.toString();
-        const bool readable = ReadFields(line.mid(comma + 1), record, today);
-        record.EmployeeFullName = record.EmployeeLastName + QStringLiteral(", ") + record.EmployeeFirstName;
-        if (!readable)
+        EarlierLine earlier = lineBefore;
+        // Taken anew for each row: adding this one may have moved the rows.
+        earlier.record = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
+        const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, lineBefore, today);
+        if (stored && *stored < 3)
+            record.EmployeeId = QString::number(rows.size() - 1);
+        QString& fullName = record.EmployeeFullName;
+        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
+        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
+        if (!stored)
             return readError();
         SplitIdText(record, settings.DefaultWorkGroup);
     }
-    reading.lastRowBegun = row;
     if (reading.linesRead == 0)
         return readError();
-    if (row < 0) {
-        reading.outcome = NamesFileReading::Outcome::NoNames;
-        return reading;
-    }
-    reading.outcome = NamesFileReading::Outcome::Employees;
-    table.EmployeeCount = row + 1;
+    reading.outcome = rows.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
     return reading;
 }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-class EmployeeTable;
+#include <vector>
+
 struct EmployeeRecord;
 struct Settings;
 
@@ -23,6 +24,29 @@ const NamesFileHeader& NamesFileSortHeader();
 // One employee as a NAMES.TXT line.
 QString FormatNamesLine(const EmployeeRecord& employee);
 
+// The lines of many employees, each appended to a text without its line end. A
+// limit, flag or date the same as on the line before is not formatted again.
+class NamesLineFormatter {
+public:
+    void append(QString& text, const EmployeeRecord& employee);
+
+private:
+    template <typename Value>
+    struct Remembered {
+        const QString& textOf(const Value& value, QString (*format)(Value));
+        Value last{};
+        QString text;
+        bool known = false;
+    };
+    static QString RequiredFlagText(qint16 flag);
+    static QString WarningText(qint16 warning);
+    static QString FormatDate(QDate date);
+
+    Remembered<float> wristMin_, wristMax_, footMin_, footMax_;
+    Remembered<qint16> wristRequired_, footRequired_, warning_;
+    Remembered<QDate> statusStart_, statusStop_, expiration_;
+};
+
 // Whether a line, trimmed, is a comment ("#", "/", ";" or "'" first).
 bool IsNamesCommentLine(QStringView line);
 
@@ -33,13 +57,12 @@ struct NamesFileReading {
         ReadError,  // no line at all, or a line or value the reader cannot take
     };
     Outcome outcome = Outcome::ReadError;
-    int linesRead = 0;        // up to and including the line that stopped a read error
-    qint32 lastRowBegun = -1;  // the rows then hold 0 to this one
+    int linesRead = 0;  // up to and including the line that stopped a read error
 };
 
-// Reads the text of a names file into the table's rows from row 0 (the table must
-// be sized), each row taking the loader's defaults for what its line does not give,
-// its ID split into ID and badge with the default work group. EmployeeCount is set
-// only when the outcome is Employees; otherwise rows may hold what was read so far.
-NamesFileReading ReadNamesText(QStringView text, EmployeeTable& table, const Settings& settings,
+// Reads the text of a names file into rows, one for each employee line, each row
+// taking the loader's defaults for what its line does not give and its ID split into
+// ID and badge with the default work group. More rows than the employee table holds
+// are a read error. After an error, rows holds what was read so far.
+NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today);
