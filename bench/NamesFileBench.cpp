@@ -1,11 +1,13 @@
 // NAMES.TXT of 100,000 employees: load, write and sort, each timed beside a plain
 // read-and-split-lines pass over the same file in the same run (the sort beside a
 // load), with the ratio as the counter "ratio". Goals: load and write within 4x of
-// the plain pass, sort within 2x of a load.
+// the plain pass, sort within 2x of a load. Also the one-time migration of an older
+// file's plain passwords.
 
 #include "BenchProgram.h"
 
 #include "platform/Clock.h"
+#include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileMaintenance.h"
@@ -121,8 +123,47 @@ void BM_NamesFileSort(benchmark::State& state)
                "beside a load; goal ratio <= 2");
 }
 
+// An older NAMES.TXT of 10,000 employees, each with a plain password: the first load
+// hashes them all and rewrites the file once. Goal: well under a minute on two cores.
+void BM_NamesFilePasswordMigration(benchmark::State& state)
+{
+    constexpr qint32 PlainPasswords = 10000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchProgram bench;
+        Program& program = bench.program;
+        EmployeeTable& table = program.employees;
+        table.EmployeeCount = PlainPasswords;
+        for (qint32 row = 0; row < PlainPasswords; ++row) {
+            EmployeeRecord& e = table[row];
+            e.EmployeeLastName = QStringLiteral("Older%1").arg(row);
+            e.EmployeeFirstName = QStringLiteral("File");
+            e.EmployeeId = QStringLiteral("1-%1").arg(row);
+            e.EmployeeBadge = QString::number(row);
+            InitNewEmployee(e, program.settings, program.platform.clock.today());
+        }
+        QFile marker(bench.path(QStringLiteral("TOLVANE.INI")));
+        marker.open(QIODevice::WriteOnly);
+        WriteNamesFile(program);
+        // The file as an older program wrote it: every password in the clear.
+        QString text = ReadTextFile(program.settings.NamesFilePath).value_or(QString());
+        text.replace(QStringLiteral(", , 0\r\n"), QStringLiteral(", secret, 0\r\n"));
+        QFile older(program.settings.NamesFilePath);
+        older.open(QIODevice::WriteOnly);
+        older.write(text.toUtf8());
+        older.close();
+        state.ResumeTiming();
+
+        if (!LoadNamesFile(program) || !IsHashedPassword(table[PlainPasswords - 1].EmployeePassword)
+            || bench.shownCount() != 0)
+            state.SkipWithError("the passwords were not migrated");
+    }
+    state.SetLabel("goal well under 60 s on two cores");
+}
+
 } // namespace
 
+BENCHMARK(BM_NamesFilePasswordMigration)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_NamesFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesFileWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesFileSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

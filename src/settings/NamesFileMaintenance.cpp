@@ -23,33 +23,60 @@ constexpr int StationMessageSeconds = 3;
 std::vector<qint32> SortedNamesRows(const EmployeeTable& table)
 {
     const qint32 count = std::max(table.EmployeeCount, qint32(0));
+    // Each row's upper-cased last and first name, letter by letter, in one buffer.
     struct Key {
-        QString last;
-        QString first;
-        bool operator==(const Key&) const = default;
-        bool operator<(const Key& other) const
-        {
-            return last != other.last ? last < other.last : first < other.first;
-        }
+        qsizetype start;
+        qsizetype lastLength;
+        qsizetype firstLength;
     };
+    qsizetype total = 0;
+    for (qint32 row = 0; row < count; ++row)
+        total += table[row].EmployeeLastName.size() + table[row].EmployeeFirstName.size();
+    QString letters;
+    letters.reserve(total);
     std::vector<Key> keys;
     keys.reserve(size_t(count));
-    for (qint32 row = 0; row < count; ++row)
-        keys.push_back({table[row].EmployeeLastName.toUpper(), table[row].EmployeeFirstName.toUpper()});
+    const auto appendUpper = [&letters](const QString& name) {
+        for (const QChar c : name)
+            letters.append(c.toUpper());
+        return name.size();
+    };
+    for (qint32 row = 0; row < count; ++row) {
+        const qsizetype start = letters.size();
+        const qsizetype lastLength = appendUpper(table[row].EmployeeLastName);
+        keys.push_back({start, lastLength, appendUpper(table[row].EmployeeFirstName)});
+    }
+    const QStringView all(letters);
+    const auto last = [&](qint32 row) {
+        const Key& key = keys[size_t(row)];
+        return all.mid(key.start, key.lastLength);
+    };
+    const auto first = [&](qint32 row) {
+        const Key& key = keys[size_t(row)];
+        return all.mid(key.start + key.lastLength, key.firstLength);
+    };
+    // By character code; of equal names the earlier row first.
+    const auto before = [&](qint32 a, qint32 b) {
+        const int byLast = last(a).compare(last(b));
+        return byLast != 0 ? byLast < 0 : first(a).compare(first(b)) < 0;
+    };
     std::vector<qint32> order(static_cast<size_t>(count));
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](qint32 a, qint32 b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::stable_sort(order.begin(), order.end(), before);
 
     std::vector<qint32> kept;
     kept.reserve(order.size());
-    QSet<QString> ids;
+    QSet<QStringView> ids;
+    ids.reserve(count);
     for (size_t position = 0; position < order.size(); ++position) {
         const qint32 row = order[position];
-        if (position > 0 && keys[size_t(row)] == keys[size_t(order[position - 1])])
-            continue;
+        if (position > 0) {
+            const qint32 previous = order[position - 1];
+            if (last(row) == last(previous) && first(row) == first(previous))
+                continue;
+        }
         if (count > IdsComparedAbove) {
-            const QString& id = table[row].EmployeeId;
+            const QStringView id = table[row].EmployeeId;
             if (ids.contains(id))
                 continue;
             ids.insert(id);

@@ -12,9 +12,10 @@ struct Program;
 // order until the file is loaded again.
 void SortNamesFile(Program& program);
 
-// The rows the sort writes, in its order: by upper-cased last name, then first name
-// (table order among equals), the later of equal names dropped, and with more than
-// three employees the later of equal IDs too.
+// The rows the sort writes, in its order: by last name, then first name, upper-cased
+// letter by letter and compared by character code (table order among equals), the
+// later of equal names dropped, and with more than three employees the later of
+// equal IDs too.
 std::vector<qint32> SortedNamesRows(const EmployeeTable& table);
 
 // Loads NAMES.TXT again when another computer changed it (time or size), and not
