@@ -23,6 +23,20 @@ bool TryAgain(Program& program)
     return program.platform.ui.messageBox(incorrectPassword, MessageButtons::OkCancel) != MessageResult::Cancel;
 }
 
+// Whether the administrator password is entered, asking for it once when it is not;
+// a wrong answer is refused with the message.
+bool AdministratorConfirmed(Program& program, const QString& question, const QString& refusal)
+{
+    PasswordState& state = program.passwords;
+    if (state.enteredMatches(program.settings.AdminPassword))
+        return true;
+    PromptForPassword(program, question);
+    if (state.enteredMatches(program.settings.AdminPassword))
+        return true;
+    ShowOk(program, refusal);
+    return false;
+}
+
 // Asks for a new password and its confirmation until both agree; nullopt on a cancel.
 std::optional<QString> PromptNewPassword(Program& program, const QString& question, const QString& confirmation)
 {
@@ -109,13 +123,9 @@ void ChangeEmployeePassword(Program& program)
 {
     PasswordState& state = program.passwords;
     Settings& settings = program.settings;
-    if (!state.enteredMatches(settings.AdminPassword)) {
-        PromptForPassword(program, QStringLiteral("Enter the present main administrator password."));
-        if (!state.enteredMatches(settings.AdminPassword)) {
-            ShowOk(program, QStringLiteral("Administrator password is incorrect"));
-            return;
-        }
-    }
+    if (!AdministratorConfirmed(program, QStringLiteral("Enter the present main administrator password."),
+                                QStringLiteral("Administrator password is incorrect")))
+        return;
     const std::optional<QString> administrator = state.entered();
     const std::optional<QString> chosen = PromptNewPassword(program, QStringLiteral("Enter the new Employee password."),
                                                             QStringLiteral("Confirm the new Employee password."));
@@ -130,13 +140,9 @@ void ChangeAdministratorPassword(Program& program)
 {
     PasswordState& state = program.passwords;
     Settings& settings = program.settings;
-    if (!state.enteredMatches(settings.AdminPassword)) {
-        PromptForPassword(program, QStringLiteral("Enter the old administrator password."));
-        if (!state.enteredMatches(settings.AdminPassword)) {
-            ShowOk(program, QStringLiteral("Old password is incorrect"));
-            return;
-        }
-    }
+    if (!AdministratorConfirmed(program, QStringLiteral("Enter the old administrator password."),
+                                QStringLiteral("Old password is incorrect")))
+        return;
     const std::optional<QString> chosen =
         PromptNewPassword(program, QStringLiteral("Enter the new administrator password."),
                           QStringLiteral("Confirm the new administrator password."));

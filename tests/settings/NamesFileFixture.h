@@ -7,21 +7,27 @@
 
 #include <gtest/gtest.h>
 
-// A program whose NAMES.TXT lies in its own program directory, with default
-// limits and work group set as a settings file would give them.
+// The default work group, limits and required flags the names tests read with.
+inline void SetNamesDefaults(Settings& s)
+{
+    s.DefaultWorkGroup = QStringLiteral("7");
+    s.DefaultWristMin = 0.75f;
+    s.DefaultFootMin = 0.5f;
+    s.DefaultWristMax = 10.0f;
+    s.DefaultFootMax = 35.0f;
+    s.DefaultWristRequired = -1;
+    s.DefaultFootRequired = 0;
+}
+
+// A program whose NAMES.TXT lies in its own program directory, with the defaults
+// above set as a settings file would give them.
 class NamesFileFixture : public testing::Test {
 protected:
     NamesFileFixture()
     {
         s.NamesDirectory = t.directoryPath();
         s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
-        s.DefaultWorkGroup = QStringLiteral("7");
-        s.DefaultWristMin = 0.75f;
-        s.DefaultFootMin = 0.5f;
-        s.DefaultWristMax = 10.0f;
-        s.DefaultFootMax = 35.0f;
-        s.DefaultWristRequired = -1;
-        s.DefaultFootRequired = 0;
+        SetNamesDefaults(s);
     }
 
     void writeNames(const QByteArray& bytes) { t.writeFile(QStringLiteral("NAMES.TXT"), bytes); }

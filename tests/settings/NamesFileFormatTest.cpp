@@ -1,8 +1,4 @@
-#include "settings/EmployeeTable.h"
-#include "settings/NamesFileFormat.h"
-#include "settings/Settings.h"
-
-#include <gtest/gtest.h>
+#include "NamesFileFixture.h"
 
 namespace {
 
@@ -12,13 +8,7 @@ const QString Attendance(372, u'A');
 Settings LoaderSettings()
 {
     Settings settings;
-    settings.DefaultWorkGroup = QStringLiteral("7");
-    settings.DefaultWristMin = 0.75f;
-    settings.DefaultFootMin = 0.5f;
-    settings.DefaultWristMax = 10.0f;
-    settings.DefaultFootMax = 35.0f;
-    settings.DefaultWristRequired = -1;
-    settings.DefaultFootRequired = 0;
+    SetNamesDefaults(settings);
     return settings;
 }
 

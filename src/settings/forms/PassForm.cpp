@@ -7,18 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QFont ArialBold(qreal pointSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 PassForm::PassForm(UserInterface& ui, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       PassFormLabel(new QLabel(QStringLiteral("Please enter the password."), this)),
