@@ -106,9 +106,11 @@ QString ReadErrorText(int linesRead)
 bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileStamp& stamp)
 {
     const Settings& s = program.settings;
-    const QString path = NamesPath(program);
-    QFile file(path);
+    QFile file;
     for (int attempt = 1;; ++attempt) {
+        // Looked up at each attempt: the file may come back under a name of another case.
+        const QString path = NamesPath(program);
+        file.setFileName(path);
         // Stamped before reading: a change made while reading is then seen at the next check.
         stamp = StampOf(QFileInfo(path));
         if (file.open(QIODevice::ReadOnly))
@@ -402,6 +404,9 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
         Notify(program, QStringLiteral("Error writing to Names.txt. ") + error, 2);
         return false;
     }
+    // The new file keeps the access the other stations have to the old one.
+    if (existing.exists())
+        QFile::setPermissions(temporary.fileName(), existing.permissions());
     if (!ReplaceNamesFile(program, temporary.fileName(), names, error)) {
         ui.messageBox(QStringLiteral(" Could not rename ") + temporary.fileName() + QStringLiteral(" to")
                           + s.NamesFilePath + QStringLiteral(" . ") + error

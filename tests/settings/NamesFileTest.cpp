@@ -226,6 +226,18 @@ TEST_F(WriteNamesFileTest, WritesTheGoldenFile)
     EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("NamesTemp*")}), QStringList());
 }
 
+TEST_F(WriteNamesFileTest, TheNewFileKeepsTheAccessOfTheOldOne)
+{
+    loadWritten();
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    ASSERT_TRUE(QFile::setPermissions(t.path("NAMES.TXT"), shared));
+    ASSERT_TRUE(WriteNamesFile(program));
+    // The "user" bits say what this process may do; the others are the file's own.
+    const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFileInfo(t.path("NAMES.TXT")).permissions() & ~user, shared);
+}
+
 TEST_F(WriteNamesFileTest, WritesUtf16WithByteOrderMarkWhenUnicodeOutputIsSet)
 {
     loadWritten();
