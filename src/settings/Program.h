@@ -2,6 +2,8 @@
 
 #include "remotedb/RemoteDatabaseServices.h"
 #include "settings/EmployeeTable.h"
+#include "settings/NamesListModel.h"
+#include "settings/PasswordState.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
 #include "stations/StationTable.h"
@@ -39,6 +41,9 @@ struct Program {
     const QString currentDirectory;
     Settings settings;
     EmployeeTable employees;
+    // The main window's names list shows this model of the table.
+    NamesListModel namesList{employees};
+    PasswordState passwords{platform.clock};
     StringTable strings;
     CurrentTest test;
     LogWriterState logWriter;
