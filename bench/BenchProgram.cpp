@@ -1,6 +1,7 @@
 #include "BenchProgram.h"
 
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserInterface.h"
@@ -63,6 +64,11 @@ public:
     bool setScreenSaverActive(bool) override { return true; }
 };
 
+class NoDatabases final : public Database {
+public:
+    std::unique_ptr<DatabaseConnection> open(const QString&, DatabaseError*) override { return nullptr; }
+};
+
 } // namespace
 
 struct BenchProgram::Fakes {
@@ -70,6 +76,7 @@ struct BenchProgram::Fakes {
     YesSayer ui;
     NoSerialPorts serialPorts;
     PlainSystem system;
+    NoDatabases database;
 };
 
 namespace {
@@ -87,7 +94,7 @@ const bool bigBuffersKept = [] {
 
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
-      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system}, directory_.path())
+      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database}, directory_.path())
 {
     Settings& s = program.settings;
     s.AppDirectory = directory_.path() + u'/';

@@ -2,89 +2,16 @@
 // line, and appending to a log that holds years of tests (an append must cost
 // the same at the end of a large log as at its start: last_over_first near 1).
 
-#include "platform/Clock.h"
-#include "platform/Database.h"
-#include "platform/SerialPort.h"
-#include "platform/SystemInfo.h"
-#include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "BenchProgram.h"
 #include "teststation/LogFile.h"
 #include "teststation/ReadingJudge.h"
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
-#include <QTimeZone>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// The least a Program needs here: no windows, ports or databases, and waits that return at once.
-class BenchTimer final : public Timer {
-public:
-    void setInterval(int milliseconds) override { interval_ = milliseconds; }
-    int interval() const override { return interval_; }
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
-    bool isEnabled() const override { return enabled_; }
-    void setTimeoutHandler(std::function<void()>) override {}
-
-private:
-    int interval_ = 0;
-    bool enabled_ = false;
-};
-
-class BenchClock final : public Clock {
-public:
-    QDateTime now() const override { return QDateTime(QDate(2026, 12, 15), QTime(9, 0)); }
-    std::unique_ptr<Timer> createTimer() override { return std::make_unique<BenchTimer>(); }
-    void wait(int) override {}
-    void processEvents() override {}
-};
-
-class SilentUserInterface final : public UserInterface {
-public:
-    void showErrorWindow(const ErrorWindowRequest&) override { ++shown; }
-    MessageResult messageBox(const QString&, MessageButtons, MessageIcon, const QString&) override
-    {
-        ++shown;
-        return MessageResult::Ok;
-    }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<QString> passwordPrompt(const QString&) override { return std::nullopt; }
-    void setBusy(bool) override {}
-    void beep() override {}
-
-    int shown = 0;
-};
-
-class NoPorts final : public SerialPortFactory {
-public:
-    std::unique_ptr<SerialPort> createPort() override { return nullptr; }
-};
-
-class UtcSystem final : public SystemInfo {
-public:
-    QLocale locale() const override { return QLocale::c(); }
-    QTimeZone timeZone() const override { return QTimeZone::utc(); }
-    bool isScreenSaverActive() const override { return false; }
-    bool setScreenSaverActive(bool) override { return true; }
-};
-
-class NoDatabase final : public Database {
-public:
-    std::unique_ptr<DatabaseConnection> open(const QString&, DatabaseError*) override { return nullptr; }
-};
-
-struct TesterBenchProgram {
-    BenchClock clock;
-    SilentUserInterface ui;
-    NoPorts ports;
-    UtcSystem system;
-    NoDatabase database;
-    QTemporaryDir directory;
-    Program program{PlatformServices{clock, ui, ports, system, database}, directory.path()};
-};
 
 const QString Reply = QStringLiteral("W=05.67M=OK, L=30.12M=OK, R=50.45M=OK, 00.75M<W<10.00M, 00.75M<F<99.98M");
 
@@ -119,13 +46,13 @@ constexpr int Block = 1000;
 
 void BM_AppendToLogOfAMillionLines(benchmark::State& state)
 {
-    TesterBenchProgram bench;
+    BenchProgram bench;
     Settings& s = bench.program.settings;
-    s.LogFilePath = bench.directory.filePath(QStringLiteral("LOG.TXT"));
+    s.LogFilePath = bench.path(QStringLiteral("LOG.TXT"));
     s.ResultsDbUsage = 4;
     s.LockLogFile = -1;
     const QString line =
-        ComposeLogTxtLine(TestResultsRecord(JudgeReply(Reply, Employee(), CurrentTest()), bench.clock.now()));
+        ComposeLogTxtLine(TestResultsRecord(JudgeReply(Reply, Employee(), CurrentTest()), QDateTime::currentDateTime()));
     {
         QFile log(s.LogFilePath);
         if (!log.open(QIODevice::WriteOnly)) {
@@ -151,7 +78,7 @@ void BM_AppendToLogOfAMillionLines(benchmark::State& state)
                 lastBlock = double(block.nsecsElapsed());
         }
     }
-    if (bench.ui.shown > 0)
+    if (bench.shownCount() > 0)
         state.SkipWithError("an append failed");
     state.counters["first_1000_ms"] = firstBlock / 1e6;
     state.counters["last_1000_ms"] = lastBlock / 1e6;

@@ -87,7 +87,7 @@ QString GmtDifference(const Program& program)
 // The details are for the administrator, while the password holds.
 bool AdministratorSignedIn(const Program& program)
 {
-    return false;  // PASSWORD-GATE: program.passwords.PasswordOK != 0 once the gate has landed
+    return program.passwords.PasswordOK != 0;
 }
 
 QString ErrorText(const Program& program, const DatabaseError& error)

@@ -108,6 +108,12 @@ TEST(ResultsRow, UnopenableDatabaseIsReported)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Error opening Remote Test Result data base. "});
     EXPECT_FALSE(t.ui.busy());
     EXPECT_TRUE(QSqlDatabase::connectionNames().isEmpty());
+    t.program.passwords.PasswordOK = -1;
+    EXPECT_FALSE(InsertRemoteResult(t.program, record));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error opening Remote Test Result data base. Error # ")));
+    EXPECT_TRUE(shown[0].contains(QStringLiteral("NoSuchOdbcDriver")));
 }
 
 // ---- Rows in real databases ------------------------------------------------
@@ -198,6 +204,16 @@ TEST_P(ResultsInsert, RefusedRowIsReportedAndNothingStored)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Error inserting test data in the Remote Test Result data base. "});
     EXPECT_FALSE(t.ui.busy());
     EXPECT_TRUE(table->rows().empty());
+
+    // The administrator, signed in, also reads the error and the statement.
+    t.program.passwords.PasswordOK = -1;
+    EXPECT_FALSE(insert(record));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base. "
+                                                   "Error # ")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("\r\n SQL was: ") + BuildResultsRow(t.program, record).statement));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ResultsInsert,
