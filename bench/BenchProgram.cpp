@@ -94,7 +94,8 @@ const bool bigBuffersKept = [] {
 
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
-      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database}, directory_.path())
+      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database},
+              directory_.path())
 {
     Settings& s = program.settings;
     s.AppDirectory = directory_.path() + u'/';
