@@ -1,4 +1,5 @@
 #include "platform/qt/QtClock.h"
+#include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "settings/Program.h"
@@ -18,7 +19,8 @@ int main(int argc, char* argv[])
     WidgetUserInterface ui(clock);
     QtSerialPortFactory serialPorts(QDir::currentPath());
     QtSystemInfo system;
-    Program program(PlatformServices{clock, ui, serialPorts, system}, QDir::currentPath());
+    QtOdbcDatabase database;
+    Program program(PlatformServices{clock, ui, serialPorts, system, database}, QDir::currentPath());
     ui.useSettings(program.settings);
     ReadSettingsFile(program);
 

@@ -17,7 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar TestedMark {u'*'};
+constexpr QChar TestedMark{u'*'};
+
+const ReportMessages AttendanceMessages{
+    QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
+    QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
 
 // The year typed at the prompt; 0 when it was cancelled or holds no number.
 int AskYear(Program& program)
@@ -54,8 +58,7 @@ void WriteAttendanceReport(Program& program)
     const EmployeeRecord& employee = program.employees[row];
     QString days = employee.EmployeeAttendance;
     LogDateReader dates(today);
-    const QString logFailure = QStringLiteral(" Error opening Log file to read");
-    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, AttendanceMessages, [&](const QString& line) {
         LogFieldCursor fields(line);
         if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
             && fields.next() == employee.EmployeeId) {
@@ -96,6 +99,5 @@ void WriteAttendanceReport(Program& program)
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening report file to write"), csv,
-                      QStringLiteral(" Error opening report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv, AttendanceMessages);
 }

@@ -53,6 +53,9 @@ void WriteCertificationReport(Program& program)
         csv.writeLine(CsvEmployeeFields(number, employee) + employee.CertificationType + u", "_s
                       + CertificationDate(employee.CertificationExpiration, separator, "M/d/yy"));
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening certification report file to write"), csv,
-                      QStringLiteral(" Error opening certification report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv,
+                      {{},
+                       {},
+                       QStringLiteral(" Error opening certification report file to write"),
+                       QStringLiteral(" Error opening certification report .CSV file to write")});
 }

@@ -91,47 +91,47 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     LogDateReader dates(program.platform.clock.today());
     bool written = false;
     bool dateBeyondCalendar = false;
-    const bool read = ReadLogLines(
-        program, busy, LogReportMessages::LogNotOpened, LogReportMessages::Generating, [&](const QString& line) {
-            const std::optional<SplitLine> split = SplitLeadingFields(line);
-            if (!split)
-                return LogLineAction::Next;
-            const QDate date = dates.read(split->date);
-            if (!date.isValid()) {
-                dateBeyondCalendar = dates.lastWasOutOfRange();
-                return dateBeyondCalendar ? LogLineAction::Stop : LogLineAction::Next;
-            }
-            if (kind == LogReportKind::Daily) {
-                if (date != selection.ReportDate)
-                    return LogLineAction::Next;
-                if (!selection.ReportWorkGroup.isEmpty()
-                    && FindListItem(selection.ReportWorkGroup, GetWorkGroup(split->id.toString())) <= 0)
-                    return LogLineAction::Next;
-            } else {
-                if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
-                    return LogLineAction::Stop;  // the log is in time order
-                if (!IsInReportRange(selection, date))
-                    return LogLineAction::Next;
-                if (!selection.ReportEmployeeName.isEmpty()
-                    && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
-                    return LogLineAction::Next;
-            }
-            const QString& shortDate = shortDates(date);
-            csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
-            txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
-                          + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));
-            written = true;
+    const ReportMessages messages = LogReportMessages(false);
+    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+        const std::optional<SplitLine> split = SplitLeadingFields(line);
+        if (!split)
             return LogLineAction::Next;
-        });
+        const QDate date = dates.read(split->date);
+        if (!date.isValid()) {
+            dateBeyondCalendar = dates.lastWasOutOfRange();
+            return dateBeyondCalendar ? LogLineAction::Stop : LogLineAction::Next;
+        }
+        if (kind == LogReportKind::Daily) {
+            if (date != selection.ReportDate)
+                return LogLineAction::Next;
+            if (!selection.ReportWorkGroup.isEmpty()
+                && FindListItem(selection.ReportWorkGroup, GetWorkGroup(split->id.toString())) <= 0)
+                return LogLineAction::Next;
+        } else {
+            if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
+                return LogLineAction::Stop;  // the log is in time order
+            if (!IsInReportRange(selection, date))
+                return LogLineAction::Next;
+            if (!selection.ReportEmployeeName.isEmpty()
+                && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
+                return LogLineAction::Next;
+        }
+        const QString& shortDate = shortDates(date);
+        csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
+        txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
+                      + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));
+        written = true;
+        return LogLineAction::Next;
+    });
     if (!read)
         return;
     if (dateBeyondCalendar)
-        return ReportFailure(program, busy, LogReportMessages::Generating);
+        return ReportFailure(program, busy, messages, messages.logNotRead);
     if (!written && kind == LogReportKind::Daily) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, LogReportMessages::TextNotWritten, csv, LogReportMessages::CommaNotWritten);
+    CommitReportFiles(program, busy, txt, csv, messages);
 }
 
 } // namespace

@@ -11,12 +11,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QChar Good {u'g'};
-constexpr QChar Low {u'L'};
-constexpr QChar High {u'H'};
-constexpr QChar NotMeasured {u'x'};
-constexpr QChar NotAssigned {u'-'};
-constexpr QChar ComFail {u'*'};
+constexpr QChar Good{u'g'};
+constexpr QChar Low{u'L'};
+constexpr QChar High{u'H'};
+constexpr QChar NotMeasured{u'x'};
+constexpr QChar NotAssigned{u'-'};
+constexpr QChar ComFail{u'*'};
 
 } // namespace
 
@@ -95,9 +95,11 @@ std::vector<ExceptionGridLetters> StartExceptionLetters(const EmployeeTable& emp
     return letters;
 }
 
-QString ExceptionLogFailure(const Settings& settings)
+ReportMessages ExceptionMessages(const Settings& settings)
 {
-    return QStringLiteral(" Error opening ") + settings.LogFilePath + QStringLiteral(" to read");
+    const QString logFailure = QStringLiteral(" Error opening ") + settings.LogFilePath + QStringLiteral(" to read");
+    return {logFailure, logFailure, QStringLiteral(" Error opening exception report file to write"),
+            QStringLiteral(" Error opening exception report .CSV file to write")};
 }
 
 void WriteExceptionHeadings(const Program& program, const QDate& reportDate, QStringView reportName,

@@ -11,6 +11,7 @@ struct EmployeeRecord;
 struct LogTestRecord;
 struct Program;
 class ReportFile;
+struct ReportMessages;
 struct Settings;
 
 // What the two exception reports (of a day, and twice-tested) share: the three
@@ -45,8 +46,8 @@ struct ExceptionGridLetters {
 // The letters of every row of the table at the start of a run.
 std::vector<ExceptionGridLetters> StartExceptionLetters(const EmployeeTable& employees);
 
-// " Error opening ", the log's path and " to read".
-QString ExceptionLogFailure(const Settings& settings);
+// The messages of both exception reports.
+ReportMessages ExceptionMessages(const Settings& settings);
 
 // The heading lines of EXCEPT.TXT, the title naming the report (followed by the
 // explanation line when there is one), the letter key (with the leave letters

@@ -28,8 +28,8 @@ void WriteExceptionReport(Program& program)
     std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
     const EmployeeNameIndex names(employees);
     LogDateReader dates(program.platform.clock.today());
-    const QString logFailure = ExceptionLogFailure(settings);
-    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
+    const ReportMessages messages = ExceptionMessages(settings);
+    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
@@ -67,6 +67,5 @@ void WriteExceptionReport(Program& program)
         if (failed || rowLetters.hasLowOrHigh())
             csv.writeLine(CsvEmployeeFields(++csvNumber, employee) + status);
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening exception report file to write"), csv,
-                      QStringLiteral(" Error opening exception report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv, messages);
 }

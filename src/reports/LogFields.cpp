@@ -88,8 +88,9 @@ QDate LogDateReader::read(QStringView text)
     if (cached_ && text == lastText_)
         return lastDate_;
     lastText_ = text.toString();
-    lastDate_ = ParseMdyDate(lastText_, today_);
-    outOfRange_ = !lastDate_.isValid() && HasMdyDateParts(lastText_);
+    const std::optional<QDate> date = ReadMdyDate(lastText_, today_);
+    lastDate_ = date.value_or(QDate());
+    outOfRange_ = date && !date->isValid();
     cached_ = true;
     return lastDate_;
 }

@@ -76,12 +76,12 @@ bool LogFileReader::readLine(QString& line)
     return true;
 }
 
-bool ReadLogLines(Program& program, BusyPointer& busy, const QString& openFailure, const QString& readFailure,
+bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
                   const std::function<LogLineAction(const QString& line)>& handle)
 {
     LogFileReader log(program.settings.LogFilePath);
     if (!log.isOpen()) {
-        ReportFailure(program, busy, openFailure);
+        ReportFailure(program, busy, messages, messages.logNotOpened, log.errorText());
         return false;
     }
     QString line;
@@ -89,7 +89,7 @@ bool ReadLogLines(Program& program, BusyPointer& busy, const QString& openFailur
         if (handle(line) == LogLineAction::Stop)
             return true;
     if (log.failed()) {
-        ReportFailure(program, busy, readFailure);
+        ReportFailure(program, busy, messages, messages.logNotRead, log.errorText());
         return false;
     }
     return true;

@@ -8,6 +8,7 @@
 
 class BusyPointer;
 struct Program;
+struct ReportMessages;
 
 // LOG.TXT read one line at a time, so a log of millions of lines never sits in
 // memory whole. Lines end at LF or CR LF; each is decoded by itself (UTF-8, or
@@ -22,6 +23,8 @@ public:
     bool readLine(QString& line);
     // A read error ended the reading early.
     bool failed() const { return failed_; }
+    // Why the file could not be opened or read.
+    QString errorText() const { return file_.errorString(); }
 
 private:
     bool fill();
@@ -39,6 +42,6 @@ enum class LogLineAction { Next, Stop };
 
 // Hands the lines of LOG.TXT (LogFilePath) to handle, one by one, until it
 // answers Stop or the file ends. False, after the report's failure message, when
-// the log cannot be opened (openFailure) or read (readFailure).
-bool ReadLogLines(Program& program, BusyPointer& busy, const QString& openFailure, const QString& readFailure,
+// the log cannot be opened or read.
+bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
                   const std::function<LogLineAction(const QString& line)>& handle);

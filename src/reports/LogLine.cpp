@@ -44,7 +44,7 @@ qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
 
 LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& record)
 {
-    record = LogLine {};
+    record = LogLine{};
     record.Line = line;
     QStringView rest = record.Line;
     if (!ParseField(rest, record.LName, u',') || record.LName.isEmpty() || record.LName == u"*")

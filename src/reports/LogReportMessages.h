@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "reports/ReportFile.h"
 
-// The messages of the daily and individual log reports, with exit times or without.
-namespace LogReportMessages {
-inline const QString LogNotOpened = QStringLiteral(" Error opening Log file to read for daily report");
-inline const QString Generating = QStringLiteral(" Error Generating Daily Log");
-inline const QString TextNotWritten = QStringLiteral(" Error opening daily log file to write");
-inline const QString CommaNotWritten = QStringLiteral(" Error opening daily log .CSV file to write");
-} // namespace LogReportMessages
+// The messages of the daily and individual log reports; with exit times the
+// failure's own error text goes to a signed-in administrator first.
+inline ReportMessages LogReportMessages(bool withExitTimes)
+{
+    return {QStringLiteral(" Error opening Log file to read for daily report"),
+            QStringLiteral(" Error Generating Daily Log"), QStringLiteral(" Error opening daily log file to write"),
+            QStringLiteral(" Error opening daily log .CSV file to write"), withExitTimes};
+}

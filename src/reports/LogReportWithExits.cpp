@@ -130,40 +130,48 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
 
     LogDateReader dates(program.platform.clock.today());
     LogLine record;
-    bool badDateOrTime = false;
-    const bool read = ReadLogLines(
-        program, busy, LogReportMessages::LogNotOpened, LogReportMessages::Generating, [&](const QString& line) {
-            const LogLineParse parsed = ParseLine(line, dates, record);
-            badDateOrTime = parsed == LogLineParse::BadDateOrTime;
-            if (parsed != LogLineParse::Accepted)
-                return badDateOrTime ? LogLineAction::Stop : LogLineAction::Next;
-            // Lines after the stop day are read too: they may close entries of the range.
-            if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
-                return LogLineAction::Next;
-            if (!selection.ReportWorkGroup.isEmpty()
-                && FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) <= 0)
-                return LogLineAction::Next;
-            if (!selection.ReportEmployeeName.isEmpty()
-                && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))
-                return LogLineAction::Next;
-
-            const qint64 current = record.LogDateTime;
-            const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
-            if (!closedAnEntry)
-                queue.append(std::move(record));
-            if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge)
-                print(queue.takeOldest());
+    qint64 lineNumber = 0;
+    QString badDateOrTime;  // what stopped the reading, for the administrator
+    const ReportMessages messages = LogReportMessages(true);
+    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+        ++lineNumber;
+        const LogLineParse parsed = ParseLine(line, dates, record);
+        if (parsed == LogLineParse::BadDateOrTime) {
+            badDateOrTime = (record.LogDate.isValid() ? u"The time "_s + record.LogTimeS.toString()
+                                                      : u"The date "_s + record.LogDateS.toString())
+                + u" on line "_s + QString::number(lineNumber) + u" of "_s + program.settings.LogFilePath
+                + u" is no date and time of day."_s;
+            return LogLineAction::Stop;
+        }
+        if (parsed != LogLineParse::Accepted)
             return LogLineAction::Next;
-        });
+        // Lines after the stop day are read too: they may close entries of the range.
+        if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
+            return LogLineAction::Next;
+        if (!selection.ReportWorkGroup.isEmpty()
+            && FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) <= 0)
+            return LogLineAction::Next;
+        if (!selection.ReportEmployeeName.isEmpty()
+            && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))
+            return LogLineAction::Next;
+
+        const qint64 current = record.LogDateTime;
+        const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
+        if (!closedAnEntry)
+            queue.append(std::move(record));
+        if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge)
+            print(queue.takeOldest());
+        return LogLineAction::Next;
+    });
     if (!read)
         return;
-    if (badDateOrTime)
-        return ReportFailure(program, busy, LogReportMessages::Generating);
+    if (!badDateOrTime.isEmpty())
+        return ReportFailure(program, busy, messages, messages.logNotRead, badDateOrTime);
     while (!queue.isEmpty())
         print(queue.takeOldest());
     if (!written) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, LogReportMessages::TextNotWritten, csv, LogReportMessages::CommaNotWritten);
+    CommitReportFiles(program, busy, txt, csv, messages);
 }

@@ -27,6 +27,10 @@ namespace {
 constexpr int GridDays = 31;
 constexpr qsizetype MostUnknownNames = 1000;
 
+const ReportMessages MonthlyMessages{
+    QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
+    QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
+
 // Three letters (wrist, left, right) per employee and day of the month.
 class MonthlyGrid {
 public:
@@ -76,8 +80,7 @@ void WriteMonthlyReport(Program& program)
     QStringList unknownNames;
     QSet<QString> unknownSeen;
     const EmployeeNameIndex names(employees);
-    const QString logFailure = QStringLiteral(" Error opening Log file to read");
-    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
@@ -162,6 +165,5 @@ void WriteMonthlyReport(Program& program)
         for (const QString& name : unknownNames)
             txt.writeLine(name);
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening report file to write"), csv,
-                      QStringLiteral(" Error opening report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv, MonthlyMessages);
 }

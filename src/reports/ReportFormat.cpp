@@ -75,9 +75,9 @@ QString RightAligned(qint64 number, int width)
 
 QString MonthName(int month)
 {
-    static const std::array<const char*, 12> names {"January",   "February", "March",    "April",
-                                                    "May",       "June",     "July",     "August",
-                                                    "September", "October",  "November", "December"};
+    static const std::array<const char*, 12> names{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
     return QString::fromLatin1(names.at(size_t(month - 1)));
 }
 

@@ -9,7 +9,7 @@
 std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int month)
 {
     if (month < 1 || month > 12) {
-        ReportFailure(program, busy,
+        ReportFailure(program, busy, {},
                       QStringLiteral(" The month number ") + QString::number(month)
                           + QStringLiteral(" is not a month from 1 to 12, so no report was written."));
         return std::nullopt;

@@ -81,8 +81,8 @@ void WriteTwiceTestedReport(Program& program)
     const EmployeeNameIndex names(employees);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
-    const QString logFailure = ExceptionLogFailure(settings);
-    const bool read = ReadLogLines(program, busy, logFailure, logFailure, [&](const QString& line) {
+    const ReportMessages messages = ExceptionMessages(settings);
+    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
@@ -140,6 +140,5 @@ void WriteTwiceTestedReport(Program& program)
         txt.writeLine(NumberedNameColumn(number, 5, employee) + status + txtTimes);
         csv.writeLine(CsvEmployeeFields(number, employee) + status + csvTimes);
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening exception report file to write"), csv,
-                      QStringLiteral(" Error opening exception report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv, messages);
 }

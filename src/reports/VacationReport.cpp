@@ -54,6 +54,9 @@ void WriteVacationReport(Program& program)
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);
     }
-    CommitReportFiles(program, busy, txt, QStringLiteral(" Error opening vacation report file to write"), csv,
-                      QStringLiteral(" Error opening vacation report .CSV file to write"));
+    CommitReportFiles(program, busy, txt, csv,
+                      {{},
+                       {},
+                       QStringLiteral(" Error opening vacation report file to write"),
+                       QStringLiteral(" Error opening vacation report .CSV file to write")});
 }

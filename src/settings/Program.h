@@ -1,11 +1,20 @@
 #pragma once
 
+#include "remotedb/RemoteDatabaseServices.h"
 #include "reports/ReportSelection.h"
 #include "settings/EmployeeTable.h"
+#include "settings/NamesListModel.h"
+#include "settings/PasswordState.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
+#include "stations/StationTable.h"
+#include "teststation/CurrentTest.h"
+#include "teststation/LogFile.h"
+
+#include <memory>
 
 class Clock;
+class Database;
 class SerialPortFactory;
 class SystemInfo;
 class UserInterface;
@@ -16,6 +25,7 @@ struct PlatformServices {
     UserInterface& ui;
     SerialPortFactory& serialPorts;
     SystemInfo& system;
+    Database& database;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.
@@ -32,9 +42,17 @@ struct Program {
     const QString currentDirectory;
     Settings settings;
     EmployeeTable employees;
+    // The main window's names list shows this model of the table.
+    NamesListModel namesList{employees};
+    PasswordState passwords{platform.clock};
     StringTable strings;
+    CurrentTest test;
+    LogWriterState logWriter;
+    StationTable stations;
     // What the next report covers; set by the report commands and the scheduler.
     ReportSelection reportSelection;
+    // The remote-database subsystem replaces these do-nothing services with its own.
+    std::unique_ptr<RemoteDatabaseServices> remoteDatabase = std::make_unique<RemoteDatabaseServices>();
 
     // The employee-facing text of an English id in the language in use.
     QString text(int englishId) const { return strings.text(englishId + settings.LanguageOffset); }

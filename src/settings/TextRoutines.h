@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <optional>
@@ -19,6 +20,10 @@ QString FormatHundredthsShort(float value);   // 00.00
 // mm/dd/yyyy; the empty text for no date.
 QString FormatUsDate(const QDate& date);
 
+// The date and time of LOG.TXT lines: mm-dd-yyyy and hh:mm:ss (24 hours).
+QString FormatLogDate(const QDate& date);
+QString FormatLogTime(const QTime& time);
+
 // A reading or limit read back from a file: only two- or three-digit fractions count.
 float ParseDecimalReading(const QString& text);
 
@@ -27,11 +32,12 @@ float ParseDecimalReading(const QString& text);
 // and 100 more when that is over 30 years before today's year. A longer year is
 // kept. Month and day beyond their range carry into the following months and
 // years; 0 steps back.
-QDate ParseMdyDate(const QString& text, const QDate& today);
-bool IsDateText(const QString& text, const QDate& today);
-// The text holds a month, a day and a year where ParseMdyDate looks for them,
-// whether or not they make a date it can hold.
-bool HasMdyDateParts(const QString& text);
+QDate ParseMdyDate(QStringView text, const QDate& today);
+bool IsDateText(QStringView text, const QDate& today);
+// The same reading, telling its two failures apart for the data file readers:
+// nullopt when the text lacks a month, day or year part (no date), an invalid
+// date when the parts give no date in those years (an error that stops a read).
+std::optional<QDate> ReadMdyDate(QStringView text, const QDate& today);
 
 // For a date read from typedText by the locale's date parser: when the year was
 // typed with two digits or fewer, it is put in the century that leaves it at

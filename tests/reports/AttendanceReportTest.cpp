@@ -25,7 +25,7 @@ TEST_F(AttendanceReport, MarksTheDaysTheLogHoldsALineOfTheEmployee)
               LogTestLine("Brandt, Odile", "SMT-1042", "03-04-2025", "08:00:00", "Wok, Lok, Rok, 1.00, 2.00, 3.00")});
     test.ui.answerInput(QStringLiteral(" 2026"));
     WriteAttendanceReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral("Year?")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("Year?")});
     EXPECT_EQ(selection.ReportMonth, 12);
     expectGoldens(QStringLiteral("ATTEND"), QStringLiteral("attendance/year"));
 }
@@ -71,7 +71,7 @@ TEST_F(AttendanceReport, AMissingLogIsReportedAndTheMonthStillSignalsARun)
     test.ui.answerInput(QStringLiteral("2026"));
     WriteAttendanceReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(),
-              (QStringList {QStringLiteral("Year?"), QStringLiteral(" Error opening Log file to read")}));
+              (QStringList{QStringLiteral("Year?"), QStringLiteral(" Error opening Log file to read")}));
     EXPECT_EQ(selection.ReportMonth, 12);
     EXPECT_FALSE(test.fileExists(QStringLiteral("ATTEND.TXT")));
     EXPECT_FALSE(test.ui.busy());

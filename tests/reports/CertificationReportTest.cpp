@@ -63,5 +63,5 @@ TEST_F(CertificationReport, DatesFollowTheSystemsRegionalSettings)
     // Month first, in the system's separator.
     EXPECT_TRUE(txt[4].endsWith(QStringLiteral("SMT-1042 1, 3.5.2026")));
     EXPECT_EQ(fileLines(QStringLiteral("CERTIF.CSV")),
-              (QStringList {QStringLiteral("12.14.2026"), QStringLiteral(" 1, Brandt, Odile, SMT-1042, 1, 3.5.26")}));
+              (QStringList{QStringLiteral("12.14.2026"), QStringLiteral(" 1, Brandt, Odile, SMT-1042, 1, 3.5.26")}));
 }

@@ -59,11 +59,11 @@ TEST_F(DamagedLog, ADateBeyondTheCalendarStopsTheLogReportsAndIsSkippedByTheOthe
 
     useLog("LOG-date-beyond-range.TXT");
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
     EXPECT_EQ(file("DAILY.TXT"), QByteArray("earlier\r\n"));
     program.settings.LogExitTime = -1;
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
     EXPECT_EQ(file("DAILY.TXT"), QByteArray("earlier\r\n"));
 
     WriteExceptionReport(program);
@@ -82,6 +82,14 @@ TEST_F(DamagedLog, ATimeThatIsNoTimeStopsTheReportWithExitTimesOnly)
 
     program.settings.LogExitTime = -1;
     WriteDailyLogReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList {QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
     EXPECT_TRUE(file("DAILY.TXT").contains("8 o'clock"));  // the earlier run's file stays
+
+    // A signed-in administrator is told first what stopped the report.
+    program.passwords.PasswordOK = -1;
+    WriteDailyLogReport(program);
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              (QStringList{QStringLiteral("The time 8 o'clock on line 6 of ") + program.settings.LogFilePath
+                               + QStringLiteral(" is no date and time of day."),
+                           QStringLiteral(" Error Generating Daily Log")}));
 }

@@ -23,8 +23,8 @@ TEST(LogFileReader, GivesTheSameLinesWhateverTheChunksTheFileIsReadIn)
     // CR LF and LF ends, an empty line, a UTF-8 and a Windows-1252 line, no end after the last.
     const QByteArray bytes("first\r\nsecond\n\r\nM\xc3\xbcller, J\r\nM\xfcller, J\r\nlast");
     test.writeFile(QStringLiteral("LOG.TXT"), bytes);
-    const QStringList expected {QStringLiteral("first"),     QStringLiteral("second"),    QString(),
-                                QStringLiteral("Müller, J"), QStringLiteral("Müller, J"), QStringLiteral("last")};
+    const QStringList expected{QStringLiteral("first"),     QStringLiteral("second"),    QString(),
+                               QStringLiteral("Müller, J"), QStringLiteral("Müller, J"), QStringLiteral("last")};
     for (qint64 chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
         LogFileReader reader(test.path(QStringLiteral("log.txt")), chunk);
         ASSERT_TRUE(reader.isOpen());

@@ -169,7 +169,7 @@ TEST(LogLine, KeepsItsFieldsWhenTheLineItWasReadFromChanges)
     line.fill(u'#');
     line = QStringLiteral("Other, Name, A-1, 01-01-2026, 00:00:00, Wlo, Llo, Rlo, 1.00, 2.00, 3.00");
     const LogLine copy = record;
-    record = LogLine {};
+    record = LogLine{};
     EXPECT_EQ(copy.LName.toString(), u"Brandt");
     EXPECT_EQ(copy.WRes.toString(), u"05.67");
     EXPECT_EQ(Filled(copy), Filled(Parsed(TestLine)));

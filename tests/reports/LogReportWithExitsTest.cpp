@@ -85,9 +85,9 @@ TEST_F(LogReportWithExits, AnExitWhoseEntryIsBeforeTheRangePrintsOnItsOwn)
 
 TEST_F(LogReportWithExits, MatchesByIdNumberAcrossWorkGroupsAndFiltersByWorkGroup)
 {
-    const QStringList log {Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00"),
-                           Exit("Hunt, Hal", "Y-7", "12-01-2026", "09:00:00"),
-                           Entry("Ito, Ivy", "7", "12-01-2026", "10:00:00")};
+    const QStringList log{Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00"),
+                          Exit("Hunt, Hal", "Y-7", "12-01-2026", "09:00:00"),
+                          Entry("Ito, Ivy", "7", "12-01-2026", "10:00:00")};
     writeLog(log);
     selection.ReportDate = QDate(2026, 12, 1);
     WriteDailyLogReport(program);

@@ -49,7 +49,7 @@ TEST_F(MonthlyReport, ALaterMonthIsLastYearsWithItsOwnLength)
     selection.ReportMonth = 2;
     WriteMonthlyReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(),
-              QStringList {QStringLiteral(
+              QStringList{QStringLiteral(
                   "The month specified is greater than this month, so will use the previous year data.")});
     const QStringList txt = fileLines(QStringLiteral("REPORT.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral(" Monthly ESD Protection Test Report for February 2024    as of ")));
@@ -82,9 +82,9 @@ TEST_F(MonthlyReport, ReadsOnPastOtherMonthsAndStopsAtALaterMonthOfALaterYear)
 
 TEST_F(MonthlyReport, ListsEachUnknownNameOnceUpToAThousand)
 {
-    QStringList log {LogTestLine("Zimmer, Ghost", "A-1", "12-01-2026", "08:00:00", "ComFail,  *,  *,  *,  *,  *"),
-                     LogTestLine("zimmer, ghost", "A-1", "12-01-2026", "08:00:00", Pass),
-                     LogTestLine("Zimmer, Ghost", "A-1", "12-02-2026", "08:00:00", Pass)};
+    QStringList log{LogTestLine("Zimmer, Ghost", "A-1", "12-01-2026", "08:00:00", "ComFail,  *,  *,  *,  *,  *"),
+                    LogTestLine("zimmer, ghost", "A-1", "12-01-2026", "08:00:00", Pass),
+                    LogTestLine("Zimmer, Ghost", "A-1", "12-02-2026", "08:00:00", Pass)};
     for (int i = 0; i < 1000; ++i)
         log.append(LogTestLine(QStringLiteral("Name%1, Some").arg(i), "A-1", "12-03-2026", "08:00:00", Pass));
     writeLog(log);

@@ -91,7 +91,7 @@ TEST_F(ReportFailure, AMissingLogIsReportedAndLeavesTheEarlierReport)
             continue;
         writeEarlierReports(generator);
         const QStringList shown = run(generator);
-        EXPECT_EQ(shown, QStringList {QString::fromLatin1(generator.logFailure).arg(program.settings.LogFilePath)})
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(generator.logFailure).arg(program.settings.LogFilePath)})
             << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.txtPath), Earlier) << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;
@@ -105,7 +105,7 @@ TEST_F(ReportFailure, ATextFileThatCannotBeWrittenKeepsTheCommaFileAsItWas)
         writeEarlierReports(generator);
         const QString txtPath = program.settings.*generator.txtPath;
         program.settings.*generator.txtPath = test.path(QStringLiteral("no such folder/REPORT.TXT"));
-        EXPECT_EQ(run(generator), QStringList {QString::fromLatin1(generator.txtFailure)}) << generator.name;
+        EXPECT_EQ(run(generator), QStringList{QString::fromLatin1(generator.txtFailure)}) << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;
         program.settings.*generator.txtPath = txtPath;
     }
@@ -118,7 +118,7 @@ TEST_F(ReportFailure, ACommaFileThatCannotBeWrittenLeavesTheTextFileComplete)
         writeEarlierReports(generator);
         const QString csvPath = program.settings.*generator.csvPath;
         program.settings.*generator.csvPath = test.path(QStringLiteral("no such folder/REPORT.CSV"));
-        EXPECT_EQ(run(generator), QStringList {QString::fromLatin1(generator.csvFailure)}) << generator.name;
+        EXPECT_EQ(run(generator), QStringList{QString::fromLatin1(generator.csvFailure)}) << generator.name;
         const QByteArray txt = contents(program.settings.*generator.txtPath);
         EXPECT_NE(txt, Earlier) << generator.name;
         EXPECT_TRUE(txt.endsWith("\r\n")) << generator.name;

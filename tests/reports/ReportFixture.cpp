@@ -26,7 +26,7 @@ EmployeeRecord& ReportFixture::addEmployee(const QString& lastName, const QStrin
 {
     EmployeeTable& employees = program.employees;
     EmployeeRecord& employee = employees[employees.EmployeeCount++];
-    employee = EmployeeRecord {};
+    employee = EmployeeRecord{};
     employee.EmployeeLastName = lastName;
     employee.EmployeeFirstName = firstName;
     employee.EmployeeId = id;

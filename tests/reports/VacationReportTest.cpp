@@ -38,7 +38,7 @@ TEST_F(VacationReport, ALaterMonthIsLastYearsFebruaryOfTwentyNineDays)
     selection.ReportMonth = 2;
     WriteVacationReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(),
-              QStringList {QStringLiteral(
+              QStringList{QStringLiteral(
                   "The month specified is greater than this month, so will use the previous year data.")});
     const QStringList txt = fileLines(QStringLiteral("VACATION.TXT"));
     // An empty table: the four heading lines only.

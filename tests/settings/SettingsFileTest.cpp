@@ -127,7 +127,7 @@ protected:
 TEST(SettingsFileDefault, StartupValuesAreWrittenByteForByte)
 {
     TestProgram t;
-    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system}, QStringLiteral("  /nonexistent/tolvane "));
+    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database}, QStringLiteral("  /nonexistent/tolvane "));
     ReadSettingsFile(program);
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{"Error opening /nonexistent/tolvane/TOLVANE.INI.  Will use default values"});

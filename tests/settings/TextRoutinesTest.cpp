@@ -196,14 +196,6 @@ TEST(ParseMdyDate, ADateThatCannotExistIsNoDate)
     EXPECT_TRUE(IsDateText(QStringLiteral("10/14/1997"), Today2026));
 }
 
-TEST(ParseMdyDate, TellsADateBeyondTheCalendarFromATextWithoutDateParts)
-{
-    for (const char* text : {"1/1/10000", "12-14-99999", "10/14/1997", "/3-5-2004"})
-        EXPECT_TRUE(HasMdyDateParts(QString::fromLatin1(text))) << text;
-    for (const char* text : {"sometime", "12/14", "/5/2004", "12-14-", ""})
-        EXPECT_FALSE(HasMdyDateParts(QString::fromLatin1(text))) << text;
-}
-
 TEST(FixCentury, MovesOnlyTwoDigitYearsMoreThanThirtyYearsBack)
 {
     struct Case {

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct Program;
+
+// What the rest of the program asks of the remote databases. These defaults do
+// nothing, as for a site without remote databases; the remote-database
+// subsystem puts its own services in their place.
+class RemoteDatabaseServices {
+public:
+    virtual ~RemoteDatabaseServices() = default;
+
+    // Sends the records of LOG.TXT, from its first line, to the results database
+    // and stops at the first one refused. Returns how many lines from the start of
+    // the log it dealt with (the records sent and any lines skipped before the last
+    // of them), which the caller then trims off. Called while the log is locked
+    // against other writers, so it must not write to the log itself.
+    virtual qint32 TransferLogToResultsDatabase(Program& program) { return 0; }
+};
