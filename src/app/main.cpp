@@ -1,5 +1,7 @@
 #include "platform/qt/QtClock.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "settings/Program.h"
 #include "settings/SettingsFile.h"
@@ -18,7 +20,9 @@ int main(int argc, char* argv[])
     WidgetUserInterface ui(clock);
     QtSerialPortFactory serialPorts(QDir::currentPath());
     QtSystemInfo system;
-    Program program(PlatformServices{clock, ui, serialPorts, system}, QDir::currentPath());
+    QtPrinter printer(QDir::currentPath());
+    QtSingleInstance instances;
+    Program program(PlatformServices{clock, ui, serialPorts, system, printer, instances}, QDir::currentPath());
     ui.useSettings(program.settings);
     ReadSettingsFile(program);
 

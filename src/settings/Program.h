@@ -5,7 +5,9 @@
 #include "settings/StringTable.h"
 
 class Clock;
+class Printer;
 class SerialPortFactory;
+class SingleInstance;
 class SystemInfo;
 class UserInterface;
 
@@ -15,6 +17,8 @@ struct PlatformServices {
     UserInterface& ui;
     SerialPortFactory& serialPorts;
     SystemInfo& system;
+    Printer& printer;
+    SingleInstance& instances;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "settings/Program.h"
+#include "support/CapturingPrinter.h"
 #include "support/FakeSerialPort.h"
+#include "support/FakeSingleInstance.h"
 #include "support/FakeSystemInfo.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedUserInterface.h"
@@ -19,6 +21,8 @@ public:
     ScriptedUserInterface ui;
     FakeSerialPortFactory serialPorts{clock};
     FakeSystemInfo system;
+    CapturingPrinter printer;
+    FakeSingleInstance instances;
 
 private:
     QTemporaryDir directory_;
