@@ -8,6 +8,9 @@
 // A stored value without that mark is a plain password from an older file.
 
 constexpr int DefaultPasswordIterations = 120000;
+// The employees' own test passwords: a file can hold thousands, all hashed when an
+// older file is first read, so they take the lower count (still the usual minimum).
+constexpr int EmployeePasswordIterations = 10000;
 
 QString HashPassword(const QString& plain, int iterations = DefaultPasswordIterations);
 

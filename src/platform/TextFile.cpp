@@ -1,10 +1,15 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <system_error>
 
 QString NativePath(const QString& storedPath)
 {
@@ -105,15 +110,21 @@ QString DecodeText(const QByteArray& bytes)
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
-    if (encoding == TextEncoding::SystemCodePage)
-        return text.toUtf8();
-    QByteArray bytes("\xFF\xFE", 2);
-    bytes.reserve(2 + text.size() * 2);
-    for (const QChar c : text) {
-        const char16_t unit = c.unicode();
-        bytes.append(char(unit & 0xFF));
-        bytes.append(char(unit >> 8));
-    }
+    return TextEncoder(encoding).encode(text);
+}
+
+QByteArray TextEncoder::encode(QStringView piece)
+{
+    if (encoding_ == TextEncoding::SystemCodePage)
+        return piece.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(2 + piece.size() * 2);
+    if (!started_)
+        bytes.append("\xFF\xFE", 2);
+    started_ = true;
+    const qsizetype start = bytes.size();
+    bytes.resize(start + piece.size() * 2);
+    qToLittleEndian<char16_t>(piece.utf16(), piece.size(), bytes.data() + start);
     return bytes;
 }
 
@@ -163,4 +174,64 @@ bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* er
     if (!ok && error)
         *error = file.errorString();
     return ok;
+}
+
+bool DirectoryHoldsOrdinaryFile(const QString& storedPath)
+{
+    const QDir dir(ResolvePath(storedPath));
+    return dir.exists() && !dir.entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty();
+}
+
+namespace {
+
+std::filesystem::path FileSystemPath(const QString& path)
+{
+    return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+bool Failed(const std::error_code& code, QString* error)
+{
+    if (code && error)
+        *error = QString::fromLocal8Bit(code.message());
+    return bool(code);
+}
+
+} // namespace
+
+bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    std::error_code code;
+    std::filesystem::rename(FileSystemPath(from), FileSystemPath(to), code);
+    return !Failed(code, error);
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    QTemporaryFile scratch(QFileInfo(to).absoluteDir().filePath(QStringLiteral("copy.XXXXXX.tmp")));
+    if (!scratch.open()) {
+        if (error)
+            *error = scratch.errorString();
+        return false;
+    }
+    scratch.close();
+    const std::filesystem::path source = FileSystemPath(from);
+    const std::filesystem::path copy = FileSystemPath(scratch.fileName());
+    std::error_code code;
+    // The scratch file is made private; the copy takes the source's permissions and time.
+    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, code);
+    std::filesystem::file_status status;
+    if (!code)
+        status = std::filesystem::status(source, code);
+    if (!code)
+        std::filesystem::permissions(copy, status.permissions(), code);
+    std::filesystem::file_time_type time;
+    if (!code)
+        time = std::filesystem::last_write_time(source, code);
+    if (!code)
+        std::filesystem::last_write_time(copy, time, code);
+    if (!code)
+        std::filesystem::rename(copy, FileSystemPath(to), code);
+    if (!code)
+        scratch.setAutoRemove(false);
+    return !Failed(code, error);
 }

@@ -32,6 +32,18 @@ QString DecodeText(const QByteArray& bytes);
 QString DecodeWindows1252(const QByteArray& bytes);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
+// Encodes a long text piece by piece, so it need not be held whole; a UTF-16 text
+// has its byte order mark before the first piece only.
+class TextEncoder {
+public:
+    explicit TextEncoder(TextEncoding encoding) : encoding_(encoding) {}
+    QByteArray encode(QStringView piece);
+
+private:
+    TextEncoding encoding_;
+    bool started_ = false;
+};
+
 // The whole file decoded; nullopt when it cannot be opened or read.
 std::optional<QString> ReadTextFile(const QString& storedPath);
 
@@ -46,3 +58,14 @@ QString JoinCrLfLines(const QStringList& lines);
 // rename, so a crash leaves the old file or the new one. False (and the old file
 // untouched) on any failure; error then says why.
 bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* error = nullptr);
+
+// Whether the directory exists and holds at least one ordinary file; subdirectories
+// and hidden files do not count (the test the stations' shared directories pass).
+bool DirectoryHoldsOrdinaryFile(const QString& storedPath);
+
+// Renames from to to, replacing an existing to in one step. False on failure; error then says why.
+bool MoveFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+// Copies from to to, replacing to in one step through a temporary file beside it, so a
+// reader sees the old copy or the new one. The copy keeps the file's modification time.
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);

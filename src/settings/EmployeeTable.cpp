@@ -25,9 +25,22 @@ bool EmployeeTable::removeRow(qint32 row)
     return true;
 }
 
+void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
+{
+    EnsureEmployeeCapacity(0);
+    const qint32 count = qint32(std::min(loaded.size(), rows_.size()));
+    for (qint32 row = 0; row < count; ++row)
+        std::swap(rows_[size_t(row)], loaded[size_t(row)]);
+    for (qint32 row = count; row < EmployeeCount; ++row)
+        rows_[size_t(row)] = EmployeeRecord{};
+    EmployeeCount = count;
+}
+
 QString FreshAttendance()
 {
-    return QString(EmployeeTable::AttendanceLength, LeaveStatusCode::AtWork);
+    // Shared until a row changes its own, so a load of 100,000 rows makes one.
+    static const QString fresh(EmployeeTable::AttendanceLength, LeaveStatusCode::AtWork);
+    return fresh;
 }
 
 namespace {

@@ -61,6 +61,9 @@ public:
     // Time and size of NAMES.TXT at the last successful load; invalid: unknown.
     QDateTime NamesFileTime;
     qint64 NamesFileSize = -1;
+    // A load or write of NAMES.TXT is under way; its waits run events, and a reload
+    // from one of them must wait for the next chance.
+    bool NamesFileBusy = false;
 
     EmployeeRecord& operator[](qint32 row) { return rows_[size_t(row)]; }
     const EmployeeRecord& operator[](qint32 row) const { return rows_[size_t(row)]; }
@@ -73,6 +76,11 @@ public:
     // CurrentEmployee within the rows left (0 when none). False, and nothing
     // changed, for a row not in use. Writing the file is the caller's part.
     bool removeRow(qint32 row);
+
+    // Takes the rows of a load made aside as its rows from 0 (at most the capacity), so
+    // a load replaces the table at once and only when it succeeded. The rows it held
+    // go to loaded; rows it no longer counts are emptied.
+    void replaceRows(std::vector<EmployeeRecord>& loaded);
 
 private:
     std::vector<EmployeeRecord> rows_;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "settings/EmployeeTable.h"
+#include "settings/NamesListModel.h"
+#include "settings/PasswordState.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
 
@@ -35,6 +37,9 @@ struct Program {
     const QString currentDirectory;
     Settings settings;
     EmployeeTable employees;
+    // The main window's names list shows this model of the table.
+    NamesListModel namesList{employees};
+    PasswordState passwords{platform.clock};
     StringTable strings;
 
     // The employee-facing text of an English id in the language in use.

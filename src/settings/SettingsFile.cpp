@@ -267,6 +267,8 @@ void SetStartupValues(Program& program)
     program.employees.EmployeeCount = 0;
     program.employees.NamesFileTime = QDateTime();
     program.employees.NamesFileSize = -1;
+    // The administrator password must be given again.
+    program.passwords.forgetEnteredPassword();
 
     Settings& s = program.settings;
     SetFixedValues(program);

@@ -27,28 +27,47 @@ struct ScannedNumber {
 // start of text; at least one digit. Read by from_chars, so never by the locale.
 std::optional<ScannedNumber> ScanNumber(QStringView text)
 {
-    std::string ascii;
     qsizetype i = 0;
+    bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
-            ascii += '-';
+        negative = text[i] == u'-';
         ++i;
     }
+    const qsizetype unsignedStart = i;
     bool hasDigit = false;
-    const auto takeDigits = [&] {
+    // The digits as one whole number, and how many stand after the point.
+    quint64 digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    const auto takeDigits = [&](bool fraction) {
         for (; i < text.size() && IsAsciiDigit(text[i]); ++i) {
-            ascii += char(text[i].unicode());
+            const int digit = text[i].unicode() - u'0';
             hasDigit = true;
+            if (significant > 0 || digit != 0)
+                ++significant;
+            digits = digits * 10 + quint64(digit);
+            decimals += fraction ? 1 : 0;
         }
     };
-    takeDigits();
+    takeDigits(false);
     if (i < text.size() && text[i] == u'.') {
-        ascii += '.';
         ++i;
-        takeDigits();
+        takeDigits(true);
     }
     if (!hasDigit)
         return std::nullopt;
+    // Up to 15 digits over a power of ten up to 10^22, both exact, give the correctly
+    // rounded value from_chars gives, at a fraction of its cost: the file readers meet
+    // numbers by the million.
+    static constexpr std::array<double, 23> powersOfTen{1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significant <= 15 && decimals < int(powersOfTen.size())) {
+        const double magnitude = double(digits) / powersOfTen[size_t(decimals)];
+        return ScannedNumber{i, negative ? -magnitude : magnitude};
+    }
+    std::string ascii = negative ? "-" : "";
+    ascii += text.mid(unsignedStart, i - unsignedStart).toLatin1().toStdString();
     double value = 0;
     if (std::from_chars(ascii.data(), ascii.data() + ascii.size(), value).ec != std::errc()) {
         // Too large for a double is an infinity; too small is 0.
@@ -129,21 +148,22 @@ QDate CarriedDate(double year, double month, double day)
     return QDate::fromJulianDay(julianDay);
 }
 
-// Month, separator, day, separator, year; no date when a part is missing.
-QDate ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
+// Month, separator, day, separator, year; nullopt when a part is missing, an
+// invalid date when the parts give none.
+std::optional<QDate> ReadMonthDayYear(QStringView text, QStringView separators, const QDate& today)
 {
     const qsizetype first = FindDateSeparator(text, separators);
     if (first < 1)
-        return {};
+        return std::nullopt;
     const QStringView month = text.left(first).trimmed();
     const QStringView rest = text.mid(first + 1);
     const qsizetype second = FindDateSeparator(rest, separators);
     if (month.isEmpty() || second < 1)
-        return {};
+        return std::nullopt;
     const QStringView day = rest.left(second).trimmed();
     const QStringView yearText = rest.mid(second + 1).trimmed();
     if (day.isEmpty() || yearText.isEmpty())
-        return {};
+        return std::nullopt;
     double year = ReadLeadingNumber(yearText);
     if (year < 100) {
         year += 1900;
@@ -240,13 +260,18 @@ float ParseDecimalReading(const QString& text)
     return float(wholeText.startsWith(u'-') ? whole - fraction : whole + fraction);
 }
 
-QDate ParseMdyDate(const QString& text, const QDate& today)
+std::optional<QDate> ReadMdyDate(QStringView text, const QDate& today)
 {
-    const QDate date = ReadMonthDayYear(text, u"/-.\\", today);
-    return date.isValid() ? date : ReadMonthDayYear(text, u"-", today);
+    const std::optional<QDate> date = ReadMonthDayYear(text, u"/-.\\", today);
+    return date ? date : ReadMonthDayYear(text, u"-", today);
 }
 
-bool IsDateText(const QString& text, const QDate& today)
+QDate ParseMdyDate(QStringView text, const QDate& today)
+{
+    return ReadMdyDate(text, today).value_or(QDate());
+}
+
+bool IsDateText(QStringView text, const QDate& today)
 {
     return ParseMdyDate(text, today).isValid();
 }

@@ -27,8 +27,12 @@ float ParseDecimalReading(const QString& text);
 // and 100 more when that is over 30 years before today's year. A longer year is
 // kept. Month and day beyond their range carry into the following months and
 // years; 0 steps back.
-QDate ParseMdyDate(const QString& text, const QDate& today);
-bool IsDateText(const QString& text, const QDate& today);
+QDate ParseMdyDate(QStringView text, const QDate& today);
+bool IsDateText(QStringView text, const QDate& today);
+// The same reading, telling its two failures apart for the data file readers:
+// nullopt when the text lacks a month, day or year part (no date), an invalid
+// date when the parts give no date in those years (an error that stops a read).
+std::optional<QDate> ReadMdyDate(QStringView text, const QDate& today);
 
 // For a date read from typedText by the locale's date parser: when the year was
 // typed with two digits or fewer, it is put in the century that leaves it at

@@ -8,18 +8,6 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-namespace {
-
-QFont ArialBold(qreal pointSize)
-{
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
-}
-
-} // namespace
-
 ErrMsgFrm::ErrMsgFrm(Clock& clock, qint16 barCodeFlag, std::function<void()> beep, QWidget* parent)
     : QDialog(parent),
       LabelText(new QLabel(this)),

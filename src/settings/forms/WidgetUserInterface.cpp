@@ -3,10 +3,12 @@
 #include "platform/Clock.h"
 #include "settings/Settings.h"
 #include "settings/forms/ErrMsgFrm.h"
+#include "settings/forms/PassForm.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScopeGuard>
@@ -74,10 +76,10 @@ std::optional<QString> WidgetUserInterface::inputBox(const QString& prompt, cons
 
 std::optional<QString> WidgetUserInterface::passwordPrompt(const QString& question)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(QApplication::activeWindow(), QStringLiteral("Password"), question,
-                                               QLineEdit::Password, QString(), &ok);
-    return ok ? std::optional<QString>(text) : std::nullopt;
+    PassForm form(*this, QApplication::activeWindow());
+    form.PassFormLabel->setText(question);
+    form.exec();
+    return form.answer();
 }
 
 void WidgetUserInterface::setBusy(bool busy)

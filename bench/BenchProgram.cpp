@@ -1,0 +1,105 @@
+#include "BenchProgram.h"
+
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserInterface.h"
+
+#include <QLocale>
+#include <QTimeZone>
+
+#include <malloc.h>
+
+namespace {
+
+class IdleTimer final : public Timer {
+public:
+    void setInterval(int milliseconds) override { interval_ = qBound(0, milliseconds, MaxInterval); }
+    int interval() const override { return interval_; }
+    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    bool isEnabled() const override { return enabled_; }
+    void setTimeoutHandler(std::function<void()>) override {}
+
+private:
+    int interval_ = 0;
+    bool enabled_ = false;
+};
+
+class WallClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    std::unique_ptr<Timer> createTimer() override { return std::make_unique<IdleTimer>(); }
+    void wait(int) override {}
+    void processEvents() override {}
+};
+
+class YesSayer final : public UserInterface {
+public:
+    void showErrorWindow(const ErrorWindowRequest&) override { ++shown; }
+    MessageResult messageBox(const QString&, MessageButtons buttons, MessageIcon, const QString&) override
+    {
+        if (buttons != MessageButtons::YesNo)
+            ++shown;
+        return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
+    }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> passwordPrompt(const QString&) override { return std::nullopt; }
+    void setBusy(bool) override {}
+    void beep() override {}
+
+    int shown = 0;
+};
+
+class NoSerialPorts final : public SerialPortFactory {
+public:
+    std::unique_ptr<SerialPort> createPort() override { return nullptr; }
+};
+
+class PlainSystem final : public SystemInfo {
+public:
+    QLocale locale() const override { return QLocale::c(); }
+    QTimeZone timeZone() const override { return QTimeZone::utc(); }
+    bool isScreenSaverActive() const override { return false; }
+    bool setScreenSaverActive(bool) override { return true; }
+};
+
+} // namespace
+
+struct BenchProgram::Fakes {
+    WallClock clock;
+    YesSayer ui;
+    NoSerialPorts serialPorts;
+    PlainSystem system;
+};
+
+namespace {
+
+// Big buffers are kept and reused from one iteration to the next instead of being
+// mapped afresh: page faults, which vary tenfold on a busy virtual machine, would
+// otherwise decide the timings of both sides of a ratio.
+const bool bigBuffersKept = [] {
+    mallopt(M_MMAP_THRESHOLD, 1 << 30);
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    return true;
+}();
+
+} // namespace
+
+BenchProgram::BenchProgram()
+    : fakes_(std::make_unique<Fakes>()),
+      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system}, directory_.path())
+{
+    Settings& s = program.settings;
+    s.AppDirectory = directory_.path() + u'/';
+    s.NamesDirectory = s.AppDirectory;
+    s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+    s.DefaultWorkGroup = QStringLiteral("1");
+    program.employees.EnsureEmployeeCapacity(0);
+}
+
+BenchProgram::~BenchProgram() = default;
+
+int BenchProgram::shownCount() const
+{
+    return fakes_->ui.shown;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "settings/Program.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A whole program on the least fakes a benchmark needs, in a fresh program
+// directory: the wall clock with waits that return at once, a person who answers
+// every question with Yes and whose notices are counted, no serial ports.
+class BenchProgram {
+public:
+    BenchProgram();
+    ~BenchProgram();
+
+    QString path(const QString& name) const { return directory_.filePath(name); }
+    // Notices and message boxes shown so far.
+    int shownCount() const;
+
+private:
+    struct Fakes;
+    QTemporaryDir directory_;
+    std::unique_ptr<Fakes> fakes_;
+
+public:
+    Program program;
+};

@@ -1,0 +1,36 @@
+#include "settings/KeepCurrentEmployee.h"
+
+#include "settings/EmployeeTable.h"
+
+namespace {
+
+bool Holds(const EmployeeRecord& record, const QString& id, const QString& badge)
+{
+    return record.EmployeeId == id && record.EmployeeBadge == badge;
+}
+
+} // namespace
+
+qint32 FindEmployeeAgain(const EmployeeTable& table, const QString& id, const QString& badge, qint32 hintRow)
+{
+    if (table.isValidRow(hintRow) && Holds(table[hintRow], id, badge))
+        return hintRow;
+    for (qint32 row = 0; row < table.EmployeeCount; ++row)
+        if (Holds(table[row], id, badge))
+            return row;
+    return -1;
+}
+
+KeepCurrentEmployee::KeepCurrentEmployee(EmployeeTable& table)
+    : table_(table), row_(table.CurrentEmployee), named_(table.isValidRow(table.CurrentEmployee))
+{
+    if (named_) {
+        id_ = table[row_].EmployeeId;
+        badge_ = table[row_].EmployeeBadge;
+    }
+}
+
+KeepCurrentEmployee::~KeepCurrentEmployee()
+{
+    table_.CurrentEmployee = named_ ? FindEmployeeAgain(table_, id_, badge_, row_) : row_;
+}

@@ -1,0 +1,439 @@
+#include "settings/NamesFile.h"
+
+#include "platform/BusyPointer.h"
+#include "platform/Clock.h"
+#include "platform/PasswordHash.h"
+#include "platform/TextFile.h"
+#include "platform/UserInterface.h"
+#include "settings/NamesFileMaintenance.h"
+#include "settings/Program.h"
+#include "settings/TimedMessage.h"
+
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <atomic>
+#include <numeric>
+#include <span>
+#include <thread>
+
+namespace {
+
+constexpr int OpenAttempts = 21;
+constexpr int RetryMilliseconds = 250;
+constexpr int ReplaceMilliseconds = 5000;
+constexpr int BackupRetryMilliseconds = 1000;
+constexpr int BackupFailuresAllowed = 16;
+constexpr int LoadMessageSeconds = 180;
+
+// Marks the names file as in use for a scope; scopes may nest.
+class NamesFileInUse {
+public:
+    explicit NamesFileInUse(EmployeeTable& table) : table_(table), before_(table.NamesFileBusy)
+    {
+        table.NamesFileBusy = true;
+    }
+    ~NamesFileInUse() { table_.NamesFileBusy = before_; }
+    NamesFileInUse(const NamesFileInUse&) = delete;
+    NamesFileInUse& operator=(const NamesFileInUse&) = delete;
+
+private:
+    EmployeeTable& table_;
+    const bool before_;
+};
+
+struct FileStamp {
+    QDateTime time;
+    qint64 size = -1;
+};
+
+FileStamp StampOf(const QFileInfo& file)
+{
+    return {file.lastModified(), file.size()};
+}
+
+QString NamesPath(const Program& program)
+{
+    return ResolvePath(program.settings.NamesFilePath);
+}
+
+void Notify(Program& program, const QString& text, int seconds)
+{
+    ShowTimedMessage(program.platform.ui, text, seconds);
+}
+
+// Hashes every plain password of the table, spread over the processor's cores since
+// an older file may hold thousands. The number hashed.
+int HashPlainPasswords(Program& program, std::span<EmployeeRecord> rows)
+{
+    std::vector<size_t> plain;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const QString& password = rows[row].EmployeePassword;
+        if (!password.isEmpty() && !IsHashedPassword(password))
+            plain.push_back(row);
+    }
+    if (plain.empty())
+        return 0;
+    const BusyPointer busy(program.platform.ui);
+    std::atomic<size_t> next{0};
+    const auto hashSome = [&] {
+        for (size_t i = next++; i < plain.size(); i = next++) {
+            QString& password = rows[plain[i]].EmployeePassword;
+            password = StoredPasswordForm(password, EmployeePasswordIterations);
+        }
+    };
+    const size_t helpers = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), plain.size()) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i)
+        threads.emplace_back(hashSome);
+    hashSome();
+    for (std::thread& thread : threads)
+        thread.join();
+    return int(std::count_if(plain.begin(), plain.end(),
+                             [&](size_t row) { return IsHashedPassword(rows[row].EmployeePassword); }));
+}
+
+QString ReadErrorText(int linesRead)
+{
+    return linesRead < 5
+               ? QStringLiteral("Error reading Names.txt . Make sure there is at least one name in the file.")
+               : QStringLiteral("Error reading Names.txt . Make sure there are no extra carrage returns at the end "
+                                "of the file, and that there are less than the maximim number of names.");
+}
+
+// Reads NAMES.TXT into rows of its own, leaving the program's table alone.
+// False, after the message, when there is nobody to take.
+bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileStamp& stamp)
+{
+    const Settings& s = program.settings;
+    QFile file;
+    for (int attempt = 1;; ++attempt) {
+        // Looked up at each attempt: the file may come back under a name of another case.
+        const QString path = NamesPath(program);
+        file.setFileName(path);
+        // Stamped before reading: a change made while reading is then seen at the next check.
+        stamp = StampOf(QFileInfo(path));
+        if (file.open(QIODevice::ReadOnly))
+            break;
+        if (attempt == OpenAttempts) {
+            if (program.employees.EmployeeCount == 0)
+                Notify(program,
+                       QStringLiteral("Error opening ") + s.NamesFilePath + QStringLiteral(".  Either add the ")
+                           + s.NamesFilePath
+                           + QStringLiteral(" file, or set the path to the correct Names.txt file location in the "
+                                            "directories window, or manually generate a new file by entering names "
+                                            "in the Setup User information window. ")
+                           + file.errorString(),
+                       LoadMessageSeconds);
+            return false;
+        }
+        program.platform.clock.wait(RetryMilliseconds);
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        Notify(program, ReadErrorText(0), LoadMessageSeconds);
+        return false;
+    }
+    file.close();
+
+    // About one row for each 500 bytes of a written file.
+    loaded.reserve(std::min(size_t(bytes.size() / 500 + 16), size_t(EmployeeTable::FullCapacity) + 1));
+    const NamesFileReading reading = ReadNamesText(DecodeText(bytes), loaded, s, program.platform.clock.today());
+    switch (reading.outcome) {
+    case NamesFileReading::Outcome::ReadError:
+        Notify(program, ReadErrorText(reading.linesRead), LoadMessageSeconds);
+        return false;
+    case NamesFileReading::Outcome::NoNames:
+        Notify(program,
+               QStringLiteral("Did not find any names in the names.txt file.  Please add some by clicking Setup "
+                              "All_User_Information."),
+               LoadMessageSeconds);
+        return false;
+    case NamesFileReading::Outcome::Employees: break;
+    }
+    return true;
+}
+
+// The one place a load replaces the program's table.
+void TakeLoadedTable(Program& program, std::vector<EmployeeRecord>& loaded, const FileStamp& stamp)
+{
+    program.employees.replaceRows(loaded);
+    program.employees.NamesFileTime = stamp.time;
+    program.employees.NamesFileSize = stamp.size;
+    FillNamesList(program);
+}
+
+bool IsReadOnly(const QFileInfo& file)
+{
+    // The owner's write bit is the read-only mark; the check of access alone would
+    // pass every file for the superuser.
+    return !file.isWritable() || !(file.permissions() & QFileDevice::WriteOwner);
+}
+
+std::vector<qint32> AllRows(const EmployeeTable& table)
+{
+    std::vector<qint32> rows(size_t(std::max(table.EmployeeCount, qint32(0))));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
+
+// Rewrites a file just loaded whose plain passwords were hashed, so that they leave
+// the shared file and no later load hashes them again. A read-only file stays as it is.
+void StoreHashedPasswords(Program& program)
+{
+    const QFileInfo names(NamesPath(program));
+    if (IsReadOnly(names))
+        return;
+    if (!WriteNamesFile(program))
+        return;
+    // The table is what was just written: its stamp is the new file's.
+    const FileStamp stamp = StampOf(QFileInfo(NamesPath(program)));
+    program.employees.NamesFileTime = stamp.time;
+    program.employees.NamesFileSize = stamp.size;
+}
+
+// NamesTemp<n>.txt with n from 0 to 9999, created new.
+bool CreateTemporaryFile(Program& program, QFile& file, QString& error)
+{
+    const QString directory = ResolvePath(program.settings.NamesDirectory);
+    for (int attempt = 1; attempt <= OpenAttempts; ++attempt) {
+        const int number = int(QRandomGenerator::global()->bounded(10000));
+        file.setFileName(FindFileCaseBlind(directory, QStringLiteral("NamesTemp") + QString::number(number)
+                                                          + QStringLiteral(".txt")));
+        // Never over a file of the same name: another writer may be filling it.
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        error = file.errorString();
+        if (!file.exists() && attempt < OpenAttempts)
+            program.platform.clock.wait(RetryMilliseconds);
+    }
+    return false;
+}
+
+// The header and the rows, encoded and written a piece at a time so that 100,000
+// rows need no text of their own.
+bool WriteContents(QFile& file, const NamesFileHeader& header, const EmployeeTable& table,
+                   const std::vector<qint32>& rows, TextEncoding encoding, QString& error)
+{
+    constexpr qsizetype PieceSize = 1 << 20;
+    const QLatin1StringView lineEnd("\r\n");
+    TextEncoder encoder(encoding);
+    NamesLineFormatter formatter;
+    QString piece;
+    piece.reserve(PieceSize + 4096);
+    const auto writePiece = [&] {
+        const QByteArray bytes = encoder.encode(piece);
+        piece.resize(0);
+        return file.write(bytes) == bytes.size();
+    };
+    piece += header.line1;
+    piece += lineEnd;
+    piece += header.line2;
+    piece += lineEnd;
+    bool written = true;
+    for (const qint32 row : rows) {
+        formatter.append(piece, table[row]);
+        piece += lineEnd;
+        if (piece.size() >= PieceSize && !(written = writePiece()))
+            break;
+    }
+    written = written && writePiece() && file.flush();
+    if (!written)
+        error = file.errorString();
+    file.close();
+    if (written && file.error() != QFileDevice::NoError) {
+        error = file.errorString();
+        return false;
+    }
+    return written;
+}
+
+// Puts the temporary file in the place of NAMES.TXT in one step, retrying while
+// another computer holds the file.
+bool ReplaceNamesFile(Program& program, const QString& temporary, const QString& names, QString& error)
+{
+    Clock& clock = program.platform.clock;
+    const QDateTime deadline = clock.now().addMSecs(ReplaceMilliseconds);
+    for (;;) {
+        if (MoveFileReplacing(temporary, names, &error) && QFileInfo::exists(names))
+            return true;
+        if (clock.now() >= deadline)
+            return false;
+        clock.wait(RetryMilliseconds);
+    }
+}
+
+// One step of a backup rotation, retried each second; false once the rotation has
+// failed too often (the failures of the rotation count together).
+bool BackupStep(Program& program, int& failures, const std::function<bool(QString&)>& step)
+{
+    for (;;) {
+        QString error;
+        if (step(error))
+            return true;
+        if (++failures > BackupFailuresAllowed) {
+            Notify(program,
+                   QStringLiteral("Could not back up ") + program.settings.NamesFilePath + QStringLiteral(" because ")
+                       + error,
+                   2);
+            return false;
+        }
+        program.platform.clock.wait(BackupRetryMilliseconds);
+    }
+}
+
+void RotateBackups(Program& program, const QString& stem, int count)
+{
+    const QString directory = ResolvePath(program.settings.NamesDirectory);
+    const auto backup = [&](int k) {
+        return FindFileCaseBlind(directory, stem + QString::number(k) + QStringLiteral(".txt"));
+    };
+    int failures = 0;
+    const QString newest = backup(count);
+    if (QFileInfo::exists(newest)) {
+        const bool removed = BackupStep(program, failures, [&](QString& error) {
+            QFile file(newest);
+            if (file.remove() || !file.exists())
+                return true;
+            error = file.errorString();
+            return false;
+        });
+        if (!removed)
+            return;
+    }
+    for (int k = count - 1; k >= 1; --k) {
+        const QString from = backup(k);
+        if (!QFileInfo::exists(from))
+            continue;
+        const QString to = backup(k + 1);
+        if (!BackupStep(program, failures, [&](QString& error) { return MoveFileReplacing(from, to, &error); }))
+            return;
+    }
+    const QString names = NamesPath(program);
+    if (QFileInfo::exists(names)) {
+        const QString first = backup(1);
+        BackupStep(program, failures, [&](QString& error) { return CopyFileReplacing(names, first, &error); });
+    }
+}
+
+} // namespace
+
+bool NamesFileChangedSinceLoad(const Program& program, const QFileInfo& file)
+{
+    const EmployeeTable& table = program.employees;
+    return !table.NamesFileTime.isValid() || file.lastModified() != table.NamesFileTime
+           || file.size() != table.NamesFileSize;
+}
+
+bool LoadNamesFile(Program& program)
+{
+    const NamesFileInUse inUse(program.employees);
+    std::vector<EmployeeRecord> loaded;
+    FileStamp stamp;
+    if (!LoadNamesAside(program, loaded, stamp))
+        return false;
+    const int hashed = HashPlainPasswords(program, loaded);
+    TakeLoadedTable(program, loaded, stamp);
+    if (hashed > 0)
+        StoreHashedPasswords(program);
+    return true;
+}
+
+bool WriteNamesFile(Program& program)
+{
+    return WriteNamesFileRows(program, NamesFileWriterHeader(), AllRows(program.employees));
+}
+
+bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const std::vector<qint32>& rows)
+{
+    const NamesFileInUse inUse(program.employees);
+    const Settings& s = program.settings;
+    UserInterface& ui = program.platform.ui;
+    if (program.employees.EmployeeCount < 1) {
+        Notify(program, QStringLiteral("There are no names to write, please enter a user name in the setup user window"),
+               5);
+        return false;
+    }
+    if (!DirectoryHoldsOrdinaryFile(s.NamesDirectory)) {
+        Notify(program,
+               QStringLiteral("The names.txt file directory ") + s.NamesDirectory
+                   + QStringLiteral(" can not be found.  Check the set directories window or the startup icon start "
+                                    "location."),
+               2);
+        return false;
+    }
+    const QString names = NamesPath(program);
+    const QFileInfo existing(names);
+    if (existing.exists()) {
+        if (IsReadOnly(existing)) {
+            Notify(program, QStringLiteral("The names.txt file is read only, so can not be modified."), 2);
+            return false;
+        }
+        if (program.employees.NamesFileTime.isValid() && NamesFileChangedSinceLoad(program, existing)) {
+            // Writing now would overwrite the other computer's change; the file is taken
+            // instead, and the caller learns that its own change was not saved.
+            Notify(program, QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."),
+                   2);
+            std::vector<EmployeeRecord> loaded;
+            FileStamp stamp;
+            if (LoadNamesAside(program, loaded, stamp)) {
+                HashPlainPasswords(program, loaded);
+                TakeLoadedTable(program, loaded, stamp);
+            }
+            return false;
+        }
+    } else if (ui.messageBox(QStringLiteral("The names.txt file ") + s.NamesFilePath
+                                 + QStringLiteral(" could not be found, so will create a new one.  Is this OK?"),
+                             MessageButtons::YesNo)
+               != MessageResult::Yes) {
+        return false;
+    }
+
+    // Whatever set a password, none leaves in the clear.
+    HashPlainPasswords(program, std::span(&program.employees[0], size_t(program.employees.EmployeeCount)));
+    RotateNameModBackups(program);
+
+    QFile temporary;
+    QString error;
+    if (!CreateTemporaryFile(program, temporary, error)) {
+        Notify(program, QStringLiteral("Error opening Names.txt for writing. ") + error, 2);
+        return false;
+    }
+    const TextEncoding encoding = s.UnicodeOutput ? TextEncoding::Unicode : TextEncoding::SystemCodePage;
+    if (!WriteContents(temporary, header, program.employees, rows, encoding, error)) {
+        Notify(program, QStringLiteral("Error writing to Names.txt. ") + error, 2);
+        return false;
+    }
+    // The new file keeps the access the other stations have to the old one.
+    if (existing.exists())
+        QFile::setPermissions(temporary.fileName(), existing.permissions());
+    if (!ReplaceNamesFile(program, temporary.fileName(), names, error)) {
+        ui.messageBox(QStringLiteral(" Could not rename ") + temporary.fileName() + QStringLiteral(" to")
+                          + s.NamesFilePath + QStringLiteral(" . ") + error
+                          + QStringLiteral(".  Can find a copy of it in NameModRot1.txt"),
+                      MessageButtons::Ok);
+        return false;
+    }
+    FillNamesList(program);
+    return true;
+}
+
+void RotateNameModBackups(Program& program)
+{
+    RotateBackups(program, QStringLiteral("NameModRot"), 5);
+}
+
+void RotateNameBakBackups(Program& program)
+{
+    RotateBackups(program, QStringLiteral("NameBakRot"), 7);
+}
+
+void DeleteEmployee(Program& program, qint32 row)
+{
+    EmployeeTable& table = program.employees;
+    if (!table.removeRow(row))
+        return;
+    if (WriteNamesFile(program) && table.EmployeeCount > 0)
+        LoadNamesFile(program);
+    table.CurrentEmployee = std::clamp(table.CurrentEmployee, qint32(0), std::max(table.EmployeeCount - 1, qint32(0)));
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+struct EmployeeRecord;
+struct Settings;
+
+// The layout of NAMES.TXT: two comment lines, then one employee a line in 18
+// comma-separated fields.
+
+struct NamesFileHeader {
+    QString line1;
+    QString line2;
+};
+
+// The header the writer puts first, and the older pair the sort writes.
+const NamesFileHeader& NamesFileWriterHeader();
+const NamesFileHeader& NamesFileSortHeader();
+
+// One employee as a NAMES.TXT line.
+QString FormatNamesLine(const EmployeeRecord& employee);
+
+// The lines of many employees, each appended to a text without its line end. A
+// limit, flag or date the same as on the line before is not formatted again.
+class NamesLineFormatter {
+public:
+    void append(QString& text, const EmployeeRecord& employee);
+
+private:
+    template <typename Value>
+    struct Remembered {
+        const QString& textOf(const Value& value, QString (*format)(Value));
+        Value last{};
+        QString text;
+        bool known = false;
+    };
+    static QString RequiredFlagText(qint16 flag);
+    static QString WarningText(qint16 warning);
+    static QString FormatDate(QDate date);
+
+    Remembered<float> wristMin_, wristMax_, footMin_, footMax_;
+    Remembered<qint16> wristRequired_, footRequired_, warning_;
+    Remembered<QDate> statusStart_, statusStop_, expiration_;
+};
+
+// Whether a line, trimmed, is a comment ("#", "/", ";" or "'" first).
+bool IsNamesCommentLine(QStringView line);
+
+struct NamesFileReading {
+    enum class Outcome {
+        Employees,  // at least one employee
+        NoNames,    // only comment lines
+        ReadError,  // no line at all, or a line or value the reader cannot take
+    };
+    Outcome outcome = Outcome::ReadError;
+    int linesRead = 0;  // up to and including the line that stopped a read error
+};
+
+// Reads the text of a names file into rows, one for each employee line, each row
+// taking the loader's defaults for what its line does not give and its ID split into
+// ID and badge with the default work group. More rows than the employee table holds
+// are a read error. After an error, rows holds what was read so far.
+NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
+                               const QDate& today);
