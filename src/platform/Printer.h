@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 enum class PrintOrientation { Portrait, Landscape };
 
@@ -40,4 +43,53 @@ public:
     virtual void abortDocument() = 0;
 
     virtual QString errorText() const = 0;
+};
+
+// A document as it is printed: its lines, page by page as the program broke them
+// (a full page breaks again when printed), in the font and orientation that were
+// in force when it began.
+struct PrintDocument {
+    QString jobName;
+    int copies = 1;
+    QString fontName;
+    double fontSize = 0;
+    PrintOrientation orientation = PrintOrientation::Portrait;
+    std::vector<QStringList> pages;
+
+    // Every line, pages joined.
+    QStringList lines() const;
+};
+
+// A printer that gathers each document and hands it over whole at its end.
+class DocumentPrinter : public Printer {
+public:
+    QString fontName() const override { return fontName_; }
+    double fontSize() const override { return fontSize_; }
+    PrintOrientation orientation() const override { return orientation_; }
+    void setOrientation(PrintOrientation orientation) override { orientation_ = orientation; }
+
+    void beginDocument(const QString& jobName, int copies) override;
+    bool printLine(const QString& text) override;
+    void newPage() override;
+    bool endDocument() override;
+    void abortDocument() override;
+    QString errorText() const override { return error_; }
+
+protected:
+    DocumentPrinter(QString fontName, double fontSize) : fontName_(std::move(fontName)), fontSize_(fontSize) {}
+
+    // Puts the whole document on paper; false, with the reason in error, when it cannot.
+    virtual bool print(const PrintDocument& document, QString& error) = 0;
+
+    void takeFontName(const QString& name) { fontName_ = name; }
+    void takeFontSize(double points) { fontSize_ = points; }
+    bool inDocument() const { return inDocument_; }
+
+private:
+    QString fontName_;
+    double fontSize_;
+    PrintOrientation orientation_ = PrintOrientation::Portrait;
+    bool inDocument_ = false;
+    PrintDocument document_;
+    QString error_;
 };

@@ -1,5 +1,7 @@
 #include "support/TestProgram.h"
 
+#include "settings/SettingsFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -30,6 +32,13 @@ QByteArray TestProgram::readFile(const QString& name) const
 bool TestProgram::fileExists(const QString& name) const
 {
     return QFileInfo::exists(path(name));
+}
+
+void TestProgram::writeSettings(const std::function<void(Settings&)>& change)
+{
+    SetStartupValues(program);
+    change(program.settings);
+    WriteSettingsFile(program);
 }
 
 QString TestDataPath(const QString& name)

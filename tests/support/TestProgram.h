@@ -11,6 +11,8 @@
 #include <QByteArray>
 #include <QTemporaryDir>
 
+#include <functional>
+
 // A whole program on fakes, started in a fresh program directory of its own.
 // The program directory holds no settings file until the test writes one.
 class TestProgram {
@@ -36,6 +38,8 @@ public:
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
     bool fileExists(const QString& name) const;
+    // A TOLVANE.INI of the start-up values with the test's changes, for the program to read.
+    void writeSettings(const std::function<void(Settings&)>& change);
 };
 
 // A path below tests/data.

@@ -69,7 +69,9 @@ QString QtPrinter::SystemDefaultPrinterName()
 }
 
 QtPrinter::QtPrinter(QString programDirectory, DefaultPrinterName defaultPrinterName)
-    : programDirectory_(std::move(programDirectory)), defaultPrinterName_(std::move(defaultPrinterName))
+    : DocumentPrinter(QStringLiteral("Courier New"), 10),
+      programDirectory_(std::move(programDirectory)),
+      defaultPrinterName_(std::move(defaultPrinterName))
 {
 }
 
@@ -96,7 +98,7 @@ bool QtPrinter::setFontName(const QString& name)
     // missing only when nothing at all stands for it.
     if (name.trimmed().isEmpty() || QFontInfo(QFont(name)).family().isEmpty())
         return false;
-    fontName_ = name;
+    takeFontName(name);
     return true;
 }
 
@@ -104,75 +106,34 @@ bool QtPrinter::setFontSize(double points)
 {
     if (!(points > 0) || points > largestFontSize)
         return false;
-    fontSize_ = points;
+    takeFontSize(points);
     return true;
 }
 
-void QtPrinter::beginDocument(const QString& jobName, int copies)
+bool QtPrinter::print(const PrintDocument& document, QString& error)
 {
-    if (inDocument_)
-        endDocument();
-    document_ = PrintDocument{};
-    document_.jobName = jobName;
-    document_.copies = std::max(copies, 1);
-    document_.fontName = fontName_;
-    document_.fontSize = fontSize_;
-    document_.orientation = orientation_;
-    document_.pages.emplace_back();
-    inDocument_ = true;
-}
-
-bool QtPrinter::printLine(const QString& text)
-{
-    if (!inDocument_)
-        beginDocument(QStringLiteral("Tolvane"), 1);
-    document_.pages.back().append(text);
-    return true;
-}
-
-void QtPrinter::newPage()
-{
-    if (!inDocument_)
-        beginDocument(QStringLiteral("Tolvane"), 1);
-    document_.pages.emplace_back();
-}
-
-bool QtPrinter::endDocument()
-{
-    if (!inDocument_)
-        return true;
-    inDocument_ = false;
-    PrintDocument document = std::move(document_);
-    document_ = PrintDocument{};
-    error_.clear();
     const QString printer = defaultPrinterName_();
-    return printer.isEmpty() ? printToPdfFiles(document) : printOnSystemPrinter(printer, document);
+    return printer.isEmpty() ? printToPdfFiles(document, error) : printOnSystemPrinter(printer, document, error);
 }
 
-void QtPrinter::abortDocument()
-{
-    inDocument_ = false;
-    document_ = PrintDocument{};
-}
-
-bool QtPrinter::printOnSystemPrinter(const QString& printerName, const PrintDocument& document)
+bool QtPrinter::printOnSystemPrinter(const QString& printerName, const PrintDocument& document, QString& error)
 {
     QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
     printer.setDocName(document.jobName);
     printer.setCopyCount(document.copies);
     if (!printer.isValid() || !PaintPrintDocument(document, printer)) {
-        error_ = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not print ")
+        error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not print ")
                  + document.jobName;
         return false;
     }
     return true;
 }
 
-bool QtPrinter::printToPdfFiles(const PrintDocument& document)
+bool QtPrinter::printToPdfFiles(const PrintDocument& document, QString& error) const
 {
     const QDir prints(printsDirectory());
     if (!prints.mkpath(QStringLiteral("."))) {
-        error_ = QStringLiteral("Could not make the folder ") + prints.path();
+        error = QStringLiteral("Could not make the folder ") + prints.path();
         return false;
     }
     const QString stem = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-"))
@@ -185,14 +146,14 @@ bool QtPrinter::printToPdfFiles(const PrintDocument& document)
             path = prints.filePath(name + QStringLiteral("-%1.pdf").arg(again));
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            error_ = QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString();
+            error = QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString();
             return false;
         }
         QPdfWriter writer(&file);
         writer.setTitle(document.jobName);
         writer.setCreator(QStringLiteral("Tolvane"));
         if (!PaintPrintDocument(document, writer)) {
-            error_ = QStringLiteral("Could not write ") + file.fileName();
+            error = QStringLiteral("Could not write ") + file.fileName();
             return false;
         }
     }
