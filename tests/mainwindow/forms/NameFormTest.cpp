@@ -140,6 +140,24 @@ TEST(NameForm, ExitIsRefusedWithoutTheAdministratorPassword)
     EXPECT_FALSE(window.isVisible());
 }
 
+TEST(NameForm, MinimizeNeedsThePasswordUnlessMinimizingIsAllowed)
+{
+    StartedWindow guarded([](Settings& s) { s.AdminPassword = QStringLiteral("kiwi"); });
+    guarded.t.ui.answerPassword(std::nullopt);
+    guarded.window.menuCommand(QStringLiteral("mnuMinimizw"))->trigger();
+    EXPECT_EQ(guarded.t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."});
+    EXPECT_FALSE(guarded.window.isMinimized());
+
+    StartedWindow allowed([](Settings& s) {
+        s.AdminPassword = QStringLiteral("kiwi");
+        s.AllowMinimize = -1;
+    });
+    allowed.window.menuCommand(QStringLiteral("mnuMinimizw"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(allowed.window.isMinimized());
+    EXPECT_TRUE(allowed.t.ui.nothingShown());
+}
+
 TEST(NameForm, TheNamesListShowsTheEmployeesWithTheFirstLineSelected)
 {
     StartedWindow started;
