@@ -1,6 +1,7 @@
 #include "BenchProgram.h"
 
 #include "platform/Clock.h"
+#include "platform/Database.h"
 #include "platform/Printer.h"
 #include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
@@ -65,6 +66,11 @@ public:
     bool setScreenSaverActive(bool) override { return true; }
 };
 
+class NoDatabases final : public Database {
+public:
+    std::unique_ptr<DatabaseConnection> open(const QString&, DatabaseError*) override { return nullptr; }
+};
+
 // Benchmarks print nothing.
 class NoPrinter final : public Printer {
 public:
@@ -96,6 +102,7 @@ struct BenchProgram::Fakes {
     YesSayer ui;
     NoSerialPorts serialPorts;
     PlainSystem system;
+    NoDatabases database;
     NoPrinter printer;
     OnlyCopy instances;
 };
@@ -115,8 +122,8 @@ const bool bigBuffersKept = [] {
 
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
-      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->printer,
-                               fakes_->instances},
+      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database,
+                               fakes_->printer, fakes_->instances},
               directory_.path())
 {
     Settings& s = program.settings;

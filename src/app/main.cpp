@@ -1,6 +1,7 @@
 #include "mainwindow/DemoProgramDirectory.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
+#include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
@@ -25,9 +26,10 @@ int main(int argc, char* argv[])
     WidgetUserInterface ui(clock);
     QtSerialPortFactory serialPorts(directory);
     QtSystemInfo system;
+    QtOdbcDatabase database;
     QtPrinter printer(directory);
     QtSingleInstance instances;
-    Program program(PlatformServices{clock, ui, serialPorts, system, printer, instances}, directory);
+    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances}, directory);
     ui.useSettings(program.settings);
 
     if (QApplication::arguments().contains(QStringLiteral("--demo-if-empty")))

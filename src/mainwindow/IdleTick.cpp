@@ -47,7 +47,7 @@ std::optional<QString> LastPersonText(const Program& program)
     const Settings& s = program.settings;
     const EmployeeTable& employees = program.employees;
     const qint32 current = employees.CurrentEmployee;
-    if (s.ShowLastPerson == 0 || employees.LastTestedEmployee < 0 || current < 0
+    if (s.ShowLastPerson == 0 || program.test.LastTestedEmployee < 0 || current < 0
         || current > employees.MaxEmployees - 1 || current > employees.EmployeeCount - 1)
         return std::nullopt;
     QString label = TrimBlanks(program.text(lastTestedText)).toString();

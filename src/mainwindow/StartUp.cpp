@@ -8,12 +8,12 @@
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserInterface.h"
-#include "remotedb/RemoteNamesDatabase.h"
 #include "settings/ErrorWindow.h"
 #include "settings/NamesFile.h"
 #include "settings/Program.h"
 #include "settings/SettingsFile.h"
 #include "settings/TimedMessage.h"
+#include "teststation/TesterProtocol.h"
 
 #include <exception>
 
@@ -114,7 +114,7 @@ void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
     if (comm1.isOpen())
         comm1.close();
     comm1.setPortNumber(port);
-    comm1.setLineSettings(QStringLiteral("9600,N,7,1"));
+    comm1.setLineSettings(QString::fromLatin1(TesterLineSettings));
     // A pseudo-terminal has no modem lines; that is no reason to refuse the port.
     const bool opened = comm1.portNumber() == port && comm1.open() && comm1.portNumber() == port;
     if (!opened) {
@@ -130,6 +130,7 @@ void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
     comm1.setRts(false);
     comm1.setDtr(program.settings.AllowOfflineTesting == 0);
     comm1.readAll();
+    program.test.TesterBuffer.clear();
 }
 
 StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost& host)
@@ -168,7 +169,7 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     state.PromptBlinkColor = NameFormDesign::PromptBlinkColor;
     RunStep([&] { host.EnableMenues(); });
     if (s.NamesDbUsage == 3)
-        RunStep([&] { ImportNamesFromRemoteDatabase(program); });
+        RunStep([&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
     RunStep([&] { LoadNamesFile(program); });
     RunStep([&] { host.showMainScreen(caption); });
     RunStep([&] { host.showTitleScreen(); });

@@ -58,8 +58,6 @@ public:
     qint32 MaxEmployees = 0;
     qint32 EmployeeCount = 0;
     qint32 CurrentEmployee = 0;
-    // The row of the last test window opened since the settings were read; -1: none yet.
-    qint32 LastTestedEmployee = -1;
     // Time and size of NAMES.TXT at the last successful load; invalid: unknown.
     QDateTime NamesFileTime;
     qint64 NamesFileSize = -1;

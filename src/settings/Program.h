@@ -1,12 +1,19 @@
 #pragma once
 
+#include "remotedb/RemoteDatabaseServices.h"
 #include "settings/EmployeeTable.h"
 #include "settings/NamesListModel.h"
 #include "settings/PasswordState.h"
 #include "settings/Settings.h"
 #include "settings/StringTable.h"
+#include "stations/StationTable.h"
+#include "teststation/CurrentTest.h"
+#include "teststation/LogFile.h"
+
+#include <memory>
 
 class Clock;
+class Database;
 class Printer;
 class SerialPortFactory;
 class SingleInstance;
@@ -19,6 +26,7 @@ struct PlatformServices {
     UserInterface& ui;
     SerialPortFactory& serialPorts;
     SystemInfo& system;
+    Database& database;
     Printer& printer;
     SingleInstance& instances;
 };
@@ -41,6 +49,11 @@ struct Program {
     NamesListModel namesList{employees};
     PasswordState passwords{platform.clock};
     StringTable strings;
+    CurrentTest test;
+    LogWriterState logWriter;
+    StationTable stations;
+    // The remote-database subsystem replaces these do-nothing services with its own.
+    std::unique_ptr<RemoteDatabaseServices> remoteDatabase = std::make_unique<RemoteDatabaseServices>();
 
     // The employee-facing text of an English id in the language in use.
     QString text(int englishId) const { return strings.text(englishId + settings.LanguageOffset); }

@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.h"
 
+#include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
@@ -242,6 +243,7 @@ void SetFixedValues(Program& program)
     s.DefaultIdNotFoundMessage = QStringLiteral("Sorry your ID was not found.  Please contact your supervisor.");
     s.LogSortArgs = QStringLiteral("/i /c");
     s.LogGridMaxRows = 100;
+    ResetCurrentTest(program.test, program.platform.clock.today());
 }
 
 void SetStartValue(Settings& s, const EntryDescriptor& entry)
@@ -582,7 +584,6 @@ void SetStartupValues(Program& program)
     program.employees.EnsureEmployeeCapacity(0);
     // The table keeps its rows but counts as empty, and as changed on disk, until it is loaded again.
     program.employees.EmployeeCount = 0;
-    program.employees.LastTestedEmployee = -1;
     program.employees.NamesFileTime = QDateTime();
     program.employees.NamesFileSize = -1;
     // The administrator password must be given again.

@@ -218,12 +218,31 @@ QString FormatHundredthsShort(float value)
     return FormatFixedDecimals(value, 2, 2);
 }
 
-QString FormatUsDate(const QDate& date)
+namespace {
+
+QString FormatMonthDayYear(const QDate& date, QChar separator)
 {
     if (!date.isValid())
         return {};
-    return TwoDigits(date.month()) + u'/' + TwoDigits(date.day()) + u'/'
+    return TwoDigits(date.month()) + separator + TwoDigits(date.day()) + separator
            + QString::number(date.year()).rightJustified(4, u'0');
+}
+
+} // namespace
+
+QString FormatUsDate(const QDate& date)
+{
+    return FormatMonthDayYear(date, u'/');
+}
+
+QString FormatLogDate(const QDate& date)
+{
+    return FormatMonthDayYear(date, u'-');
+}
+
+QString FormatLogTime(const QTime& time)
+{
+    return TwoDigits(time.hour()) + u':' + TwoDigits(time.minute()) + u':' + TwoDigits(time.second());
 }
 
 double ReadLeadingNumber(QStringView text)

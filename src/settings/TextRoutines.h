@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QTime>
 #include <QString>
 
 #include <optional>
@@ -18,6 +19,10 @@ QString FormatHundredthsShort(float value);   // 00.00
 
 // mm/dd/yyyy; the empty text for no date.
 QString FormatUsDate(const QDate& date);
+
+// The date and time of LOG.TXT lines: mm-dd-yyyy and hh:mm:ss (24 hours).
+QString FormatLogDate(const QDate& date);
+QString FormatLogTime(const QTime& time);
 
 // A reading or limit read back from a file: only two- or three-digit fractions count.
 float ParseDecimalReading(const QString& text);

@@ -77,7 +77,7 @@ TEST(IdleTick, LastPersonLineOnlyOnceATestWindowOpenedAndForARowInTheTable)
     employees.CurrentEmployee = 1;
     EXPECT_FALSE(screen.tick().lastPersonLabel) << "no test window since the settings were read";
 
-    employees.LastTestedEmployee = 1;
+    screen.t.program.test.LastTestedEmployee = 1;
     EXPECT_EQ(screen.tick().lastPersonLabel, QStringLiteral(" Last tested: Lind, Oskar"));
     screen.t.program.settings.LanguageOffset = 700;
     EXPECT_EQ(screen.tick().lastPersonLabel, QStringLiteral("Dernier Test Lind, Oskar"));

@@ -90,6 +90,7 @@ TEST(StartUp, StationWithTesterOpensTheReaderAndTheTesterAndStartsTheIdleTick)
     Started started(t);
     started.host.entryBoxVisible = true;
     started.host.testerFake->receive("W=noise");
+    t.program.test.TesterBuffer = QStringLiteral("W=half a reply");
     Start(t, started);
 
     EXPECT_EQ(started.outcome, StartUpOutcome::Running);
@@ -107,6 +108,7 @@ TEST(StartUp, StationWithTesterOpensTheReaderAndTheTesterAndStartsTheIdleTick)
     EXPECT_TRUE(tester.dtr());
     EXPECT_FALSE(tester.rts());
     EXPECT_EQ(tester.inputCount(), 0);
+    EXPECT_TRUE(t.program.test.TesterBuffer.isEmpty());
     EXPECT_TRUE(started.host.readerFake->isOpen());
     EXPECT_EQ(started.host.readerFake->lineSettings(), QStringLiteral("19200,n,8,1"));
     EXPECT_TRUE(t.ui.nothingShown());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/qt/QtOdbcDatabase.h"
 #include "settings/Program.h"
 #include "support/CapturingPrinter.h"
 #include "support/FakeSerialPort.h"
@@ -23,6 +24,8 @@ public:
     ScriptedUserInterface ui;
     FakeSerialPortFactory serialPorts{clock};
     FakeSystemInfo system;
+    // The embedded SQLite3 ODBC driver serves as the tests' database.
+    QtOdbcDatabase database;
     CapturingPrinter printer;
     FakeSingleInstance instances;
 

@@ -43,7 +43,8 @@ public:
             return fail(QStringLiteral("The port is already open."));
         if (portNumber_ < 1)
             return fail(QStringLiteral("Invalid port number."));
-        port_.setPortName(SerialDeviceForPort(portNumber_, programDirectory_));
+        device_ = SerialDeviceForPort(portNumber_, programDirectory_);
+        port_.setPortName(device_);
         if (!port_.open(QIODevice::ReadWrite))
             return fail(port_.errorString());
         pending_.clear();
@@ -65,13 +66,13 @@ public:
     {
         if (!port_.isOpen())
             return fail(QStringLiteral("The port is not open."));
-        return port_.setDataTerminalReady(on) || withoutModemLines();
+        return port_.setDataTerminalReady(on) || onPseudoTerminal();
     }
     bool setRts(bool on) override
     {
         if (!port_.isOpen())
             return fail(QStringLiteral("The port is not open."));
-        return port_.setRequestToSend(on) || withoutModemLines();
+        return port_.setRequestToSend(on) || onPseudoTerminal();
     }
 
     void setDiscardNull(bool discard) override { discardNull_ = discard; }
@@ -115,10 +116,12 @@ private:
         return false;
     }
 
-    // A pseudo-terminal has no modem lines; there a refused DTR or RTS is no fault of the port.
-    bool withoutModemLines()
+    // A pseudo-terminal has no modem lines and keeps 8 data bits whatever is asked;
+    // there a refused DTR, RTS or line setting is no fault of the port, and the bytes still pass.
+    bool onPseudoTerminal()
     {
-        if (QFileInfo(port_.portName()).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"))) {
+        // QSerialPort shortens the name to "pts/n": the device as configured tells.
+        if (QFileInfo(device_).canonicalFilePath().startsWith(QStringLiteral("/dev/pts/"))) {
             port_.clearError();
             return true;
         }
@@ -127,10 +130,12 @@ private:
 
     bool applyLineSettings()
     {
-        const bool ok = port_.setBaudRate(line_.baudRate) && port_.setDataBits(QSerialPort::DataBits(line_.dataBits))
-                        && port_.setParity(parity()) && port_.setStopBits(stopBits())
-                        && port_.setFlowControl(QSerialPort::NoFlowControl);
-        return ok || fail(port_.errorString());
+        bool applied = port_.setBaudRate(line_.baudRate);
+        applied = port_.setDataBits(QSerialPort::DataBits(line_.dataBits)) && applied;
+        applied = port_.setParity(parity()) && applied;
+        applied = port_.setStopBits(stopBits()) && applied;
+        applied = port_.setFlowControl(QSerialPort::NoFlowControl) && applied;
+        return applied || onPseudoTerminal();
     }
 
     QSerialPort::Parity parity() const
@@ -171,6 +176,7 @@ private:
 
     QString programDirectory_;
     QSerialPort port_;
+    QString device_;
     SerialLineSettings line_;
     int portNumber_ = 1;
     bool discardNull_ = false;

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+
+struct Program;
+
+// What the rest of the program asks of the remote databases. These defaults do
+// nothing, as for a site without remote databases; the remote-database
+// subsystem puts its own services in their place.
+class RemoteDatabaseServices {
+public:
+    virtual ~RemoteDatabaseServices() = default;
+
+    // Sends the records of LOG.TXT, from its first line, to the results database
+    // and stops at the first one refused. Returns how many lines from the start of
+    // the log it dealt with (the records sent and any lines skipped before the last
+    // of them), which the caller then trims off. Called while the log is locked
+    // against other writers, so it must not write to the log itself.
+    virtual qint32 TransferLogToResultsDatabase(Program& program) { return 0; }
+
+    // Rebuilds the employee table and NAMES.TXT from the remote names database
+    // (names database usage 3, at start-up); -1 when the database was read, else 0.
+    virtual qint16 ImportNamesFromRemoteDatabase(Program& program) { return 0; }
+};

@@ -1,0 +1,262 @@
+#include "teststation/LogFile.h"
+
+#include "platform/Clock.h"
+#include "platform/SharedFile.h"
+#include "platform/TextFile.h"
+#include "platform/UserInterface.h"
+#include "remotedb/RemoteDatabaseServices.h"
+#include "settings/Program.h"
+#include "settings/TextRoutines.h"
+#include "settings/TimedMessage.h"
+#include "teststation/ReadingJudge.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+constexpr int AppendAttempts = 13;
+constexpr int AttemptPauseMilliseconds = 250;
+
+const QString commFailureStatus = QStringLiteral("ComFail");
+const QString exitStatus = QStringLiteral("Out");
+
+ResultsRecord RecordOf(const EmployeeRecord& employee, const QDateTime& at)
+{
+    ResultsRecord record;
+    record.date = FormatLogDate(at.date());
+    record.time = FormatLogTime(at.time());
+    record.id = employee.EmployeeId;
+    record.lastName = employee.EmployeeLastName;
+    record.firstName = employee.EmployeeFirstName;
+    return record;
+}
+
+// A strap that was not used and read above its range's limit has "-" for its reading.
+QString ReadingText(float reading, const QString& status, const QString& notUsed, bool twoDecimal,
+                    const QString& dash)
+{
+    if (status == notUsed && reading > (twoDecimal ? 99.98f : 999.8f))
+        return dash;
+    return twoDecimal ? FormatHundredthsShort(reading) : FormatHundredths(reading);
+}
+
+bool UsesResultsBuffer(const Program& program)
+{
+    return program.settings.ResultsDbUsage == 3;
+}
+
+QString LogPath(const Program& program)
+{
+    return ResolvePath(program.settings.LogFilePath);
+}
+
+// Other stations may hold the log: up to 13 attempts, 0.25 s apart, events running.
+std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, bool lock)
+{
+    const QString path = LogPath(program);
+    for (int attempt = 1;; ++attempt) {
+        if (std::optional<SharedFile> file = SharedFile::open(path, mode, lock))
+            return file;
+        if (attempt == AppendAttempts)
+            return std::nullopt;
+        program.platform.clock.wait(AttemptPauseMilliseconds);
+    }
+}
+
+// The line of an append that failed under usage 3 still reaches the database.
+void InsertInstead(Program& program, const ResultsRecord& record)
+{
+    if (UsesResultsBuffer(program))
+        InsertRemoteResult(program, record);
+}
+
+qsizetype OffsetAfterLines(const QByteArray& bytes, qint32 lines)
+{
+    qsizetype offset = 0;
+    for (qint32 line = 0; line < lines && offset < bytes.size(); ++line) {
+        const qsizetype end = bytes.indexOf('\n', offset);
+        offset = end < 0 ? bytes.size() : end + 1;
+    }
+    return offset;
+}
+
+// The trim itself, on a log the caller holds locked: the lines after the first
+// `lines` go to LogTemp.txt beside the log, which is then renamed over it.
+void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
+{
+    UserInterface& ui = program.platform.ui;
+    const QString logPath = log.path();
+    const QString tempPath = QFileInfo(logPath).absolutePath() + QStringLiteral("/LogTemp.txt");
+    const QString writeFailure = QStringLiteral("Could not write to files ") + tempPath;
+
+    std::optional<QByteArray> content = log.readAll();
+    if (!content) {
+        ShowTimedMessage(ui, writeFailure, 2);
+        return;
+    }
+    QFile temp(tempPath);
+    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        ShowTimedMessage(ui, QStringLiteral("Could not open file ") + tempPath, 2);
+        return;
+    }
+    QByteArray kept = content->mid(OffsetAfterLines(*content, lines));
+    if (!kept.isEmpty() && !kept.endsWith('\n'))
+        kept += "\r\n";
+    bool written = temp.write(kept) == kept.size();
+    // A writer that does not ask for the lock may have appended meanwhile: its lines stay.
+    if (written && log.size() > content->size()) {
+        const std::optional<QByteArray> grown = log.readAll();
+        written = grown && temp.write(grown->mid(content->size())) == grown->size() - content->size();
+    }
+    written = written && temp.flush() && ::fsync(temp.handle()) == 0;
+    temp.close();
+    if (!written) {
+        QFile::remove(tempPath);
+        ShowTimedMessage(ui, writeFailure, 2);
+        return;
+    }
+    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(logPath).constData()) != 0)
+        ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
+}
+
+// Usage 3: the log is a buffer. Under one hold of the lock, the transfer sends
+// what it can and the trim removes the lines it dealt with, so no writer that
+// asks for the lock can add a line between them. A busy log waits for the next append.
+void TransferAndTrimLog(Program& program)
+{
+    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, true);
+    if (!log)
+        return;
+    LogWriterState& writer = program.logWriter;
+    writer.heldForTransfer = true;
+    const qint32 consumed = program.remoteDatabase->TransferLogToResultsDatabase(program);
+    if (consumed > 0)
+        TrimLockedLog(program, *log, consumed);
+    writer.heldForTransfer = false;
+    log.reset();
+    for (const auto& [line, record] : std::exchange(writer.waitingLines, {}))
+        AppendLogLine(program, line, record);
+}
+
+void LogRecord(Program& program, const ResultsRecord& record)
+{
+    const qint32 usage = program.settings.ResultsDbUsage;
+    if (usage == 1 || usage == 2) {
+        const bool configured = ResultsDatabaseConfigured(program);
+        if (InsertRemoteResult(program, record) && usage == 2)
+            return;
+        // Under usage 2 the log keeps a test the database did not take; a refused
+        // row has been reported by the insert, a missing database is reported here.
+        if (usage == 2 && !configured)
+            ShowTimedMessage(program.platform.ui,
+                             QStringLiteral("The Remote Test Result data base is not set up, so the test was "
+                                            "written to the log file instead."),
+                             2);
+    }
+    AppendLogLine(program, ComposeLogTxtLine(record), record);
+}
+
+} // namespace
+
+ResultsRecord TestResultsRecord(const TestOutcome& outcome, const QDateTime& at)
+{
+    ResultsRecord record = RecordOf(outcome.employee, at);
+    record.twoDecimalReadings = outcome.twoDecimalReadings;
+    if (outcome.commFailed) {
+        record.wristStatus = commFailureStatus;
+        record.leftFootStatus = record.rightFootStatus = QStringLiteral("*");
+        return record;
+    }
+    record.wristStatus = outcome.wristStatus;
+    record.leftFootStatus = outcome.leftFootStatus;
+    record.rightFootStatus = outcome.rightFootStatus;
+    record.wristReading = outcome.wristResistance;
+    record.leftFootReading = outcome.leftFootResistance;
+    record.rightFootReading = outcome.rightFootResistance;
+    return record;
+}
+
+ResultsRecord ExitResultsRecord(const EmployeeRecord& employee, const QDateTime& at)
+{
+    ResultsRecord record = RecordOf(employee, at);
+    record.wristStatus = record.leftFootStatus = record.rightFootStatus = exitStatus;
+    return record;
+}
+
+QString ComposeLogTxtLine(const ResultsRecord& record)
+{
+    const QString separator = QStringLiteral(", ");
+    const QString head = (record.lastName + separator + record.firstName).leftJustified(20) + separator
+                         + record.id.leftJustified(19) + separator + record.date + separator + record.time
+                         + separator;
+    if (record.wristStatus == commFailureStatus)
+        return head + QStringLiteral("ComFail,  *,  *,  *,  *,  *");
+    if (record.wristStatus == exitStatus)
+        return head + QStringLiteral("Out,  *,  *,    *,    *,    *");
+    const bool twoDecimal = record.twoDecimalReadings;
+    const QString dash = QStringLiteral("-");
+    return head + record.wristStatus + separator + record.leftFootStatus + separator + record.rightFootStatus
+           + separator
+           + ReadingText(record.wristReading, record.wristStatus, StrapStatusCode::WristNotUsed, twoDecimal, dash)
+           + separator
+           + ReadingText(record.leftFootReading, record.leftFootStatus, StrapStatusCode::LeftFootNotUsed, twoDecimal,
+                         dash)
+           + separator
+           + ReadingText(record.rightFootReading, record.rightFootStatus, StrapStatusCode::RightFootNotUsed,
+                         twoDecimal, QStringLiteral("- "));
+}
+
+void LogTestResult(Program& program, const TestOutcome& outcome)
+{
+    LogRecord(program, TestResultsRecord(outcome, program.platform.clock.now()));
+}
+
+void LogEmployeeExit(Program& program, const EmployeeRecord& employee)
+{
+    LogRecord(program, ExitResultsRecord(employee, program.platform.clock.now()));
+}
+
+void AppendLogLine(Program& program, const QString& line, const ResultsRecord& record)
+{
+    if (program.logWriter.heldForTransfer) {
+        program.logWriter.waitingLines.emplace_back(line, record);
+        return;
+    }
+    UserInterface& ui = program.platform.ui;
+    // Under usage 3 the trim rewrites the log, so every writer takes the lock then.
+    const bool lock = program.settings.LockLogFile != 0 || UsesResultsBuffer(program);
+    std::optional<SharedFile> file = OpenLog(program, SharedFile::Mode::Append, lock);
+    if (!file) {
+        ui.messageBox(QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try "
+                                     "again."),
+                      MessageButtons::Ok);
+        InsertInstead(program, record);
+        return;
+    }
+    const bool written = file->append(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage));
+    if (!file->close() || !written) {
+        ShowTimedMessage(ui,
+                         QStringLiteral(" Error writing to Log file.  It may be in use, or growing too large. Please "
+                                        "try again."),
+                         2);
+        InsertInstead(program, record);
+        return;
+    }
+    if (UsesResultsBuffer(program))
+        TransferAndTrimLog(program);
+}
+
+void TrimLogFile(Program& program, qint32 lines)
+{
+    if (lines <= 0)
+        return;
+    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, true);
+    if (!log) {
+        ShowTimedMessage(program.platform.ui, QStringLiteral("Could not open file ") + LogPath(program), 2);
+        return;
+    }
+    TrimLockedLog(program, *log, lines);
+}

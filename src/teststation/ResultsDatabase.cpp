@@ -1,0 +1,174 @@
+#include "teststation/ResultsDatabase.h"
+
+#include "platform/Database.h"
+#include "platform/UserInterface.h"
+#include "settings/Program.h"
+#include "settings/TextRoutines.h"
+#include "settings/TimeZoneRoutines.h"
+#include "settings/TimedMessage.h"
+#include "teststation/CurrentTest.h"
+
+namespace {
+
+enum class RowKind { Test, Exit, CommFailure };
+
+QString BlankIfEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral(" ") : text;
+}
+
+struct StrapWords {
+    const QString& high;
+    const QString& low;
+    const QString& ok;
+    const QString& notUsed;  // the code ends in a blank; the word also takes it without
+};
+
+const StrapWords wristWords{StrapStatusCode::WristHigh, StrapStatusCode::WristLow, StrapStatusCode::WristOk,
+                            StrapStatusCode::WristNotUsed};
+const StrapWords leftFootWords{StrapStatusCode::LeftFootHigh, StrapStatusCode::LeftFootLow,
+                               StrapStatusCode::LeftFootOk, StrapStatusCode::LeftFootNotUsed};
+const StrapWords rightFootWords{StrapStatusCode::RightFootHigh, StrapStatusCode::RightFootLow,
+                                StrapStatusCode::RightFootOk, StrapStatusCode::RightFootNotUsed};
+
+// The status word of a strap's code; nullopt for any other text.
+std::optional<QString> StatusWord(const QString& status, const StrapWords& words)
+{
+    if (status == words.high)
+        return QStringLiteral("High");
+    if (status == words.low)
+        return QStringLiteral("Low");
+    if (status == words.ok)
+        return QStringLiteral("Pass");
+    if (status == words.notUsed || status == words.notUsed.trimmed())
+        return QStringLiteral("NotUsed");
+    return std::nullopt;
+}
+
+QString WristWord(const QString& status, RowKind& kind)
+{
+    if (std::optional<QString> word = StatusWord(status, wristWords))
+        return *word;
+    if (status == u"Out") {
+        kind = RowKind::Exit;
+        return QStringLiteral("Exit");
+    }
+    kind = RowKind::CommFailure;
+    return QStringLiteral("ComFail");
+}
+
+QString FootWord(const QString& status, const StrapWords& words, RowKind& kind)
+{
+    if (std::optional<QString> word = StatusWord(status, words))
+        return *word;
+    if (kind != RowKind::Exit)
+        kind = RowKind::CommFailure;
+    return QStringLiteral("*");
+}
+
+QString ReadingValue(float reading, const QString& status, const StrapWords& words, bool twoDecimal, RowKind kind)
+{
+    if (status == words.notUsed && reading > (twoDecimal ? 99.98f : 999.8f))
+        return QStringLiteral("-");
+    if (kind != RowKind::Test)
+        return QStringLiteral("*");
+    return twoDecimal ? FormatHundredthsShort(reading) : FormatTenths(reading);
+}
+
+// Hours east of Greenwich in standard time, as a whole number.
+QString GmtDifference(const Program& program)
+{
+    float hoursWest = GetGmtOffsetHours(program);
+    if (IsDaylightSavingTime(program))
+        hoursWest += 1;
+    return QString::number(qint64(RoundHalfEven(-double(hoursWest))));
+}
+
+// The details are for the administrator, while the password holds.
+bool AdministratorSignedIn(const Program& program)
+{
+    return program.passwords.PasswordOK != 0;
+}
+
+QString ErrorText(const Program& program, const DatabaseError& error)
+{
+    return AdministratorSignedIn(program) ? FormatErrorText(error.number, error.source, error.description)
+                                          : QString();
+}
+
+} // namespace
+
+bool ResultsDatabaseConfigured(Program& program)
+{
+    Settings& s = program.settings;
+    s.LogDbConnect = s.LogDbConnect.trimmed();
+    return s.LogDbConnect.size() > 9 && (s.LogDbSqlWrite + QStringLiteral(" (")).size() > 9
+           && !s.LogDbDateTimeField.isEmpty();
+}
+
+ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
+{
+    const Settings& s = program.settings;
+    QStringList columns{s.LogDbDateTimeField};
+    ResultsRow row;
+    row.values.append(record.date + u' ' + record.time);
+    const auto add = [&](const QString& column, const auto& value) {
+        if (column.isEmpty())
+            return;
+        columns.append(column);
+        row.values.append(value());
+    };
+    const bool twoDecimal = record.twoDecimalReadings;
+    RowKind kind = RowKind::Test;
+    add(s.LogDbIdField, [&] { return BlankIfEmpty(GetIdNumber(record.id)); });
+    add(s.LogDbLastNameField, [&] { return BlankIfEmpty(record.lastName); });
+    add(s.LogDbFirstNameField, [&] { return BlankIfEmpty(record.firstName); });
+    add(s.LogDbGroupField, [&] { return BlankIfEmpty(GetWorkGroup(record.id)); });
+    // The row's kind comes from the status columns that are set, before the readings use it.
+    add(s.LogDbWristStatField, [&] { return WristWord(record.wristStatus, kind); });
+    add(s.LogDbLFootStatField, [&] { return FootWord(record.leftFootStatus, leftFootWords, kind); });
+    add(s.LogDbRFootStatField, [&] { return FootWord(record.rightFootStatus, rightFootWords, kind); });
+    add(s.LogDbWristResField,
+        [&] { return ReadingValue(record.wristReading, record.wristStatus, wristWords, twoDecimal, kind); });
+    add(s.LogDbLFootResField,
+        [&] { return ReadingValue(record.leftFootReading, record.leftFootStatus, leftFootWords, twoDecimal, kind); });
+    add(s.LogDbRFootResField, [&] {
+        return ReadingValue(record.rightFootReading, record.rightFootStatus, rightFootWords, twoDecimal, kind);
+    });
+    add(s.LogDbStationIdField, [&] { return BlankIfEmpty(s.TestStationId); });
+    add(s.LogDbGmtDiffField, [&] { return GmtDifference(program); });
+
+    const QStringList markers(columns.size(), QStringLiteral("?"));
+    row.statement = s.LogDbSqlWrite + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+                    + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", ")) + u')';
+    return row;
+}
+
+bool InsertRemoteResult(Program& program, const ResultsRecord& record)
+{
+    if (!ResultsDatabaseConfigured(program))
+        return false;
+    const ResultsRow row = BuildResultsRow(program, record);
+    UserInterface& ui = program.platform.ui;
+    ui.setBusy(true);
+    DatabaseError error;
+    std::unique_ptr<DatabaseConnection> connection =
+        program.platform.database.open(program.settings.LogDbConnect, &error);
+    if (!connection) {
+        ui.setBusy(false);
+        ShowTimedMessage(ui, QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error),
+                         2);
+        return false;
+    }
+    const bool inserted = connection->execute(row.statement, row.values);
+    error = connection->lastError();
+    connection.reset();
+    ui.setBusy(false);
+    if (!inserted) {
+        QString text = QStringLiteral("Error inserting test data in the Remote Test Result data base. ");
+        if (AdministratorSignedIn(program))
+            text += ErrorText(program, error) + QStringLiteral("\r\n SQL was: ") + row.statement;
+        ShowTimedMessage(ui, text, 2);
+    }
+    return inserted;
+}
