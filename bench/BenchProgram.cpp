@@ -2,7 +2,9 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Printer.h"
 #include "platform/SerialPort.h"
+#include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserInterface.h"
 
@@ -70,6 +72,30 @@ public:
     std::unique_ptr<DatabaseConnection> open(const QString&, DatabaseError*) override { return nullptr; }
 };
 
+// Benchmarks print nothing.
+class NoPrinter final : public Printer {
+public:
+    QString deviceName() const override { return QString(); }
+    QString portName() const override { return QString(); }
+    QString fontName() const override { return QString(); }
+    bool setFontName(const QString&) override { return false; }
+    double fontSize() const override { return 0; }
+    bool setFontSize(double) override { return false; }
+    PrintOrientation orientation() const override { return PrintOrientation::Portrait; }
+    void setOrientation(PrintOrientation) override {}
+    void beginDocument(const QString&, int) override {}
+    bool printLine(const QString&) override { return false; }
+    void newPage() override {}
+    bool endDocument() override { return false; }
+    void abortDocument() override {}
+    QString errorText() const override { return QString(); }
+};
+
+class OnlyCopy final : public SingleInstance {
+public:
+    bool claim(const QString&) override { return true; }
+};
+
 } // namespace
 
 struct BenchProgram::Fakes {
@@ -78,6 +104,8 @@ struct BenchProgram::Fakes {
     NoSerialPorts serialPorts;
     PlainSystem system;
     NoDatabases database;
+    NoPrinter printer;
+    OnlyCopy instances;
 };
 
 namespace {
@@ -95,7 +123,8 @@ const bool bigBuffersKept = [] {
 
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
-      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database},
+      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database,
+                               fakes_->printer, fakes_->instances},
               directory_.path())
 {
     Settings& s = program.settings;

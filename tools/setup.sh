@@ -38,7 +38,7 @@ run)
     data=${TOLVANE_DATA:-$HOME/Tolvane}
     mkdir -p "$data"
     cd "$data"
-    exec "$build/src/app/tolvane"
+    exec "$build/src/app/tolvane" --demo-if-empty
     ;;
 test)
     exec "$repo/tools/run-tests.sh" "$build"

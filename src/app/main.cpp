@@ -1,33 +1,42 @@
+#include "mainwindow/DemoProgramDirectory.h"
+#include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtOdbcDatabase.h"
+#include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtSerialPort.h"
+#include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "settings/Program.h"
-#include "settings/SettingsFile.h"
 #include "settings/forms/WidgetUserInterface.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QLabel>
-#include <QMainWindow>
 
+// The program runs in the directory it is started in. With --demo-if-empty a
+// directory without a settings file first becomes a demo program directory.
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tolvane"));
+    // Only File, Exit ends the program, not the closing of a start-up window.
+    QApplication::setQuitOnLastWindowClosed(false);
 
+    const QString directory = QDir::currentPath();
     QtClock clock;
     WidgetUserInterface ui(clock);
-    QtSerialPortFactory serialPorts(QDir::currentPath());
+    QtSerialPortFactory serialPorts(directory);
     QtSystemInfo system;
     QtOdbcDatabase database;
-    Program program(PlatformServices{clock, ui, serialPorts, system, database}, QDir::currentPath());
+    QtPrinter printer(directory);
+    QtSingleInstance instances;
+    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances}, directory);
     ui.useSettings(program.settings);
-    ReadSettingsFile(program);
 
-    // Stands in for the main screen until it is built.
-    QMainWindow window;
-    window.setWindowTitle(program.settings.CompanyName + QStringLiteral(" ") + program.text(101));
-    window.setCentralWidget(new QLabel(program.settings.AppDirectory, &window));
-    window.showMaximized();
-    return application.exec();
+    if (QApplication::arguments().contains(QStringLiteral("--demo-if-empty")))
+        MakeDemoProgramDirectoryIfEmpty(program);
+
+    NameForm window(program);
+    if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)
+        return 0;
+    return QApplication::exec();
 }

@@ -17,4 +17,8 @@ public:
     // of them), which the caller then trims off. Called while the log is locked
     // against other writers, so it must not write to the log itself.
     virtual qint32 TransferLogToResultsDatabase(Program& program) { return 0; }
+
+    // Rebuilds the employee table and NAMES.TXT from the remote names database
+    // (names database usage 3, at start-up); -1 when the database was read, else 0.
+    virtual qint16 ImportNamesFromRemoteDatabase(Program& program) { return 0; }
 };

@@ -12,18 +12,6 @@ namespace {
 constexpr qsizetype NamePartWidth = 21;
 constexpr qsizetype IdPartWidth = 43;
 
-// Blanks are spaces only, as the file's writers put them.
-QStringView TrimBlanks(QStringView text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text[begin] == u' ')
-        ++begin;
-    while (end > begin && text[end - 1] == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 } // namespace
 
 QString NamesLineFormatter::RequiredFlagText(qint16 flag)

@@ -15,7 +15,9 @@
 
 class Clock;
 class Database;
+class Printer;
 class SerialPortFactory;
+class SingleInstance;
 class SystemInfo;
 class UserInterface;
 
@@ -26,6 +28,8 @@ struct PlatformServices {
     SerialPortFactory& serialPorts;
     SystemInfo& system;
     Database& database;
+    Printer& printer;
+    SingleInstance& instances;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.

@@ -262,27 +262,6 @@ void SetStartValue(Settings& s, const EntryDescriptor& entry)
                entry.member);
 }
 
-void SetStartupValues(Program& program)
-{
-    program.employees.EnsureEmployeeCapacity(0);
-    // The table keeps its rows but counts as empty, and as changed on disk, until it is loaded again.
-    program.employees.EmployeeCount = 0;
-    program.employees.NamesFileTime = QDateTime();
-    program.employees.NamesFileSize = -1;
-    // The administrator password must be given again.
-    program.passwords.forgetEnteredPassword();
-
-    Settings& s = program.settings;
-    SetFixedValues(program);
-    for (const EntryDescriptor& entry : entries)
-        if (!(entry.traits & KeptAcrossReads))
-            SetStartValue(s, entry);
-    for (int n = 1; n <= Settings::MaxRemoteMeters; ++n)
-        for (const StationLineDescriptor& line : stationLines)
-            (s.*line.member)[size_t(n)] = line.start ? QString::fromUtf16(line.start)
-                                                     : QStringLiteral("Station") + FormatNumberText(n);
-}
-
 // ---- Reading ---------------------------------------------------------------
 
 // The items of the file: separated by commas and line ends, blanks around them dropped.
@@ -599,6 +578,27 @@ QString EntryLine(const Settings& s, const EntryDescriptor& entry)
 }
 
 } // namespace
+
+void SetStartupValues(Program& program)
+{
+    program.employees.EnsureEmployeeCapacity(0);
+    // The table keeps its rows but counts as empty, and as changed on disk, until it is loaded again.
+    program.employees.EmployeeCount = 0;
+    program.employees.NamesFileTime = QDateTime();
+    program.employees.NamesFileSize = -1;
+    // The administrator password must be given again.
+    program.passwords.forgetEnteredPassword();
+
+    Settings& s = program.settings;
+    SetFixedValues(program);
+    for (const EntryDescriptor& entry : entries)
+        if (!(entry.traits & KeptAcrossReads))
+            SetStartValue(s, entry);
+    for (int n = 1; n <= Settings::MaxRemoteMeters; ++n)
+        for (const StationLineDescriptor& line : stationLines)
+            (s.*line.member)[size_t(n)] = line.start ? QString::fromUtf16(line.start)
+                                                     : QStringLiteral("Station") + FormatNumberText(n);
+}
 
 void ReadSettingsFile(Program& program)
 {

@@ -11,6 +11,9 @@ struct Settings;
 // after reading (ranges, directories, derived paths, identification flags, language).
 void ReadSettingsFile(Program& program);
 
+// Every value its start-up value, as reading finds it before it opens the file.
+void SetStartupValues(Program& program);
+
 // Rewrites the whole file from the values held.
 void WriteSettingsFile(Program& program);
 

@@ -45,6 +45,9 @@ std::optional<QDate> ReadMdyDate(QStringView text, const QDate& today);
 // year has none). A year typed in full is kept.
 QDate FixCentury(const QDate& date, const QString& typedText, const QDate& today);
 
+// The text without the blanks at both ends; blanks are spaces only, not tabs or line ends.
+QStringView TrimBlanks(QStringView text);
+
 // The position (from 1) of item in a ";"- or ","-separated list, 0 when absent.
 int FindListItem(const QString& list, const QString& item);
 

@@ -127,7 +127,8 @@ protected:
 TEST(SettingsFileDefault, StartupValuesAreWrittenByteForByte)
 {
     TestProgram t;
-    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database}, QStringLiteral("  /nonexistent/tolvane "));
+    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database, t.printer, t.instances},
+                    QStringLiteral("  /nonexistent/tolvane "));
     ReadSettingsFile(program);
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{"Error opening /nonexistent/tolvane/TOLVANE.INI.  Will use default values"});

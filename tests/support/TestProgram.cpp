@@ -1,12 +1,14 @@
 #include "support/TestProgram.h"
 
+#include "settings/SettingsFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
 
 TestProgram::TestProgram()
-    : program(PlatformServices{clock, ui, serialPorts, system, database}, directory_.path())
+    : program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances}, directory_.path())
 {
     program.settings.AppDirectory = directoryPath();
     program.employees.EnsureEmployeeCapacity(0);
@@ -30,6 +32,13 @@ QByteArray TestProgram::readFile(const QString& name) const
 bool TestProgram::fileExists(const QString& name) const
 {
     return QFileInfo::exists(path(name));
+}
+
+void TestProgram::writeSettings(const std::function<void(Settings&)>& change)
+{
+    SetStartupValues(program);
+    change(program.settings);
+    WriteSettingsFile(program);
 }
 
 QString TestDataPath(const QString& name)

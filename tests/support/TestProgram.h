@@ -2,13 +2,17 @@
 
 #include "platform/qt/QtOdbcDatabase.h"
 #include "settings/Program.h"
+#include "support/CapturingPrinter.h"
 #include "support/FakeSerialPort.h"
+#include "support/FakeSingleInstance.h"
 #include "support/FakeSystemInfo.h"
 #include "support/ManualClock.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QByteArray>
 #include <QTemporaryDir>
+
+#include <functional>
 
 // A whole program on fakes, started in a fresh program directory of its own.
 // The program directory holds no settings file until the test writes one.
@@ -22,6 +26,8 @@ public:
     FakeSystemInfo system;
     // The embedded SQLite3 ODBC driver serves as the tests' database.
     QtOdbcDatabase database;
+    CapturingPrinter printer;
+    FakeSingleInstance instances;
 
 private:
     QTemporaryDir directory_;
@@ -35,6 +41,8 @@ public:
     void writeFile(const QString& name, const QByteArray& bytes) const;
     QByteArray readFile(const QString& name) const;
     bool fileExists(const QString& name) const;
+    // A TOLVANE.INI of the start-up values with the test's changes, for the program to read.
+    void writeSettings(const std::function<void(Settings&)>& change);
 };
 
 // A path below tests/data.

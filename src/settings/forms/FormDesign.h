@@ -2,8 +2,10 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QRect>
 #include <QSize>
+#include <QWidget>
 
 #include <QtGlobal>
 
@@ -31,10 +33,32 @@ inline QColor ColorFromBgr(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+inline QFont DesignFont(const QString& family, qreal pointSize, bool bold = true)
+{
+    QFont font(family);
+    font.setPointSizeF(pointSize);
+    font.setBold(bold);
+    return font;
+}
+
 inline QFont ArialBold(qreal pointSize)
 {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(pointSize);
-    font.setBold(true);
-    return font;
+    return DesignFont(QStringLiteral("Arial"), pointSize);
+}
+
+// The back colour of a window or label; boxes, lists and grids inside keep their own.
+inline void SetBackColor(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::Window, color);
+    widget.setPalette(palette);
+    widget.setAutoFillBackground(true);
+}
+
+inline void SetForeColor(QWidget& widget, const QColor& color)
+{
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    widget.setPalette(palette);
 }

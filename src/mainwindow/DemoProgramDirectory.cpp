@@ -1,0 +1,83 @@
+#include "mainwindow/DemoProgramDirectory.h"
+
+#include "platform/Clock.h"
+#include "platform/TextFile.h"
+#include "settings/NamesFileFormat.h"
+#include "settings/Program.h"
+#include "settings/SettingsFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QStringList serialPortsText = {
+    QStringLiteral("# The serial ports of this computer, by the port numbers of the settings"),
+    QStringLiteral("# (the tester port, the badge reader port and the station ports)."),
+    QStringLiteral("#"),
+    QStringLiteral("# One line per port: the port number, a blank and the device. A port without"),
+    QStringLiteral("# a line here is /dev/ttyS(n-1): port 1 is /dev/ttyS0, port 2 is /dev/ttyS1."),
+    QStringLiteral("# A USB serial adapter shows up as /dev/ttyUSB0 or /dev/ttyACM0; its name under"),
+    QStringLiteral("# /dev/serial/by-id/ stays the same when it is plugged in elsewhere. The user"),
+    QStringLiteral("# of the program needs to be in the group dialout to open serial ports."),
+    QStringLiteral("#"),
+    QStringLiteral("# The simulator is on in this demo (Simulation -1 in TOLVANE.INI), so no tester"),
+    QStringLiteral("# is needed. To connect one, remove the # before a line like these:"),
+    QStringLiteral("# 1 /dev/ttyUSB0"),
+    QStringLiteral("# 2 /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"),
+};
+
+struct SampleEmployee {
+    const char* lastName;
+    const char* firstName;
+    const char* id;
+    const char* badge;
+};
+
+constexpr SampleEmployee sampleEmployees[] = {
+    {"Berg", "Anna", "100-1001", "5001"},
+    {"Lind", "Oskar", "100-1002", "5002"},
+    {"Moreau", "Claire", "200-2001", "5003"},
+    {"Novak", "Petra", "200-2002", "5004"},
+    {"Okafor", "Daniel", "300-3001", "5005"},
+};
+
+// NAMES.TXT as the writer lays it out, with the defaults of new employees.
+QStringList SampleNamesFile(const Program& program)
+{
+    const NamesFileHeader& header = NamesFileWriterHeader();
+    QStringList lines{header.line1, header.line2};
+    const QDate today = program.platform.clock.today();
+    for (const SampleEmployee& sample : sampleEmployees) {
+        EmployeeRecord employee;
+        employee.EmployeeLastName = QString::fromLatin1(sample.lastName);
+        employee.EmployeeFirstName = QString::fromLatin1(sample.firstName);
+        employee.EmployeeId = QString::fromLatin1(sample.id);
+        employee.EmployeeBadge = QString::fromLatin1(sample.badge);
+        InitNewEmployee(employee, program.settings, today);
+        employee.CertificationExpiration = today.addYears(1);
+        lines.append(FormatNamesLine(employee));
+    }
+    return lines;
+}
+
+void WriteNewTextFile(const Settings& s, const QString& name, const QStringList& lines)
+{
+    const QString path = FindFileCaseBlind(s.AppDirectory, name);
+    if (!QFileInfo::exists(path))
+        RewriteFile(path, EncodeText(JoinCrLfLines(lines), TextEncoding::SystemCodePage));
+}
+
+} // namespace
+
+bool MakeDemoProgramDirectoryIfEmpty(Program& program)
+{
+    if (QFileInfo::exists(FindFileCaseBlind(program.currentDirectory, QStringLiteral("TOLVANE.INI"))))
+        return false;
+    SetStartupValues(program);
+    Settings& s = program.settings;
+    s.Simulation = -1;
+    WriteSettingsFile(program);
+    WriteNewTextFile(s, QStringLiteral("SerialPorts.txt"), serialPortsText);
+    WriteNewTextFile(s, QStringLiteral("NAMES.TXT"), SampleNamesFile(program));
+    return true;
+}

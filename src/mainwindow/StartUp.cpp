@@ -1,0 +1,191 @@
+#include "mainwindow/StartUp.h"
+
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/TitleScreens.h"
+#include "platform/Clock.h"
+#include "platform/Printer.h"
+#include "platform/SerialPort.h"
+#include "platform/SingleInstance.h"
+#include "platform/SystemInfo.h"
+#include "platform/UserInterface.h"
+#include "settings/ErrorWindow.h"
+#include "settings/NamesFile.h"
+#include "settings/Program.h"
+#include "settings/SettingsFile.h"
+#include "settings/TimedMessage.h"
+#include "teststation/TesterProtocol.h"
+
+#include <exception>
+
+namespace {
+
+// A step that fails is skipped and the next one runs; the routines it called
+// have reported their own problems.
+template <class Step>
+void RunStep(Step&& step)
+{
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+bool IsTesterPortNumber(qint16 port)
+{
+    return port >= 1 && port <= 254;
+}
+
+bool ReadsBadgesOnSerialPort(qint16 barCodeFlag)
+{
+    return barCodeFlag >= 2 && barCodeFlag <= 5;
+}
+
+// The multi-station road: this computer serves the remote stations only.
+void BecomeStationServer(Program& program, MainWindowHost& host)
+{
+    UserInterface& ui = program.platform.ui;
+    RunStep([&] { host.OpenRemoteStations(); });
+    ShowTimedMessage(ui, QStringLiteral("Allow several minutes for connecting if using wireless connections."), 2);
+    if (program.settings.AutoStartEmailServer != 0)
+        RunStep([&] {
+            ShowTimedMessage(ui, QStringLiteral("The AutoEmail task scheduler will be restarted but hidden."), 2);
+            host.showAutoFrm();
+            host.focusMainWindow();
+        });
+}
+
+void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHost& host)
+{
+    Settings& s = program.settings;
+    UserInterface& ui = program.platform.ui;
+    RunStep([&] {
+        state.StationsReady = -1;
+        if (host.isEntryBoxVisible())
+            host.focusEntryBox();
+        host.disableGatherTimer();
+    });
+    if (ReadsBadgesOnSerialPort(s.BarCodeFlag))
+        RunStep([&] { host.OpenProxComPort(); });
+    RunStep([&] {
+        if (IsTesterPortNumber(s.ComboComport))
+            OpenTesterPortAtStartUp(program, host.testerPort());
+        else
+            ShowTimedMessage(ui,
+                             QStringLiteral("The meter meter serial port is set to ") + QString::number(s.ComboComport)
+                                 + QStringLiteral(" so this station can only be used as a server."),
+                             4);
+    });
+    if (s.AutoStartEmailServer != 0)
+        RunStep([&] {
+            const bool entryBox = host.isEntryBoxVisible();
+            if (entryBox)
+                ShowTimedMessage(ui,
+                                 QStringLiteral("The AutoEmail task scheduler will be restarted but hidden since the "
+                                                "employee selection mode is set for badge scanning."),
+                                 2);
+            host.showAutoFrm();
+            if (entryBox) {
+                host.focusMainWindow();
+                host.focusEntryBox();
+            }
+        });
+    RunStep([&] {
+        state.Timer2Ticks = 0;
+        host.startIdleTimer();
+    });
+}
+
+} // namespace
+
+void ProbeDefaultPrinter(Program& program)
+{
+    Printer& printer = program.platform.printer;
+    const bool usable = !printer.deviceName().isEmpty() && !printer.fontName().isEmpty()
+                        && printer.fontSize() != 0 && printer.endDocument();
+    if (!usable)
+        program.platform.ui.messageBox(
+            QStringLiteral("Printer problem - Make sure a printer is selected and has the proper driver"),
+            MessageButtons::Ok);
+}
+
+void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
+{
+    const qint16 port = program.settings.ComboComport;
+    if (comm1.isOpen())
+        comm1.close();
+    comm1.setPortNumber(port);
+    comm1.setLineSettings(QString::fromLatin1(TesterLineSettings));
+    // A pseudo-terminal has no modem lines; that is no reason to refuse the port.
+    const bool opened = comm1.portNumber() == port && comm1.open() && comm1.portNumber() == port;
+    if (!opened) {
+        ErrorWindowRequest request;
+        request.caption = QStringLiteral("Serial port problem");
+        request.text = QStringLiteral(" Could not open port ") + (port >= 0 ? QStringLiteral(" ") : QString())
+                       + QString::number(port);
+        request.ticks = 16;
+        request.beepWhileCounting = true;
+        program.platform.ui.showErrorWindow(request);
+        return;
+    }
+    comm1.setRts(false);
+    comm1.setDtr(program.settings.AllowOfflineTesting == 0);
+    comm1.readAll();
+    program.test.TesterBuffer.clear();
+}
+
+StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost& host)
+{
+    Settings& s = program.settings;
+    UserInterface& ui = program.platform.ui;
+    SystemInfo& system = program.platform.system;
+
+    program.passwords.PasswordOK = 0;
+    state.StationsReady = 0;
+
+    host.showPrinterCheckForm();
+    RunStep([&] { ProbeDefaultPrinter(program); });
+    host.unloadPrinterCheckForm();
+
+    RunStep([&] { ReadSettingsFile(program); });
+    RunStep([&] { s.TitleText = MainWindowTitleText(program); });
+    const QString caption = s.CompanyName + s.TitleText;
+    if (!program.platform.instances.claim(caption)) {
+        ShowTimedMessage(ui,
+                         QStringLiteral("An instance of the Tolvane program is alreading running.  Change the company "
+                                        "name to continue."),
+                         2);
+        return StartUpOutcome::AnotherCopyRunning;
+    }
+
+    RunStep([&] {
+        state.ScreenSaverWasActive = system.isScreenSaverActive();
+        if (s.DisableScreenSaver != 0)
+            system.setScreenSaverActive(false);
+    });
+    if (s.AdminPassword.isEmpty())
+        program.passwords.PasswordOK = -1;
+    state.SelectLabelColor = NameFormDesign::SelectYourNameLabelForeColor;
+    state.TypeLabelColor = NameFormDesign::TypeYourNameLabelForeColor;
+    state.PromptBlinkColor = NameFormDesign::PromptBlinkColor;
+    RunStep([&] { host.EnableMenues(); });
+    if (s.NamesDbUsage == 3)
+        RunStep([&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
+    RunStep([&] { LoadNamesFile(program); });
+    RunStep([&] { host.showMainScreen(caption); });
+    RunStep([&] { host.showTitleScreen(); });
+    program.passwords.PasswordMinutesLeft = s.PasswordMinutes;
+    program.passwords.PasswordExpirationTimer->stop();
+
+    if (s.RemoteMeterCount > 1)
+        BecomeStationServer(program, host);
+    else
+        StartLocalTestPoint(program, state, host);
+    return StartUpOutcome::Running;
+}
+
+void ShutDown(Program& program, const MainWindowState& state, MainWindowHost& host)
+{
+    if (state.ScreenSaverWasActive && program.settings.DisableScreenSaver != 0)
+        program.platform.system.setScreenSaverActive(true);
+    host.CloseRemoteComStations();
+}

@@ -1,0 +1,430 @@
+#include "mainwindow/forms/NameForm.h"
+
+#include "mainwindow/BadgeReaderPort.h"
+#include "mainwindow/IdleTick.h"
+#include "mainwindow/MenuTree.h"
+#include "mainwindow/forms/PrinterCheckForm.h"
+#include "mainwindow/forms/TitleScreens.h"
+#include "platform/Clock.h"
+#include "platform/SerialPort.h"
+#include "settings/NamesFileMaintenance.h"
+#include "settings/PasswordGate.h"
+#include "settings/Program.h"
+#include "settings/forms/FormDesign.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QTableWidget>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+
+const QString timesNewRoman = QStringLiteral("Times New Roman");
+
+QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const QFont& font,
+                  const QString& text = QString())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(TwipsToPixels(twips));
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    return label;
+}
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name, const QRect& twips)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setGeometry(TwipsToPixels(twips));
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->hide();
+    return grid;
+}
+
+void SetGridHeadings(QTableWidget& grid, const QStringList& headings)
+{
+    grid.setColumnCount(int(headings.size()));
+    grid.setHorizontalHeaderLabels(headings);
+}
+
+bool IsLocalPortNumber(int port)
+{
+    return port >= 1 && port <= 255;
+}
+
+} // namespace
+
+NameForm::NameForm(Program& program, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      Timer1(program.platform.clock.createTimer()),
+      Timer2(program.platform.clock.createTimer()),
+      Comm1(program.platform.serialPorts.createPort()),
+      ProxComm(program.platform.serialPorts.createPort()),
+      program_(program)
+{
+    setObjectName(QStringLiteral("NameForm"));
+    setWindowTitle(QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
+    SetBackColor(*this, ColorFromBgr(NameFormDesign::BackColor));
+    setGeometry(TwipsToPixels(NameFormDesign::Window));
+    buildControls();
+    buildMenus();
+
+    Timer2->setInterval(NameFormDesign::Timer2Interval);
+    Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
+}
+
+NameForm::~NameForm() = default;
+
+void NameForm::buildControls()
+{
+    auto* screen = new QWidget(this);
+    screen->setObjectName(QStringLiteral("MainScreen"));
+    setCentralWidget(screen);
+
+    SelectYourNameLabel = MakeLabel(
+        screen, "SelectYourNameLabel", NameFormDesign::SelectYourNameLabel, DesignFont(timesNewRoman, 9),
+        QStringLiteral("Please Select Your Name (click with mouse, or use arrow keys, or type in name or line number, "
+                       "and press Enter)"));
+    SetForeColor(*SelectYourNameLabel, ColorFromBgr(NameFormDesign::SelectYourNameLabelForeColor));
+
+    List1N = new QListView(screen);
+    List1N->setObjectName(QStringLiteral("List1N"));
+    List1N->setGeometry(TwipsToPixels(NameFormDesign::List1N));
+    List1N->setFont(DesignFont(QStringLiteral("Courier New"), 12));
+    List1N->setUniformItemSizes(true);
+    List1N->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    List1N->setModel(&program_.namesList);
+    // The list's highlighted line and the model's selected row are one.
+    connect(&program_.namesList, &NamesListModel::selectedRowChanged, List1N, [this](int row) {
+        List1N->setCurrentIndex(program_.namesList.index(row));
+    });
+    connect(List1N->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { program_.namesList.setSelectedRow(current.row()); });
+
+    TimeLabel = MakeLabel(screen, "TimeLabel", NameFormDesign::TimeLabel, DesignFont(timesNewRoman, 18));
+    WelcomeLabel = MakeLabel(screen, "WelcomeLabel", NameFormDesign::WelcomeLabel, DesignFont(timesNewRoman, 24));
+    TypeYourNameLabel =
+        MakeLabel(screen, "TypeYourNameLabel", NameFormDesign::TypeYourNameLabel, DesignFont(timesNewRoman, 24));
+    SetForeColor(*TypeYourNameLabel, ColorFromBgr(NameFormDesign::TypeYourNameLabelForeColor));
+    MoreNameLabel = MakeLabel(screen, "MoreNameLabel", NameFormDesign::MoreNameLabel, DesignFont(timesNewRoman, 14));
+
+    NameOrIDTextN = new QLineEdit(screen);
+    NameOrIDTextN->setObjectName(QStringLiteral("NameOrIDTextN"));
+    NameOrIDTextN->setGeometry(TwipsToPixels(NameFormDesign::NameOrIDTextN));
+    NameOrIDTextN->setFont(DesignFont(QStringLiteral("Arial"), 12));
+
+    LastPersonLabel =
+        MakeLabel(screen, "LastPersonLabel", NameFormDesign::LastPersonLabel, DesignFont(timesNewRoman, 12));
+
+    StationStatusLabel = MakeLabel(screen, "StationStatusLabel", NameFormDesign::StationStatusLabel,
+                                   DesignFont(timesNewRoman, 12), QStringLiteral("Station status"));
+    StationStatusGrid = MakeGrid(screen, "StationStatusGrid", NameFormDesign::StationStatusGrid);
+    LogLabel = MakeLabel(screen, "LogLabel", NameFormDesign::LogLabel, DesignFont(timesNewRoman, 12),
+                         QStringLiteral("Measurement Log"));
+    LogGrid = MakeGrid(screen, "LogGrid", NameFormDesign::LogGrid);
+}
+
+void NameForm::buildMenus()
+{
+    QHash<QStringView, QMenu*> menus;
+    for (const MenuItemDesign& item : MainMenuTree()) {
+        const QString control = item.control.toString();
+        if (item.isTitle()) {
+            QMenu* menu = menuBar()->addMenu(item.caption.toString());
+            menu->setObjectName(control);
+            menu->menuAction()->setObjectName(control);
+            menus.insert(item.control, menu);
+            menuCommands_.insert(control, menu->menuAction());
+            continue;
+        }
+        QMenu* menu = menus.value(item.menu);
+        QAction* action = item.isSeparator() ? menu->addSeparator() : menu->addAction(item.caption.toString());
+        action->setObjectName(control);
+        action->setEnabled(!item.isSeparator() && IsMenuCommandBuilt(item.control));
+        menuCommands_.insert(control, action);
+    }
+    mnuFile = menus.value(u"mnuFile");
+    mnuReports = menus.value(u"mnuReports");
+    mnuSetup = menus.value(u"mnuSetup");
+    mnuTools = menus.value(u"mnuTools");
+    mnuHelp = menus.value(u"mnuHelp");
+
+    // Opening these menus asks the administrator password first; their commands check it again.
+    for (QMenu* protectedMenu : {mnuReports, mnuSetup, mnuTools})
+        connect(protectedMenu, &QMenu::aboutToShow, this, &NameForm::menuTitle_Open);
+    connect(menuCommand(QStringLiteral("mnuMinimizw")), &QAction::triggered, this, &NameForm::mnuMinimizw_Click);
+    connect(menuCommand(QStringLiteral("mnuExit")), &QAction::triggered, this, &NameForm::mnuExit_Click);
+    connect(menuCommand(QStringLiteral("mnuAbout")), &QAction::triggered, this, &NameForm::mnuAbout_Click);
+
+    const std::pair<const char*, void (*)(Program&)> programCommands[] = {
+        {"mnuChangeEmployeePassword", ChangeEmployeePassword},
+        {"mnuChangePassWord", ChangeAdministratorPassword},
+        {"mnuUsePassWord", UseMainAdministratorPassword},
+        {"mnuSortNamesFile", SortNamesFileCommand},
+        {"mnuSendNames", SendNamesToStationsCommand},
+        {"mnuBackupNames", BackupNamesFileCommand},
+    };
+    for (const auto& [control, command] : programCommands)
+        connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
+                [this, command = command] { command(program_); });
+}
+
+QAction* NameForm::menuCommand(const QString& control) const
+{
+    return menuCommands_.value(control);
+}
+
+StartUpOutcome NameForm::Form_Load()
+{
+    const StartUpOutcome outcome = StartUp(program_, state, *this);
+    if (outcome == StartUpOutcome::AnotherCopyRunning) {
+        shutDown_ = true;
+        ShutDown(program_, state, *this);
+    }
+    return outcome;
+}
+
+void NameForm::ArrangeMainScreen()
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             SelectYourNameLabel, NameOrIDTextN, List1N, TimeLabel, WelcomeLabel, LastPersonLabel, MoreNameLabel,
+             StationStatusGrid, LogGrid, StationStatusLabel, LogLabel, TypeYourNameLabel})
+        control->hide();
+    LastPersonLabel->clear();
+
+    const MainScreenArrangement arrangement = ::ArrangeMainScreen(program_, state.StationsReady);
+    if (arrangement.stations) {
+        if (arrangement.openRemoteStations)
+            OpenRemoteStations();
+        return;
+    }
+    SelectYourNameLabel->setVisible(arrangement.namesList);
+    List1N->setVisible(arrangement.namesList);
+    for (QWidget* control : std::initializer_list<QWidget*>{TypeYourNameLabel, TimeLabel, NameOrIDTextN, WelcomeLabel})
+        control->setVisible(arrangement.entry);
+    WelcomeLabel->setText(arrangement.welcomeText);
+    TypeYourNameLabel->setText(arrangement.typePrompt);
+    LastPersonLabel->setVisible(arrangement.lastPerson);
+    MoreNameLabel->setText(arrangement.morePromptText);
+    MoreNameLabel->setVisible(arrangement.morePrompt);
+
+    if (!NameOrIDTextN->isHidden())
+        NameOrIDTextN->setFocus();
+    // Hidden card numbers are typed in the box's own back colour.
+    SetForeColor(*NameOrIDTextN,
+                 arrangement.hideTypedCharacters ? NameOrIDTextN->palette().color(QPalette::Base) : QColor(Qt::black));
+}
+
+void NameForm::EnableMenues()
+{
+    for (const auto& [control, enabled] : ::EnableMenues(program_.settings))
+        if (QAction* action = menuCommand(control.toString()))
+            action->setEnabled(enabled && IsMenuCommandBuilt(control));
+}
+
+void NameForm::OpenProxComPort()
+{
+    ::OpenProxComPort(program_.settings, *ProxComm);
+}
+
+// The station grids and the hand-over from the local ports. The station ports
+// themselves, their timers and the port check arrive with the station subsystem.
+void NameForm::OpenRemoteStations()
+{
+    const Settings& s = program_.settings;
+    SetGridHeadings(*StationStatusGrid, {QStringLiteral("Station"), QStringLiteral("Name"), QStringLiteral("Stat"),
+                                         QStringLiteral("Action"), QStringLiteral("Employee ID"),
+                                         QStringLiteral("Employee Name"), QStringLiteral("Readings")});
+    const int stations = std::min(s.RemoteMeterCount, qint32(Settings::MaxRemoteMeters));
+    StationStatusGrid->clearContents();
+    StationStatusGrid->setRowCount(std::max(stations, 0));
+    for (int station = 1; station <= stations; ++station) {
+        const int row = station - 1;
+        StationStatusGrid->setItem(row, 0, new QTableWidgetItem(QString::number(station)));
+        StationStatusGrid->setItem(row, 1, new QTableWidgetItem(s.StationName[size_t(station)]));
+        if (!s.StationStatus[size_t(station)].startsWith(u'A'))
+            StationStatusGrid->setItem(row, 2, new QTableWidgetItem(QStringLiteral("Inactive")));
+    }
+    SetGridHeadings(*LogGrid, {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Sta#"),
+                               QStringLiteral("Employee Name"), QStringLiteral("Employee ID"),
+                               QStringLiteral("Test Status"), QStringLiteral("Wrist"), QStringLiteral("L foot"),
+                               QStringLiteral("R foot")});
+    for (QWidget* control : std::initializer_list<QWidget*>{StationStatusGrid, LogGrid, StationStatusLabel, LogLabel})
+        control->show();
+    Form_Resize();
+    for (SerialPort* local : {ProxComm.get(), Comm1.get()})
+        if (IsLocalPortNumber(local->portNumber()) && local->isOpen())
+            local->close();
+    state.StationsReady = -1;
+}
+
+// No station port is opened before the station subsystem arrives, so there is none to close yet.
+void NameForm::CloseRemoteComStations() {}
+
+void NameForm::showPrinterCheckForm()
+{
+    printerCheckForm_ = std::make_unique<PrinterCheckForm>(this);
+    printerCheckForm_->show();
+}
+
+void NameForm::unloadPrinterCheckForm()
+{
+    printerCheckForm_.reset();
+}
+
+void NameForm::showMainScreen(const QString& caption)
+{
+    setWindowTitle(caption);
+    setWindowState(Qt::WindowMaximized);
+    ArrangeMainScreen();
+    show();
+}
+
+void NameForm::showTitleScreen()
+{
+    LoadTitleScreen(program_, this)->exec();
+}
+
+// The report scheduler window arrives with the scheduler subsystem; until then
+// there is no scheduler to start.
+void NameForm::showAutoFrm() {}
+
+bool NameForm::isEntryBoxVisible() const
+{
+    return !NameOrIDTextN->isHidden();
+}
+
+void NameForm::focusMainWindow()
+{
+    raise();
+    activateWindow();
+}
+
+void NameForm::focusEntryBox()
+{
+    NameOrIDTextN->setFocus();
+}
+
+void NameForm::disableGatherTimer()
+{
+    Timer1->stop();
+}
+
+SerialPort& NameForm::testerPort()
+{
+    return *Comm1;
+}
+
+void NameForm::startIdleTimer()
+{
+    Timer2->start();
+}
+
+void NameForm::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    Form_Resize();
+}
+
+void NameForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        Form_Resize();
+}
+
+void NameForm::Form_Resize()
+{
+    const QSize window = frameGeometry().size() * twipsPerPixel;
+    const int rowHeight =
+        (StationStatusGrid->rowCount() > 0 ? StationStatusGrid->rowHeight(0)
+                                           : StationStatusGrid->verticalHeader()->defaultSectionSize())
+        * twipsPerPixel;
+    geometry_ = ResizeMainScreen(geometry_, window, rowHeight, program_.settings.RemoteMeterCount);
+    applyGeometry();
+    if (isVisible()
+        && MaximizeAgainAfterResize(administratorSignedIn(), isMinimized(), isMaximized(), program_.settings))
+        QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
+}
+
+void NameForm::applyGeometry()
+{
+    List1N->setGeometry(TwipsToPixels(geometry_.List1N));
+    SelectYourNameLabel->setGeometry(TwipsToPixels(geometry_.SelectYourNameLabel));
+    StationStatusGrid->setGeometry(TwipsToPixels(geometry_.StationStatusGrid));
+    LogGrid->setGeometry(TwipsToPixels(geometry_.LogGrid));
+    StationStatusLabel->setGeometry(TwipsToPixels(geometry_.StationStatusLabel));
+    LogLabel->setGeometry(TwipsToPixels(geometry_.LogLabel));
+}
+
+void NameForm::Timer2_Timer()
+{
+    const IdleTickDisplay display = ::Timer2_Timer(program_, state, *Timer2);
+    if (display.timeLabel)
+        TimeLabel->setText(*display.timeLabel);
+    if (display.lastPersonLabel)
+        LastPersonLabel->setText(*display.lastPersonLabel);
+    switch (display.blinkingPrompt) {
+    case IdleTickDisplay::Prompt::None: break;
+    case IdleTickDisplay::Prompt::TypeYourNameLabel:
+        SetForeColor(*TypeYourNameLabel, ColorFromBgr(display.promptColor));
+        break;
+    case IdleTickDisplay::Prompt::SelectYourNameLabel:
+        SetForeColor(*SelectYourNameLabel, ColorFromBgr(display.promptColor));
+        break;
+    }
+}
+
+void NameForm::menuTitle_Open()
+{
+    CheckPassWord(program_);
+}
+
+void NameForm::mnuMinimizw_Click()
+{
+    if (program_.settings.AllowMinimize != 0 || CheckPassWord(program_))
+        showMinimized();
+}
+
+void NameForm::mnuExit_Click()
+{
+    if (!CheckPassWord(program_))
+        return;
+    exitApproved_ = true;
+    close();
+}
+
+void NameForm::mnuAbout_Click()
+{
+    TitleForm(program_, this).exec();
+}
+
+void NameForm::closeEvent(QCloseEvent* event)
+{
+    // The window has no close box: only File, Exit ends the program.
+    if (!exitApproved_) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (!shutDown_) {
+        shutDown_ = true;
+        ShutDown(program_, state, *this);
+    }
+    QCoreApplication::quit();
+}
+
+bool NameForm::administratorSignedIn() const
+{
+    return program_.passwords.PasswordOK != 0;
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/MainWindowState.h"
+#include "mainwindow/StartUp.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+#include <memory>
+
+class PrinterCheckForm;
+class QAction;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QTableWidget;
+class SerialPort;
+class Timer;
+struct Program;
+
+// The main window: the idle screen of the test point, with the names list or
+// the entry box, the clock, the station grids of a station server, and the
+// menus. Its load is the program's start-up and its unload the shut-down.
+class NameForm final : public QMainWindow, public MainWindowHost {
+    Q_OBJECT
+
+public:
+    explicit NameForm(Program& program, QWidget* parent = nullptr);
+    ~NameForm() override;
+
+    // Start-up; AnotherCopyRunning when this copy is to end at once.
+    StartUpOutcome Form_Load();
+
+    void ArrangeMainScreen();
+    void EnableMenues() override;
+    void OpenProxComPort() override;
+    void OpenRemoteStations() override;
+    void CloseRemoteComStations() override;
+
+    // The menu command or title of a control name, e.g. "mnuExit".
+    QAction* menuCommand(const QString& control) const;
+
+    MainWindowState state;
+
+    QLabel* SelectYourNameLabel;
+    QListView* List1N;
+    QLabel* TimeLabel;
+    QLabel* WelcomeLabel;
+    QLabel* TypeYourNameLabel;
+    QLabel* MoreNameLabel;
+    QLineEdit* NameOrIDTextN;
+    QLabel* LastPersonLabel;
+    QLabel* StationStatusLabel;
+    QTableWidget* StationStatusGrid;
+    QLabel* LogLabel;
+    QTableWidget* LogGrid;
+
+    std::unique_ptr<Timer> Timer1;
+    std::unique_ptr<Timer> Timer2;
+    std::unique_ptr<SerialPort> Comm1;
+    std::unique_ptr<SerialPort> ProxComm;
+
+    QMenu* mnuFile;
+    QMenu* mnuReports;
+    QMenu* mnuSetup;
+    QMenu* mnuTools;
+    QMenu* mnuHelp;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void showPrinterCheckForm() override;
+    void unloadPrinterCheckForm() override;
+    void showMainScreen(const QString& caption) override;
+    void showTitleScreen() override;
+    void showAutoFrm() override;
+    bool isEntryBoxVisible() const override;
+    void focusMainWindow() override;
+    void focusEntryBox() override;
+    void disableGatherTimer() override;
+    SerialPort& testerPort() override;
+    void startIdleTimer() override;
+
+    void buildControls();
+    void buildMenus();
+    void Form_Resize();
+    void applyGeometry();
+    void Timer2_Timer();
+    void menuTitle_Open();
+    void mnuMinimizw_Click();
+    void mnuExit_Click();
+    void mnuAbout_Click();
+    bool administratorSignedIn() const;
+
+    Program& program_;
+    MainScreenGeometry geometry_;
+    QHash<QString, QAction*> menuCommands_;
+    std::unique_ptr<PrinterCheckForm> printerCheckForm_;
+    // Set once the administrator chose File, Exit: only then may the window close.
+    bool exitApproved_ = false;
+    bool shutDown_ = false;
+};

@@ -1,0 +1,177 @@
+#include "mainwindow/MainScreen.h"
+
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PromptCase {
+    qint16 barCodeFlag;
+    qint16 selectionType;
+    const char* typePrompt;
+    const char* morePrompt;  // nullptr: no second line
+};
+
+class EntryModePrompts : public testing::TestWithParam<PromptCase> {};
+
+} // namespace
+
+TEST_P(EntryModePrompts, FollowTheReaderAndTheSelectionType)
+{
+    const PromptCase& c = GetParam();
+    TestProgram t;
+    t.program.settings.DontShowNamesFlag = -1;
+    t.program.settings.BarCodeFlag = c.barCodeFlag;
+    t.program.settings.EmployeeSelectionType = c.selectionType;
+    const MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    EXPECT_TRUE(a.entry);
+    EXPECT_FALSE(a.namesList);
+    EXPECT_EQ(a.typePrompt, QString::fromUtf8(c.typePrompt));
+    EXPECT_EQ(a.morePrompt, c.morePrompt != nullptr);
+    EXPECT_EQ(a.morePromptText, QString::fromUtf8(c.morePrompt ? c.morePrompt : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PromptTable, EntryModePrompts,
+    testing::Values(PromptCase{0, 1, "Please type your name", "or type badge#"},
+                    PromptCase{0, 2, "Please type your badge#", nullptr},
+                    PromptCase{0, 3, "Please type your ID#", "or type badge#"},
+                    PromptCase{0, 4, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
+                    PromptCase{-1, 0, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
+                    PromptCase{1, 1, "Please scan your badge", "or type name (Doe, Jane)"},
+                    PromptCase{3, 2, "Please scan your badge", "or type badge#"},
+                    PromptCase{6, 3, "Please scan your badge", "or type ID#"},
+                    PromptCase{2, 4, "Please scan your badge", "or type name (Doe, Jane) or ID#"},
+                    PromptCase{1, 0, "Please scan your badge", nullptr},
+                    PromptCase{5, 9, "Please scan your badge", nullptr}));
+
+TEST(ArrangeMainScreen, ListModeShowsTheNamesListAndNothingOfEntryMode)
+{
+    TestProgram t;
+    t.program.settings.DontShowNamesFlag = 0;
+    t.program.settings.ShowLastPerson = -1;
+    const MainScreenArrangement a = ArrangeMainScreen(t.program, -1);
+    EXPECT_TRUE(a.namesList);
+    EXPECT_FALSE(a.entry);
+    EXPECT_FALSE(a.lastPerson);
+    EXPECT_FALSE(a.morePrompt);
+    EXPECT_FALSE(a.stations);
+}
+
+TEST(ArrangeMainScreen, OwnMessagesReplaceOnlyTheWelcomeAndTheScanPrompt)
+{
+    TestProgram t;
+    Settings& s = t.program.settings;
+    s.DontShowNamesFlag = -1;
+    s.EmployeeSelectionType = 2;
+    s.ScanBadgeMessage = QStringLiteral("Badge here");
+    EXPECT_EQ(ArrangeMainScreen(t.program, 0).welcomeText, QStringLiteral("Welcome"));
+    s.WelcomeMessage = QStringLiteral("Hello shift B");
+    s.BarCodeFlag = 0;
+    const MainScreenArrangement keyboard = ArrangeMainScreen(t.program, 0);
+    EXPECT_EQ(keyboard.welcomeText, QStringLiteral("Hello shift B"));
+    EXPECT_EQ(keyboard.typePrompt, QStringLiteral("Please type your badge#"));
+    s.BarCodeFlag = 3;
+    EXPECT_EQ(ArrangeMainScreen(t.program, 0).typePrompt, QStringLiteral("Badge here"));
+}
+
+TEST(ArrangeMainScreen, PromptsAreInTheEmployeesLanguage)
+{
+    TestProgram t;
+    Settings& s = t.program.settings;
+    s.DontShowNamesFlag = -1;
+    s.EmployeeSelectionType = 1;
+    s.LanguageOffset = 100;
+    const MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    EXPECT_EQ(a.typePrompt, t.program.strings.text(262));
+    EXPECT_EQ(a.welcomeText, t.program.strings.text(259));
+    EXPECT_NE(a.typePrompt, QStringLiteral("Please type your name"));
+}
+
+TEST(ArrangeMainScreen, RemoteNamesDatabaseUsageTwoOrThreeHidesTheSecondLine)
+{
+    TestProgram t;
+    Settings& s = t.program.settings;
+    s.DontShowNamesFlag = -1;
+    s.EmployeeSelectionType = 4;
+    for (const qint32 usage : {1, 2, 3, 4}) {
+        s.NamesDbUsage = usage;
+        EXPECT_EQ(ArrangeMainScreen(t.program, 0).morePrompt, usage == 1 || usage == 4) << usage;
+    }
+}
+
+TEST(ArrangeMainScreen, ShowsLastPersonAndHidesTypedCharactersAsSet)
+{
+    TestProgram t;
+    Settings& s = t.program.settings;
+    s.DontShowNamesFlag = -1;
+    s.ShowLastPerson = -1;
+    s.HideCardNumbers = -1;
+    MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    EXPECT_TRUE(a.lastPerson);
+    EXPECT_TRUE(a.hideTypedCharacters);
+    s.HideCardNumbers = 1;
+    a = ArrangeMainScreen(t.program, 0);
+    EXPECT_FALSE(a.hideTypedCharacters);
+}
+
+TEST(ArrangeMainScreen, MoreThanOneStationShowsTheGridsOnceTheStationsAreReady)
+{
+    TestProgram t;
+    t.program.settings.DontShowNamesFlag = -1;
+    t.program.settings.RemoteMeterCount = 2;
+    MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    EXPECT_TRUE(a.stations);
+    EXPECT_FALSE(a.openRemoteStations);
+    EXPECT_FALSE(a.entry);
+    a = ArrangeMainScreen(t.program, -1);
+    EXPECT_TRUE(a.openRemoteStations);
+    t.program.settings.RemoteMeterCount = 1;
+    EXPECT_FALSE(ArrangeMainScreen(t.program, -1).stations);
+}
+
+TEST(ResizeMainScreen, ListAndPromptFollowTheWindowAboveTheirMargins)
+{
+    const MainScreenGeometry designed;
+    MainScreenGeometry g = ResizeMainScreen(designed, QSize(15000, 9000), 240, 0);
+    EXPECT_EQ(g.List1N, QRect(120, 360, 15000 - 370, 9000 - 1120));
+    EXPECT_EQ(g.SelectYourNameLabel.width(), 14900);
+    EXPECT_EQ(g.StationStatusGrid.width(), qRound(0.985 * 14900));
+
+    // A window 370 twips wide or less leaves the list width alone, 1120 high or less its height.
+    g = ResizeMainScreen(designed, QSize(370, 1120), 240, 0);
+    EXPECT_EQ(g.List1N.size(), designed.List1N.size());
+    EXPECT_EQ(g.SelectYourNameLabel.width(), 270);
+}
+
+TEST(ResizeMainScreen, StationGridShrinksToItsRowsAndTheLogGridFollowsBelow)
+{
+    // 3 stations and a tall window: 4 rows of 300 twips plus 80.
+    MainScreenGeometry g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 9000), 300, 3);
+    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 4 * 300);
+    EXPECT_EQ(g.LogGrid.height(), qRound((9000 - 1280) * 0.85));
+    EXPECT_EQ(g.LogGrid.top(), 1280 + 360 + qRound(0.04 * 9000));
+    EXPECT_EQ(g.LogLabel.top(), g.LogGrid.top() - 350);
+    EXPECT_EQ(g.StationStatusLabel.left(), qRound(11900 / 2.0 - 1455 / 2.0));
+    EXPECT_EQ(g.LogLabel.left(), qRound(11900 / 2.0 - 2175 / 2.0));
+
+    // 16 stations in a low window: the grid takes 1.9 / 3 of the height.
+    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3000), 300, 16);
+    EXPECT_EQ(g.StationStatusGrid.height(), 1900);
+}
+
+TEST(MaximizeAgainAfterResize, OnlyThePasswordOrTheSettingsKeepAReducedWindow)
+{
+    Settings s;
+    EXPECT_TRUE(MaximizeAgainAfterResize(false, true, false, s));
+    EXPECT_TRUE(MaximizeAgainAfterResize(false, false, false, s));
+    EXPECT_FALSE(MaximizeAgainAfterResize(false, false, true, s));
+    EXPECT_FALSE(MaximizeAgainAfterResize(true, true, false, s));
+    s.AllowMinimize = -1;
+    EXPECT_FALSE(MaximizeAgainAfterResize(false, true, false, s));
+    EXPECT_TRUE(MaximizeAgainAfterResize(false, false, false, s));
+    s.AllowMinimize = 0;
+    s.AllowReduce = -1;
+    EXPECT_FALSE(MaximizeAgainAfterResize(false, false, false, s));
+}

@@ -1,0 +1,330 @@
+#include "mainwindow/StartUp.h"
+
+#include "mainwindow/BadgeReaderPort.h"
+#include "mainwindow/MainWindowState.h"
+#include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Shown = ScriptedUserInterface::Shown;
+
+// The main window as start-up sees it: every call recorded in order, the ports fakes.
+class RecordingHost final : public MainWindowHost {
+public:
+    explicit RecordingHost(TestProgram& t)
+        : t_(t), tester_(t.serialPorts.createPort()), reader_(t.serialPorts.createPort())
+    {
+        testerFake = t.serialPorts.ports()[t.serialPorts.ports().size() - 2];
+        readerFake = t.serialPorts.ports().back();
+    }
+
+    QStringList calls;
+    QString caption;
+    bool entryBoxVisible = false;
+    FakeSerialPort* testerFake;
+    FakeSerialPort* readerFake;
+
+    void showPrinterCheckForm() override { calls << "showPrinterCheckForm"; }
+    void unloadPrinterCheckForm() override { calls << "unloadPrinterCheckForm"; }
+    void EnableMenues() override { calls << "EnableMenues"; }
+    void showMainScreen(const QString& newCaption) override
+    {
+        calls << "showMainScreen";
+        caption = newCaption;
+    }
+    void showTitleScreen() override { calls << "showTitleScreen"; }
+    void OpenRemoteStations() override { calls << "OpenRemoteStations"; }
+    void showAutoFrm() override { calls << "showAutoFrm"; }
+    bool isEntryBoxVisible() const override { return entryBoxVisible; }
+    void focusMainWindow() override { calls << "focusMainWindow"; }
+    void focusEntryBox() override { calls << "focusEntryBox"; }
+    void disableGatherTimer() override { calls << "disableGatherTimer"; }
+    void OpenProxComPort() override
+    {
+        calls << "OpenProxComPort";
+        ::OpenProxComPort(t_.program.settings, *reader_);
+    }
+    SerialPort& testerPort() override { return *tester_; }
+    void startIdleTimer() override { calls << "startIdleTimer"; }
+    void CloseRemoteComStations() override { calls << "CloseRemoteComStations"; }
+
+private:
+    TestProgram& t_;
+    std::unique_ptr<SerialPort> tester_;
+    std::unique_ptr<SerialPort> reader_;
+};
+
+struct Started {
+    explicit Started(TestProgram& t) : host(t) {}
+    MainWindowState state;
+    RecordingHost host;
+    StartUpOutcome outcome = StartUpOutcome::Running;
+};
+
+// Start-up over a NAMES.TXT of three employees.
+void Start(TestProgram& t, Started& started)
+{
+    t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
+    started.outcome = StartUp(t.program, started.state, started.host);
+}
+
+const QStringList commonSteps = {"showPrinterCheckForm", "unloadPrinterCheckForm", "EnableMenues", "showMainScreen",
+                                 "showTitleScreen"};
+
+} // namespace
+
+TEST(StartUp, StationWithTesterOpensTheReaderAndTheTesterAndStartsTheIdleTick)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.CompanyName = QStringLiteral("Acme");
+        s.ComboComport = 3;
+        s.BarCodeFlag = 3;
+        s.ProximityComport = 2;
+        s.EmployeeSelectionType = 2;
+    });
+    Started started(t);
+    started.host.entryBoxVisible = true;
+    started.host.testerFake->receive("W=noise");
+    t.program.test.TesterBuffer = QStringLiteral("W=half a reply");
+    Start(t, started);
+
+    EXPECT_EQ(started.outcome, StartUpOutcome::Running);
+    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"focusEntryBox", "disableGatherTimer",
+                                                             "OpenProxComPort", "startIdleTimer"}));
+    EXPECT_EQ(started.host.caption, QStringLiteral("Acme ESD PROTECTION TEST LOG"));
+    EXPECT_EQ(t.instances.claims(), QStringList{"Acme ESD PROTECTION TEST LOG"});
+    EXPECT_EQ(started.state.StationsReady, -1);
+    EXPECT_EQ(started.state.Timer2Ticks, 0);
+
+    FakeSerialPort& tester = *started.host.testerFake;
+    EXPECT_TRUE(tester.isOpen());
+    EXPECT_EQ(tester.portNumber(), 3);
+    EXPECT_EQ(tester.lineSettings(), QStringLiteral("9600,N,7,1"));
+    EXPECT_TRUE(tester.dtr());
+    EXPECT_FALSE(tester.rts());
+    EXPECT_EQ(tester.inputCount(), 0);
+    EXPECT_TRUE(t.program.test.TesterBuffer.isEmpty());
+    EXPECT_TRUE(started.host.readerFake->isOpen());
+    EXPECT_EQ(started.host.readerFake->lineSettings(), QStringLiteral("19200,n,8,1"));
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST(StartUp, StationWithoutTesterIsAServerButStillReadsBadgesAndTicks)
+{
+    for (const qint16 port : {qint16(0), qint16(255), qint16(-7)}) {
+        TestProgram t;
+        t.writeSettings([port](Settings& s) {
+            s.ComboComport = port;
+            s.BarCodeFlag = 2;
+        });
+        Started started(t);
+        Start(t, started);
+        const std::vector<Shown> shown = t.ui.takeShown();
+        ASSERT_EQ(shown.size(), 1u) << port;
+        EXPECT_EQ(shown[0].text, QStringLiteral("The meter meter serial port is set to ") + QString::number(port)
+                                     + QStringLiteral(" so this station can only be used as a server."));
+        EXPECT_EQ(shown[0].ticks, 16) << "4 seconds";
+        EXPECT_FALSE(started.host.testerFake->isOpen());
+        EXPECT_TRUE(started.host.calls.contains("OpenProxComPort"));
+        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+    }
+}
+
+TEST(StartUp, MoreThanOneStationServesTheStationsWithoutLocalPortsOrIdleTick)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.RemoteMeterCount = 2;
+        s.BarCodeFlag = 3;
+        s.ComboComport = 1;
+        s.AutoStartEmailServer = -1;
+    });
+    Started started(t);
+    Start(t, started);
+    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"OpenRemoteStations", "showAutoFrm", "focusMainWindow"}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{"Allow several minutes for connecting if using wireless connections.",
+                           "The AutoEmail task scheduler will be restarted but hidden."}));
+    EXPECT_FALSE(started.host.testerFake->isOpen());
+    EXPECT_FALSE(started.host.readerFake->isOpen());
+    EXPECT_EQ(started.state.StationsReady, 0) << "OpenRemoteStations makes the stations ready";
+}
+
+TEST(StartUp, OneStationTakesTheSingleStationRoad)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) { s.RemoteMeterCount = 1; });
+    Started started(t);
+    Start(t, started);
+    EXPECT_FALSE(started.host.calls.contains("OpenRemoteStations"));
+    EXPECT_TRUE(started.host.calls.contains("startIdleTimer"));
+    EXPECT_TRUE(started.host.testerFake->isOpen());
+}
+
+TEST(StartUp, ASecondCopyWithTheSameTitleEndsBeforeTouchingAnything)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.DisableScreenSaver = -1;
+        s.ComboComport = 2;
+    });
+    t.instances.addRunningCopy(QStringLiteral(" ESD PROTECTION TEST LOG"));
+    Started started(t);
+    Start(t, started);
+    EXPECT_EQ(started.outcome, StartUpOutcome::AnotherCopyRunning);
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("An instance of the Tolvane program is alreading running.  Change the "
+                                            "company name to continue."));
+    EXPECT_EQ(shown[0].ticks, 8) << "2 seconds";
+    EXPECT_EQ(started.host.calls, (QStringList{"showPrinterCheckForm", "unloadPrinterCheckForm"}));
+    EXPECT_TRUE(t.system.isScreenSaverActive());
+    EXPECT_FALSE(started.host.testerFake->isOpen());
+
+    ShutDown(t.program, started.state, started.host);
+    EXPECT_TRUE(t.system.isScreenSaverActive());
+}
+
+TEST(StartUp, TheTitleIsInTheLanguageOfTheSettings)
+{
+    const std::pair<qint16, const char*> cases[] = {
+        {1034, "Acme BITACORA DE PRUEBA DE EQUIPO ESD"},
+        {1036, "Acme Registration ESD Test"},
+        {1028, "Acme ESD PROTECTION TEST LOG"},  // Chinese: the English title
+    };
+    for (const auto& [language, caption] : cases) {
+        TestProgram t;
+        t.writeSettings([language](Settings& s) {
+            s.CompanyName = QStringLiteral("Acme");
+            s.LanguageSetting = language;
+        });
+        Started started(t);
+        Start(t, started);
+        EXPECT_EQ(started.host.caption, QString::fromUtf8(caption)) << language;
+        EXPECT_EQ(t.instances.claims(), QStringList{QString::fromUtf8(caption)});
+    }
+}
+
+TEST(StartUp, APrinterWithoutDeviceFontOrSizeOrThatCannotEndIsReportedAndStartUpGoesOn)
+{
+    const std::function<void(CapturingPrinter&)> faults[] = {
+        [](CapturingPrinter& p) { p.setDeviceName(QString()); },
+        [](CapturingPrinter& p) { p.setReportedFont(QString(), 10); },
+        [](CapturingPrinter& p) { p.setReportedFont(QStringLiteral("Courier New"), 0); },
+        [](CapturingPrinter& p) { p.failEndDocument(true); },
+    };
+    for (const auto& fault : faults) {
+        TestProgram t;
+        t.writeSettings([](Settings&) {});
+        fault(t.printer);
+        Started started(t);
+        Start(t, started);
+        const std::vector<Shown> shown = t.ui.takeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, Shown::Kind::MessageBox);
+        EXPECT_EQ(shown[0].buttons, MessageButtons::Ok);
+        EXPECT_EQ(shown[0].text,
+                  QStringLiteral("Printer problem - Make sure a printer is selected and has the proper driver"));
+        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+    }
+}
+
+TEST(StartUp, AWorkingPrinterIsProbedWithoutPrintingAnything)
+{
+    TestProgram t;
+    t.writeSettings([](Settings&) {});
+    Started started(t);
+    Start(t, started);
+    EXPECT_TRUE(t.ui.nothingShown());
+    EXPECT_EQ(t.printer.endDocumentCalls(), 1);
+    EXPECT_TRUE(t.printer.documents().empty());
+}
+
+TEST(StartUp, TheTesterPortOpensWithDtrOffForOfflineTestingAndReportsAFailure)
+{
+    {
+        TestProgram t;
+        t.writeSettings([](Settings& s) {
+            s.ComboComport = 254;
+            s.AllowOfflineTesting = -1;
+        });
+        Started started(t);
+        Start(t, started);
+        EXPECT_TRUE(started.host.testerFake->isOpen());
+        EXPECT_EQ(started.host.testerFake->portNumber(), 254);
+        EXPECT_FALSE(started.host.testerFake->dtr());
+    }
+    TestProgram t;
+    t.writeSettings([](Settings& s) { s.ComboComport = 3; });
+    Started started(t);
+    started.host.testerFake->failOn(FakeSerialPort::Call::Open);
+    Start(t, started);
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, Shown::Kind::ErrorWindow);
+    EXPECT_EQ(shown[0].caption, QStringLiteral("Serial port problem"));
+    EXPECT_EQ(shown[0].text, QStringLiteral(" Could not open port  3"));
+    EXPECT_EQ(shown[0].ticks, 16);
+    EXPECT_TRUE(shown[0].beepWhileCounting);
+    EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Alarm);
+    EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+}
+
+TEST(StartUp, TheScreenSaverIsSwitchedOffWhenConfiguredAndGivenBackAtShutDown)
+{
+    for (const bool activeAtStart : {true, false}) {
+        TestProgram t;
+        t.writeSettings([](Settings& s) { s.DisableScreenSaver = -1; });
+        t.system.setScreenSaverActive(activeAtStart);
+        Started started(t);
+        Start(t, started);
+        EXPECT_FALSE(t.system.isScreenSaverActive());
+        ShutDown(t.program, started.state, started.host);
+        EXPECT_EQ(t.system.isScreenSaverActive(), activeAtStart);
+        EXPECT_EQ(started.host.calls.last(), QStringLiteral("CloseRemoteComStations"));
+    }
+    TestProgram t;
+    t.writeSettings([](Settings&) {});
+    Started started(t);
+    Start(t, started);
+    EXPECT_TRUE(t.system.isScreenSaverActive()) << "left alone unless configured";
+}
+
+TEST(StartUp, TheSchedulerStartsHiddenBehindTheEntryScreen)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.AutoStartEmailServer = -1;
+        s.EmployeeSelectionType = 2;
+    });
+    Started started(t);
+    started.host.entryBoxVisible = true;
+    Start(t, started);
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{"The AutoEmail task scheduler will be restarted but hidden since the employee selection mode "
+                          "is set for badge scanning."});
+    EXPECT_EQ(started.host.calls.mid(started.host.calls.size() - 4),
+              (QStringList{"showAutoFrm", "focusMainWindow", "focusEntryBox", "startIdleTimer"}));
+}
+
+TEST(StartUp, TheAdministratorPasswordIsInForceOnlyWhenNoneIsSet)
+{
+    for (const char* password : {"", "kiwi"}) {
+        TestProgram t;
+        t.writeSettings([password](Settings& s) {
+            s.AdminPassword = QString::fromLatin1(password);
+            s.PasswordMinutes = 7;
+        });
+        t.program.passwords.PasswordExpirationTimer->restart(60000);
+        Started started(t);
+        Start(t, started);
+        EXPECT_EQ(t.program.passwords.PasswordOK, *password ? 0 : -1) << password;
+        EXPECT_EQ(t.program.passwords.PasswordMinutesLeft, 7);
+        EXPECT_FALSE(t.program.passwords.PasswordExpirationTimer->isEnabled());
+    }
+}

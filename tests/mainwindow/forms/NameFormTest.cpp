@@ -1,0 +1,323 @@
+#include "mainwindow/forms/NameForm.h"
+
+#include "mainwindow/forms/TitleScreens.h"
+#include "platform/SerialPort.h"
+#include "support/TestProgram.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QTableWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Runs start-up through the window over a NAMES.TXT of three employees; the modal title
+// screen closes itself on the test's clock.
+StartUpOutcome LoadWindow(TestProgram& t, NameForm& window)
+{
+    t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
+    QTimer::singleShot(0, [&t] {
+        t.clock.advance(5000);
+        if (const QPointer<QWidget> modal = QApplication::activeModalWidget()) {
+            ADD_FAILURE() << "a modal window is still open: " << modal->objectName().toStdString();
+            qobject_cast<QDialog*>(modal.data())->reject();
+        }
+    });
+    return window.Form_Load();
+}
+
+// A window started on a station without tester (as a test may change it), the
+// start-up notices taken.
+struct StartedWindow {
+    explicit StartedWindow(const std::function<void(Settings&)>& change = [](Settings&) {})
+    {
+        t.writeSettings([&change](Settings& s) {
+            s.ComboComport = 0;
+            change(s);
+        });
+        LoadWindow(t, window);
+        t.ui.takeShown();
+    }
+
+    TestProgram t;
+    NameForm window{t.program};
+};
+
+QColor ForeColor(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::WindowText);
+}
+
+} // namespace
+
+TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
+{
+    TestProgram t;
+    NameForm window(t.program);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
+    for (const char* name : {"SelectYourNameLabel", "List1N", "TimeLabel", "WelcomeLabel", "TypeYourNameLabel",
+                             "MoreNameLabel", "NameOrIDTextN", "LastPersonLabel", "StationStatusLabel",
+                             "StationStatusGrid", "LogLabel", "LogGrid"})
+        EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
+    EXPECT_EQ(window.SelectYourNameLabel->geometry(), QRect(0, 5, 601, 25));
+    EXPECT_EQ(ForeColor(*window.SelectYourNameLabel), QColor(0x80, 0, 0));
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(0x80, 0xFF, 0xFF));
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
+
+    QStringList titles;
+    for (QAction* action : window.menuBar()->actions())
+        titles.append(action->text());
+    EXPECT_EQ(titles, (QStringList{"&File", "&Reports", "Setu&p", "&Tools", "&Help"}));
+    EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
+    EXPECT_EQ(window.mnuTools->actions().size(), 13);
+    EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
+    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout"})
+        EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
+    for (const char* notYet : {"mnuDisplayReport", "mnuConfig", "mnuSimpleHelp", "mnuAutoGen"})
+        EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
+}
+
+TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
+{
+    TestProgram t;
+    NameForm window(t.program);
+    QAction* sort = window.menuCommand(QStringLiteral("mnuSortNamesFile"));
+    t.program.settings.NamesDbUsage = 2;
+    window.EnableMenues();
+    EXPECT_FALSE(sort->isEnabled());
+    t.program.settings.NamesDbUsage = 1;
+    t.program.settings.ResultsDbUsage = 1;
+    window.EnableMenues();
+    EXPECT_TRUE(sort->isEnabled());
+    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuDisplayReport"))->isEnabled());
+    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuDirectories"))->isEnabled());
+}
+
+TEST(NameForm, OpeningReportsSetupOrToolsAsksTheAdministratorPassword)
+{
+    StartedWindow started([](Settings& s) {
+        s.AdminPassword = QStringLiteral("kiwi");
+        s.PasswordMinutes = 5;
+    });
+    TestProgram& t = started.t;
+    NameForm& window = started.window;
+    EXPECT_EQ(t.program.passwords.PasswordOK, 0);
+
+    t.ui.answerPassword(QStringLiteral("kiwi"));
+    Q_EMIT window.mnuReports->aboutToShow();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."});
+    EXPECT_EQ(t.program.passwords.PasswordOK, -1);
+    // Given, the password holds for its minutes: the next menu does not ask.
+    Q_EMIT window.mnuTools->aboutToShow();
+    EXPECT_TRUE(t.ui.nothingShown());
+    Q_EMIT window.mnuFile->aboutToShow();
+    Q_EMIT window.mnuHelp->aboutToShow();
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST(NameForm, ExitIsRefusedWithoutTheAdministratorPassword)
+{
+    StartedWindow started([](Settings& s) { s.AdminPassword = QStringLiteral("kiwi"); });
+    TestProgram& t = started.t;
+    NameForm& window = started.window;
+    t.ui.answerPassword(std::nullopt);
+    window.menuCommand(QStringLiteral("mnuExit"))->trigger();
+    t.ui.takeShown();
+    EXPECT_TRUE(window.isVisible());
+    t.ui.answerPassword(QStringLiteral("kiwi"));
+    window.menuCommand(QStringLiteral("mnuExit"))->trigger();
+    t.ui.takeShown();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(NameForm, MinimizeNeedsThePasswordUnlessMinimizingIsAllowed)
+{
+    StartedWindow guarded([](Settings& s) { s.AdminPassword = QStringLiteral("kiwi"); });
+    guarded.t.ui.answerPassword(std::nullopt);
+    guarded.window.menuCommand(QStringLiteral("mnuMinimizw"))->trigger();
+    EXPECT_EQ(guarded.t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."});
+    EXPECT_FALSE(guarded.window.isMinimized());
+
+    StartedWindow allowed([](Settings& s) {
+        s.AdminPassword = QStringLiteral("kiwi");
+        s.AllowMinimize = -1;
+    });
+    allowed.window.menuCommand(QStringLiteral("mnuMinimizw"))->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(allowed.window.isMinimized());
+    EXPECT_TRUE(allowed.t.ui.nothingShown());
+}
+
+TEST(NameForm, TheNamesListShowsTheEmployeesWithTheFirstLineSelected)
+{
+    StartedWindow started;
+    TestProgram& t = started.t;
+    NameForm& window = started.window;
+    const QAbstractItemModel* list = window.List1N->model();
+    ASSERT_EQ(list->rowCount(), 4);
+    EXPECT_EQ(list->index(0, 0).data().toString(), QStringLiteral("     1. Berg, Anna"));
+    EXPECT_EQ(list->index(3, 0).data().toString(), QString());
+    EXPECT_EQ(window.List1N->currentIndex().row(), 0);
+    window.List1N->setCurrentIndex(list->index(2, 0));
+    EXPECT_EQ(t.program.namesList.selectedRow(), 2);
+}
+
+TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdleTick)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.CompanyName = QStringLiteral("Acme");
+        s.ComboComport = 4;
+        s.EmployeeSelectionType = 1;
+        s.ShowLastPerson = -1;
+    });
+    NameForm window(t.program);
+    ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Acme ESD PROTECTION TEST LOG"));
+    EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("PrinterCheckForm")), nullptr);
+
+    for (QWidget* shown : std::initializer_list<QWidget*>{window.TypeYourNameLabel, window.TimeLabel,
+                                                           window.NameOrIDTextN, window.WelcomeLabel,
+                                                           window.MoreNameLabel, window.LastPersonLabel})
+        EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
+    for (QWidget* hidden : std::initializer_list<QWidget*>{window.List1N, window.SelectYourNameLabel,
+                                                            window.StationStatusGrid, window.LogGrid})
+        EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+    EXPECT_EQ(window.TypeYourNameLabel->text(), QStringLiteral("Please type your name"));
+    EXPECT_EQ(window.MoreNameLabel->text(), QStringLiteral("or type badge#"));
+    EXPECT_EQ(window.WelcomeLabel->text(), QStringLiteral("Welcome"));
+    EXPECT_TRUE(window.Comm1->isOpen());
+    EXPECT_EQ(window.Comm1->portNumber(), 4);
+    EXPECT_TRUE(window.Timer2->isEnabled());
+    EXPECT_EQ(window.state.StationsReady, -1);
+
+    const QColor own = ForeColor(*window.TypeYourNameLabel);
+    t.clock.advance(1000);
+    EXPECT_EQ(window.TimeLabel->text(), QStringLiteral("9:00:06 AM   Tuesday, December 15, 2026"));
+    EXPECT_EQ(ForeColor(*window.TypeYourNameLabel), own);
+    t.clock.advance(1000);
+    EXPECT_EQ(ForeColor(*window.TypeYourNameLabel), QColor(208, 0, 0));
+}
+
+TEST(NameForm, ListModeShowsTheNamesListAndBlinksItsPrompt)
+{
+    StartedWindow started;
+    TestProgram& t = started.t;
+    NameForm& window = started.window;
+    EXPECT_FALSE(window.List1N->isHidden());
+    EXPECT_FALSE(window.SelectYourNameLabel->isHidden());
+    EXPECT_TRUE(window.NameOrIDTextN->isHidden());
+    t.clock.advance(2000);
+    EXPECT_EQ(ForeColor(*window.SelectYourNameLabel), QColor(208, 0, 0));
+}
+
+TEST(NameForm, HiddenCardNumbersAreTypedInTheBoxsBackColour)
+{
+    TestProgram t;
+    t.program.settings.DontShowNamesFlag = -1;
+    t.program.settings.HideCardNumbers = -1;
+    NameForm window(t.program);
+    window.ArrangeMainScreen();
+    const QPalette box = window.NameOrIDTextN->palette();
+    EXPECT_EQ(box.color(QPalette::Text), box.color(QPalette::Base));
+    t.program.settings.HideCardNumbers = 0;
+    window.ArrangeMainScreen();
+    EXPECT_EQ(window.NameOrIDTextN->palette().color(QPalette::Text), QColor(Qt::black));
+}
+
+TEST(NameForm, AStationServerShowsTheStationGridsAndLeavesTheLocalPortsClosed)
+{
+    StartedWindow started([](Settings& s) {
+        s.RemoteMeterCount = 3;
+        s.ComboComport = 1;
+        s.BarCodeFlag = 2;
+    });
+    TestProgram& t = started.t;
+    NameForm& window = started.window;
+    window.state.StationsReady = 0;
+    t.program.settings.StationStatus[2] = QStringLiteral("Active");
+    window.OpenRemoteStations();
+
+    EXPECT_FALSE(window.StationStatusGrid->isHidden());
+    EXPECT_FALSE(window.LogGrid->isHidden());
+    EXPECT_FALSE(window.LogLabel->isHidden());
+    EXPECT_TRUE(window.List1N->isHidden());
+    EXPECT_EQ(window.StationStatusGrid->columnCount(), 7);
+    EXPECT_EQ(window.StationStatusGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Readings"));
+    EXPECT_EQ(window.LogGrid->horizontalHeaderItem(8)->text(), QStringLiteral("R foot"));
+    ASSERT_EQ(window.StationStatusGrid->rowCount(), 3);
+    EXPECT_EQ(window.StationStatusGrid->item(0, 1)->text(), QStringLiteral("Station 1"));
+    EXPECT_EQ(window.StationStatusGrid->item(0, 2)->text(), QStringLiteral("Inactive"));
+    EXPECT_EQ(window.StationStatusGrid->item(1, 2), nullptr);
+    EXPECT_FALSE(window.Comm1->isOpen());
+    EXPECT_FALSE(window.ProxComm->isOpen());
+    EXPECT_FALSE(window.Timer2->isEnabled());
+    EXPECT_EQ(window.state.StationsReady, -1);
+}
+
+TEST(NameForm, TheListAndItsPromptFollowTheWindowsSize)
+{
+    TestProgram t;
+    t.program.settings.AllowReduce = -1;
+    NameForm window(t.program);
+    window.show();
+    window.resize(500, 300);
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(window.isMaximized());
+    // 15 twips to a pixel: the list is 370 twips narrower and 1120 twips lower than the window.
+    const QSize frame = window.frameGeometry().size();
+    EXPECT_EQ(window.List1N->width(), qRound((frame.width() * 15 - 370) / 15.0));
+    EXPECT_EQ(window.List1N->height(), qRound((frame.height() * 15 - 1120) / 15.0));
+    EXPECT_EQ(window.SelectYourNameLabel->width(), qRound((frame.width() * 15 - 100) / 15.0));
+}
+
+TEST(NameForm, WithoutThePasswordAReducedWindowIsMaximisedAgain)
+{
+    for (const qint16 passwordOK : {qint16(0), qint16(-1)}) {
+        TestProgram t;
+        t.program.passwords.PasswordOK = passwordOK;
+        NameForm window(t.program);
+        window.show();
+        window.resize(500, 300);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(window.isMaximized(), passwordOK == 0);
+    }
+}
+
+TEST(NameForm, AboutShowsTheTitleFormModally)
+{
+    TestProgram t;
+    NameForm window(t.program);
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        auto* title = qobject_cast<TitleForm*>(QApplication::activeModalWidget());
+        shown = title != nullptr;
+        if (title)
+            title->Command1->click();
+    });
+    window.menuCommand(QStringLiteral("mnuAbout"))->trigger();
+    EXPECT_TRUE(shown);
+}
+
+TEST(NameForm, OnlyFileExitClosesTheWindow)
+{
+    StartedWindow started;
+    NameForm& window = started.window;
+    window.close();
+    EXPECT_TRUE(window.isVisible()) << "the window has no close box";
+    window.menuCommand(QStringLiteral("mnuExit"))->trigger();
+    EXPECT_FALSE(window.isVisible());
+}

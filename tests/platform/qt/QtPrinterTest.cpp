@@ -1,0 +1,117 @@
+#include "platform/qt/QtPrinter.h"
+
+#include <QDir>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString NoDefaultPrinter()
+{
+    return QString();
+}
+
+// What one of poppler's tools says about a PDF.
+QString Poppler(const QString& tool, QStringList arguments)
+{
+    QProcess process;
+    process.start(tool, arguments);
+    if (!process.waitForFinished() || process.exitCode() != 0) {
+        ADD_FAILURE() << tool.toStdString() << " could not read " << arguments.join(u' ').toStdString();
+        return QString();
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QString PdfText(const QString& path)
+{
+    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+}
+
+int PdfPageCount(const QString& path)
+{
+    const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
+    const qsizetype at = info.indexOf(QStringLiteral("Pages:"));
+    return at < 0 ? -1 : info.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
+}
+
+QStringList PrintedFiles(const QTemporaryDir& directory)
+{
+    return QDir(directory.filePath(QStringLiteral("Prints"))).entryList(QDir::Files, QDir::Name);
+}
+
+} // namespace
+
+TEST(QtPrinter, WithoutASystemPrinterEachCopyOfAJobBecomesAPdfFileOfItsOwn)
+{
+    QTemporaryDir directory;
+    QtPrinter printer(directory.path(), NoDefaultPrinter);
+    EXPECT_FALSE(printer.deviceName().isEmpty());
+    EXPECT_FALSE(printer.fontName().isEmpty());
+    EXPECT_GT(printer.fontSize(), 0);
+
+    printer.beginDocument(QStringLiteral("Monthly report / March"), 2);
+    EXPECT_TRUE(printer.printLine(QStringLiteral("ESD FOOTWEAR TEST")));
+    EXPECT_TRUE(printer.printLine(QStringLiteral("   PASS")));
+    ASSERT_TRUE(printer.endDocument()) << printer.errorText().toStdString();
+    printer.printLine(QStringLiteral("second job"));
+    ASSERT_TRUE(printer.endDocument()) << printer.errorText().toStdString();
+
+    const QStringList files = PrintedFiles(directory);
+    ASSERT_EQ(files.size(), 3) << files.join(u' ').toStdString();
+    EXPECT_EQ(files.filter(QStringLiteral("Monthly_report_March")).size(), 2);
+    for (const QString& file : files.filter(QStringLiteral("Monthly_report_March"))) {
+        const QString text = PdfText(directory.filePath(QStringLiteral("Prints/") + file));
+        EXPECT_TRUE(text.contains(QStringLiteral("ESD FOOTWEAR TEST"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("PASS"))) << text.toStdString();
+    }
+}
+
+TEST(QtPrinter, EndingWhenNothingWasPrintedOrAfterAnAbortWritesNoFile)
+{
+    QTemporaryDir directory;
+    QtPrinter printer(directory.path(), NoDefaultPrinter);
+    EXPECT_TRUE(printer.endDocument());
+    printer.printLine(QStringLiteral("Name: Berg Anna"));
+    printer.abortDocument();
+    EXPECT_TRUE(printer.endDocument());
+    EXPECT_TRUE(PrintedFiles(directory).isEmpty());
+}
+
+TEST(QtPrinter, RefusedFontsAndSizesKeepTheFontInForce)
+{
+    QTemporaryDir directory;
+    QtPrinter printer(directory.path(), NoDefaultPrinter);
+    ASSERT_TRUE(printer.setFontName(QStringLiteral("Courier")));
+    ASSERT_TRUE(printer.setFontSize(7.5));
+    EXPECT_FALSE(printer.setFontName(QStringLiteral("  ")));
+    EXPECT_FALSE(printer.setFontSize(0));
+    EXPECT_FALSE(printer.setFontSize(-3));
+    EXPECT_EQ(printer.fontName(), QStringLiteral("Courier"));
+    EXPECT_EQ(printer.fontSize(), 7.5);
+}
+
+TEST(QtPrinter, AFullPageBreaksOntoTheNextAndNewPageBreaksAtOnce)
+{
+    PrintDocument document;
+    document.fontName = QStringLiteral("Courier New");
+    document.fontSize = 10;
+    document.pages.emplace_back();
+    for (int line = 1; line <= 150; ++line)
+        document.pages.back().append(QStringLiteral("line %1").arg(line));
+    document.pages.push_back({QStringLiteral("after the break")});
+
+    QTemporaryDir directory;
+    const QString path = directory.filePath(QStringLiteral("long.pdf"));
+    {
+        QPdfWriter writer(path);
+        ASSERT_TRUE(PaintPrintDocument(document, writer));
+    }
+    // 150 lines of 10 points need three A4 pages, and the explicit break a fourth.
+    EXPECT_EQ(PdfPageCount(path), 4);
+    const QString text = PdfText(path);
+    EXPECT_TRUE(text.contains(QStringLiteral("line 150"))) << text.toStdString();
+}
