@@ -141,6 +141,7 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
 
     program.passwords.PasswordOK = 0;
     state.StationsReady = 0;
+    program.test.LoggingExit = 0;
 
     host.showPrinterCheckForm();
     RunStep([&] { ProbeDefaultPrinter(program); });
@@ -167,6 +168,7 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     state.SelectLabelColor = NameFormDesign::SelectYourNameLabelForeColor;
     state.TypeLabelColor = NameFormDesign::TypeYourNameLabelForeColor;
     state.PromptBlinkColor = NameFormDesign::PromptBlinkColor;
+    program.test.TestWindowClosed = -1;
     RunStep([&] { host.EnableMenues(); });
     if (s.NamesDbUsage == 3)
         RunStep([&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });

@@ -72,8 +72,10 @@ struct CurrentTest {
     QString RightFootStatus;
 
     // Of the test window.
-    qint32 LastTestedEmployee = -1;
+    qint32 LastTestedEmployee = -1;  // the row of the last test window's employee
     QDateTime LastTestWindowClose;
+    qint16 TestWindowClosed = -1;    // -1 after a test window closed; the names list clears it
+    qint16 LoggingExit = 0;          // -1 once the closing window logs an exit line
 
     // While the outcome steps of a judged reply run (see TestOutcomeScope).
     int outcomeDepth = 0;

@@ -11,6 +11,7 @@
 #include "settings/PasswordGate.h"
 #include "settings/Program.h"
 #include "settings/forms/FormDesign.h"
+#include "teststation/forms/TestWindows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -81,6 +82,7 @@ NameForm::NameForm(Program& program, QWidget* parent)
 
     Timer2->setInterval(NameFormDesign::Timer2Interval);
     Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
+    testWindows_ = std::make_unique<TestWindows>(program_, *Comm1, *this);
 }
 
 NameForm::~NameForm() = default;
@@ -182,6 +184,11 @@ void NameForm::buildMenus()
 QAction* NameForm::menuCommand(const QString& control) const
 {
     return menuCommands_.value(control);
+}
+
+TestWindowHost& NameForm::testWindowHost()
+{
+    return *testWindows_;
 }
 
 StartUpOutcome NameForm::Form_Load()

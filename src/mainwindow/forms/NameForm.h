@@ -17,6 +17,8 @@ class QListView;
 class QMenu;
 class QTableWidget;
 class SerialPort;
+class TestWindowHost;
+class TestWindows;
 class Timer;
 struct Program;
 
@@ -41,6 +43,10 @@ public:
 
     // The menu command or title of a control name, e.g. "mnuExit".
     QAction* menuCommand(const QString& control) const;
+
+    // The test windows that StartEmployeeTest opens over this window.
+    TestWindows& testWindows() { return *testWindows_; }
+    TestWindowHost& testWindowHost();
 
     MainWindowState state;
 
@@ -101,6 +107,8 @@ private:
     MainScreenGeometry geometry_;
     QHash<QString, QAction*> menuCommands_;
     std::unique_ptr<PrinterCheckForm> printerCheckForm_;
+    // After Comm1, whose reception it holds.
+    std::unique_ptr<TestWindows> testWindows_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
     bool shutDown_ = false;

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class CartoonForm;
+class PressForm;
+class QGroupBox;
+class QLabel;
+class QMainWindow;
+class QPushButton;
+class SerialPort;
+class SimForm;
+class TesterReception;
+class Timer;
+struct Program;
+struct TestInstruction;
+struct TestOutcome;
+
+// The test window: who is testing, the limits that apply, which straps are
+// required, what to do, what the tester sent and, once judged, the result of
+// each strap. It bounds the test with its close timer, gathers the reply with
+// the reception, and after a judged reply runs the outcome steps: verdict
+// signal, log line, result pictures, texts, pass tag, stay or retest.
+class RS232Form final : public QWidget {
+    Q_OBJECT
+
+public:
+    RS232Form(Program& program, SerialPort& testerPort, TesterReception& reception, PressForm& pressForm,
+              CartoonForm& cartoonForm, SimForm& simForm, QMainWindow& mainWindow);
+    ~RS232Form() override;
+
+    // Loads the window for CurrentEmployee and shows it; one still open closes first.
+    void showTestWindow();
+    bool isLoaded() const { return loaded_; }
+    // Closes it as Cancel does; while outcome steps run, as soon as they end.
+    void requestClose();
+
+    // Ready for a new reply: the tester's input dropped, nothing gathered.
+    void ClearTesterInput();
+    // The judge of the reply in TesterBuffer, and the outcome steps after it.
+    void JudgeMeterReading();
+
+    // The leave editor of the administration windows, shown modally from the
+    // window; until there is one, VacationBut stays disabled.
+    std::function<void()> showLeaveEditor;
+
+    QGroupBox* OperatorFrame;
+    QLabel* Label104;
+    QLabel* NameLabel;
+    QLabel* Label105;
+    QLabel* DateLabel;
+    QLabel* Label106;
+    QLabel* TimeLabel;
+    QLabel* Label107;
+    QLabel* WristUsedLabel;
+    QLabel* Label108;
+    QLabel* FootUsedLabel;
+    QLabel* Label109;
+    QLabel* WristLoLabel;
+    QLabel* Label110;
+    QLabel* FootLoLabel;
+    QLabel* Label111;
+    QLabel* WristHiLabel;
+    QLabel* Label112;
+    QLabel* FootHiLabel;
+    QGroupBox* ActionFrame;
+    QLabel* InsTitleLabel;
+    QLabel* InsLabel;
+    QLabel* Label121;
+    QLabel* RSinLabel;
+    QGroupBox* ResultsFrame;
+    QLabel* Label141;
+    QLabel* Label142;
+    QLabel* Label143;
+    QLabel* WristResultLabel;
+    QLabel* LeftResultLabel;
+    QLabel* RightResultLabel;
+    QLabel* OtherStrapLabel;
+    QPushButton* CancelButton;
+    QPushButton* VacationBut;
+    QPushButton* PasswordBut;
+
+    std::unique_ptr<Timer> BlinkIfOkToTestTimer;
+    std::unique_ptr<Timer> LeaveFormTimer;
+    std::unique_ptr<Timer> Timer1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void Form_Load();
+    void PrepareForReply();
+    void Form_Unload();
+    void showJudgedLabels(const TestOutcome& outcome);
+    void ShowTestInstruction(const TestInstruction& instruction);
+    void followUp(const TestOutcome& outcome);
+    void retest();
+    void CancelButton_Click();
+    void PasswordBut_Click();
+    void VacationBut_Click();
+    void LeaveFormTimer_Timer();
+    void rename();
+    // Runs the dialog with the close timer stopped, then gives it its full interval again.
+    void withCloseTimerPaused(const std::function<void()>& dialog);
+
+    Program& program_;
+    SerialPort& testerPort_;
+    TesterReception& reception_;
+    PressForm& pressForm_;
+    CartoonForm& cartoonForm_;
+    SimForm& simForm_;
+    QMainWindow& mainWindow_;
+    bool loaded_ = false;
+    // One a load, so a close asked for during one test never closes the next.
+    int session_ = 0;
+};

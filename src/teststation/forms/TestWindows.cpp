@@ -1,0 +1,52 @@
+#include "teststation/forms/TestWindows.h"
+
+#include "settings/Program.h"
+#include "teststation/forms/CartoonForm.h"
+#include "teststation/forms/PressForm.h"
+#include "teststation/forms/RS232Form.h"
+#include "teststation/forms/SimForm.h"
+
+#include <QMainWindow>
+#include <QPushButton>
+
+TestWindows::TestWindows(Program& program, SerialPort& testerPort, QMainWindow& mainWindow)
+    : program_(program),
+      reception_(program, testerPort),
+      pressForm_(new PressForm(program, &mainWindow)),
+      cartoonForm_(new CartoonForm(program, &mainWindow)),
+      simForm_(new SimForm(program, &mainWindow)),
+      testWindow_(new RS232Form(program, testerPort, reception_, *pressForm_, *cartoonForm_, *simForm_, mainWindow))
+{
+    cartoonForm_->placeBeside(*pressForm_, *testWindow_);
+    simForm_->judge = [this] { testWindow_->JudgeMeterReading(); };
+    simForm_->closeTestWindow = [this] { closeTestWindow(); };
+}
+
+// The reception lets go of the test window's timers before the window goes.
+TestWindows::~TestWindows()
+{
+    reception_.detachTestWindow();
+    delete testWindow_;
+    delete simForm_;
+    delete cartoonForm_;
+    delete pressForm_;
+}
+
+void TestWindows::openTestWindows()
+{
+    cartoonForm_->Form_Unload();
+    pressForm_->showPrompt();
+    testWindow_->showTestWindow();
+    testWindow_->ClearTesterInput();
+    testWindow_->ClearTesterInput();
+    testWindow_->activateWindow();
+    testWindow_->CancelButton->setFocus();
+    if (program_.settings.Simulation == -1)
+        simForm_->showSimulator();
+}
+
+void TestWindows::closeTestWindow()
+{
+    if (testWindow_->isLoaded())
+        testWindow_->requestClose();
+}

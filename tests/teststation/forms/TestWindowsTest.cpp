@@ -1,0 +1,407 @@
+#include "teststation/forms/TestWindows.h"
+
+#include "mainwindow/forms/NameForm.h"
+#include "platform/PasswordHash.h"
+#include "settings/NamesFile.h"
+#include "teststation/TestStation.h"
+#include "teststation/TesterProtocol.h"
+#include "teststation/forms/CartoonForm.h"
+#include "teststation/forms/PressForm.h"
+#include "teststation/forms/RS232Form.h"
+#include "teststation/forms/SimForm.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Step = FakeSerialPort::Step;
+
+const QString passReply = ReplyLine("05.67", "OK", "30.12", "OK", "45.45");
+const QString oskarLogStart = QStringLiteral("Lind, Oskar         , 100-1002           , 12-15-2026, ");
+
+QColor BackColor(const QWidget& widget)
+{
+    return widget.palette().color(QPalette::Window);
+}
+
+void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QKeyEvent press(QEvent::KeyPress, key, modifiers);
+    QApplication::sendEvent(&widget, &press);
+}
+
+// A test point with the main window and its test windows on the fake tester
+// port, three employees loaded, and Lind, Oskar (row 1, the tester's limits,
+// both straps required) about to test.
+class TestWindowsTest : public testing::Test {
+protected:
+    TestWindowsTest()
+    {
+        Settings& s = t.program.settings;
+        s.CompanyName = QStringLiteral("Norrvik Works");
+        s.ComboComport = 1;
+        s.GoodReadingSeconds = 5;
+        s.NoMonitorFlag = 0;
+        s.SecondsToRetest = 3;
+        s.TestTimeoutSecs = 20;
+        t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
+        EXPECT_TRUE(LoadNamesFile(t.program));
+        t.program.employees.CurrentEmployee = 1;
+    }
+
+    void start() { StartEmployeeTest(t.program, window.testWindowHost()); }
+    FakeSerialPort& tester() { return *t.serialPorts.ports().front(); }
+    QStringList logLines() const { return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
+    TestStation t;
+    NameForm window{t.program};
+    TestWindows& windows = window.testWindows();
+    RS232Form& form = windows.testWindow();
+    PressForm& press = windows.pressForm();
+    CartoonForm& cartoon = windows.cartoonForm();
+    SimForm& sim = windows.simForm();
+};
+
+TEST_F(TestWindowsTest, ATestRunsFromStartToTheCloseAfterTheGoodReadingStay)
+{
+    Settings& s = t.program.settings;
+    s.TagType = 1;
+    s.LogExitTime = -1;
+    s.BlinkLedIfOkToTest = -1;
+    t.writeFile(QStringLiteral("ZEBRA.TXT"), ReadTestData(QStringLiteral("teststation/ZEBRA.TXT")));
+    start();
+
+    // The window as loaded.
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Norrvik Works ESD Protection Test Results"));
+    EXPECT_EQ(form.NameLabel->text(), QStringLiteral("Lind, Oskar"));
+    EXPECT_EQ(form.DateLabel->text(), QStringLiteral("12-15-2026"));
+    EXPECT_EQ(form.TimeLabel->text(), QStringLiteral("09:00:00"));
+    EXPECT_EQ(form.WristLoLabel->text(), QStringLiteral("DipSw"));
+    EXPECT_EQ(form.FootHiLabel->text(), QStringLiteral("DipSw"));
+    EXPECT_EQ(form.WristUsedLabel->text(), QStringLiteral("Required"));
+    EXPECT_EQ(form.InsLabel->text(),
+              QStringLiteral("Please plug in wrist strap, Step on foot plate, Press and hold the button."));
+    EXPECT_EQ(BackColor(*form.InsLabel), QColor(255, 128, 0));
+    EXPECT_EQ(form.CancelButton->text(), QStringLiteral("Cancel"));
+    EXPECT_FALSE(form.OtherStrapLabel->isVisible());
+    EXPECT_FALSE(form.PasswordBut->isVisible());
+    EXPECT_TRUE(press.isVisible());
+    EXPECT_FALSE(sim.isVisible());
+    EXPECT_EQ(t.program.test.AcceptTesterInput, 1);
+    EXPECT_EQ(t.program.test.LastTestedEmployee, 1);
+    EXPECT_FALSE(window.centralWidget()->isEnabled());
+    EXPECT_TRUE(tester().isOpen());
+    EXPECT_TRUE(tester().dtr());
+    EXPECT_EQ(tester().lineSettings(), QStringLiteral("9600,N,7,1"));
+
+    // Waiting: the keep-alive every half second.
+    tester().clearTimeline();
+    t.clock.advance(1000);
+    EXPECT_EQ(tester().written(), (TesterKeepAliveText + TesterKeepAliveText).toLatin1());
+
+    // The reply, in two pieces.
+    tester().clearTimeline();
+    const qint64 replyAt = t.clock.elapsed();
+    tester().receive(passReply.left(30).toLatin1());
+    EXPECT_EQ(form.RSinLabel->text(), passReply.left(30));
+    t.clock.advance(200);
+    tester().receive(passReply.mid(30).toLatin1());
+
+    // The verdict byte, then DTR low for the pass pulse.
+    const std::vector<FakeSerialPort::Record>& line = tester().timeline();
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.front().step, Step::Write);
+    EXPECT_EQ(line.front().bytes, QByteArray(1, char(0xFF)));
+    EXPECT_EQ(line.front().at, replyAt + 200);
+    EXPECT_EQ(tester().lastDtrLowTime(), 41);
+    EXPECT_TRUE(tester().dtr());
+
+    EXPECT_EQ(form.RSinLabel->text(), passReply);
+    EXPECT_EQ(form.WristResultLabel->text(), QStringLiteral("  OK     = 5.67 Meg"));
+    EXPECT_EQ(form.LeftResultLabel->text(), QStringLiteral("  OK     = 30.12 Meg"));
+    EXPECT_EQ(form.RightResultLabel->text(), QStringLiteral("  OK     = 45.45 Meg"));
+    EXPECT_EQ(form.WristLoLabel->text(), QStringLiteral(" .75 Meg"));
+    EXPECT_EQ(form.WristHiLabel->text(), QStringLiteral(" 10 Meg"));
+    EXPECT_EQ(form.FootHiLabel->text(), QStringLiteral("100 Meg"));
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.InsLabel->text(),
+              QStringLiteral("Readings OK thank you.  Please press the Enter key or click on Cancel."));
+    EXPECT_EQ(BackColor(*form.InsLabel), QColor(0, 255, 0));
+    EXPECT_EQ(BackColor(*form.InsTitleLabel), QColor(0, 255, 0));
+    EXPECT_EQ(t.ui.beeps(), 0);
+    EXPECT_FALSE(cartoon.isVisible());
+    EXPECT_FALSE(press.isVisible());
+    // Tester text is taken again, not judged.
+    EXPECT_EQ(t.program.test.AcceptTesterInput, 1);
+
+    EXPECT_EQ(logLines(), QStringList{oskarLogStart + QStringLiteral("09:00:01, Wok, Lok, Rok, 05.67, 30.12, 45.45")});
+    ASSERT_EQ(t.printer.documents().size(), 1u);
+    EXPECT_EQ(t.printer.documents().front().lines().at(2), QStringLiteral("Name:Oskar Lind OK"));
+
+    // The result stays five seconds, then the window closes.
+    t.clock.advance(4999);
+    EXPECT_TRUE(form.isVisible());
+    t.clock.advance(1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(t.program.test.AcceptTesterInput, 0);
+    EXPECT_EQ(t.program.test.TestWindowClosed, -1);
+    EXPECT_EQ(t.program.test.LastTestWindowClose, t.clock.now());
+    EXPECT_TRUE(window.centralWidget()->isEnabled());
+    // A reply came: no exit line.
+    EXPECT_EQ(logLines().size(), 1);
+    EXPECT_EQ(t.clock.runningTimerCount(), 0);
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST_F(TestWindowsTest, ASimulatedTestRunsEndToEndWithoutATester)
+{
+    Settings& s = t.program.settings;
+    s.Simulation = -1;
+    s.TagType = 2;
+    s.LogExitTime = -1;
+    start();
+    ASSERT_TRUE(sim.isVisible());
+    EXPECT_EQ(sim.windowTitle(), QStringLiteral("Simulate Test Button Press"));
+    EXPECT_EQ(sim.WristText->text(), QStringLiteral("5.67"));
+    EXPECT_TRUE(t.serialPorts.ports().front()->timeline().empty());
+
+    sim.RightText->setText(QStringLiteral("40.45"));
+    sim.SimulateBut->click();
+    EXPECT_FALSE(sim.isVisible());
+    EXPECT_EQ(form.RSinLabel->text(),
+              QStringLiteral("W=05.67M=OK, L=30.12M=--, R=40.45M=--, 00.50M<W<10.00M, 00.75M<F<50.00M"));
+    // Both straps are required: the feet are judged although the switch measured the wrist.
+    EXPECT_EQ(form.RightResultLabel->text(), QStringLiteral("  OK     = 40.45 Meg"));
+    EXPECT_EQ(form.WristLoLabel->text(), QStringLiteral(" .5 Meg"));
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("OK"));
+    EXPECT_EQ(logLines(), QStringList{oskarLogStart + QStringLiteral("09:00:00, Wok, Lok, Rok, 05.67, 30.12, 40.45")});
+    ASSERT_EQ(t.printer.documents().size(), 1u);
+    EXPECT_EQ(t.printer.documents().front().lines(),
+              (QStringList{"ESD FOOTWEAR TEST", "   PASS", "09:00:00 12/15/26", "Oskar Lind", "", ""}));
+    EXPECT_TRUE(t.serialPorts.ports().front()->timeline().empty());
+
+    t.clock.advance(5000);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(sim.isVisible());
+    EXPECT_EQ(logLines().size(), 1);
+}
+
+TEST_F(TestWindowsTest, AFailureShowsThePicturesAndPreparesARetest)
+{
+    t.program.settings.Simulation = -1;
+    start();
+    sim.FootOption->setChecked(true);
+    sim.LeftText->setText(QStringLiteral("0.3"));
+    sim.RightText->setText(QStringLiteral("30"));
+    sim.SimulateBut->click();
+
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("Left Foot Low"));
+    EXPECT_EQ(form.InsLabel->text(), QStringLiteral("Left heel is low.  Check and try again."));
+    EXPECT_EQ(BackColor(*form.InsLabel), QColor(255, 0, 0));
+    EXPECT_EQ(form.InsLabel->font().pointSizeF(), 12);
+    EXPECT_EQ(t.ui.beeps(), 9);
+    EXPECT_EQ(form.LeftResultLabel->text(), QStringLiteral("**LOW** = .3 Meg"));
+    EXPECT_TRUE(cartoon.isVisible());
+    EXPECT_TRUE(press.isVisible());
+    EXPECT_TRUE(sim.isVisible());
+    EXPECT_EQ(t.program.test.ReadingDone, 0);
+    EXPECT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(t.printer.documents().empty());
+
+    // Only the left foot blinks, starting with its OK picture.
+    EXPECT_FALSE(cartoon.ImageLOK->isHidden());
+    t.clock.advance(500);
+    EXPECT_FALSE(cartoon.ImageLOK->isHidden());
+    t.clock.advance(500);
+    EXPECT_TRUE(cartoon.ImageLOK->isHidden());
+    EXPECT_FALSE(cartoon.ImageLLO->isHidden());
+    EXPECT_FALSE(cartoon.ImageWOK->isHidden());
+    EXPECT_FALSE(cartoon.ImageROK->isHidden());
+
+    // No new reply within the retest time: the window closes three seconds after the judgment.
+    t.clock.advance(1999);
+    EXPECT_TRUE(form.isVisible());
+    t.clock.advance(1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(cartoon.isVisible());
+}
+
+TEST_F(TestWindowsTest, ACommunicationFailureSendsNothingAndAsksForARetest)
+{
+    start();
+    tester().clearTimeline();
+    tester().receive(passReply.left(40).toLatin1());
+    t.clock.advance(2000);
+    EXPECT_TRUE(tester().written().isEmpty());
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("Communications failure"));
+    EXPECT_EQ(form.WristResultLabel->text(), QStringLiteral("    -    "));
+    EXPECT_EQ(t.ui.beeps(), 9);
+    EXPECT_FALSE(cartoon.isVisible());
+    EXPECT_TRUE(press.isVisible());
+    EXPECT_EQ(logLines(), QStringList{oskarLogStart + QStringLiteral("09:00:02, ComFail,  *,  *,  *,  *,  *")});
+
+    // The retest judges the next reply afresh.
+    tester().receive(passReply.toLatin1());
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("OK"));
+    EXPECT_EQ(logLines().size(), 2);
+}
+
+TEST_F(TestWindowsTest, ClosingBeforeAnyReplyLogsTheExitAndDropsDtrForOfflineTesting)
+{
+    t.program.settings.LogExitTime = -1;
+    t.program.settings.AllowOfflineTesting = -1;
+    start();
+    t.clock.advance(19999);
+    EXPECT_TRUE(form.isVisible());
+    t.clock.advance(1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(logLines(), QStringList{oskarLogStart + QStringLiteral("09:00:20, Out,  *,  *,    *,    *,    *")});
+    EXPECT_EQ(t.program.test.LoggingExit, -1);
+    EXPECT_FALSE(tester().dtr());
+}
+
+TEST_F(TestWindowsTest, AReplyThatStopsArrivingClosesTheWindowAfterTheRetestTimeUnjudged)
+{
+    t.program.settings.LogExitTime = -1;
+    t.program.settings.SecondsToRetest = 1;
+    start();
+    tester().receive(passReply.left(50).toLatin1());
+    t.clock.advance(1000);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(logLines().isEmpty());
+}
+
+TEST_F(TestWindowsTest, ClosingKeysAndTheOnesThatDoNotClose)
+{
+    start();
+    const std::pair<int, Qt::KeyboardModifiers> staying[] = {
+        {Qt::Key_Tab, Qt::NoModifier},
+        {Qt::Key_F2, Qt::NoModifier},
+        {Qt::Key_5, Qt::KeypadModifier},
+        {Qt::Key_Shift, Qt::ShiftModifier},
+    };
+    for (const auto& [key, modifiers] : staying) {
+        PressKey(*form.CancelButton, key, modifiers);
+        EXPECT_TRUE(form.isLoaded()) << key;
+    }
+    PressKey(*form.CancelButton, Qt::Key_Escape);
+    EXPECT_FALSE(form.isLoaded());
+
+    start();
+    PressKey(*form.CancelButton, Qt::Key_K);
+    EXPECT_FALSE(form.isLoaded());
+    start();
+    form.CancelButton->click();
+    EXPECT_FALSE(form.isLoaded());
+}
+
+TEST_F(TestWindowsTest, F1RenamesTheRecordAndClosesTheWindow)
+{
+    t.program.settings.UnknownIdFlags = 5;
+    start();
+    t.ui.answerMessageBox(MessageResult::Yes);
+    t.ui.answerInput(QStringLiteral("Odile Brandt"));
+    PressKey(*form.CancelButton, Qt::Key_F1);
+    t.ui.takeShown();
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(t.employee(1).EmployeeFullName, QStringLiteral("Brandt, Odile"));
+}
+
+TEST_F(TestWindowsTest, AClosingAskedForDuringTheVerdictPulseWaitsForTheOutcomeSteps)
+{
+    start();
+    tester().clearTimeline();
+    // Cancel pressed 20 ms into the verdict signal, the next badge's close too.
+    t.clock.schedule(20, [this] {
+        form.CancelButton->click();
+        windows.closeTestWindow();
+    });
+    tester().receive(passReply.toLatin1());
+    EXPECT_EQ(tester().lastDtrLowTime(), 41);
+    EXPECT_EQ(logLines().size(), 1);
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_EQ(t.clock.runningTimerCount(), 0);
+}
+
+TEST_F(TestWindowsTest, ChangingThePasswordPausesTheCloseTimer)
+{
+    t.program.settings.AskPasswordEachTest = -1;
+    start();
+    EXPECT_TRUE(form.PasswordBut->isVisible());
+    t.clock.advance(15000);
+    t.ui.answerPassword(QStringLiteral("Tulip"));
+    t.ui.answerPassword(QStringLiteral("Tulip"));
+    form.PasswordBut->click();
+    t.ui.takeShown();
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("Tulip"), t.employee(1).EmployeePassword));
+    // The full time-out counts again from the dialog's end.
+    t.clock.advance(19999);
+    EXPECT_TRUE(form.isLoaded());
+    t.clock.advance(1);
+    EXPECT_FALSE(form.isLoaded());
+}
+
+TEST_F(TestWindowsTest, TheLeaveButtonWaitsForTheLeaveEditor)
+{
+    t.program.settings.AllowVacationChange = -1;
+    start();
+    EXPECT_TRUE(form.VacationBut->isVisible());
+    EXPECT_FALSE(form.VacationBut->isEnabled());
+    form.requestClose();
+
+    // Given an editor, it opens behind the vacation password with the close timer stopped.
+    t.program.settings.VacationPassword = HashPassword(QStringLiteral("Tulip"));
+    int opened = 0;
+    form.showLeaveEditor = [&] {
+        ++opened;
+        EXPECT_FALSE(form.LeaveFormTimer->isEnabled());
+        t.clock.advance(60000);
+    };
+    start();
+    ASSERT_TRUE(form.VacationBut->isEnabled());
+    t.ui.answerPassword(QStringLiteral("Rose"));
+    t.ui.answerMessageBox(MessageResult::Cancel);
+    form.VacationBut->click();
+    EXPECT_EQ(opened, 0);
+    t.ui.answerPassword(QStringLiteral("Tulip"));
+    form.VacationBut->click();
+    t.ui.takeShown();
+    EXPECT_EQ(opened, 1);
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_TRUE(form.LeaveFormTimer->isEnabled());
+}
+
+TEST_F(TestWindowsTest, AnEmployeeWhoWearsNeitherStrapSeesTheSwitchLine)
+{
+    t.employee(1).WristRequired = 0;
+    t.employee(1).FootRequired = 0;
+    start();
+    EXPECT_TRUE(press.Label166->isHidden());
+    EXPECT_TRUE(press.Label167->isHidden());
+    EXPECT_FALSE(press.Label168->isHidden());
+    EXPECT_FALSE(press.Label169->isHidden());
+    EXPECT_EQ(press.Label168->text(), QStringLiteral("Select rocker switch position"));
+    EXPECT_EQ(press.windowTitle(), QStringLiteral("Press Button"));
+    EXPECT_EQ(form.WristUsedLabel->text(), QStringLiteral("if switch"));
+}
+
+TEST_F(TestWindowsTest, EscapeInTheSimulatorClosesTheTestWindow)
+{
+    t.program.settings.Simulation = -1;
+    start();
+    PressKey(*sim.SimulateBut, Qt::Key_Escape);
+    EXPECT_FALSE(form.isLoaded());
+    EXPECT_FALSE(sim.isVisible());
+}
+
+} // namespace
