@@ -74,6 +74,8 @@ struct CurrentTest {
     // Of the test window.
     qint32 LastTestedEmployee = -1;
     QDateTime LastTestWindowClose;
+    // -1 after a test window closed, until the names list takes a key.
+    qint16 TestWindowClosed = -1;
 
     // While the outcome steps of a judged reply run (see TestOutcomeScope).
     int outcomeDepth = 0;
