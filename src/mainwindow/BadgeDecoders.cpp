@@ -125,7 +125,11 @@ std::optional<QString> Hid5352HexText(const QByteArray& reading)
 {
     if (reading.isEmpty() || !IsLineEnd(reading.back()))
         return std::nullopt;
-    QString text = TrimBlanks(Text(reading)).toString();
+    // A line end first is the end of the reading before, which came in an event of its own.
+    qsizetype start = 0;
+    while (start < reading.size() && IsLineEnd(reading[start]))
+        ++start;
+    QString text = TrimBlanks(Text(reading.sliced(start))).toString();
     for (int i = 0; i < 2 && !text.isEmpty() && text.back().unicode() < 34; ++i)
         text.chop(1);
     return text;

@@ -40,8 +40,9 @@ struct StationGeneralRS232Reading {
 };
 StationGeneralRS232Reading ReadStationGeneralRS232(const QByteArray& reading);
 
-// The hex text of an HID 5352 reading: trimmed, with up to two trailing characters
-// below code 34 removed; nullopt while the reading does not end with a line end.
+// The hex text of an HID 5352 reading: without the line ends left of the reading
+// before, trimmed, with up to two trailing characters below code 34 removed;
+// nullopt while the reading does not end with a line end.
 std::optional<QString> Hid5352HexText(const QByteArray& reading);
 
 // The hex text of a Casi-Rusco reading, one digit per 4 bit bytes (a byte of 248 or

@@ -1,23 +1,12 @@
 #include "mainwindow/BadgeDecoders.h"
 
+#include "BadgeFrames.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 
 namespace {
-
-// A Casi-Rusco frame: one ignored byte, the 19 bits of each half (most significant
-// first) as bit bytes, then filler up to the given length.
-QByteArray CasiFrame(qint64 high, qint64 low, qsizetype length = 44)
-{
-    QByteArray frame(1, '\x01');
-    for (const qint64 half : {high, low})
-        for (int bit = 18; bit >= 0; --bit)
-            frame += (half >> bit) & 1 ? '\xF8' : '\x10';
-    while (frame.size() < length)
-        frame += '\x10';
-    return frame;
-}
 
 using GeneralState = GeneralRS232Reading::State;
 
@@ -97,6 +86,7 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
         {"1A2B3C\r\n", 0, 32, 1715004},  // a field longer than the text takes it all
         {" 1A2B\r\n", 0, 16, 0x1A2B},
         {"1A:?\r", 0, 16, 0x1AAF},  // ":" to "?" stand for 10 to 15
+        {"\n1A2B\r\n", 0, 16, 0x1A2B},  // the line feed of the reading before
     };
     for (const Case& c : cases) {
         const std::optional<QString> hex = Hid5352HexText(c.reading);
