@@ -26,7 +26,7 @@ install_missing_packages() {
 }
 
 build_project() {
-    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build "$build"
 }
 
