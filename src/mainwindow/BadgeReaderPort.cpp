@@ -1,35 +1,97 @@
 #include "mainwindow/BadgeReaderPort.h"
 
-#include "platform/SerialPort.h"
-#include "settings/Settings.h"
+#include "mainwindow/BadgeReadings.h"
+#include "platform/Clock.h"
+#include "settings/Program.h"
 
-void OpenProxComPort(const Settings& settings, SerialPort& proxComm)
+namespace {
+
+constexpr int CasiGatherMilliseconds = 200;
+constexpr int Rw400GatherMilliseconds = 100;
+
+} // namespace
+
+BadgeReaderPort::BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1, IdentificationHost& host)
+    : program_(program), proxComm_(proxComm), timer1_(timer1), host_(host)
 {
-    if (proxComm.isOpen())
-        proxComm.close();
-    if (!proxComm.setPortNumber(settings.ProximityComport))
+    proxComm_.setEventHandler([this](SerialPort::Event event) { ProxComm_OnComm(event); });
+    timer1_.setTimeoutHandler([this] { Timer1_Timer(); });
+}
+
+void BadgeReaderPort::OpenProxComPort()
+{
+    const Settings& settings = program_.settings;
+    if (proxComm_.isOpen())
+        proxComm_.close();
+    if (!proxComm_.setPortNumber(settings.ProximityComport))
         return;
-    proxComm.setDiscardNull(true);
+    proxComm_.setDiscardNull(true);
     switch (settings.BarCodeFlag) {
     case 2:
     case 4:
-        if (!proxComm.setLineSettings(QStringLiteral("9600,n,8,1")))
+        if (!proxComm_.setLineSettings(QStringLiteral("9600,n,8,1")))
             return;
         break;
     case 3:
-        if (!proxComm.setLineSettings(QStringLiteral("19200,n,8,1")))
+        if (!proxComm_.setLineSettings(QStringLiteral("19200,n,8,1")))
             return;
         break;
     case 5:
         // The rw400's frames hold NUL bytes.
-        if (!proxComm.setLineSettings(QStringLiteral("57600,n,8,1")))
+        if (!proxComm_.setLineSettings(QStringLiteral("57600,n,8,1")))
             return;
-        proxComm.setDiscardNull(false);
+        proxComm_.setDiscardNull(false);
         break;
     default:
         break;
     }
-    if (!proxComm.open())
+    if (!proxComm_.open())
         return;
-    proxComm.readAll();
+    proxComm_.readAll();
+    ProxBuffer.clear();
+}
+
+void BadgeReaderPort::ProxComm_OnComm(SerialPort::Event)
+{
+    // Every kind of event counts, errors and line changes too.
+    const qint16 readerType = program_.settings.BarCodeFlag;
+    if (readerType == 5) {
+        // The burst is read whole at the tick.
+        gather(Rw400GatherMilliseconds);
+        return;
+    }
+    ProxBuffer += proxComm_.readAll();
+    switch (readerType) {
+    case 2: decode(HandleProxReading); break;
+    case 3: gather(CasiGatherMilliseconds); break;
+    case 4: decode(HandleGeneralRS232Reading); break;
+    default: break;
+    }
+}
+
+void BadgeReaderPort::Timer1_Timer()
+{
+    timer1_.stop();
+    if (program_.settings.BarCodeFlag == 5) {
+        ProxBuffer += proxComm_.readAll();
+        if (proxComm_.isOpen()) {
+            proxComm_.close();
+            proxComm_.open();
+        }
+    }
+    decode(HandleProxReading);
+}
+
+void BadgeReaderPort::gather(int milliseconds)
+{
+    // The gather time counts from the first event of a reading.
+    if (timer1_.isEnabled())
+        return;
+    timer1_.setInterval(milliseconds);
+    timer1_.start();
+}
+
+void BadgeReaderPort::decode(void (*decoder)(Program&, IdentificationHost&, QByteArray&))
+{
+    RunAfterTestOutcome(program_.test, [this, decoder] { decoder(program_, host_, ProxBuffer); });
 }

@@ -1,9 +1,39 @@
 #pragma once
 
-class SerialPort;
-struct Settings;
+#include "platform/SerialPort.h"
 
-// (Re)opens the badge reader port ProxComm with the line settings of the
-// configured serial reader (BarCodeFlag 2 to 5) and drops what it holds. Any
-// failure ends it silently: the reader then delivers nothing.
-void OpenProxComPort(const Settings& settings, SerialPort& proxComm);
+#include <QByteArray>
+
+class IdentificationHost;
+class Timer;
+struct Program;
+
+// The test point's badge reader on a serial port (BarCodeFlag 2 to 5): the port
+// ProxComm, the one-shot gather timer Timer1 and the bytes received, ProxBuffer.
+// Readers that end a reading with a line end are decoded at every receive event;
+// the Casi-Rusco (200 ms) and the HID rw400 (100 ms) are decoded once their burst
+// has had its gather time from its first event. Decoding waits while the outcome
+// steps of a test run.
+class BadgeReaderPort {
+public:
+    // Takes over the port's receive event and the timer's tick.
+    BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1, IdentificationHost& host);
+
+    // (Re)opens ProxComm with the line settings of the reader type and drops what
+    // it held. Any failure ends it silently: the reader then delivers nothing.
+    void OpenProxComPort();
+
+    void ProxComm_OnComm(SerialPort::Event event);
+    void Timer1_Timer();
+
+    QByteArray ProxBuffer;
+
+private:
+    void gather(int milliseconds);
+    void decode(void (*decoder)(Program&, IdentificationHost&, QByteArray&));
+
+    Program& program_;
+    SerialPort& proxComm_;
+    Timer& timer1_;
+    IdentificationHost& host_;
+};

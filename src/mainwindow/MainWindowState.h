@@ -2,7 +2,7 @@
 
 #include "mainwindow/MainScreen.h"
 
-#include <QtGlobal>
+#include <QString>
 
 // The main window's own values, apart from its controls, so that start-up,
 // shut-down and the idle tick run and are tested without a window.
@@ -19,4 +19,8 @@ struct MainWindowState {
     qint16 Timer2Ticks = 0;
     // The screen saver's state found at start-up, given back at shut-down.
     bool ScreenSaverWasActive = false;
+    // What was typed into the names list since it was last cleared: the beginning of
+    // a name, and a line number (0: none).
+    QString TypedNameText;
+    qint32 TypedLineNumber = 0;
 };

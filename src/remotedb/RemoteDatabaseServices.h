@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
 
 struct Program;
 
@@ -21,4 +21,15 @@ public:
     // Rebuilds the employee table and NAMES.TXT from the remote names database
     // (names database usage 3, at start-up); -1 when the database was read, else 0.
     virtual qint16 ImportNamesFromRemoteDatabase(Program& program) { return 0; }
+
+    // Looks the key up in the remote names table (column 0: the column the
+    // identification settings choose; otherwise the badge column) and stores the
+    // employee found into the employee table. The row of that employee; -1 when the
+    // database answered without a usable row; -2 when it is not to be used, cannot
+    // be opened or lacks a column. A service that changes rows without reloading
+    // NAMES.TXT tells the table (EmployeeTable::noteRowsChanged).
+    virtual qint32 LookUpEmployeeInRemoteDatabase(Program& program, const QString& key, qint16 column)
+    {
+        return -2;
+    }
 };

@@ -21,6 +21,7 @@ bool EmployeeTable::removeRow(qint32 row)
     std::move(first + 1, end, first);
     *(end - 1) = EmployeeRecord{};
     --EmployeeCount;
+    noteRowsChanged();
     CurrentEmployee = std::clamp(CurrentEmployee, qint32(0), std::max(EmployeeCount - 1, qint32(0)));
     return true;
 }
@@ -34,6 +35,19 @@ void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
     for (qint32 row = count; row < EmployeeCount; ++row)
         rows_[size_t(row)] = EmployeeRecord{};
     EmployeeCount = count;
+    noteRowsChanged();
+}
+
+qint32 EmployeeTable::appendRow(EmployeeRecord record)
+{
+    EnsureEmployeeCapacity(0);
+    if (EmployeeCount >= MaxEmployees)
+        return -1;
+    const qint32 row = EmployeeCount;
+    rows_[size_t(row)] = std::move(record);
+    ++EmployeeCount;
+    noteRowsChanged();
+    return row;
 }
 
 QString FreshAttendance()

@@ -72,6 +72,16 @@ public:
     void EnsureEmployeeCapacity(qint32 row);
     bool isValidRow(qint32 row) const { return row >= 0 && row < EmployeeCount; }
 
+    // Counts the changes of names, IDs and badges, so the lookup indexes know when to
+    // rebuild. Loads and removals count themselves; a routine that changes those fields
+    // of a row, or appends one, in place calls noteRowsChanged().
+    quint64 revision() const { return revision_; }
+    void noteRowsChanged() { ++revision_; }
+
+    // Appends the record as row EmployeeCount, which it returns; -1, and nothing
+    // appended, when the table holds MaxEmployees employees already.
+    qint32 appendRow(EmployeeRecord record);
+
     // Takes one row out, the later rows moving down whole, and keeps
     // CurrentEmployee within the rows left (0 when none). False, and nothing
     // changed, for a row not in use. Writing the file is the caller's part.
@@ -84,6 +94,7 @@ public:
 
 private:
     std::vector<EmployeeRecord> rows_;
+    quint64 revision_ = 0;
 };
 
 // An attendance string of a new year: every day at work.

@@ -1,6 +1,8 @@
 #include "settings/KeepCurrentEmployee.h"
 
 #include "settings/EmployeeTable.h"
+#include "settings/NamesFile.h"
+#include "settings/Program.h"
 
 namespace {
 
@@ -33,4 +35,30 @@ KeepCurrentEmployee::KeepCurrentEmployee(EmployeeTable& table)
 KeepCurrentEmployee::~KeepCurrentEmployee()
 {
     table_.CurrentEmployee = named_ ? FindEmployeeAgain(table_, id_, badge_, row_) : row_;
+}
+
+qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change)
+{
+    EmployeeTable& table = program.employees;
+    constexpr int Attempts = 2;
+    qint32 row = -1;
+    QString id;
+    QString badge;
+    for (int attempt = 1; attempt <= Attempts; ++attempt) {
+        row = change();
+        if (!table.isValidRow(row))
+            return -1;
+        table.noteRowsChanged();
+        id = table[row].EmployeeId;
+        badge = table[row].EmployeeBadge;
+        const quint64 before = table.revision();
+        if (WriteNamesFile(program)) {
+            LoadNamesFile(program);
+            return FindEmployeeAgain(table, id, badge, row);
+        }
+        // Nothing was loaded in its place: the change stays in memory.
+        if (table.revision() == before)
+            return row;
+    }
+    return FindEmployeeAgain(table, id, badge, row);
 }

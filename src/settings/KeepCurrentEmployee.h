@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class EmployeeTable;
+struct Program;
 
 // The row that holds the employee with this ID and badge (exact comparison), or -1
 // when nobody does. A hint row that still holds that employee is taken first, so of
@@ -28,3 +31,12 @@ private:
     QString id_;
     QString badge_;
 };
+
+// Makes a change to the table and saves it: NAMES.TXT is written and loaded again.
+// The change returns the row it changed or appended (-1: no change, nothing saved).
+// When the write found that another computer had changed the file and took that file
+// instead, the change is made once more on the table as loaded and written again, so
+// it lands on the same employee. Returns the changed employee's row afterwards, found
+// again by ID and badge (-1 when it is gone); when the write failed, the row as it
+// stands with the change in memory. CurrentEmployee is left as the load leaves it.
+qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change);

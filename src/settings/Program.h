@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/EmployeeIndex.h"
 #include "remotedb/RemoteDatabaseServices.h"
 #include "reports/ReportSelection.h"
 #include "settings/EmployeeTable.h"
@@ -48,6 +49,8 @@ struct Program {
     const QString currentDirectory;
     Settings settings;
     EmployeeTable employees;
+    // The lookups of identification over the table.
+    EmployeeIndex employeeIndex{employees};
     // The main window's names list shows this model of the table.
     NamesListModel namesList{employees};
     PasswordState passwords{platform.clock};

@@ -9,6 +9,7 @@ void ResetCurrentTest(CurrentTest& test, const QDate& today)
     test.AcceptTesterInput = 0;
     test.LastTestedEmployee = -1;
     test.LastTestWindowClose = QDateTime(today, QTime(0, 0));
+    test.TestWindowClosed = -1;
 }
 
 TestOutcomeScope::TestOutcomeScope(CurrentTest& test) : test_(test)

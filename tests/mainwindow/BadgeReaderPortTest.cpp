@@ -1,5 +1,6 @@
 #include "mainwindow/BadgeReaderPort.h"
 
+#include "mainwindow/RecordingIdentificationHost.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -18,13 +19,18 @@ TEST(OpenProxComPort, OpensTheReaderPortWithTheLineSettingsOfItsType)
         t.program.settings.ProximityComport = 3;
         auto port = t.serialPorts.createPort();
         auto* fake = t.serialPorts.ports().back();
+        auto timer = t.clock.createTimer();
+        RecordingIdentificationHost host(t.program);
+        BadgeReaderPort reader(t.program, *port, *timer, host);
+        reader.ProxBuffer = "12";
         fake->receive("stale");
-        OpenProxComPort(t.program.settings, *port);
+        reader.OpenProxComPort();
         ASSERT_TRUE(port->isOpen()) << c.barCodeFlag;
         EXPECT_EQ(port->portNumber(), 3);
         EXPECT_EQ(fake->lineSettings(), QString::fromLatin1(c.settings));
         EXPECT_EQ(fake->discardsNull(), c.discardsNull);
         EXPECT_EQ(port->inputCount(), 0) << "what the port held is dropped";
+        EXPECT_TRUE(reader.ProxBuffer.isEmpty());
     }
 }
 
@@ -35,14 +41,19 @@ TEST(OpenProxComPort, ReopensAnOpenPortAndStopsSilentlyWhenItCannotOpen)
     t.program.settings.ProximityComport = 2;
     auto port = t.serialPorts.createPort();
     auto* fake = t.serialPorts.ports().back();
-    OpenProxComPort(t.program.settings, *port);
+    auto timer = t.clock.createTimer();
+    RecordingIdentificationHost host(t.program);
+    BadgeReaderPort reader(t.program, *port, *timer, host);
+    reader.OpenProxComPort();
     t.program.settings.ProximityComport = 4;
-    OpenProxComPort(t.program.settings, *port);
+    reader.OpenProxComPort();
     EXPECT_TRUE(port->isOpen());
     EXPECT_EQ(port->portNumber(), 4);
 
     fake->failOn(FakeSerialPort::Call::Open);
-    OpenProxComPort(t.program.settings, *port);
+    reader.ProxBuffer = "12";
+    reader.OpenProxComPort();
     EXPECT_FALSE(port->isOpen());
+    EXPECT_EQ(reader.ProxBuffer, "12") << "a failed opening ends before the buffer is emptied";
     EXPECT_TRUE(t.ui.nothingShown());
 }

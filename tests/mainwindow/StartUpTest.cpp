@@ -2,6 +2,8 @@
 
 #include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/MainWindowState.h"
+#include "mainwindow/RecordingIdentificationHost.h"
+#include "platform/Clock.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +18,8 @@ using Shown = ScriptedUserInterface::Shown;
 class RecordingHost final : public MainWindowHost {
 public:
     explicit RecordingHost(TestProgram& t)
-        : t_(t), tester_(t.serialPorts.createPort()), reader_(t.serialPorts.createPort())
+        : tester_(t.serialPorts.createPort()), reader_(t.serialPorts.createPort()), timer1_(t.clock.createTimer()),
+          identification_(t.program), badgeReader_(t.program, *reader_, *timer1_, identification_)
     {
         testerFake = t.serialPorts.ports()[t.serialPorts.ports().size() - 2];
         readerFake = t.serialPorts.ports().back();
@@ -46,16 +49,18 @@ public:
     void OpenProxComPort() override
     {
         calls << "OpenProxComPort";
-        ::OpenProxComPort(t_.program.settings, *reader_);
+        badgeReader_.OpenProxComPort();
     }
     SerialPort& testerPort() override { return *tester_; }
     void startIdleTimer() override { calls << "startIdleTimer"; }
     void CloseRemoteComStations() override { calls << "CloseRemoteComStations"; }
 
 private:
-    TestProgram& t_;
     std::unique_ptr<SerialPort> tester_;
     std::unique_ptr<SerialPort> reader_;
+    std::unique_ptr<Timer> timer1_;
+    RecordingIdentificationHost identification_;
+    BadgeReaderPort badgeReader_;
 };
 
 struct Started {

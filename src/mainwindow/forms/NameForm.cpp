@@ -3,6 +3,8 @@
 #include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
+#include "mainwindow/NamesListHandlers.h"
+#include "mainwindow/TypedEntry.h"
 #include "mainwindow/forms/PrinterCheckForm.h"
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/Clock.h"
@@ -11,9 +13,11 @@
 #include "settings/PasswordGate.h"
 #include "settings/Program.h"
 #include "settings/forms/FormDesign.h"
+#include "teststation/TestStart.h"
 #include "teststation/forms/TestWindows.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -79,6 +83,8 @@ NameForm::NameForm(Program& program, QWidget* parent)
     setGeometry(TwipsToPixels(NameFormDesign::Window));
     buildControls();
     buildMenus();
+    badgeReader_ = std::make_unique<BadgeReaderPort>(program, *ProxComm, *Timer1, *this);
+    connectIdentification();
 
     Timer2->setInterval(NameFormDesign::Timer2Interval);
     Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
@@ -134,6 +140,39 @@ void NameForm::buildControls()
     LogLabel = MakeLabel(screen, "LogLabel", NameFormDesign::LogLabel, DesignFont(timesNewRoman, 12),
                          QStringLiteral("Measurement Log"));
     LogGrid = MakeGrid(screen, "LogGrid", NameFormDesign::LogGrid);
+}
+
+void NameForm::connectIdentification()
+{
+    // The list's Click: a line chosen, by the mouse or the arrow keys.
+    connect(&program_.namesList, &NamesListModel::selectedRowChanged, this, [this] { List1N_Click(program_); });
+    List1N->installEventFilter(this);
+    List1N->viewport()->installEventFilter(this);
+    // The box's KeyDown and KeyPress of Enter: the second run would find the box empty.
+    connect(NameOrIDTextN, &QLineEdit::returnPressed, this, [this] { NameOrIDTextN_Enter(program_, *this); });
+}
+
+// The names list's mouse and key events. Character keys go to the list's own
+// type-ahead by line number and name alone; the arrow keys move the line as usual.
+bool NameForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == List1N->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease)
+            List1N_MouseUp(program_, state, *this);
+        else if (event->type() == QEvent::MouseButtonDblClick)
+            List1N_DblClick(program_, state, *this);
+    } else if (watched == List1N) {
+        if (event->type() == QEvent::KeyPress) {
+            const QString text = static_cast<QKeyEvent*>(event)->text();
+            if (!text.isEmpty()) {
+                List1N_KeyPress(program_, state, *this, text.front().unicode());
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            List1N_KeyUp(program_);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void NameForm::buildMenus()
@@ -241,7 +280,27 @@ void NameForm::EnableMenues()
 
 void NameForm::OpenProxComPort()
 {
-    ::OpenProxComPort(program_.settings, *ProxComm);
+    badgeReader_->OpenProxComPort();
+}
+
+QString NameForm::entryText() const
+{
+    return NameOrIDTextN->text();
+}
+
+void NameForm::setEntryText(const QString& text)
+{
+    NameOrIDTextN->setText(text);
+}
+
+void NameForm::StartEmployeeTest()
+{
+    ::StartEmployeeTest(program_, *testWindows_);
+}
+
+void NameForm::UnloadTestWindow()
+{
+    testWindows_->closeTestWindow();
 }
 
 // The station grids and the hand-over from the local ports. The station ports

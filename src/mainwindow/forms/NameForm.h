@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mainwindow/IdentificationHost.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/StartUp.h"
@@ -9,6 +10,7 @@
 
 #include <memory>
 
+class BadgeReaderPort;
 class PrinterCheckForm;
 class QAction;
 class QLabel;
@@ -25,7 +27,7 @@ struct Program;
 // The main window: the idle screen of the test point, with the names list or
 // the entry box, the clock, the station grids of a station server, and the
 // menus. Its load is the program's start-up and its unload the shut-down.
-class NameForm final : public QMainWindow, public MainWindowHost {
+class NameForm final : public QMainWindow, public MainWindowHost, public IdentificationHost {
     Q_OBJECT
 
 public:
@@ -47,6 +49,13 @@ public:
     // The test windows that StartEmployeeTest opens over this window.
     TestWindows& testWindows() { return *testWindows_; }
     TestWindowHost& testWindowHost();
+    QString entryText() const override;
+    void setEntryText(const QString& text) override;
+    void StartEmployeeTest() override;
+    void UnloadTestWindow() override;
+
+    // ProxComm, Timer1 and ProxBuffer at work.
+    BadgeReaderPort& badgeReader() { return *badgeReader_; }
 
     MainWindowState state;
 
@@ -75,6 +84,7 @@ public:
     QMenu* mnuHelp;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -93,6 +103,7 @@ private:
     void startIdleTimer() override;
 
     void buildControls();
+    void connectIdentification();
     void buildMenus();
     void Form_Resize();
     void applyGeometry();
@@ -109,6 +120,7 @@ private:
     std::unique_ptr<PrinterCheckForm> printerCheckForm_;
     // After Comm1, whose reception it holds.
     std::unique_ptr<TestWindows> testWindows_;
+    std::unique_ptr<BadgeReaderPort> badgeReader_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
     bool shutDown_ = false;
