@@ -45,12 +45,13 @@ public:
             ++shown;
         return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
     }
-    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return inputAnswer; }
     std::optional<QString> passwordPrompt(const QString&) override { return std::nullopt; }
     void setBusy(bool) override {}
     void beep() override {}
 
     int shown = 0;
+    std::optional<QString> inputAnswer;
 };
 
 class NoSerialPorts final : public SerialPortFactory {
@@ -139,4 +140,9 @@ BenchProgram::~BenchProgram() = default;
 int BenchProgram::shownCount() const
 {
     return fakes_->ui.shown;
+}
+
+void BenchProgram::answerInputBoxes(const QString& text)
+{
+    fakes_->ui.inputAnswer = text;
 }

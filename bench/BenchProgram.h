@@ -8,7 +8,8 @@
 
 // A whole program on the least fakes a benchmark needs, in a fresh program
 // directory: the wall clock with waits that return at once, a person who answers
-// every question with Yes and whose notices are counted, no serial ports or databases.
+// every question with Yes (and input boxes as told, else with a cancel) and whose
+// notices are counted, no serial ports or databases.
 class BenchProgram {
 public:
     BenchProgram();
@@ -17,6 +18,8 @@ public:
     QString path(const QString& name) const { return directory_.filePath(name); }
     // Notices and message boxes shown so far.
     int shownCount() const;
+    // The answer every input box gets from now on.
+    void answerInputBoxes(const QString& text);
 
 private:
     struct Fakes;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "remotedb/RemoteDatabaseServices.h"
+#include "reports/ReportSelection.h"
 #include "settings/EmployeeTable.h"
 #include "settings/NamesListModel.h"
 #include "settings/PasswordState.h"
@@ -52,6 +53,8 @@ struct Program {
     CurrentTest test;
     LogWriterState logWriter;
     StationTable stations;
+    // What the next report covers; set by the report commands and the scheduler.
+    ReportSelection reportSelection;
     // The remote-database subsystem replaces these do-nothing services with its own.
     std::unique_ptr<RemoteDatabaseServices> remoteDatabase = std::make_unique<RemoteDatabaseServices>();
 

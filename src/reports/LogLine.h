@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringView>
+
+class LogDateReader;
+class ShortDates;
+
+// One LOG.TXT line split into its fields, with room for the exit that closes
+// it: the record of the log report with exit times. The text fields are
+// trimmed views into the line, which the record keeps (a log of a million
+// lines is parsed without a copy of each field). Date-times count seconds from
+// 30 December 1899, so a line without a date is 0 like an unset value.
+struct LogLine {
+    QString Line;  // the parsed line the fields look into; never changed
+    QStringView LName;
+    QStringView FName;
+    QStringView Workgroup;  // the ID field before its first "-"; empty when it has none or starts with it
+    QStringView ID;         // the ID field after the work group
+    QStringView LogDateS;
+    QStringView LogTimeS;
+    QDate LogDate;    // invalid: the date field holds no date
+    int LogTime = 0;  // seconds since midnight
+    qint64 LogDateTime = 0;
+    QStringView WStat, LStat, RStat;  // FillLine fills them to 3 characters on the right
+    QStringView WRes, LRes, RRes;     // and these to 6 on the left
+    QDate ExitDate;                   // invalid: no exit noted
+    int ExitTime = 0;                 // 0: none (also an exit at midnight)
+    QStringView Station;
+    QStringView GmtTimeDiff;
+    bool bExit = false;     // an exit line: the wrist field holds "out"
+    bool bComFail = false;  // a communication failure: the wrist field holds "com"
+    // An older open entry whose exit a newer entry of the same ID took.
+    bool bExitDateAlreadyNoted = false;
+
+    bool isOpenEntry() const { return !bExit && !ExitDate.isValid(); }
+
+    // The fixed-column line of the log report with exit times: ID part at
+    // column 26, date 48, time 60, verdicts 70, readings 85, station 109, GMT
+    // field 115, exit date ending at 130, exit time 133, as long as no field is
+    // wider than its column (a wider one shifts what follows).
+    QString FillLine(ShortDates& shortDates) const;
+};
+
+enum class LogLineParse {
+    Accepted,
+    // An empty line, a last name "*", or one of the first ten fields missing or empty.
+    NotARecord,
+    // A time field that is no time, or a date beyond the dates the system holds:
+    // the reports that read records this way stop.
+    BadDateOrTime,
+};
+
+// Parses one line into record (overwritten whatever the outcome).
+LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& record);
+
+// Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
+qint64 LogDateTimeOf(const QDate& date, int secondsOfDay);

@@ -1,0 +1,169 @@
+// The monthly test report: for every selected employee and every day of the
+// month, the last verdict of each strap, the missing required tests and the
+// leave letters; then the log's names that match nobody.
+
+#include "reports/EmployeeNameIndex.h"
+#include "reports/LogFields.h"
+#include "reports/LogFileReader.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportGenerators.h"
+#include "reports/ReportNameColumn.h"
+#include "reports/ReportMonth.h"
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "settings/NamesFileMaintenance.h"
+#include "settings/Program.h"
+#include "settings/TextRoutines.h"
+
+#include <QSet>
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int GridDays = 31;
+constexpr qsizetype MostUnknownNames = 1000;
+
+const ReportMessages MonthlyMessages{
+    QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
+    QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
+
+// Three letters (wrist, left, right) per employee and day of the month.
+class MonthlyGrid {
+public:
+    MonthlyGrid(const EmployeeTable& employees)
+        : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
+    {
+        for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
+            const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
+            const QChar foot = employees[row].FootRequired ? u'-' : u'.';
+            for (int day = 1; day <= GridDays; ++day) {
+                QChar* cell = at(row, day);
+                cell[0] = wrist;
+                cell[1] = cell[2] = foot;
+            }
+        }
+    }
+
+    QChar* at(qint32 row, int day) { return &letters_[(size_t(row) * GridDays + size_t(day - 1)) * 3]; }
+
+private:
+    std::vector<QChar> letters_;
+};
+
+// The whole number of a piece of the date field, read as its leading number.
+int DatePart(QStringView date, qsizetype from, qsizetype length)
+{
+    const double value = RoundHalfEven(ReadLeadingNumber(date.mid(from, length)));
+    return value >= -99999 && value <= 99999 ? int(value) : 0;
+}
+
+} // namespace
+
+void WriteMonthlyReport(Program& program)
+{
+    BusyPointer busy(program.platform.ui);
+    ReloadNamesIfChanged(program);
+    const ReportSelection& selection = program.reportSelection;
+    const Settings& settings = program.settings;
+    const EmployeeTable& employees = program.employees;
+    const int month = selection.ReportMonth;
+    const std::optional<int> year = SettleReportYear(program, busy, month);
+    if (!year)
+        return;
+    const int length = QDate(*year, month, 1).daysInMonth();
+
+    MonthlyGrid grid(employees);
+    QStringList unknownNames;
+    QSet<QString> unknownSeen;
+    const EmployeeNameIndex names(employees);
+    const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](const QString& line) {
+        const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
+        if (!record)
+            return LogLineAction::Next;
+        // Month, day and year stand at fixed places of "mm-dd-yyyy".
+        const int lineMonth = DatePart(record->date, 0, 2);
+        const int lineDay = DatePart(record->date, 3, 2);
+        const int lineYear = DatePart(record->date, 6, 4);
+        if (lineMonth > month && lineYear > *year)
+            return LogLineAction::Stop;  // the log is in time order
+        if (lineMonth != month || lineYear != *year)
+            return LogLineAction::Next;
+        const QString key = record->nameKey();
+        const qint32 row = names.find(key);
+        if (row < 0) {
+            if (unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
+                unknownSeen.insert(key);
+                unknownNames.append(key);
+            }
+            return LogLineAction::Next;
+        }
+        if (lineDay >= 1 && lineDay <= GridDays) {
+            QChar* cell = grid.at(row, lineDay);
+            ApplyStrapVerdict(cell[0], record->wrist, u'W');
+            ApplyStrapVerdict(cell[1], record->left, u'L');
+            ApplyStrapVerdict(cell[2], record->right, u'R');
+        }
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
+
+    ReportFile txt(settings.ReportTxtPath);
+    txt.writeLine(QString(45, u' ') + settings.CompanyName + u" Monthly ESD Protection Test Report for "_s
+                  + MonthName(month) + u' ' + QString::number(*year) + u"    as of "_s + AsOfText(program));
+    txt.writeLine(QString(48, u' ') + u"For Wrist strap, Left Heel, and Right Heel"_s);
+    txt.writeLine(QString(51, u' ') + u"g=good, H=high, L=Low, -=not measured, .=not required"_s);
+    txt.writeLine(QString(51, u' ') + u"D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal"_s);
+    txt.writeLine(QString(51, u' ') + u"S=Sick, T=Training, U=Unplanned, V=Vacation, X=eXpired, 4=4hours"_s);
+    txt.writeLine(u"");
+    QString dayLabels(47, u' ');
+    QString columnHeads = QStringLiteral("  #         USER                 ID#           ");
+    for (int day = 1; day <= length; ++day) {
+        dayLabels += (u' ' + QString::number(day)).leftJustified(4, u' ');
+        columnHeads += u"WLR ";
+    }
+    txt.writeLine(dayLabels);
+    txt.writeLine(columnHeads);
+    ReportFile csv(settings.ReportCsvPath);
+    csv.writeLine(MonthCsvHeading(program, month, *year));
+
+    qint64 number = 0;
+    for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
+        const EmployeeRecord& employee = employees[row];
+        if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
+            continue;
+        QString txtLine = NumberedNameColumn(++number, 5, employee);
+        QString csvLine = CsvEmployeeFields(row + 1, employee);
+        for (int day = 1; day <= length; ++day) {
+            QChar* cell = grid.at(row, day);
+            if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
+                cell[0] = u'-';
+            if (employee.WristRequired && !employee.FootRequired) {
+                for (int foot : {1, 2})
+                    if (cell[foot] == u'H')
+                        cell[foot] = u'-';
+            }
+            const QChar leave = AttendanceLetter(employee.EmployeeAttendance, QDate(*year, month, day).dayOfYear());
+            if (leave != LeaveStatusCode::AtWork)
+                cell[0] = cell[1] = cell[2] = leave;
+            const QString letters(cell, 3);
+            txtLine += letters + u' ';
+            csvLine += letters + u", "_s;
+        }
+        txt.writeLine(txtLine);
+        csv.writeLine(csvLine);
+    }
+    if (!unknownNames.isEmpty()) {
+        txt.writeLine(u"");
+        txt.writeLine(u"");
+        txt.writeLine(
+            u"The following names were found in the log file but have been changed or deleted in the names file");
+        for (const QString& name : unknownNames)
+            txt.writeLine(name);
+    }
+    CommitReportFiles(program, busy, txt, csv, MonthlyMessages);
+}

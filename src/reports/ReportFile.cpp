@@ -1,0 +1,74 @@
+#include "reports/ReportFile.h"
+
+#include "platform/TextFile.h"
+#include "platform/UserInterface.h"
+#include "settings/Program.h"
+#include "settings/TimedMessage.h"
+
+namespace {
+
+constexpr qsizetype FlushSize = 1 << 16;
+constexpr int ErrorTextSeconds = 5;
+
+} // namespace
+
+ReportFile::ReportFile(const QString& storedPath)
+    : file_(ResolvePath(storedPath))
+{
+    if (!file_.open(QIODevice::WriteOnly))
+        fail();
+}
+
+bool ReportFile::fail()
+{
+    if (error_.isEmpty())
+        error_ = file_.errorString();
+    pending_.clear();
+    return false;
+}
+
+void ReportFile::writeLine(QStringView line)
+{
+    if (!error_.isEmpty())
+        return;
+    pending_ += line.toUtf8();
+    pending_ += "\r\n";
+    if (pending_.size() >= FlushSize) {
+        if (file_.write(pending_) != pending_.size())
+            fail();
+        pending_.clear();
+    }
+}
+
+bool ReportFile::commit()
+{
+    if (error_.isEmpty() && !pending_.isEmpty() && file_.write(pending_) != pending_.size())
+        fail();
+    pending_.clear();
+    if (!error_.isEmpty()) {
+        file_.cancelWriting();
+        return false;
+    }
+    return file_.commit() || fail();
+}
+
+void ReportFailure(Program& program, BusyPointer& busy, const ReportMessages& messages, const QString& message,
+                   const QString& errorText)
+{
+    if (messages.errorTextToAdministrator && errorText.size() >= 4 && program.passwords.PasswordOK)
+        ShowTimedMessage(program.platform.ui, errorText, ErrorTextSeconds);
+    busy.release();
+    program.platform.ui.messageBox(message, MessageButtons::Ok);
+}
+
+void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, ReportFile& csv,
+                       const ReportMessages& messages)
+{
+    if (!txt.commit()) {
+        ReportFailure(program, busy, messages, messages.txtNotWritten, txt.errorText());
+        return;  // the comma file is dropped with its writer
+    }
+    if (!csv.commit())
+        ReportFailure(program, busy, messages, messages.csvNotWritten, csv.errorText());
+    busy.release();
+}

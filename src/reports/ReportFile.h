@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/BusyPointer.h"
+
+#include <QByteArray>
+#include <QSaveFile>
+#include <QString>
+#include <QStringView>
+
+struct Program;
+
+// One report file (.TXT or .CSV), written line by line in the system code page
+// with CR LF after each line into a temporary file beside it. Only commit()
+// puts it in place, so a run that fails leaves the previous report whole.
+class ReportFile {
+public:
+    explicit ReportFile(const QString& storedPath);
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    void writeLine(QStringView line);
+    // True when every line reached the file and it replaced the old one.
+    bool commit();
+    // Why the file could not be written.
+    const QString& errorText() const { return error_; }
+
+private:
+    bool fail();
+
+    QSaveFile file_;
+    QByteArray pending_;
+    QString error_;
+};
+
+// How a report tells its failures, each in a message box with an OK button.
+struct ReportMessages {
+    QString logNotOpened;
+    QString logNotRead;
+    QString txtNotWritten;
+    QString csvNotWritten;
+    // The failure's own error text goes first, as a 5-second notice, to a
+    // signed-in administrator.
+    bool errorTextToAdministrator = false;
+};
+
+// A report's failure: the error text to the administrator when the report
+// shows it, the default pointer back, then the message.
+void ReportFailure(Program& program, BusyPointer& busy, const ReportMessages& messages, const QString& message,
+                   const QString& errorText = {});
+
+// Puts the text file in place, then the comma file; the comma file is dropped
+// when the text file fails.
+void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, ReportFile& csv,
+                       const ReportMessages& messages);

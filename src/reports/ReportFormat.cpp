@@ -1,0 +1,89 @@
+#include "reports/ReportFormat.h"
+
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "settings/EmployeeTable.h"
+#include "settings/Program.h"
+
+#include <array>
+
+QDate ZeroDate()
+{
+    return QDate(1899, 12, 30);
+}
+
+QDate DateOrZero(const QDate& date)
+{
+    return date.isValid() ? date : ZeroDate();
+}
+
+QString ShortDate(const QLocale& locale, const QDate& date)
+{
+    return locale.toString(DateOrZero(date), QLocale::ShortFormat);
+}
+
+QString LongDate(const QLocale& locale, const QDate& date)
+{
+    return locale.toString(DateOrZero(date), QLocale::LongFormat);
+}
+
+QChar DateSeparator(const QLocale& locale)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    for (const QChar c : format)
+        if (!c.isLetter() && c != u'\'' && c != u' ')
+            return c;
+    return u'/';
+}
+
+const QString& ShortDates::operator()(const QDate& date)
+{
+    const QDate day = DateOrZero(date);
+    auto found = texts_.find(day.toJulianDay());
+    if (found == texts_.end())
+        found = texts_.insert(day.toJulianDay(), ShortDate(locale_, day));
+    return *found;
+}
+
+QString TimeOfDay(int secondsOfDay)
+{
+    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
+    QString text(8, u':');
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QChar(u'0' + parts[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
+    }
+    return text;
+}
+
+QString AsOfText(const Program& program)
+{
+    const QDateTime now = program.platform.clock.now();
+    return ShortDate(program.platform.system.locale(), now.date()) + u' '
+        + TimeOfDay(now.time().msecsSinceStartOfDay() / 1000);
+}
+
+QString SignedNumber(qint64 number)
+{
+    return number < 0 ? QString::number(number) : u' ' + QString::number(number);
+}
+
+QString RightAligned(qint64 number, int width)
+{
+    return QString::number(number).rightJustified(width, u' ');
+}
+
+QString MonthName(int month)
+{
+    static const std::array<const char*, 12> names{"January",   "February", "March",    "April",
+                                                   "May",       "June",     "July",     "August",
+                                                   "September", "October",  "November", "December"};
+    return QString::fromLatin1(names.at(size_t(month - 1)));
+}
+
+QChar AttendanceLetter(const QString& attendance, int dayOfYear)
+{
+    if (dayOfYear < 1 || dayOfYear > attendance.size())
+        return LeaveStatusCode::AtWork;
+    return attendance.at(dayOfYear - 1);
+}

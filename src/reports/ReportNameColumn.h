@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct EmployeeRecord;
+
+// The 41-character column that begins every per-employee report line: a blank,
+// "last, first, ", filler blanks, the ID and a blank. Names and ID are shortened
+// so that together they take at most 34 characters and the IDs of successive
+// lines end in the same column.
+inline constexpr int ReportNameColumnWidth = 41;
+
+QString FitNameAndId(const QString& lastName, const QString& firstName, const QString& id);
+
+// The column of one employee of the table.
+QString FormatEmployeeNameAndId(const EmployeeRecord& employee);
+
+// The start of a numbered report line of an employee: the number right-aligned
+// in width characters (a longer one takes its own width), a blank, the column.
+QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee);
+
+// The start of a comma-file line of an employee: the number with a blank before
+// it, the full name (which holds a comma of its own), the ID and the separators after each.
+QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee);

@@ -1,0 +1,40 @@
+#include "reports/ReportSelection.h"
+
+#include "reports/ReportFormat.h"
+
+#include "settings/EmployeeTable.h"
+#include "settings/TextRoutines.h"
+
+namespace {
+
+bool IsRowAskedFor(const ReportSelection& selection, qint32 row)
+{
+    return selection.ReportEmployeeIndex < 0 || selection.ReportEmployeeIndex == row;
+}
+
+} // namespace
+
+bool IsSelectedEmployee(const ReportSelection& selection, qint32 row, const QString& employeeId)
+{
+    return IsRowAskedFor(selection, row)
+        && (selection.ReportWorkGroup.isEmpty()
+            || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
+}
+
+bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const QString& employeeId,
+                             const QString& ignoreWorkGroup)
+{
+    if (!IsRowAskedFor(selection, row))
+        return false;
+    const QString group = GetWorkGroup(employeeId);
+    if (selection.ReportWorkGroup.isEmpty())
+        return group != ignoreWorkGroup;
+    return FindListItem(selection.ReportWorkGroup, group) > 0;
+}
+
+bool IsInReportRange(const ReportSelection& selection, const QDate& day)
+{
+    const QDate date = DateOrZero(day);
+    return (!selection.ReportStartDate.isValid() || date >= selection.ReportStartDate)
+        && (!selection.ReportStopDate.isValid() || date <= selection.ReportStopDate);
+}

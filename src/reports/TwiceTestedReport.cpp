@@ -1,0 +1,144 @@
+// The twice-tested exception report: per selected employee the passes and
+// strap letters of the 12 hours up to the report day at the time of day now,
+// listing those without two passes more than 3 hours apart and those whose
+// last verdicts do not make a pass.
+
+#include "reports/EmployeeNameIndex.h"
+#include "reports/ExceptionLetters.h"
+#include "reports/LogFields.h"
+#include "reports/LogFileReader.h"
+#include "reports/LogLine.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFormat.h"
+#include "reports/ReportGenerators.h"
+#include "reports/ReportNameColumn.h"
+#include "platform/Clock.h"
+#include "settings/NamesFileMaintenance.h"
+#include "settings/Program.h"
+#include "settings/TextRoutines.h"
+
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qint64 WindowLength = 12 * 3600;
+constexpr qint64 TwiceInterval = 3 * 3600;
+
+struct PassTimes {
+    std::optional<qint64> first;
+    std::optional<qint64> last;
+    bool testedTwice = false;
+
+    void addPass(qint64 dateTime)
+    {
+        first = std::min(first.value_or(dateTime), dateTime);
+        last = std::max(last.value_or(dateTime), dateTime);
+        if (*last - *first > TwiceInterval)
+            testedTwice = true;
+    }
+    bool hasLaterLast() const { return first && last && *last > *first; }
+};
+
+// Hours and minutes of a time item, by the numbers before its first ":" and in
+// the two characters after it; seconds do not count. nullopt when there is no
+// ":" after the first character.
+std::optional<int> ReadHoursAndMinutes(QStringView time)
+{
+    const qsizetype colon = time.indexOf(u':');
+    if (colon < 1)
+        return std::nullopt;
+    const auto part = [](QStringView text, int highest) {
+        const double value = RoundHalfEven(ReadLeadingNumber(text));
+        return value < 0 || value > highest ? 0 : int(value);
+    };
+    return part(time.left(colon), 23) * 3600 + part(time.mid(colon + 1, 2), 59) * 60;
+}
+
+QString HoursAndMinutes(qint64 dateTime)
+{
+    const qint64 seconds = (dateTime % 86400 + 86400) % 86400;
+    return QString::number(seconds / 3600).rightJustified(2, u'0') + u':'
+        + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
+}
+
+} // namespace
+
+void WriteTwiceTestedReport(Program& program)
+{
+    BusyPointer busy(program.platform.ui);
+    const QDate reportDate = DateOrZero(program.reportSelection.ReportDate);
+    const qint64 windowEnd
+        = LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
+    const qint64 windowStart = windowEnd - WindowLength;
+    ReloadNamesIfChanged(program);
+    const ReportSelection& selection = program.reportSelection;
+    const Settings& settings = program.settings;
+    const EmployeeTable& employees = program.employees;
+    std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
+    std::vector<PassTimes> passes(size_t(employees.EmployeeCount));
+    const EmployeeNameIndex names(employees);
+    LogDateReader dates(program.platform.clock.today());
+    int timeOfDay = 0;  // a record without a readable time keeps the one before it
+    const ReportMessages messages = ExceptionMessages(settings);
+    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+        const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
+        if (!record)
+            return LogLineAction::Next;
+        timeOfDay = ReadHoursAndMinutes(record->time).value_or(timeOfDay);
+        const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
+        if (dateTime <= windowStart || dateTime >= windowEnd)
+            return LogLineAction::Next;
+        const qint32 row = names.find(record->nameKey());
+        if (row < 0)
+            return LogLineAction::Next;
+        const EmployeeRecord& employee = employees[row];
+        if (!FailsStrapRule(employee, record->wrist == u"Wok", record->left == u"Lok", record->right == u"Rok"))
+            passes[size_t(row)].addPass(dateTime);
+        letters[size_t(row)].apply(*record);
+        return LogLineAction::Next;
+    });
+    if (!read)
+        return;
+
+    ReportFile txt(settings.ExceptTxtPath);
+    ReportFile csv(settings.ExceptCsvPath);
+    WriteExceptionHeadings(program, reportDate, u"Twice Tested Exception Report",
+                           u"      Lists employees who have not tested twice within the last 12 hours (requires > 3 "
+                           u"hour interval between tests).",
+                           txt, csv);
+
+    qint64 number = 0;
+    for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
+        const EmployeeRecord& employee = employees[row];
+        ExceptionGridLetters& rowLetters = letters[size_t(row)];
+        const PassTimes& rowPasses = passes[size_t(row)];
+        rowLetters.forgiveUnusedHigh(employee);
+        if (!IsSelectedForExceptions(selection, row, employee.EmployeeId, settings.IgnoreWorkGroup))
+            continue;
+        if (settings.ShowFailuresOnly && rowLetters.nothingMeasured())
+            continue;
+        if (!rowLetters.failsStrapRule(employee) && rowPasses.testedTwice)
+            continue;
+        ++number;
+        const QString status = rowLetters.status(employee, reportDate);
+        QString txtTimes;
+        QString csvTimes;
+        if (rowPasses.first) {
+            txtTimes += u"  "_s + HoursAndMinutes(*rowPasses.first);
+            csvTimes += u",  "_s + HoursAndMinutes(*rowPasses.first);
+        } else {
+            txtTimes += QString(7, u' ');
+        }
+        if (rowPasses.hasLaterLast()) {
+            txtTimes += u"  "_s + HoursAndMinutes(*rowPasses.last);
+            csvTimes += u",  "_s + HoursAndMinutes(*rowPasses.last);
+        } else {
+            txtTimes += QString(7, u' ');
+        }
+        txt.writeLine(NumberedNameColumn(number, 5, employee) + status + txtTimes);
+        csv.writeLine(CsvEmployeeFields(number, employee) + status + csvTimes);
+    }
+    CommitReportFiles(program, busy, txt, csv, messages);
+}

@@ -1,0 +1,176 @@
+#include "reports/LogFields.h"
+#include "reports/LogLine.h"
+#include "reports/ReportFormat.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate Today(2026, 12, 15);
+QString Filled(const LogLine& record)
+{
+    ShortDates shortDates(QLocale(QLocale::English, QLocale::UnitedStates));
+    return record.FillLine(shortDates);
+}
+
+const QString TestLine = QStringLiteral(
+    "Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, Wok, Lok, R- , 05.67, 30.12, - ");
+
+LogLine Parsed(const QString& line)
+{
+    LogDateReader dates(Today);
+    LogLine record;
+    EXPECT_EQ(ParseLine(line, dates, record), LogLineParse::Accepted) << line.toStdString();
+    return record;
+}
+
+LogLineParse Outcome(const QString& line)
+{
+    LogDateReader dates(Today);
+    LogLine record;
+    return ParseLine(line, dates, record);
+}
+
+} // namespace
+
+TEST(LogLine, SplitsTheFieldsOfATestLine)
+{
+    const LogLine record = Parsed(TestLine);
+    EXPECT_EQ(record.LName.toString(), u"Brandt");
+    EXPECT_EQ(record.FName.toString(), u"Odile");
+    EXPECT_EQ(record.Workgroup.toString(), u"SMT");
+    EXPECT_EQ(record.ID.toString(), u"1042");
+    EXPECT_EQ(record.LogDate, QDate(2026, 3, 5));
+    EXPECT_EQ(record.LogTime, 8 * 3600 + 62);
+    EXPECT_EQ(record.RStat.toString(), u"R-");
+    EXPECT_EQ(record.WRes.toString(), u"05.67");
+    EXPECT_EQ(record.RRes.toString(), u"-");
+    EXPECT_FALSE(record.bExit);
+    EXPECT_FALSE(record.bComFail);
+    EXPECT_FALSE(record.ExitDate.isValid());
+}
+
+TEST(LogLine, SplitsTheWorkGroupOnlyFromTheIdField)
+{
+    struct Case {
+        const char* idAndRest;
+        const char* workgroup;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"1042, 03-05-2026", "", "1042"},
+        {"-1042, 03-05-2026", "", "-1042"},
+        {"SMT-1042, 03-05-2026", "SMT", "1042"},
+        {"SMT-10-42, 03-05-2026", "SMT", "10-42"},
+    };
+    for (const Case& c : cases) {
+        const LogLine record = Parsed(QStringLiteral("Doe, Jo, ") + QString::fromLatin1(c.idAndRest)
+                                      + QStringLiteral(", 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00"));
+        EXPECT_EQ(record.Workgroup.toString(), QString::fromLatin1(c.workgroup)) << c.idAndRest;
+        EXPECT_EQ(record.ID.toString(), QString::fromLatin1(c.id)) << c.idAndRest;
+    }
+}
+
+TEST(LogLine, RefusesLinesMissingOneOfTheFirstTenFields)
+{
+    const char* const refused[] = {
+        "",
+        "*, reset",
+        ", Odile, SMT-1, 03-05-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00",
+        "Brandt, Odile, SMT-1, 03-05-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00",
+        "Brandt, Odile, SMT-1, 03-05-2026, , Wok, Lok, Rok, 1.00, 2.00, 3.00",
+        "Brandt",
+    };
+    for (const char* line : refused)
+        EXPECT_EQ(Outcome(QString::fromLatin1(line)), LogLineParse::NotARecord) << line;
+}
+
+TEST(LogLine, ATimeThatIsNoTimeOrADateBeyondTheCalendarStopsTheReport)
+{
+    EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-2026, 8 o'clock, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
+              LogLineParse::BadDateOrTime);
+    EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-2026, 25:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
+              LogLineParse::BadDateOrTime);
+    EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-99999, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
+              LogLineParse::BadDateOrTime);
+    // A date field without date parts is no error: the record has no date.
+    const LogLine undated = Parsed(QStringLiteral("Doe, Jo, A-1, sometime, 08:00, Wok, Lok, Rok, 1.00, 2.00, 3.00"));
+    EXPECT_FALSE(undated.LogDate.isValid());
+    EXPECT_EQ(undated.LogTime, 8 * 3600);
+}
+
+TEST(LogLine, TakesTheOptionalStationAndGmtFields)
+{
+    const LogLine both = Parsed(TestLine + QStringLiteral(", ST1, 5"));
+    EXPECT_EQ(both.RRes.toString(), u"-");
+    EXPECT_EQ(both.Station.toString(), u"ST1");
+    EXPECT_EQ(both.GmtTimeDiff.toString(), u"5");
+    const LogLine stationOnly = Parsed(TestLine + QStringLiteral(", ST1"));
+    EXPECT_EQ(stationOnly.Station.toString(), u"ST1");
+    EXPECT_TRUE(stationOnly.GmtTimeDiff.isEmpty());
+}
+
+TEST(LogLine, FillsItsFieldsIntoFixedColumns)
+{
+    const QString line = Filled(Parsed(TestLine));
+    EXPECT_EQ(line,
+              QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
+                             "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
+    EXPECT_EQ(line.indexOf(u"SMT"), 26);
+    EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
+    EXPECT_EQ(line.indexOf(u"08:01:02"), 60);
+    EXPECT_EQ(line.indexOf(u"Wok"), 70);
+    EXPECT_EQ(line.indexOf(u" 05.67"), 85);
+}
+
+TEST(LogLine, PrintsCommunicationFailuresAndExitsWithFixedVerdictColumns)
+{
+    const LogLine comFail = Parsed(
+        QStringLiteral("Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, ComFail,  *,  *,  *,  *,  *"));
+    EXPECT_TRUE(comFail.bComFail);
+    EXPECT_EQ(comFail.WStat.toString(), u"ComFail");
+    EXPECT_EQ(comFail.LStat.toString(), u"*");
+    EXPECT_EQ(comFail.WRes.toString(), u"*");
+    EXPECT_EQ(Filled(comFail).mid(70),
+              QStringLiteral("Com,   *,   *,      *,      *,      *,     ,     ,          -,        -"));
+
+    // An exit line carries its own exit, printed in the exit columns.
+    const LogLine exit = Parsed(QStringLiteral(
+        "Brandt, Odile       , SMT-1042           , 03-05-2026, 17:30:00, Out,  *,  *,    *,    *,    *"));
+    EXPECT_TRUE(exit.bExit);
+    EXPECT_EQ(Filled(exit).mid(70),
+              QStringLiteral("Out,   *,   *,      *,      *,      *,     ,     ,     3/5/26, 17:30:00"));
+}
+
+TEST(LogLine, ExitAtMidnightShowsNoExitTime)
+{
+    LogLine entry = Parsed(TestLine);
+    entry.ExitDate = QDate(2026, 3, 6);
+    entry.ExitTime = 0;
+    EXPECT_TRUE(Filled(entry).endsWith(QStringLiteral("     3/6/26,        -")));
+}
+
+TEST(LogLine, LongNamesShiftTheIdPartButTheDateColumnHolds)
+{
+    // Names of 30 characters together: the first item has 34 characters.
+    const LogLine record = Parsed(QStringLiteral("Abcdefghijklmnop, Qrstuvwxyzabcd, A-1, 03-05-2026, 08:00:00, "
+                                                 "Wok, Lok, Rok, 1.00, 2.00, 3.00"));
+    const QString line = Filled(record);
+    EXPECT_EQ(line.indexOf(u"A-1, "), 34);
+    EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
+}
+
+TEST(LogLine, KeepsItsFieldsWhenTheLineItWasReadFromChanges)
+{
+    QString line = TestLine;
+    LogDateReader dates(Today);
+    LogLine record;
+    ASSERT_EQ(ParseLine(line, dates, record), LogLineParse::Accepted);
+    line.fill(u'#');
+    line = QStringLiteral("Other, Name, A-1, 01-01-2026, 00:00:00, Wlo, Llo, Rlo, 1.00, 2.00, 3.00");
+    const LogLine copy = record;
+    record = LogLine{};
+    EXPECT_EQ(copy.LName.toString(), u"Brandt");
+    EXPECT_EQ(copy.WRes.toString(), u"05.67");
+    EXPECT_EQ(Filled(copy), Filled(Parsed(TestLine)));
+}

@@ -1,0 +1,115 @@
+#include "reports/ReportFixture.h"
+#include "reports/ReportGenerators.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString EmployeeLine(const char* name, const char* id, const char* date, const char* time, const QString& rest)
+{
+    return LogTestLine(QString::fromLatin1(name), QString::fromLatin1(id), QString::fromLatin1(date),
+                       QString::fromLatin1(time), rest);
+}
+
+QString Entry(const char* name, const char* id, const char* date, const char* time)
+{
+    return EmployeeLine(name, id, date, time, QStringLiteral("Wok, Lok, Rok, 01.00, 02.00, 03.00"));
+}
+
+QString Exit(const char* name, const char* id, const char* date, const char* time)
+{
+    return EmployeeLine(name, id, date, time, QStringLiteral("Out,  *,  *,    *,    *,    *"));
+}
+
+} // namespace
+
+class LogReportWithExits : public ReportFixture {
+protected:
+    LogReportWithExits() { program.settings.LogExitTime = -1; }
+};
+
+TEST_F(LogReportWithExits, PairsEachExitWithTheNewestOpenEntryOfItsId)
+{
+    writeLog({
+        // An exit with no entry before it, 20 seconds before an entry of the same ID: dropped.
+        Exit("Quick, Al", "A-1", "12-01-2026", "07:00:00"),
+        Entry("Quick, Al", "A-1", "12-01-2026", "07:00:20"),
+        // The same 40 seconds apart: both print.
+        Exit("Slow, Bo", "A-2", "12-01-2026", "07:00:00"),
+        Entry("Slow, Bo", "A-2", "12-01-2026", "07:00:40"),
+        // Two open entries, then two exits: the newer entry takes the first exit, the
+        // older is closed without one, and the second exit prints on its own line.
+        Entry("Twice, Cy", "B-3", "12-01-2026", "08:00:00"),
+        Entry("Twice, Cy", "B-3", "12-01-2026", "09:00:00"),
+        Exit("Twice, Cy", "B-3", "12-01-2026", "10:00:00"),
+        Exit("Twice, Cy", "B-3", "12-01-2026", "11:00:00"),
+        // An entry late in the day and its exit after midnight.
+        Entry("Night, Di", "B-4", "12-01-2026", "23:00:00"),
+        Exit("Night, Di", "B-4", "12-02-2026", "00:00:00"),
+        // A line a day later releases the oldest queued record before the next exits come.
+        Entry("Later, Ed", "C-5", "12-02-2026", "08:00:30"),
+        Exit("Quick, Al", "A-1", "12-02-2026", "09:00:00"),
+    });
+    selection.ReportStartDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 2);
+    WriteIndividualLogReport(program);
+    expectGoldens(QStringLiteral("INDIV"), QStringLiteral("exits/range"));
+}
+
+TEST_F(LogReportWithExits, DailyReportReadsOnForExitsButPrintsOnlyItsDay)
+{
+    writeLog({Entry("Night, Di", "B-4", "12-01-2026", "23:00:00"), Exit("Night, Di", "B-4", "12-02-2026", "01:00:00"),
+              Entry("Night, Di", "B-4", "12-02-2026", "07:00:00")});
+    selection.ReportDate = QDate(2026, 12, 1);
+    selection.ReportEmployeeName = QStringLiteral("Someone, Else");
+    WriteDailyLogReport(program);
+    EXPECT_EQ(selection.ReportEmployeeName, QString());
+    EXPECT_EQ(selection.ReportStartDate, QDate(2026, 12, 1));
+    EXPECT_EQ(selection.ReportStopDate, QDate(2026, 12, 1));
+    const QStringList lines = fileLines(QStringLiteral("DAILY.TXT"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("    12/2/26, 01:00:00"))) << lines[0].toStdString();
+}
+
+TEST_F(LogReportWithExits, AnExitWhoseEntryIsBeforeTheRangePrintsOnItsOwn)
+{
+    writeLog(
+        {Entry("Early, Fay", "D-6", "11-30-2026", "22:00:00"), Exit("Early, Fay", "D-6", "12-01-2026", "06:00:00")});
+    selection.ReportStartDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 1);
+    WriteIndividualLogReport(program);
+    const QStringList lines = fileLines(QStringLiteral("INDIV.TXT"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].mid(70, 4), u"Out,");
+}
+
+TEST_F(LogReportWithExits, MatchesByIdNumberAcrossWorkGroupsAndFiltersByWorkGroup)
+{
+    const QStringList log{Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00"),
+                          Exit("Hunt, Hal", "Y-7", "12-01-2026", "09:00:00"),
+                          Entry("Ito, Ivy", "7", "12-01-2026", "10:00:00")};
+    writeLog(log);
+    selection.ReportDate = QDate(2026, 12, 1);
+    WriteDailyLogReport(program);
+    QStringList lines = fileLines(QStringLiteral("DAILY.TXT"));
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].startsWith(u"Gray"));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("    12/1/26, 09:00:00")));
+    EXPECT_TRUE(lines[1].startsWith(u"Ito"));
+
+    // With a work group asked, a line without one is not read at all.
+    selection.ReportWorkGroup = QStringLiteral("X;Y");
+    WriteDailyLogReport(program);
+    lines = fileLines(QStringLiteral("DAILY.TXT"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith(u"Gray"));
+}
+
+TEST_F(LogReportWithExits, ARangeWithoutLinesGivesOneBlankLine)
+{
+    writeLog({Entry("Gray, Gus", "X-7", "12-01-2026", "08:00:00")});
+    selection.ReportDate = QDate(2026, 12, 5);
+    WriteDailyLogReport(program);
+    EXPECT_EQ(test.readFile(QStringLiteral("DAILY.TXT")), QByteArray(" \r\n"));
+    EXPECT_EQ(test.readFile(QStringLiteral("DAILY.CSV")), QByteArray(" \r\n"));
+}
