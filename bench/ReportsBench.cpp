@@ -178,6 +178,19 @@ const ReportRun ReportRuns[] = {
      [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }},
     {"DailyLogReportWithExits", WriteDailyLogReport, true,
      [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }},
+    {"IndividualLogReportOneEmployeeWholeLog", WriteIndividualLogReport, false,
+     [](Site& site, ReportSelection& s) {
+         s.ReportStartDate = site.firstDay;
+         s.ReportStopDate = site.today;
+         s.ReportEmployeeName = EmployeeLastName(4321) + QStringLiteral(", First");
+     }},
+    {"LogReportWithExitsOneEmployeeWholeLog", WriteIndividualLogReport, true,
+     [](Site& site, ReportSelection& s) {
+         s.ReportStartDate = site.firstDay;
+         s.ReportStopDate = site.today;
+         s.ReportEmployeeName = EmployeeLastName(4321) + QStringLiteral(", First");
+     }},
+    // Every line of the log into both files: these write more than twice the bytes they read.
     {"IndividualLogReportWholeLogEverybody", WriteIndividualLogReport, false,
      [](Site& site, ReportSelection& s) {
          s.ReportStartDate = site.firstDay;

@@ -58,7 +58,7 @@ void WriteAttendanceReport(Program& program)
     const EmployeeRecord& employee = program.employees[row];
     QString days = employee.EmployeeAttendance;
     LogDateReader dates(today);
-    const bool read = ReadLogLines(program, busy, AttendanceMessages, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, AttendanceMessages, [&](QStringView line) {
         LogFieldCursor fields(line);
         if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
             && fields.next() == employee.EmployeeId) {

@@ -92,7 +92,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     bool written = false;
     bool dateBeyondCalendar = false;
     const ReportMessages messages = LogReportMessages(false);
-    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<SplitLine> split = SplitLeadingFields(line);
         if (!split)
             return LogLineAction::Next;

@@ -29,7 +29,7 @@ void WriteExceptionReport(Program& program)
     const EmployeeNameIndex names(employees);
     LogDateReader dates(program.platform.clock.today());
     const ReportMessages messages = ExceptionMessages(settings);
-    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;

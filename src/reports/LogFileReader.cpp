@@ -8,12 +8,32 @@
 
 namespace {
 
-QString DecodeLine(const char* bytes, qsizetype size)
+bool IsAscii(const char* bytes, qsizetype size)
 {
+    unsigned char any = 0;
     for (qsizetype i = 0; i < size; ++i)
-        if (static_cast<unsigned char>(bytes[i]) >= 0x80)
-            return DecodeText(QByteArray(bytes, size));
-    return QString::fromLatin1(bytes, size);
+        any |= static_cast<unsigned char>(bytes[i]);
+    return any < 0x80;
+}
+
+// Appends whole lines, each ended by LF, decoded line by line.
+void AppendDecodedLines(QString& text, const char* bytes, qsizetype size)
+{
+    if (IsAscii(bytes, size)) {
+        text += QLatin1StringView(bytes, size);
+        return;
+    }
+    const char* const end = bytes + size;
+    while (bytes < end) {
+        const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size_t(end - bytes)));
+        const qsizetype length = newline - bytes;
+        if (IsAscii(bytes, length))
+            text += QLatin1StringView(bytes, length);
+        else
+            text += DecodeText(QByteArray(bytes, length));
+        text += u'\n';
+        bytes = newline + 1;
+    }
 }
 
 } // namespace
@@ -25,66 +45,56 @@ LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     open_ = file_.open(QIODevice::ReadOnly);
 }
 
-bool LogFileReader::fill()
+bool LogFileReader::decodeNextLines()
 {
-    if (atEnd_ || failed_ || !open_)
-        return false;
-    buffer_.remove(0, position_);
+    lines_.resize(0);
     position_ = 0;
-    const qsizetype kept = buffer_.size();
-    buffer_.resize(kept + chunkSize_);
-    const qint64 read = file_.read(buffer_.data() + kept, chunkSize_);
-    if (read < 0) {
-        failed_ = true;
-        buffer_.resize(kept);
-        return false;
-    }
-    buffer_.resize(kept + read);
-    if (read == 0)
-        atEnd_ = true;
-    return read > 0;
-}
-
-bool LogFileReader::readLine(QString& line)
-{
-    qsizetype searchFrom = position_;
-    for (;;) {
-        const char* start = buffer_.constData() + searchFrom;
-        const auto* newline = static_cast<const char*>(std::memchr(start, '\n', size_t(buffer_.size() - searchFrom)));
-        if (newline) {
-            const qsizetype end = newline - buffer_.constData();
-            qsizetype stop = end;
-            if (stop > position_ && buffer_.at(stop - 1) == '\r')
-                --stop;
-            line = DecodeLine(buffer_.constData() + position_, stop - position_);
-            position_ = end + 1;
+    while (open_ && !failed_ && !atEnd_) {
+        const qsizetype kept = bytes_.size();
+        bytes_.resize(kept + chunkSize_);
+        const qint64 read = file_.read(bytes_.data() + kept, chunkSize_);
+        bytes_.resize(kept + std::max<qint64>(read, 0));
+        if (read < 0) {
+            failed_ = true;
+            return false;
+        }
+        if (read == 0) {
+            atEnd_ = true;
+            if (!bytes_.isEmpty())
+                bytes_ += '\n';  // the last line, without its end
+        }
+        const qsizetype lastNewline = bytes_.lastIndexOf('\n');
+        if (lastNewline >= 0) {
+            AppendDecodedLines(lines_, bytes_.constData(), lastNewline + 1);
+            bytes_.remove(0, lastNewline + 1);
             return true;
         }
-        const qsizetype searched = buffer_.size() - position_;
-        if (!fill())
-            break;
-        searchFrom = position_ + searched;
     }
-    if (failed_ || position_ >= buffer_.size())
+    return false;
+}
+
+bool LogFileReader::readLine(QStringView& line)
+{
+    if (position_ >= lines_.size() && !decodeNextLines())
         return false;
-    // The last line without its end.
-    qsizetype stop = buffer_.size();
-    if (buffer_.at(stop - 1) == '\r')
+    const qsizetype end = lines_.indexOf(u'\n', position_);
+    qsizetype stop = end;
+    if (stop > position_ && lines_.at(stop - 1) == u'\r')
         --stop;
-    line = DecodeLine(buffer_.constData() + position_, stop - position_);
-    position_ = buffer_.size();
+    line = QStringView(lines_).mid(position_, stop - position_);
+    position_ = end + 1;
     return true;
 }
 
 bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
-                  const std::function<LogLineAction(const QString& line)>& handle)
+                  const std::function<LogLineAction(QStringView line)>& handle)
 {
     LogFileReader log(program.settings.LogFilePath);
     if (!log.isOpen()) {
         ReportFailure(program, busy, messages, messages.logNotOpened, log.errorText());
         return false;
     }
-    QString line;
+    QStringView line;
     while (log.readLine(line))
         if (handle(line) == LogLineAction::Stop)
             return true;

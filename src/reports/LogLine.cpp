@@ -11,28 +11,56 @@ namespace {
 
 constexpr int SecondsPerDay = 86400;
 
+// Whether text holds the lower-case ASCII word in any letter case; the verdict
+// field is read this way for every line, so it is spared a general search.
+bool ContainsCaseBlind(QStringView text, QStringView word)
+{
+    for (qsizetype start = 0; start + word.size() <= text.size(); ++start) {
+        qsizetype i = 0;
+        while (i < word.size() && (text[start + i].unicode() | 0x20) == word[i].unicode())
+            ++i;
+        if (i == word.size())
+            return true;
+    }
+    return false;
+}
+
 // "h:mm" or "h:mm:ss", 24 hours, one or two digits a part.
 std::optional<int> ReadTimeOfDay(QStringView text)
 {
     int parts[3] = {0, 0, 0};
     int count = 0;
-    for (QStringView part : text.split(u':')) {
-        if (count == 3 || part.isEmpty() || part.size() > 2)
+    int digits = 0;
+    for (const QChar c : text) {
+        if (c == u':' && digits > 0 && count < 2) {
+            ++count;
+            digits = 0;
+        } else if (c >= u'0' && c <= u'9' && digits < 2) {
+            parts[count] = parts[count] * 10 + (c.unicode() - u'0');
+            ++digits;
+        } else {
             return std::nullopt;
-        for (const QChar c : part)
-            if (c < u'0' || c > u'9')
-                return std::nullopt;
-        parts[count++] = part.toInt();
+        }
     }
-    if (count < 2 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
+    if (count < 1 || digits == 0 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return std::nullopt;
     return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
 
 void FillTo(QString& line, qsizetype column)
 {
-    if (line.size() < column)
-        line += QString(column - line.size(), u' ');
+    while (line.size() < column)
+        line += u' ';
+}
+
+// The text with blanks before it (rightAligned) or after it up to width characters.
+void AppendFilled(QString& line, QStringView text, qsizetype width, bool rightAligned)
+{
+    const qsizetype start = line.size();
+    if (rightAligned)
+        FillTo(line, start + width - text.size());
+    line += text;
+    FillTo(line, start + width);
 }
 
 } // namespace
@@ -42,11 +70,11 @@ qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
     return ZeroDate().daysTo(DateOrZero(date)) * SecondsPerDay + secondsOfDay;
 }
 
-LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& record)
+LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
 {
     record = LogLine{};
     record.Line = line;
-    QStringView rest = record.Line;
+    QStringView rest = line;
     if (!ParseField(rest, record.LName, u',') || record.LName.isEmpty() || record.LName == u"*")
         return LogLineParse::NotARecord;
     if (!ParseField(rest, record.FName, u','))
@@ -72,8 +100,8 @@ LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& recor
         record.RRes = rest.trimmed();
     }
 
-    record.bComFail = record.WStat.contains(u"com", Qt::CaseInsensitive);
-    record.bExit = record.WStat.contains(u"out", Qt::CaseInsensitive);
+    record.bComFail = ContainsCaseBlind(record.WStat, u"com");
+    record.bExit = ContainsCaseBlind(record.WStat, u"out");
 
     record.LogDate = dates.read(record.LogDateS);
     if (!record.LogDate.isValid() && dates.lastWasOutOfRange())
@@ -89,6 +117,18 @@ LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& recor
         record.ExitTime = record.LogTime;
     }
     return LogLineParse::Accepted;
+}
+
+void LogLine::keepLine()
+{
+    if (Line.data() == ownLine_.constData())
+        return;
+    ownLine_ = Line.toString();
+    const QStringView own = ownLine_;
+    for (QStringView* field : {&LName, &FName, &Workgroup, &ID, &LogDateS, &LogTimeS, &WStat, &LStat, &RStat, &WRes,
+                               &LRes, &RRes, &Station, &GmtTimeDiff})
+        *field = field->isEmpty() ? QStringView() : own.mid(field->data() - Line.data(), field->size());
+    Line = own;
 }
 
 QString LogLine::FillLine(ShortDates& shortDates) const
@@ -109,17 +149,22 @@ QString LogLine::FillLine(ShortDates& shortDates) const
     item(ID, 48);
     item(shortDates(LogDate), 60);
     item(TimeOfDay(LogTime), 70);
+    // Verdicts are filled to 3 characters on the right, readings to 6 on the left.
+    const auto filledItem = [&](QStringView text, qsizetype width, bool rightAligned, qsizetype nextColumn) {
+        AppendFilled(line, text, width, rightAligned);
+        item({}, nextColumn);
+    };
     if (bComFail) {
         line += u"Com,   *,   *,      *,      *,      *, ";
     } else if (bExit) {
         line += u"Out,   *,   *,      *,      *,      *, ";
     } else {
-        const std::pair<QStringView, qsizetype> statuses[] = {{WStat, 75}, {LStat, 80}, {RStat, 85}};
-        for (const auto& [status, nextColumn] : statuses)
-            item(status.toString().leftJustified(3, u' '), nextColumn);
-        const std::pair<QStringView, qsizetype> readings[] = {{WRes, 93}, {LRes, 101}, {RRes, 109}};
-        for (const auto& [reading, nextColumn] : readings)
-            item(reading.toString().rightJustified(6, u' '), nextColumn);
+        filledItem(WStat, 3, false, 75);
+        filledItem(LStat, 3, false, 80);
+        filledItem(RStat, 3, false, 85);
+        filledItem(WRes, 6, true, 93);
+        filledItem(LRes, 6, true, 101);
+        filledItem(RRes, 6, true, 109);
     }
     FillTo(line, 109);
     for (const QStringView optional : {Station, GmtTimeDiff}) {
@@ -129,7 +174,7 @@ QString LogLine::FillLine(ShortDates& shortDates) const
             item(optional, 0);
     }
     if (ExitDate.isValid())
-        item(shortDates(ExitDate).rightJustified(10, u' '), 0);
+        filledItem(shortDates(ExitDate), 10, true, 0);
     else
         line += u"         -, ";
     line += ExitTime != 0 ? TimeOfDay(ExitTime) : QStringLiteral("       -");

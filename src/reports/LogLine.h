@@ -9,11 +9,12 @@ class ShortDates;
 
 // One LOG.TXT line split into its fields, with room for the exit that closes
 // it: the record of the log report with exit times. The text fields are
-// trimmed views into the line, which the record keeps (a log of a million
-// lines is parsed without a copy of each field). Date-times count seconds from
-// 30 December 1899, so a line without a date is 0 like an unset value.
+// trimmed views into the line, so a log of a million lines is parsed without a
+// copy of each field; a record kept beyond its line takes a copy with
+// keepLine(). Date-times count seconds from 30 December 1899, so a line without
+// a date is 0 like an unset value.
 struct LogLine {
-    QString Line;  // the parsed line the fields look into; never changed
+    QStringView Line;  // the parsed line the fields look into
     QStringView LName;
     QStringView FName;
     QStringView Workgroup;  // the ID field before its first "-"; empty when it has none or starts with it
@@ -35,12 +36,17 @@ struct LogLine {
     bool bExitDateAlreadyNoted = false;
 
     bool isOpenEntry() const { return !bExit && !ExitDate.isValid(); }
+    // The record's own copy of its line, for a record that outlives the line it was parsed from.
+    void keepLine();
 
     // The fixed-column line of the log report with exit times: ID part at
     // column 26, date 48, time 60, verdicts 70, readings 85, station 109, GMT
     // field 115, exit date ending at 130, exit time 133, as long as no field is
     // wider than its column (a wider one shifts what follows).
     QString FillLine(ShortDates& shortDates) const;
+
+private:
+    QString ownLine_;
 };
 
 enum class LogLineParse {
@@ -52,8 +58,9 @@ enum class LogLineParse {
     BadDateOrTime,
 };
 
-// Parses one line into record (overwritten whatever the outcome).
-LogLineParse ParseLine(const QString& line, LogDateReader& dates, LogLine& record);
+// Parses one line into record (overwritten whatever the outcome); its fields
+// look into line until keepLine().
+LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
 
 // Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay);

@@ -17,6 +17,7 @@
 #include <QHash>
 
 #include <deque>
+#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +36,10 @@ public:
 
     void append(LogLine record)
     {
-        byId_[record.ID.toString()].push_back(first_ + qint64(records_.size()));
+        auto found = byId_.find(record.ID);
+        if (found == byId_.end())
+            found = byId_.emplace(record.ID.toString(), std::vector<qint64>()).first;
+        found->second.push_back(first_ + qint64(records_.size()));
         records_.push_back(std::move(record));
     }
 
@@ -44,7 +48,7 @@ public:
         LogLine record = std::move(records_.front());
         records_.pop_front();
         // An ID's sequence numbers rise, so the oldest record is the first of its ID.
-        std::vector<qint64>& sequences = byId_[record.ID.toString()];
+        std::vector<qint64>& sequences = byId_.find(record.ID)->second;
         sequences.erase(sequences.begin());
         ++first_;
         return record;
@@ -54,11 +58,11 @@ public:
     // of that ID are closed without one. True when an entry took it.
     bool close(const LogLine& exit)
     {
-        const auto found = byId_.constFind(exit.ID.toString());
-        if (found == byId_.cend())
+        const auto found = byId_.find(exit.ID);
+        if (found == byId_.end())
             return false;
         bool taken = false;
-        for (auto sequence = found->crbegin(); sequence != found->crend(); ++sequence) {
+        for (auto sequence = found->second.crbegin(); sequence != found->second.crend(); ++sequence) {
             LogLine& record = records_[size_t(*sequence - first_)];
             if (record.bExitDateAlreadyNoted || !record.isOpenEntry())
                 continue;
@@ -76,10 +80,10 @@ public:
     // An entry of the exit's ID still queued lies within the drop closeness of it.
     bool hasEntryNear(const LogLine& exit) const
     {
-        const auto found = byId_.constFind(exit.ID.toString());
-        if (found == byId_.cend())
+        const auto found = byId_.find(exit.ID);
+        if (found == byId_.end())
             return false;
-        for (const qint64 sequence : *found) {
+        for (const qint64 sequence : found->second) {
             const LogLine& record = records_[size_t(sequence - first_)];
             if (!record.bExit && std::abs(record.LogDateTime - exit.LogDateTime) <= DropCloseness)
                 return true;
@@ -89,10 +93,25 @@ public:
 
 private:
     std::deque<LogLine> records_;
+    // Looks an ID up by its text in a record's line, without a copy.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(QStringView id) const { return qHash(id); }
+    };
     // Sequence numbers of the queued records of each ID seen, oldest first.
-    QHash<QString, std::vector<qint64>> byId_;
+    std::unordered_map<QString, std::vector<qint64>, IdHash, std::equal_to<>> byId_;
     qint64 first_ = 0;  // sequence number of the oldest record
 };
+
+// The input selection: lines after the stop day pass, as they may close entries of the range.
+bool IsSelected(const ReportSelection& selection, const LogLine& record)
+{
+    return (!selection.ReportStartDate.isValid() || DateOrZero(record.LogDate) >= selection.ReportStartDate)
+        && (selection.ReportWorkGroup.isEmpty()
+            || FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) > 0)
+        && (selection.ReportEmployeeName.isEmpty()
+            || IsFullName(selection.ReportEmployeeName, record.LName, record.FName));
+}
 
 // The comma line: the text line without its blanks, but for a blank right after a comma.
 QString CommaLine(const QString& textLine)
@@ -116,6 +135,7 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
     ReportFile txt(txtPath);
     ReportFile csv(csvPath);
     ExitQueue queue;
+    qsizetype queuedInRange = 0;  // records of the range still waiting for an exit
     bool written = false;
     const auto print = [&](const LogLine& record) {
         if (record.bExit && queue.hasEntryNear(record))
@@ -128,12 +148,29 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
         written = true;
     };
 
+    // A selected record closes an open entry of its ID or waits in the queue;
+    // the oldest waiting record a day older than it is released.
+    const auto take = [&](LogLine& record) {
+        const qint64 current = record.LogDateTime;
+        const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
+        if (!closedAnEntry) {
+            queuedInRange += IsInReportRange(selection, record.LogDate);
+            record.keepLine();
+            queue.append(std::move(record));
+        }
+        if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge) {
+            const LogLine oldest = queue.takeOldest();
+            queuedInRange -= IsInReportRange(selection, oldest.LogDate);
+            print(oldest);
+        }
+    };
+
     LogDateReader dates(program.platform.clock.today());
     LogLine record;
     qint64 lineNumber = 0;
     QString badDateOrTime;  // what stopped the reading, for the administrator
     const ReportMessages messages = LogReportMessages(true);
-    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         ++lineNumber;
         const LogLineParse parsed = ParseLine(line, dates, record);
         if (parsed == LogLineParse::BadDateOrTime) {
@@ -145,22 +182,13 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
         }
         if (parsed != LogLineParse::Accepted)
             return LogLineAction::Next;
-        // Lines after the stop day are read too: they may close entries of the range.
-        if (selection.ReportStartDate.isValid() && DateOrZero(record.LogDate) < selection.ReportStartDate)
-            return LogLineAction::Next;
-        if (!selection.ReportWorkGroup.isEmpty()
-            && FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) <= 0)
-            return LogLineAction::Next;
-        if (!selection.ReportEmployeeName.isEmpty()
-            && !IsFullName(selection.ReportEmployeeName, record.LName, record.FName))
-            return LogLineAction::Next;
-
-        const qint64 current = record.LogDateTime;
-        const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
-        if (!closedAnEntry)
-            queue.append(std::move(record));
-        if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge)
-            print(queue.takeOldest());
+        const QDate day = DateOrZero(record.LogDate);
+        if (IsSelected(selection, record))
+            take(record);
+        // Lines after the stop day are read while they may close entries of the
+        // range or drop its exits; in a log in time order nothing later can.
+        if (queuedInRange == 0 && selection.ReportStopDate.isValid() && day > selection.ReportStopDate)
+            return LogLineAction::Stop;
         return LogLineAction::Next;
     });
     if (!read)

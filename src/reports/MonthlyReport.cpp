@@ -54,12 +54,34 @@ private:
     std::vector<QChar> letters_;
 };
 
-// The whole number of a piece of the date field, read as its leading number.
-int DatePart(QStringView date, qsizetype from, qsizetype length)
-{
-    const double value = RoundHalfEven(ReadLeadingNumber(date.mid(from, length)));
-    return value >= -99999 && value <= 99999 ? int(value) : 0;
-}
+// Month, day and year at the fixed places of "mm-dd-yyyy", each the leading
+// number of its characters. Lines mostly share their date, so the last date
+// text read is remembered.
+class FixedPlaceDate {
+public:
+    void read(QStringView text)
+    {
+        if (text == lastText_ && !lastText_.isNull())
+            return;
+        lastText_ = text.toString();
+        month = part(0, 2);
+        day = part(3, 2);
+        year = part(6, 4);
+    }
+
+    int month = 0;
+    int day = 0;
+    int year = 0;
+
+private:
+    int part(qsizetype from, qsizetype length) const
+    {
+        const double value = RoundHalfEven(ReadLeadingNumber(QStringView(lastText_).mid(from, length)));
+        return value >= -99999 && value <= 99999 ? int(value) : 0;
+    }
+
+    QString lastText_;
+};
 
 } // namespace
 
@@ -75,19 +97,21 @@ void WriteMonthlyReport(Program& program)
     if (!year)
         return;
     const int length = QDate(*year, month, 1).daysInMonth();
+    const int firstDayOfYear = QDate(*year, month, 1).dayOfYear();
 
     MonthlyGrid grid(employees);
     QStringList unknownNames;
     QSet<QString> unknownSeen;
     const EmployeeNameIndex names(employees);
-    const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](const QString& line) {
+    FixedPlaceDate date;
+    const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
-        // Month, day and year stand at fixed places of "mm-dd-yyyy".
-        const int lineMonth = DatePart(record->date, 0, 2);
-        const int lineDay = DatePart(record->date, 3, 2);
-        const int lineYear = DatePart(record->date, 6, 4);
+        date.read(record->date);
+        const int lineMonth = date.month;
+        const int lineDay = date.day;
+        const int lineYear = date.year;
         if (lineMonth > month && lineYear > *year)
             return LogLineAction::Stop;  // the log is in time order
         if (lineMonth != month || lineYear != *year)
@@ -147,12 +171,14 @@ void WriteMonthlyReport(Program& program)
                     if (cell[foot] == u'H')
                         cell[foot] = u'-';
             }
-            const QChar leave = AttendanceLetter(employee.EmployeeAttendance, QDate(*year, month, day).dayOfYear());
+            const QChar leave = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day - 1);
             if (leave != LeaveStatusCode::AtWork)
                 cell[0] = cell[1] = cell[2] = leave;
-            const QString letters(cell, 3);
-            txtLine += letters + u' ';
-            csvLine += letters + u", "_s;
+            const QStringView letters(cell, 3);
+            txtLine += letters;
+            txtLine += u' ';
+            csvLine += letters;
+            csvLine += u", ";
         }
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qsizetype FlushSize = 1 << 16;
+constexpr qsizetype FlushSize = 1 << 15;
 constexpr int ErrorTextSeconds = 5;
 
 } // namespace
@@ -27,23 +27,27 @@ bool ReportFile::fail()
     return false;
 }
 
+bool ReportFile::writePending()
+{
+    const QByteArray bytes = pending_.toUtf8();
+    pending_.resize(0);
+    return file_.write(bytes) == bytes.size() || fail();
+}
+
 void ReportFile::writeLine(QStringView line)
 {
     if (!error_.isEmpty())
         return;
-    pending_ += line.toUtf8();
-    pending_ += "\r\n";
-    if (pending_.size() >= FlushSize) {
-        if (file_.write(pending_) != pending_.size())
-            fail();
-        pending_.clear();
-    }
+    pending_ += line;
+    pending_ += u"\r\n";
+    if (pending_.size() >= FlushSize)
+        writePending();
 }
 
 bool ReportFile::commit()
 {
-    if (error_.isEmpty() && !pending_.isEmpty() && file_.write(pending_) != pending_.size())
-        fail();
+    if (error_.isEmpty() && !pending_.isEmpty())
+        writePending();
     pending_.clear();
     if (!error_.isEmpty()) {
         file_.cancelWriting();

@@ -25,10 +25,11 @@ public:
     const QString& errorText() const { return error_; }
 
 private:
+    bool writePending();
     bool fail();
 
     QSaveFile file_;
-    QByteArray pending_;
+    QString pending_;  // lines not yet encoded and written
     QString error_;
 };
 

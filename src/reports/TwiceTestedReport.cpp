@@ -82,7 +82,7 @@ void WriteTwiceTestedReport(Program& program)
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
     const ReportMessages messages = ExceptionMessages(settings);
-    const bool read = ReadLogLines(program, busy, messages, [&](const QString& line) {
+    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;

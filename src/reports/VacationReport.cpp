@@ -48,8 +48,10 @@ void WriteVacationReport(Program& program)
             QChar letter = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day);
             if (letter == LeaveStatusCode::AtWork)
                 letter = u'-';
-            txtLine += letter + QStringLiteral("  ");
-            csvLine += letter + QStringLiteral(", ");
+            txtLine += letter;
+            txtLine += u"  ";
+            csvLine += letter;
+            csvLine += u", ";
         }
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);

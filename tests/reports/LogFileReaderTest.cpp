@@ -9,9 +9,9 @@ namespace {
 QStringList ReadAll(LogFileReader& reader)
 {
     QStringList lines;
-    QString line;
+    QStringView line;
     while (reader.readLine(line))
-        lines.append(line);
+        lines.append(line.toString());
     return lines;
 }
 

@@ -7,6 +7,7 @@
 namespace {
 
 const QDate Today(2026, 12, 15);
+
 QString Filled(const LogLine& record)
 {
     ShortDates shortDates(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -21,6 +22,7 @@ LogLine Parsed(const QString& line)
     LogDateReader dates(Today);
     LogLine record;
     EXPECT_EQ(ParseLine(line, dates, record), LogLineParse::Accepted) << line.toStdString();
+    record.keepLine();
     return record;
 }
 
@@ -160,12 +162,13 @@ TEST(LogLine, LongNamesShiftTheIdPartButTheDateColumnHolds)
     EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
 }
 
-TEST(LogLine, KeepsItsFieldsWhenTheLineItWasReadFromChanges)
+TEST(LogLine, AKeptRecordOutlivesTheLineItWasReadFrom)
 {
     QString line = TestLine;
     LogDateReader dates(Today);
     LogLine record;
     ASSERT_EQ(ParseLine(line, dates, record), LogLineParse::Accepted);
+    record.keepLine();
     line.fill(u'#');
     line = QStringLiteral("Other, Name, A-1, 01-01-2026, 00:00:00, Wlo, Llo, Rlo, 1.00, 2.00, 3.00");
     const LogLine copy = record;

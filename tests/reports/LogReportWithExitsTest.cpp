@@ -58,8 +58,11 @@ TEST_F(LogReportWithExits, PairsEachExitWithTheNewestOpenEntryOfItsId)
 
 TEST_F(LogReportWithExits, DailyReportReadsOnForExitsButPrintsOnlyItsDay)
 {
+    // Once the day's records have left the queue, later lines are not read: the
+    // damaged one of 4 December does not stop the report.
     writeLog({Entry("Night, Di", "B-4", "12-01-2026", "23:00:00"), Exit("Night, Di", "B-4", "12-02-2026", "01:00:00"),
-              Entry("Night, Di", "B-4", "12-02-2026", "07:00:00")});
+              Entry("Night, Di", "B-4", "12-02-2026", "07:00:00"), Entry("Night, Di", "B-4", "12-03-2026", "07:00:00"),
+              Entry("Night, Di", "B-4", "12-04-2026", "7 o'clock")});
     selection.ReportDate = QDate(2026, 12, 1);
     selection.ReportEmployeeName = QStringLiteral("Someone, Else");
     WriteDailyLogReport(program);
