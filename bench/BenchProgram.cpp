@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/Printer.h"
+#include "platform/ProcessLauncher.h"
 #include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
@@ -96,6 +97,12 @@ public:
     bool claim(const QString&) override { return true; }
 };
 
+class NoPrograms final : public ProcessLauncher {
+public:
+    bool startDetached(const QString&, const QStringList&, const QString&) override { return false; }
+    QString errorText() const override { return QString(); }
+};
+
 } // namespace
 
 struct BenchProgram::Fakes {
@@ -106,6 +113,7 @@ struct BenchProgram::Fakes {
     NoDatabases database;
     NoPrinter printer;
     OnlyCopy instances;
+    NoPrograms processes;
 };
 
 namespace {
@@ -124,7 +132,7 @@ const bool bigBuffersKept = [] {
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
       program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database,
-                               fakes_->printer, fakes_->instances},
+                               fakes_->printer, fakes_->instances, fakes_->processes},
               directory_.path())
 {
     Settings& s = program.settings;

@@ -9,7 +9,7 @@
 // A whole program on the least fakes a benchmark needs, in a fresh program
 // directory: the wall clock with waits that return at once, a person who answers
 // every question with Yes (and input boxes as told, else with a cancel) and whose
-// notices are counted, no serial ports or databases.
+// notices are counted, no serial ports, databases or outside programs.
 class BenchProgram {
 public:
     BenchProgram();

@@ -3,6 +3,7 @@
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
+#include "platform/qt/QtProcessLauncher.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
@@ -29,7 +30,8 @@ int main(int argc, char* argv[])
     QtOdbcDatabase database;
     QtPrinter printer(directory);
     QtSingleInstance instances;
-    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances}, directory);
+    QtProcessLauncher processes;
+    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes}, directory);
     ui.useSettings(program.settings);
 
     if (QApplication::arguments().contains(QStringLiteral("--demo-if-empty")))

@@ -16,6 +16,7 @@
 class Clock;
 class Database;
 class Printer;
+class ProcessLauncher;
 class SerialPortFactory;
 class SingleInstance;
 class SystemInfo;
@@ -30,6 +31,7 @@ struct PlatformServices {
     Database& database;
     Printer& printer;
     SingleInstance& instances;
+    ProcessLauncher& processes;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.

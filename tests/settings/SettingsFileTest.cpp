@@ -127,7 +127,7 @@ protected:
 TEST(SettingsFileDefault, StartupValuesAreWrittenByteForByte)
 {
     TestProgram t;
-    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database, t.printer, t.instances},
+    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database, t.printer, t.instances, t.processes},
                     QStringLiteral("  /nonexistent/tolvane "));
     ReadSettingsFile(program);
     EXPECT_EQ(t.ui.takeShownTexts(),

@@ -3,6 +3,7 @@
 #include "platform/qt/QtOdbcDatabase.h"
 #include "settings/Program.h"
 #include "support/CapturingPrinter.h"
+#include "support/CapturingProcessLauncher.h"
 #include "support/FakeSerialPort.h"
 #include "support/FakeSingleInstance.h"
 #include "support/FakeSystemInfo.h"
@@ -28,6 +29,7 @@ public:
     QtOdbcDatabase database;
     CapturingPrinter printer;
     FakeSingleInstance instances;
+    CapturingProcessLauncher processes;
 
 private:
     QTemporaryDir directory_;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Starts outside programs and the site's batch files: a program with its
+// arguments as a list (never a shell command line), in a working directory,
+// running on its own while this program goes on.
+class ProcessLauncher {
+public:
+    virtual ~ProcessLauncher() = default;
+
+    // Returns at once; false, with the reason in errorText(), when the program could not be started.
+    virtual bool startDetached(const QString& program, const QStringList& arguments,
+                               const QString& workingDirectory) = 0;
+    virtual QString errorText() const = 0;
+};
