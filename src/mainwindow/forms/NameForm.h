@@ -6,9 +6,11 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
+class HelpForm;
 class PrinterCheckForm;
 class QAction;
 class QLabel;
@@ -18,6 +20,7 @@ class QMenu;
 class QTableWidget;
 class SerialPort;
 class Timer;
+class WidgetReportWindows;
 struct Program;
 
 // The main window: the idle screen of the test point, with the names list or
@@ -95,12 +98,15 @@ private:
     void mnuMinimizw_Click();
     void mnuExit_Click();
     void mnuAbout_Click();
+    void mnuSimpleHelp_Click();
     bool administratorSignedIn() const;
 
     Program& program_;
     MainScreenGeometry geometry_;
     QHash<QString, QAction*> menuCommands_;
     std::unique_ptr<PrinterCheckForm> printerCheckForm_;
+    std::unique_ptr<WidgetReportWindows> reportWindows_;
+    QPointer<HelpForm> helpForm_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
     bool shutDown_ = false;
