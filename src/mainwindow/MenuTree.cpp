@@ -68,15 +68,14 @@ constexpr MenuItemDesign menuTree[] = {
 
 // Each subsystem takes its commands off this list when it arrives.
 constexpr QStringView commandsNotBuiltYet[] = {
-    // Reports
-    u"mnuPrintReport", u"mnuDisplayReport", u"mnuViewLog", u"mnuDaily", u"mnuIndividualLog", u"mnuExceptions",
-    u"mnuExceptions2", u"mnuCertification", u"mnuAttendance", u"mnuVacation", u"mnuTraining", u"mnuScrub",
+    // Reports whose generators come with the remote databases
+    u"mnuTraining", u"mnuScrub",
     // Report scheduler
     u"mnuAutoGen",
     // Administration
     u"mnuRunLogSort", u"mnuName", u"mnuCertExp", u"mnuChangeAllLimits", u"mnuDirectories", u"mnuConfig",
     u"mnuSelConfig", u"mnuUnknownID", u"mnuMultipleReaders", u"mnuGetNames", u"mnuFixLog", u"mnuResetLog",
-    u"mnuResetSickTime", u"mnuRunLogSort2", u"mnuSimpleHelp", u"mnuUserManual", u"mnuCheckUpdates",
+    u"mnuResetSickTime", u"mnuRunLogSort2", u"mnuUserManual", u"mnuCheckUpdates",
     u"mnuNewProducts",
     // Remote databases
     u"mnuRemoteDataBase", u"mnuDbLog", u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",

@@ -87,8 +87,8 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
 TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
 {
     for (const char* built : {"mnuFile", "mnuReports", "mnuSetup", "mnuTools", "mnuHelp", "mnuExit", "mnuMinimizw",
-                              "mnuAbout"})
+                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp"})
         EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
-    for (const char* notYet : {"mnuDisplayReport", "mnuConfig", "mnuAutoGen", "mnuRemoteDataBase"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuConfig", "mnuAutoGen", "mnuRemoteDataBase"})
         EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
 }

@@ -68,12 +68,14 @@ MessageResult ScriptedUserInterface::messageBox(const QString& text, MessageButt
 std::optional<QString> ScriptedUserInterface::inputBox(const QString& prompt, const QString& title,
                                                        const QString& defaultText)
 {
-    shown_.push_back({Shown::Kind::InputBox, prompt, title});
+    shown_.push_back({Shown::Kind::InputBox, prompt, title, defaultText});
     if (inputAnswers_.empty()) {
         ADD_FAILURE() << "no answer queued for the input box \"" << prompt.toStdString() << "\"";
         return std::nullopt;
     }
-    return takeFront(inputAnswers_);
+    const InputAnswer answer = inputAnswers_.front();
+    inputAnswers_.pop_front();
+    return answer.takeDefault ? std::optional<QString>(defaultText) : answer.text;
 }
 
 std::optional<QString> ScriptedUserInterface::passwordPrompt(const QString& question)

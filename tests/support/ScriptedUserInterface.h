@@ -17,6 +17,8 @@ public:
         Kind kind;
         QString text;
         QString caption;
+        // The answer an input box offered.
+        QString defaultText{};
         int ticks = 0;
         bool beepWhileCounting = false;
         ErrorWindowRequest::Style style = ErrorWindowRequest::Style::Alarm;
@@ -27,7 +29,9 @@ public:
     ~ScriptedUserInterface() override;
 
     void answerMessageBox(MessageResult result) { messageAnswers_.push_back(result); }
-    void answerInput(std::optional<QString> text) { inputAnswers_.push_back(std::move(text)); }
+    void answerInput(std::optional<QString> text) { inputAnswers_.push_back({std::move(text), false}); }
+    // OK on the answer the input box offers, untouched.
+    void answerInputWithDefault() { inputAnswers_.push_back({std::nullopt, true}); }
     void answerPassword(std::optional<QString> text) { passwordAnswers_.push_back(std::move(text)); }
 
     // Everything shown since the last call, oldest first; the test takes it to check it.
@@ -50,9 +54,14 @@ public:
     void beep() override { ++beeps_; }
 
 private:
+    struct InputAnswer {
+        std::optional<QString> text;
+        bool takeDefault = false;
+    };
+
     std::vector<Shown> shown_;
     std::deque<MessageResult> messageAnswers_;
-    std::deque<std::optional<QString>> inputAnswers_;
+    std::deque<InputAnswer> inputAnswers_;
     std::deque<std::optional<QString>> passwordAnswers_;
     int beeps_ = 0;
     int busyDepth_ = 0;

@@ -9,6 +9,9 @@
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "reports/ReportCommands.h"
+#include "reports/forms/DispForm.h"
+#include "reports/forms/WidgetReportWindows.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
 #include "settings/Program.h"
@@ -74,7 +77,8 @@ NameForm::NameForm(Program& program, QWidget* parent)
       Timer2(program.platform.clock.createTimer()),
       Comm1(program.platform.serialPorts.createPort()),
       ProxComm(program.platform.serialPorts.createPort()),
-      program_(program)
+      program_(program),
+      reportWindows_(std::make_unique<WidgetReportWindows>(program, this))
 {
     setObjectName(QStringLiteral("NameForm"));
     setWindowTitle(QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
@@ -206,6 +210,10 @@ void NameForm::buildMenus()
     connect(menuCommand(QStringLiteral("mnuMinimizw")), &QAction::triggered, this, &NameForm::mnuMinimizw_Click);
     connect(menuCommand(QStringLiteral("mnuExit")), &QAction::triggered, this, &NameForm::mnuExit_Click);
     connect(menuCommand(QStringLiteral("mnuAbout")), &QAction::triggered, this, &NameForm::mnuAbout_Click);
+    connect(menuCommand(QStringLiteral("mnuSimpleHelp")), &QAction::triggered, this, &NameForm::mnuSimpleHelp_Click);
+    for (const ReportCommand& report : ReportCommands())
+        connect(menuCommand(report.control.toString()), &QAction::triggered, this,
+                [this, &report] { RunReportCommand(program_, *reportWindows_, report); });
 
     const std::pair<const char*, void (*)(Program&)> programCommands[] = {
         {"mnuChangeEmployeePassword", ChangeEmployeePassword},
@@ -473,6 +481,18 @@ void NameForm::mnuExit_Click()
 void NameForm::mnuAbout_Click()
 {
     TitleForm(program_, this).exec();
+}
+
+// The help window stays open beside the main window; asking again brings it forward.
+void NameForm::mnuSimpleHelp_Click()
+{
+    if (!helpForm_) {
+        helpForm_ = new HelpForm(program_, this);
+        helpForm_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    helpForm_->show();
+    helpForm_->raise();
+    helpForm_->activateWindow();
 }
 
 void NameForm::closeEvent(QCloseEvent* event)

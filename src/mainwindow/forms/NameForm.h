@@ -7,10 +7,12 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <memory>
 
 class BadgeReaderPort;
+class HelpForm;
 class PrinterCheckForm;
 class QAction;
 class QLabel;
@@ -22,6 +24,7 @@ class SerialPort;
 class TestWindowHost;
 class TestWindows;
 class Timer;
+class WidgetReportWindows;
 struct Program;
 
 // The main window: the idle screen of the test point, with the names list or
@@ -112,6 +115,7 @@ private:
     void mnuMinimizw_Click();
     void mnuExit_Click();
     void mnuAbout_Click();
+    void mnuSimpleHelp_Click();
     bool administratorSignedIn() const;
 
     Program& program_;
@@ -121,6 +125,8 @@ private:
     // After Comm1, whose reception it holds.
     std::unique_ptr<TestWindows> testWindows_;
     std::unique_ptr<BadgeReaderPort> badgeReader_;
+    std::unique_ptr<WidgetReportWindows> reportWindows_;
+    QPointer<HelpForm> helpForm_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
     bool shutDown_ = false;

@@ -81,9 +81,9 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.mnuTools->actions().size(), 13);
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
-    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout"})
+    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp"})
         EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
-    for (const char* notYet : {"mnuDisplayReport", "mnuConfig", "mnuSimpleHelp", "mnuAutoGen"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuConfig", "mnuAutoGen"})
         EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
 }
 
@@ -92,14 +92,17 @@ TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
     TestProgram t;
     NameForm window(t.program);
     QAction* sort = window.menuCommand(QStringLiteral("mnuSortNamesFile"));
+    QAction* monthly = window.menuCommand(QStringLiteral("mnuDisplayReport"));
     t.program.settings.NamesDbUsage = 2;
     window.EnableMenues();
     EXPECT_FALSE(sort->isEnabled());
+    EXPECT_FALSE(monthly->isEnabled());
     t.program.settings.NamesDbUsage = 1;
     t.program.settings.ResultsDbUsage = 1;
     window.EnableMenues();
     EXPECT_TRUE(sort->isEnabled());
-    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuDisplayReport"))->isEnabled());
+    EXPECT_TRUE(monthly->isEnabled());
+    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuScrub"))->isEnabled());
     EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuDirectories"))->isEnabled());
 }
 

@@ -1,0 +1,69 @@
+#include "reports/ReportViewer.h"
+
+#include "platform/Printer.h"
+#include "platform/ProcessLauncher.h"
+#include "platform/TextFile.h"
+#include "platform/UserInterface.h"
+#include "settings/Program.h"
+#include "settings/TextRoutines.h"
+
+#include <QFileInfo>
+
+namespace {
+
+// The macro file in the program directory; empty when there is none.
+QString PrintMacroPath(const Settings& settings)
+{
+    if (settings.PrintMacroName.isEmpty())
+        return QString();
+    const QString path = FindFileCaseBlind(settings.AppDirectory, settings.PrintMacroName);
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+} // namespace
+
+bool LoadViewer(Program& program)
+{
+    Printer& printer = program.platform.printer;
+    UserInterface& ui = program.platform.ui;
+    const Settings& settings = program.settings;
+    if (!printer.setFontName(settings.PrinterFontName))
+        ui.messageBox(settings.PrinterFontName
+                          + QStringLiteral(" not accepted as a font name.  Try Courier or Courier New.  Will now use ")
+                          + printer.fontName(),
+                      MessageButtons::Ok, MessageIcon::Warning);
+    if (!printer.setFontSize(settings.PrinterFontSize))
+        ui.messageBox(FormatNumberText(settings.PrinterFontSize) + QStringLiteral(" not accepted as a font size"),
+                      MessageButtons::Ok, MessageIcon::Warning);
+    return !PrintMacroPath(settings).isEmpty();
+}
+
+void StartPrintMacro(Program& program)
+{
+    const QString macro = PrintMacroPath(program.settings);
+    if (!macro.isEmpty())
+        program.platform.processes.startDetached(QStringLiteral("/bin/sh"), {macro},
+                                                 NativePath(program.settings.AppDirectory));
+}
+
+bool StartOutsideViewer(Program& program, const QString& filePath)
+{
+    const Settings& settings = program.settings;
+    const QString file = QFileInfo(ResolvePath(filePath)).absoluteFilePath();
+    if (program.platform.processes.startDetached(NativePath(settings.AltViewerPath), {file},
+                                                 NativePath(settings.AppDirectory)))
+        return true;
+    program.platform.ui.messageBox(QStringLiteral(" Could not find ") + settings.AltViewerPath
+                                       + QStringLiteral(". Please check the path of the alternate viewer in the Setup "
+                                                        "General Configuration window."),
+                                   MessageButtons::Ok);
+    return false;
+}
+
+QString ReadHelpText(Program& program)
+{
+    const std::optional<QString> text = ReadTextFile(program.settings.HelpTxtPath);
+    if (!text)
+        program.platform.ui.messageBox(QStringLiteral(" Error opening help file"), MessageButtons::Ok);
+    return text.value_or(QString());
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+struct Program;
+
+// The viewer's own steps, apart from its window. The caller names the print
+// macro (PrintMacroName) before it loads the viewer; closing the viewer empties it.
+
+// The viewer's load: the printer takes the printer font and size, with a
+// warning for each it refuses. True when "Print via macro" is offered: a macro
+// is named and the program directory holds it.
+bool LoadViewer(Program& program);
+
+// "Print via macro": the macro started with /bin/sh in the program directory,
+// without waiting for it; a failure to start it is ignored.
+void StartPrintMacro(Program& program);
+
+// The outside text viewer (AltViewerPath) started with the file's full path as
+// its one argument. When it cannot be started the person is told, and false.
+bool StartOutsideViewer(Program& program, const QString& filePath);
+
+// HELP.TXT for the help window, whole; empty, after " Error opening help file", when it cannot be read.
+QString ReadHelpText(Program& program);

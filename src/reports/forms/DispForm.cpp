@@ -1,0 +1,130 @@
+#include "reports/forms/DispForm.h"
+
+#include "reports/ReportPrinting.h"
+#include "reports/ReportViewer.h"
+#include "reports/ReportWindows.h"
+#include "settings/forms/FormDesign.h"
+
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr quint32 lightGrey = 0x00C0C0C0;
+constexpr int textBoxTop = 240;  // twips
+
+// The viewer's and the help window's common frame: size, colours, font and the text box below the buttons.
+QPlainTextEdit* DesignTextWindow(QDialog& window, const char* name, const QString& caption)
+{
+    window.setObjectName(QString::fromLatin1(name));
+    window.setWindowTitle(caption);
+    window.setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint
+                          | Qt::WindowCloseButtonHint);
+    window.resize(TwipsToPixels(QSize(8805, 5535)));
+    window.setFont(ArialBold(8.25));
+    SetBackColor(window, ColorFromBgr(lightGrey));
+    auto* text = new QPlainTextEdit(&window);
+    text->setObjectName(QStringLiteral("TextBox"));
+    text->setReadOnly(true);
+    // Reports are columns: long lines scroll rather than wrap.
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return text;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(TwipsToPixels(twips));
+    return button;
+}
+
+void FillBelowButtons(QDialog& window, QPlainTextEdit& text)
+{
+    const int top = TwipsToPixels(textBoxTop);
+    text.setGeometry(0, top, window.width(), std::max(window.height() - top, 0));
+}
+
+// Text boxes break lines at LF.
+QString WithLineFeeds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text;
+}
+
+} // namespace
+
+DispForm::DispForm(Program& program, ReportWindows& windows, QWidget* parent)
+    : QDialog(parent), program_(program), windows_(windows)
+{
+    TextBox = DesignTextWindow(*this, "DispForm", QStringLiteral("Monthly Report"));
+    CloseBut = MakeButton(this, "CloseBut", QStringLiteral("Close"), QRect(0, 0, 1215, 255));
+    PrintBut = MakeButton(this, "PrintBut", QStringLiteral("Print"), QRect(1440, 0, 1215, 255));
+    PrintViaMacroBut = MakeButton(this, "PrintViaMacroBut", QStringLiteral("Print via macro"), QRect(2880, 0, 1695, 255));
+    CloseBut->setDefault(true);
+    setModal(true);
+
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::accept);
+    connect(PrintBut, &QPushButton::clicked, this, &DispForm::PrintBut_Click);
+    connect(PrintViaMacroBut, &QPushButton::clicked, this, &DispForm::PrintViaMacroBut_Click);
+    FillBelowButtons(*this, *TextBox);
+}
+
+void DispForm::present(const ViewerContent& content)
+{
+    PrintViaMacroBut->setVisible(content.printViaMacro);
+    setWindowTitle(content.caption);
+    QFont font(content.fontName);
+    if (content.fontSize > 0)
+        font.setPointSizeF(content.fontSize);
+    TextBox->setFont(font);
+    TextBox->setPlainText(WithLineFeeds(content.text));
+}
+
+void DispForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FillBelowButtons(*this, *TextBox);
+}
+
+void DispForm::keyPressEvent(QKeyEvent* event)
+{
+    // Esc presses "Print via macro", the window's cancel button, while it is shown, and nothing otherwise.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!PrintViaMacroBut->isHidden())
+            PrintViaMacroBut->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void DispForm::PrintBut_Click()
+{
+    const QString selected = TextBox->textCursor().selectedText();
+    PrintViewerText(program_, windows_, windowTitle(), selected, TextBox->toPlainText());
+}
+
+void DispForm::PrintViaMacroBut_Click()
+{
+    StartPrintMacro(program_);
+}
+
+HelpForm::HelpForm(Program& program, QWidget* parent) : QDialog(parent)
+{
+    TextBox = DesignTextWindow(*this, "HelpForm", QStringLiteral("Help.txt"));
+    CloseBut = MakeButton(this, "CloseBut", QStringLiteral("Close"), QRect(0, 0, 1215, 255));
+    // Close is the default and the cancel button: Enter and Esc both close.
+    CloseBut->setDefault(true);
+    connect(CloseBut, &QPushButton::clicked, this, &QDialog::accept);
+    FillBelowButtons(*this, *TextBox);
+    TextBox->setPlainText(WithLineFeeds(ReadHelpText(program)));
+}
+
+void HelpForm::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FillBelowButtons(*this, *TextBox);
+}
