@@ -47,7 +47,7 @@ public:
         return buttons == MessageButtons::YesNo ? MessageResult::Yes : MessageResult::Ok;
     }
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return inputAnswer; }
-    std::optional<QString> passwordPrompt(const QString&) override { return std::nullopt; }
+    std::optional<QString> passwordPrompt(const QString&, const QString&) override { return std::nullopt; }
     void setBusy(bool) override {}
     void beep() override {}
 

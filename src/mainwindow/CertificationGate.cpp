@@ -25,7 +25,8 @@ bool ExpiredCertificationPasses(Program& program)
         // A cancel is the empty answer, which passes only while no password is set.
         const QString answer = program.platform.ui
                                    .passwordPrompt(QStringLiteral("Sorry, your training certification has expired.  "
-                                                                  "Please see your supervisor for a password."))
+                                                                  "Please see your supervisor for a password."),
+                                                   QStringLiteral("Enter password for expired certificates"))
                                    .value_or(QString());
         if (VerifyPassword(answer, s.CertExpiredPassword))
             return true;

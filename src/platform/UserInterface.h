@@ -40,8 +40,9 @@ public:
     virtual std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
                                             const QString& defaultText = QString()) = 0;
 
-    // The masked password prompt; nullopt when it was cancelled.
-    virtual std::optional<QString> passwordPrompt(const QString& question) = 0;
+    // The masked password prompt, titled "Password" unless a title is given; nullopt
+    // when it was cancelled.
+    virtual std::optional<QString> passwordPrompt(const QString& question, const QString& title = QString()) = 0;
 
     // The hourglass pointer while long work runs.
     virtual void setBusy(bool busy) = 0;

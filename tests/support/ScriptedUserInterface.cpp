@@ -78,9 +78,9 @@ std::optional<QString> ScriptedUserInterface::inputBox(const QString& prompt, co
     return answer.takeDefault ? std::optional<QString>(defaultText) : answer.text;
 }
 
-std::optional<QString> ScriptedUserInterface::passwordPrompt(const QString& question)
+std::optional<QString> ScriptedUserInterface::passwordPrompt(const QString& question, const QString& title)
 {
-    shown_.push_back({Shown::Kind::PasswordPrompt, question, QStringLiteral("Password")});
+    shown_.push_back({Shown::Kind::PasswordPrompt, question, title.isEmpty() ? QStringLiteral("Password") : title});
     if (passwordAnswers_.empty()) {
         ADD_FAILURE() << "no answer queued for the password prompt \"" << question.toStdString() << "\"";
         return std::nullopt;

@@ -74,10 +74,12 @@ std::optional<QString> WidgetUserInterface::inputBox(const QString& prompt, cons
     return ok ? std::optional<QString>(text) : std::nullopt;
 }
 
-std::optional<QString> WidgetUserInterface::passwordPrompt(const QString& question)
+std::optional<QString> WidgetUserInterface::passwordPrompt(const QString& question, const QString& title)
 {
     PassForm form(*this, QApplication::activeWindow());
     form.PassFormLabel->setText(question);
+    if (!title.isEmpty())
+        form.setWindowTitle(title);
     form.exec();
     return form.answer();
 }

@@ -20,7 +20,7 @@ public:
                              const QString& title) override;
     std::optional<QString> inputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override;
-    std::optional<QString> passwordPrompt(const QString& question) override;
+    std::optional<QString> passwordPrompt(const QString& question, const QString& title) override;
     void setBusy(bool busy) override;
     void beep() override;
 
