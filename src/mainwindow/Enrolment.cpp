@@ -22,12 +22,6 @@ QString Trimmed(QStringView text)
     return TrimBlanks(text).toString();
 }
 
-// The badge as it goes into the table: one word fit for NAMES.TXT.
-QString CleanBadge(const QString& badge)
-{
-    return NamesFileSafeText(RemoveBlanks(badge));
-}
-
 // First character upper case, the rest lower case.
 QString Recased(const QString& part)
 {
@@ -177,25 +171,16 @@ QString ConvertToLastFirst(const QString& text)
     return Trimmed(QStringView(text).mid(blank + 1)) + QStringLiteral(", ") + Trimmed(QStringView(text).left(blank));
 }
 
-QString NamesFileSafeText(const QString& text)
+QString CleanBadgeText(const QString& badge)
 {
-    QString safe;
-    safe.reserve(text.size());
-    for (const QChar c : text) {
-        if (c.unicode() < u' ' || c.unicode() == 0x7F)
-            continue;
-        safe += c == u',' ? u';' : c;
-    }
-    while (IsNamesCommentLine(safe))
-        safe = Trimmed(safe).mid(1);
-    return safe;
+    return NamesFileSafeText(RemoveBlanks(badge)).replace(u':', u';');
 }
 
 qint32 EnrolUnknownBadge(Program& program, QString& badge)
 {
     const Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
-    badge = CleanBadge(badge);
+    badge = CleanBadgeText(badge);
     if (s.UnknownIdFlags == 0 || s.NamesDbUsage == 2 || badge.isEmpty())
         return -1;
     if (s.NoKeyboardFlag == 0
@@ -233,7 +218,7 @@ qint32 EnrolUnknownBadge(Program& program, QString& badge)
 qint32 AddBadgeAsNewEmployee(Program& program, QString& badge)
 {
     UserInterface& ui = program.platform.ui;
-    badge = CleanBadge(badge);
+    badge = CleanBadgeText(badge);
     if (program.settings.UnknownIdFlags == 0 || badge.isEmpty())
         return -1;
     const EmployeeName name{QStringLiteral("Employee"), badge};

@@ -14,10 +14,9 @@ QString RemoveBlanks(const QString& text);
 // last blank splits the two. A text without a blank is returned as it is.
 QString ConvertToLastFirst(const QString& text);
 
-// A name, ID or badge made fit for a field of NAMES.TXT: control characters removed,
-// commas replaced by ";", and no comment character at its start, which would make
-// its line a comment.
-QString NamesFileSafeText(const QString& text);
+// A badge as enrolment stores it: without blanks and control characters, fit for
+// NAMES.TXT, and with ";" for ":", which in the file would split it off the ID.
+QString CleanBadgeText(const QString& badge);
 
 // Enrols an unrecognised badge as UnknownIdFlags asks (bit 2: the employee's name is
 // asked; bit 8: a name already in the table may take the badge), with a Yes/No

@@ -62,7 +62,7 @@ void HandleGeneralRS232ReadingMultiple(Program& program, int station)
     // Cleaned once, so the key looked for is the badge an enrolment stores.
     const Settings& s = program.settings;
     const QString key =
-        BadgeCut(NamesFileSafeText(RemoveBlanks(reading.text)), s.BarcodeUseLastChars, s.BarcodeSkipChars);
+        BadgeCut(CleanBadgeText(reading.text), s.BarcodeUseLastChars, s.BarcodeSkipChars);
     if (!key.isEmpty()) {
         LookUpEmployee(program, key, [&key](EmployeeIndex& index) { return index.firstWithBadge(key); });
         TakeUnrecognisedKey(program, EnrolmentInForce(program, key, EnrolUnknownBadge));

@@ -304,6 +304,20 @@ bool IsNamesCommentLine(QStringView line)
     return first == u'#' || first == u'/' || first == u';' || first == u'\'';
 }
 
+QString NamesFileSafeText(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() < u' ' || c.unicode() == 0x7F)
+            continue;
+        safe += c == u',' ? u';' : c;
+    }
+    while (IsNamesCommentLine(safe))
+        safe = TrimBlanks(safe).mid(1).toString();
+    return safe;
+}
+
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today)
 {

@@ -50,6 +50,11 @@ private:
 // Whether a line, trimmed, is a comment ("#", "/", ";" or "'" first).
 bool IsNamesCommentLine(QStringView line);
 
+// A typed or scanned name, ID or badge made fit for a field of NAMES.TXT: control
+// characters removed, commas replaced by ";", and no comment character at its
+// start, which would make its line a comment.
+QString NamesFileSafeText(const QString& text);
+
 struct NamesFileReading {
     enum class Outcome {
         Employees,  // at least one employee

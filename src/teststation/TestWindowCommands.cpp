@@ -5,6 +5,7 @@
 #include "platform/UserInterface.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/NamesFile.h"
+#include "settings/NamesFileFormat.h"
 #include "settings/PasswordGate.h"
 #include "settings/Program.h"
 #include "settings/TextRoutines.h"
@@ -152,8 +153,10 @@ void RenameFromTestWindow(Program& program)
         return;
     }
     const qsizetype lastBlank = answer.lastIndexOf(u' ');
-    const QString lastName = TrimBlanks(QStringView(answer).mid(lastBlank + 1)).toString();
-    const QString firstName = lastBlank < 0 ? QString() : TrimBlanks(QStringView(answer).left(lastBlank)).toString();
+    // A comma typed in the name would split its line of NAMES.TXT.
+    const QString lastName = NamesFileSafeText(TrimBlanks(QStringView(answer).mid(lastBlank + 1)).toString());
+    const QString firstName =
+        lastBlank < 0 ? QString() : NamesFileSafeText(TrimBlanks(QStringView(answer).left(lastBlank)).toString());
     if (firstName.isEmpty()) {
         ShowTimedMessage(ui, QStringLiteral("No first name found in ") + answer, noticeSeconds);
         return;
@@ -171,5 +174,6 @@ void RenameFromTestWindow(Program& program)
     InitNewEmployee(employee, program.settings, today);
     employee.CertificationExpiration = today;
     employee.EmployeeUpdateFlag = true;
+    employees.noteRowsChanged();
     SaveNamesFile(program);
 }

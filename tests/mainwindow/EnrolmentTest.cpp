@@ -71,6 +71,23 @@ TEST_F(EnrolmentTest, ABadgeIsEnrolledAsEmployeeAfterTheQuestionAndSaved)
               (QStringList{addQuestion("1234"), "The name Employee, 1234 is already in use."}));
 }
 
+TEST_F(EnrolmentTest, ABadgeWithTheFilesSeparatorsIsStoredSoItReadsBackWhole)
+{
+    // In NAMES.TXT a comma ends the field and a colon puts the badge after the ID.
+    s.UnknownIdFlags = 1;
+    t.ui.answerMessageBox(MessageResult::Yes);
+    QString badge = QStringLiteral("#12:3,4");
+    const qint32 row = EnrolUnknownBadge(program, badge);
+    EXPECT_EQ(badge, QStringLiteral("12;3;4"));
+    t.ui.takeShown();
+    ASSERT_EQ(row, 2);
+    EXPECT_EQ(table[row].EmployeeId, QStringLiteral("7-12;3;4"));
+    EXPECT_EQ(table[row].EmployeeBadge, QStringLiteral("12;3;4"));
+    ASSERT_TRUE(LoadNamesFile(program));
+    EXPECT_EQ(table[row].EmployeeId, QStringLiteral("7-12;3;4"));
+    EXPECT_EQ(table[row].EmployeeBadge, QStringLiteral("12;3;4"));
+}
+
 TEST_F(EnrolmentTest, NothingIsEnrolledWhenEnrolmentIsOffDeclinedOrTheRemoteDatabaseAlone)
 {
     EXPECT_EQ(enrol("1234"), -1) << "UnknownIdFlags 0";

@@ -1,5 +1,6 @@
 #include "teststation/TestWindowCommands.h"
 
+#include "mainwindow/EmployeeIndex.h"
 #include "platform/PasswordHash.h"
 #include "settings/NamesFile.h"
 #include "teststation/TestStation.h"
@@ -135,6 +136,18 @@ TEST_F(TestWindowCommandsTest, RenameRefusesANameInUseAnEmptyAnswerAndANo)
                                     "No name was entered."}));
     EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), before);
     EXPECT_EQ(tested().EmployeeFullName, QStringLiteral("Lind, Oskar"));
+}
+
+TEST_F(TestWindowCommandsTest, ACommaTypedInTheNewNameKeepsTheLineWholeAndTheNameIsFoundAtOnce)
+{
+    rename(QStringLiteral("Odile, Ann Brandt"));
+    t.ui.takeShown();
+    EXPECT_EQ(tested().EmployeeFullName, QStringLiteral("Brandt, Odile; Ann"));
+    ASSERT_TRUE(LoadNamesFile(t.program));
+    EXPECT_EQ(t.program.employees.EmployeeCount, 3);
+    EXPECT_EQ(tested().EmployeeFullName, QStringLiteral("Brandt, Odile; Ann"));
+    EXPECT_EQ(tested().EmployeeBadge, QStringLiteral("5002"));
+    EXPECT_EQ(t.program.employeeIndex.firstWithFullName(QStringLiteral("Brandt, Odile; Ann")), 1);
 }
 
 TEST_F(TestWindowCommandsTest, RenameWithoutFirstNameNamesTheAnswer)
