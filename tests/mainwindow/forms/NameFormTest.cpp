@@ -1,5 +1,6 @@
 #include "mainwindow/forms/NameForm.h"
 
+#include "StartedNameForm.h"
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/SerialPort.h"
 #include "support/TestProgram.h"
@@ -20,38 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Runs start-up through the window over a NAMES.TXT of three employees; the modal title
-// screen closes itself on the test's clock.
-StartUpOutcome LoadWindow(TestProgram& t, NameForm& window)
-{
-    t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
-    QTimer::singleShot(0, [&t] {
-        t.clock.advance(5000);
-        if (const QPointer<QWidget> modal = QApplication::activeModalWidget()) {
-            ADD_FAILURE() << "a modal window is still open: " << modal->objectName().toStdString();
-            qobject_cast<QDialog*>(modal.data())->reject();
-        }
-    });
-    return window.Form_Load();
-}
-
-// A window started on a station without tester (as a test may change it), the
-// start-up notices taken.
-struct StartedWindow {
-    explicit StartedWindow(const std::function<void(Settings&)>& change = [](Settings&) {})
-    {
-        t.writeSettings([&change](Settings& s) {
-            s.ComboComport = 0;
-            change(s);
-        });
-        LoadWindow(t, window);
-        t.ui.takeShown();
-    }
-
-    TestProgram t;
-    NameForm window{t.program};
-};
 
 QColor ForeColor(const QWidget& widget)
 {
