@@ -1,7 +1,9 @@
 // Identification lookups: 100,000 lookups by badge text, badge number, ID number and
 // full name, each in a table of 1,000 and of 100,000 employees, timed side by side in
 // every iteration. Counters: the cost of one lookup in each table and their ratio.
-// Goal: the ratio stays near 1, since the lookups use indexes and never scan the table.
+// Goal: the cost does not grow with the table. A scan would make the ratio about 100;
+// the indexes leave only the cache misses of a table too large for the processor's
+// caches, a small constant factor.
 
 #include "BenchProgram.h"
 
@@ -116,7 +118,7 @@ void BM_Lookup(benchmark::State& state, Key kind)
     state.counters["ns_per_lookup_1000"] = 1e9 * fastestSmall / Lookups;
     state.counters["ns_per_lookup_100000"] = 1e9 * fastestLarge / Lookups;
     state.counters["ratio"] = fastestLarge / fastestSmall;
-    state.SetLabel("100,000 lookups in 100,000 employees beside 1,000; goal ratio near 1");
+    state.SetLabel("100,000 lookups, 100,000 employees beside 1,000; a scan's ratio would be about 100");
 }
 
 } // namespace
