@@ -51,8 +51,8 @@ protected:
         t.writeFile(QStringLiteral("TOLVANE.INI"), QByteArray());
     }
 
-    // Appends an employee with the defaults of a new one; its row.
-    qint32 addEmployee(const QString& last, const QString& first, const QString& id, const QString& badge)
+    // An employee with the defaults of a new one.
+    EmployeeRecord newEmployee(const QString& last, const QString& first, const QString& id, const QString& badge)
     {
         EmployeeRecord e;
         e.EmployeeLastName = last;
@@ -60,7 +60,13 @@ protected:
         e.EmployeeId = id;
         e.EmployeeBadge = badge;
         InitNewEmployee(e, s, t.clock.today());
-        return table.appendRow(e);
+        return e;
+    }
+
+    // Appends the new employee; its row.
+    qint32 addEmployee(const QString& last, const QString& first, const QString& id, const QString& badge)
+    {
+        return table.appendRow(newEmployee(last, first, id, badge));
     }
 
     // Writes the table as NAMES.TXT and loads it, as if the program had started with it.
@@ -80,12 +86,7 @@ protected:
     // moves down one.
     void insertEmployeeElsewhere(const QString& last, const QString& first, const QString& id, const QString& badge)
     {
-        EmployeeRecord e;
-        e.EmployeeLastName = last;
-        e.EmployeeFirstName = first;
-        e.EmployeeId = id;
-        e.EmployeeBadge = badge;
-        InitNewEmployee(e, s, t.clock.today());
+        const EmployeeRecord e = newEmployee(last, first, id, badge);
         QList<QByteArray> lines = t.readFile(QStringLiteral("NAMES.TXT")).split('\n');
         ASSERT_GT(lines.size(), 2);
         lines.insert(2, FormatNamesLine(e).toUtf8() + '\r');
