@@ -160,6 +160,10 @@ void NameForm::connectIdentification()
 // type-ahead by line number and name alone; the arrow keys move the line as usual.
 bool NameForm::eventFilter(QObject* watched, QEvent* event)
 {
+    // Filters see the events of a disabled list too: the rest of a double click, say,
+    // after its first release started a test and the test window disabled this window.
+    if (!List1N->isEnabled())
+        return QMainWindow::eventFilter(watched, event);
     if (watched == List1N->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease)
             List1N_MouseUp(program_, state, *this);

@@ -18,6 +18,12 @@ namespace {
 const QByteArray passReply = "W=05.67M=OK, L=30.12M=OK, R=45.45M=OK, 00.75M<W<10.00M, 00.75M<F<99.98M";
 const QString passedReadings = QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 45.45");
 
+void SendMouse(QWidget& widget, QEvent::Type type, const QPoint& at, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
 void SendKey(QWidget& widget, int key, const QString& text)
 {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
@@ -112,20 +118,21 @@ TEST_F(IdentificationEndToEnd, ATypedIdInTheEntryBoxStartsTheTest)
     EXPECT_TRUE(t.ui.nothingShown());
 }
 
-TEST_F(IdentificationEndToEnd, TheNamesListStartsTheTestByClickAndByTypedLineAndEnter)
+TEST_F(IdentificationEndToEnd, TheNamesListStartsTheTestByMouseAndByTypedLineAndEnter)
 {
     start([](Settings& s) { s.EmployeeSelectionType = 0; });
     ASSERT_FALSE(window.List1N->isHidden());
 
-    // A click on the third line.
+    // A double click on the third line: its first release starts the test, and the rest
+    // of it reaches a main window that the test window has disabled.
+    t.writeFile(QStringLiteral("SYNCH.BAT"), "exit 0\n");
     QWidget& lines = *window.List1N->viewport();
     const QPoint third = window.List1N->visualRect(window.List1N->model()->index(2, 0)).center();
-    QMouseEvent press(QEvent::MouseButtonPress, third, lines.mapToGlobal(third), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&lines, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, third, lines.mapToGlobal(third), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&lines, &release);
+    SendMouse(lines, QEvent::MouseButtonPress, third, Qt::LeftButton);
+    SendMouse(lines, QEvent::MouseButtonRelease, third, Qt::NoButton);
+    SendMouse(lines, QEvent::MouseButtonDblClick, third, Qt::LeftButton);
+    SendMouse(lines, QEvent::MouseButtonRelease, third, Qt::NoButton);
+    EXPECT_EQ(t.processes.launches().size(), 1u) << "one test started";
     testPasses(QStringLiteral("Moreau, Claire"),
                QStringLiteral("Moreau, Claire      , 200-2001           , 12-15-2026, "));
 
