@@ -40,12 +40,6 @@ void ExpectLinesInOrder(const QStringList& reportLines, const QString& pdfText)
 
 class ViewerPrinting : public ReportFixture {
 protected:
-    ViewerPrinting()
-    {
-        program.settings.PrinterFontName = QStringLiteral("Courier");
-        program.settings.PrinterFontSize = 7.5;
-    }
-
     FakeReportWindows windows{program};
     const QString text = QStringLiteral("first line\r\nsecond line\r\nthird line\r\n");
 };
@@ -160,9 +154,6 @@ class PdfPrinting : public ReportFixture {
 protected:
     PdfPrinting()
     {
-        Settings& s = program.settings;
-        s.PrinterFontName = QStringLiteral("Courier");
-        s.PrinterFontSize = 7.5;
         addFixtureStaff();
         useFixtureLog();
         pdfProgram.settings = program.settings;

@@ -8,14 +8,7 @@
 
 #include <gtest/gtest.h>
 
-class ReportViewer : public ReportFixture {
-protected:
-    ReportViewer()
-    {
-        program.settings.PrinterFontName = QStringLiteral("Courier");
-        program.settings.PrinterFontSize = 7.5;
-    }
-};
+using ReportViewer = ReportFixture;
 
 TEST_F(ReportViewer, PrintViaMacroIsOfferedOnlyForANamedMacroInTheProgramDirectory)
 {

@@ -18,12 +18,6 @@
 
 class ReportForms : public ReportFixture {
 protected:
-    ReportForms()
-    {
-        program.settings.PrinterFontName = QStringLiteral("Courier");
-        program.settings.PrinterFontSize = 7.5;
-    }
-
     FakeReportWindows windows{program};
 };
 
