@@ -1,7 +1,9 @@
 #include "reports/forms/DispForm.h"
 #include "reports/forms/IndividualEmployeeSelectionForm.h"
+#include "reports/forms/WidgetReportWindows.h"
 
 #include "reports/FakeReportWindows.h"
+#include "reports/ReportCommands.h"
 #include "reports/ReportFixture.h"
 #include "support/QtPrinters.h"
 
@@ -13,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,51 @@ TEST_F(ReportForms, TheHelpWindowShowsHelpTxtOrOpensEmptyAfterTellingItIsMissing
     test.writeFile(QStringLiteral("HELP.TXT"), "Press Test.\r\nWait for the green light.\r\n");
     HelpForm help(program);
     EXPECT_EQ(help.TextBox->toPlainText(), QStringLiteral("Press Test.\nWait for the green light.\n"));
+}
+
+// The modal window the command opens, once it is open; the test closes it.
+template <typename Window>
+void WhenModalOpens(std::function<void(Window&)> act)
+{
+    QTimer::singleShot(0, [act] {
+        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+        if (!window) {
+            ADD_FAILURE() << "the expected window did not open";
+            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                other->reject();
+            return;
+        }
+        act(*window);
+    });
+}
+
+TEST_F(ReportForms, AReportCommandOnTheScreenPicksInThePickerAndShowsTheFileInTheViewer)
+{
+    addFixtureStaff();
+    useFixtureLog();
+    WidgetReportWindows screen(program, nullptr);
+    test.ui.answerInput(QStringLiteral("12/14/26"));
+    test.ui.answerInput(QStringLiteral("12/14/26"));
+    QString viewerTitle;
+    QString viewerText;
+    WhenModalOpens<IndividualEmployeeSelectionForm>([&](IndividualEmployeeSelectionForm& picker) {
+        picker.EmployeeSelectionCombo->setCurrentIndex(0);
+        WhenModalOpens<DispForm>([&](DispForm& viewer) {
+            viewerTitle = viewer.windowTitle();
+            viewerText = viewer.TextBox->toPlainText();
+            EXPECT_TRUE(viewer.PrintViaMacroBut->isHidden()) << "no Indiv.bat in the program directory";
+            viewer.CloseBut->click();
+        });
+        picker.OKBut->click();
+    });
+    RunReportCommand(program, screen, *FindReportCommand(u"mnuIndividualLog"));
+    test.ui.takeShown();
+    EXPECT_EQ(selection.ReportEmployeeName, QStringLiteral("Brandt, Odile"));
+    EXPECT_TRUE(viewerTitle.startsWith(QStringLiteral("ISO-9000 ESD Protection Individual Log Report   Acme Tools")));
+    const QStringList report = fileLines(QStringLiteral("INDIV.TXT"));
+    ASSERT_FALSE(report.filter(QStringLiteral("Brandt")).isEmpty());
+    EXPECT_TRUE(viewerText.contains(report.filter(QStringLiteral("Brandt")).first()));
+    EXPECT_TRUE(program.settings.PrintMacroName.isEmpty());
 }
 
 class EmployeePickerForm : public ReportForms {
