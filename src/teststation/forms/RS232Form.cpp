@@ -195,8 +195,6 @@ void RS232Form::buildControls()
 
 void RS232Form::showTestWindow()
 {
-    // A test window still open closes first.
-    Form_Unload();
     Form_Load();
     show();
 }
