@@ -49,6 +49,13 @@ void StartEmployeeTest(Program& program, TestWindowHost& host)
     host.openTestWindows();
 }
 
+const EmployeeRecord& TestedEmployee(const Program& program)
+{
+    static const EmployeeRecord nobody;
+    const EmployeeTable& employees = program.employees;
+    return employees.isValidRow(employees.CurrentEmployee) ? employees[employees.CurrentEmployee] : nobody;
+}
+
 void ClearTesterInput(Program& program, SerialPort& testerPort, TesterReception& reception)
 {
     if (program.settings.Simulation == 0 && testerPort.isOpen())

@@ -2,6 +2,7 @@
 
 class SerialPort;
 class TesterReception;
+struct EmployeeRecord;
 struct Program;
 
 // The test windows of the local test point, as a test start and the
@@ -27,6 +28,10 @@ public:
 // (three tries; Cancel ends without a test). Returns once the windows are
 // open: the test runs in them. A row that names no employee starts nothing.
 void StartEmployeeTest(Program& program, TestWindowHost& host);
+
+// The employee in CurrentEmployee, whom the test windows show; an empty record
+// when the row names no employee.
+const EmployeeRecord& TestedEmployee(const Program& program);
 
 // Ready for a new reply, at a test start and before a retest: what the tester
 // sent meanwhile is dropped (not while simulating) and nothing is gathered.

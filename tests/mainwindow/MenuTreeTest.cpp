@@ -1,8 +1,10 @@
 #include "mainwindow/MenuTree.h"
 
+#include "reports/ReportCommands.h"
 #include "settings/Settings.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
@@ -91,4 +93,27 @@ TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
         EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
     for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuConfig", "mnuAutoGen", "mnuRemoteDataBase"})
         EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
+}
+
+TEST(IsMenuCommandBuilt, EveryReportCommandIsBuiltButTheTrainingAndUpdateReports)
+{
+    // The report commands stand in the Reports menu before its first separator.
+    QStringList commands;
+    for (const MenuItemDesign& item : MainMenuTree()) {
+        if (item.menu != u"mnuReports")
+            continue;
+        if (item.isSeparator())
+            break;
+        commands.append(item.control.toString());
+    }
+    QStringList tableCommands;
+    for (const ReportCommand& command : ReportCommands())
+        tableCommands.append(command.control.toString());
+    EXPECT_EQ(commands.size(), 12);
+    for (const QString& control : commands) {
+        const bool awaitsRemoteDatabases = control == u"mnuTraining" || control == u"mnuScrub";
+        EXPECT_EQ(IsMenuCommandBuilt(control), !awaitsRemoteDatabases) << control.toStdString();
+        EXPECT_EQ(tableCommands.contains(control), !awaitsRemoteDatabases)
+            << control.toStdString() << " runs by the report command table";
+    }
 }

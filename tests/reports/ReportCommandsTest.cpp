@@ -24,10 +24,7 @@ class ReportCommandRun : public ReportFixture {
 protected:
     ReportCommandRun()
     {
-        Settings& s = program.settings;
-        s.PrinterFontName = QStringLiteral("Courier");
-        s.PrinterFontSize = 7.5;
-        s.AltViewerPath = QStringLiteral("/usr/bin/xdg-open");
+        program.settings.AltViewerPath = QStringLiteral("/usr/bin/xdg-open");
         addFixtureStaff();
         useFixtureLog();
     }
@@ -136,7 +133,8 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         ASSERT_EQ(windows.viewers.size(), 1u);
         const auto& [viewer, macro] = windows.viewers[0];
         EXPECT_TRUE(viewer.text.endsWith(DecodeText(content))) << "the viewer shows " << c.file;
-        EXPECT_EQ(viewer.caption, QString::fromLatin1(c.caption).arg(asOf));
+        const QString caption = QString::fromLatin1(c.caption);
+        EXPECT_EQ(viewer.caption, caption.contains(u"%1") ? caption.arg(asOf) : caption);
         EXPECT_EQ(macro, QString::fromLatin1(c.macro));
         EXPECT_TRUE(program.settings.PrintMacroName.isEmpty()) << "closing the viewer forgets the macro";
         EXPECT_EQ(viewer.fontName, QStringLiteral("Courier"));
@@ -383,4 +381,26 @@ TEST_F(ReportCommandRun, PrintMonthlyPrintsTheNewReportInLandscapeOncePerCopy)
         EXPECT_EQ(document.fontSize, 7.5);
     }
     EXPECT_NE(test.readFile(QStringLiteral("REPORT.TXT")), stale);
+}
+
+TEST_F(ReportCommandRun, AfterAFailedGeneratorTheCommandStillOffersItsFile)
+{
+    Settings& s = program.settings;
+    s.DailyTxtPath = test.path(QStringLiteral("no such folder/DAILY.TXT"));
+    s.DailyCsvPath = test.path(QStringLiteral("no such folder/DAILY.CSV"));
+    s.AltViewerPath = QStringLiteral("/no/such/viewer");
+    test.processes.failStarts(true);
+    answer({"12/14/26", "SMT"});
+    test.ui.answerMessageBox(MessageResult::Ok);  // the generator's own message
+    test.ui.answerMessageBox(MessageResult::Ok);  // open it with the outside viewer
+    run("mnuDaily");
+    QStringList messages;
+    takeInputCaptions(&messages);
+    ASSERT_EQ(messages.size(), 3) << messages.join(u'|').toStdString();
+    EXPECT_EQ(messages[1], QStringLiteral(" Error opening %1 . The file may be too large. Open it with the viewer?")
+                               .arg(s.DailyTxtPath));
+    EXPECT_TRUE(messages[2].startsWith(QStringLiteral(" Could not find /no/such/viewer.")));
+    ASSERT_EQ(windows.viewers.size(), 1u);
+    EXPECT_EQ(windows.viewers[0].content.text, QString()) << "the viewer opens without the report";
+    EXPECT_EQ(windows.viewers[0].printMacroName, QStringLiteral("LogRep.bat"));
 }

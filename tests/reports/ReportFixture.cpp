@@ -7,6 +7,9 @@ ReportFixture::ReportFixture()
     Settings& settings = program.settings;
     settings.CompanyName = QStringLiteral("Acme Tools");
     settings.IgnoreWorkGroup = QStringLiteral("!M!");
+    // A font every printer takes, so the viewer and the printing warn about nothing.
+    settings.PrinterFontName = QStringLiteral("Courier");
+    settings.PrinterFontSize = 7.5;
     settings.LogFilePath = test.path(QStringLiteral("LOG.TXT"));
     const auto reportPaths = [&](QString& txt, QString& csv, const char* name) {
         txt = test.path(QString::fromLatin1(name) + QStringLiteral(".TXT"));

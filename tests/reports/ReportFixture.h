@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-// A program directory with the report paths, the company name and the work
-// group the exception reports leave out, ready for a report to run.
+// A program directory with the report paths, the company name, the work group
+// the exception reports leave out and the printer font, ready for a report to run.
 class ReportFixture : public ::testing::Test {
 protected:
     ReportFixture();

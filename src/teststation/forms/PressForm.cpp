@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "settings/Program.h"
 #include "settings/forms/FormDesign.h"
+#include "teststation/TestStart.h"
 
 #include <QLabel>
 
@@ -75,9 +76,7 @@ void PressForm::Form_Load()
     animation_.reset();
     MainImage->setPixmap(Image1.front());
 
-    const EmployeeTable& employees = program_.employees;
-    const PressPromptLines lines = PressPromptLinesFor(
-        employees.isValidRow(employees.CurrentEmployee) ? employees[employees.CurrentEmployee] : EmployeeRecord());
+    const PressPromptLines lines = PressPromptLinesFor(TestedEmployee(program_));
     Label166->setVisible(lines.plugInWristStrap);
     Label167->setVisible(lines.stepOnFootPlate);
     Label168->setVisible(lines.selectSwitchPosition);

@@ -97,13 +97,6 @@ void SetFontSize(QWidget& widget, double points)
     widget.setFont(font);
 }
 
-const EmployeeRecord& CurrentRecord(const Program& program)
-{
-    static const EmployeeRecord nobody;
-    const EmployeeTable& employees = program.employees;
-    return employees.isValidRow(employees.CurrentEmployee) ? employees[employees.CurrentEmployee] : nobody;
-}
-
 bool ShiftCtrlOrAlt(const QKeyEvent& event)
 {
     // Qt leaves a modifier key's own modifier out of its press; the key rules count it in,
@@ -195,8 +188,6 @@ void RS232Form::buildControls()
 
 void RS232Form::showTestWindow()
 {
-    // A test window still open closes first.
-    Form_Unload();
     Form_Load();
     show();
 }
@@ -231,7 +222,7 @@ void RS232Form::Form_Load()
     mainWindow_.centralWidget()->setEnabled(false);
     mainWindow_.menuBar()->setEnabled(false);
 
-    const EmployeeRecord& employee = CurrentRecord(p);
+    const EmployeeRecord& employee = TestedEmployee(p);
     const TestWindowEmployeeView view = TestWindowEmployeeViewOf(p, employee);
     NameLabel->setText(view.name);
     p.test.LastTestedEmployee = p.employees.CurrentEmployee;
@@ -314,7 +305,7 @@ void RS232Form::Form_Unload()
         // The log's retries run events; a badge read meanwhile waits.
         const TestOutcomeScope scope(p.test);
         p.test.LoggingExit = -1;
-        LogEmployeeExit(p, CurrentRecord(p));
+        LogEmployeeExit(p, TestedEmployee(p));
     }
     simForm_.Form_Unload();
     pressForm_.Form_Unload();

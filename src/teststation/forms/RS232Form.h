@@ -32,11 +32,14 @@ public:
               CartoonForm& cartoonForm, SimForm& simForm, QMainWindow& mainWindow);
     ~RS232Form() override;
 
-    // Loads the window for CurrentEmployee and shows it; one still open closes first.
+    // Loads the window for CurrentEmployee and shows it.
     void showTestWindow();
     bool isLoaded() const { return loaded_; }
     // Closes it as Cancel does; while outcome steps run, as soon as they end.
     void requestClose();
+    // The Unload event: closes the window and its companions now; nothing when
+    // it is not loaded.
+    void Form_Unload();
 
     // Ready for a new reply: the tester's input dropped, nothing gathered.
     void ClearTesterInput();
@@ -96,7 +99,6 @@ private:
     void buildControls();
     void Form_Load();
     void PrepareForReply();
-    void Form_Unload();
     void showJudgedLabels(const TestOutcome& outcome);
     void ShowTestInstruction(const TestInstruction& instruction);
     void followUp(const TestOutcome& outcome);

@@ -3,6 +3,7 @@
 #include "settings/Program.h"
 #include "settings/forms/FormDesign.h"
 #include "teststation/Simulator.h"
+#include "teststation/TestStart.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -97,9 +98,7 @@ void SimForm::SimulateBut_Click()
     entry.position = WristOption->isChecked() ? RockerSwitch::Wrist
                      : FootOption->isChecked() ? RockerSwitch::Foot
                                                : RockerSwitch::Mid;
-    const EmployeeTable& employees = program_.employees;
-    const SimulatedReply reply = SimulateReply(
-        entry, employees.isValidRow(employees.CurrentEmployee) ? employees[employees.CurrentEmployee] : EmployeeRecord());
+    const SimulatedReply reply = SimulateReply(entry, TestedEmployee(program_));
     WristText->setText(reply.wrist);
     LeftText->setText(reply.leftFoot);
     RightText->setText(reply.rightFoot);

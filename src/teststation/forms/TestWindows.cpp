@@ -34,6 +34,9 @@ TestWindows::~TestWindows()
 
 void TestWindows::openTestWindows()
 {
+    // A test window still open closes first, before its companions are opened
+    // for the new test: its unload closes them too.
+    testWindow_->Form_Unload();
     cartoonForm_->Form_Unload();
     pressForm_->showPrompt();
     testWindow_->showTestWindow();

@@ -1,8 +1,9 @@
 #include "platform/qt/QtPrinter.h"
 
+#include "support/PdfText.h"
+
 #include <QDir>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -12,30 +13,6 @@ namespace {
 QString NoDefaultPrinter()
 {
     return QString();
-}
-
-// What one of poppler's tools says about a PDF.
-QString Poppler(const QString& tool, QStringList arguments)
-{
-    QProcess process;
-    process.start(tool, arguments);
-    if (!process.waitForFinished() || process.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " could not read " << arguments.join(u' ').toStdString();
-        return QString();
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString PdfText(const QString& path)
-{
-    return Poppler(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
-
-int PdfPageCount(const QString& path)
-{
-    const QString info = Poppler(QStringLiteral("pdfinfo"), {path});
-    const qsizetype at = info.indexOf(QStringLiteral("Pages:"));
-    return at < 0 ? -1 : info.mid(at + 6).section(u'\n', 0, 0).trimmed().toInt();
 }
 
 QStringList PrintedFiles(const QTemporaryDir& directory)

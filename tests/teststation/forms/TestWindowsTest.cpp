@@ -18,6 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,9 +43,8 @@ void PressKey(QWidget& widget, int key, Qt::KeyboardModifiers modifiers = Qt::No
 // A test point with the main window and its test windows on the fake tester
 // port, three employees loaded, and Lind, Oskar (row 1, the tester's limits,
 // both straps required) about to test.
-class TestWindowsTest : public testing::Test {
-protected:
-    TestWindowsTest()
+struct TestPoint {
+    TestPoint()
     {
         Settings& s = t.program.settings;
         s.CompanyName = QStringLiteral("Norrvik Works");
@@ -69,6 +70,8 @@ protected:
     CartoonForm& cartoon = windows.cartoonForm();
     SimForm& sim = windows.simForm();
 };
+
+class TestWindowsTest : public testing::Test, public TestPoint {};
 
 TEST_F(TestWindowsTest, ATestRunsFromStartToTheCloseAfterTheGoodReadingStay)
 {
@@ -279,6 +282,96 @@ TEST_F(TestWindowsTest, AReplyThatStopsArrivingClosesTheWindowAfterTheRetestTime
     t.clock.advance(1000);
     EXPECT_FALSE(form.isVisible());
     EXPECT_TRUE(logLines().isEmpty());
+}
+
+// Every rule that arms the close timer, each on a fresh test point: when the
+// window closes, counted from the start of the event or from its end (a
+// judgment's verdict pulse and a dialog take time), and whether the button
+// prompt is showing meanwhile. Retest 3 s, stay 5 s, time-out 20 s.
+TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TestPoint&)> setUp;
+        std::function<void(TestPoint&)> event;
+        bool fromEventEnd;
+        qint64 closesAfter;
+        bool promptShown;
+    };
+    const auto nothing = [](TestPoint&) {};
+    const auto receive = [](const QString& text) {
+        return [text](TestPoint& p) { p.tester().receive(text.toLatin1()); };
+    };
+    const auto noMonitor = [](qint16 flag) { return [flag](TestPoint& p) { p.t.program.settings.NoMonitorFlag = flag; }; };
+    const Case cases[] = {
+        {"no reply: the test time-out from the load", nothing, nothing, true, 20000, true},
+        {"a reply that stops arriving: the retest time from its last characters",
+         [](TestPoint& p) { p.t.program.settings.SecondsToRetest = 1; },
+         [](TestPoint& p) {
+             p.tester().receive(passReply.left(20).toLatin1());
+             p.t.clock.advance(500);
+             p.tester().receive(passReply.mid(20, 20).toLatin1());
+         },
+         true, 1000, true},
+        {"pass, NoMonitorFlag 0: the good-reading stay from the judgment", nothing, receive(passReply), true, 5000,
+         false},
+        {"pass, another NoMonitorFlag: the retest time as the reply's arrival set it", noMonitor(2),
+         receive(passReply), false, 3000, false},
+        {"pass, NoMonitorFlag -1: a retest", noMonitor(-1), receive(passReply), true, 3000, true},
+        {"a failure: a retest", nothing, receive(ReplyLine("12.00", "HI", "30.12", "OK", "45.45")), true, 3000, true},
+        {"a communication failure: a retest", nothing,
+         [](TestPoint& p) {
+             p.tester().receive(passReply.left(40).toLatin1());
+             p.t.clock.advance(2000);
+         },
+         true, 3000, true},
+        {"the leave editor: the full time-out from its end",
+         [](TestPoint& p) {
+             p.t.program.settings.AllowVacationChange = -1;
+             p.t.program.settings.VacationPassword = HashPassword(QStringLiteral("Tulip"));
+             p.form.showLeaveEditor = [&p] { p.t.clock.advance(60000); };
+         },
+         [](TestPoint& p) {
+             p.t.clock.advance(15000);
+             p.t.ui.answerPassword(QStringLiteral("Tulip"));
+             p.form.VacationBut->click();
+             p.t.ui.takeShown();
+         },
+         true, 20000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPoint p;
+        c.setUp(p);
+        p.start();
+        const qint64 begin = p.t.clock.elapsed();
+        c.event(p);
+        const qint64 end = p.t.clock.elapsed();
+        EXPECT_EQ(p.press.isVisible(), c.promptShown);
+        const qint64 due = (c.fromEventEnd ? end : begin) + c.closesAfter;
+        ASSERT_GT(due, end);
+        p.t.clock.advance(due - 1 - end);
+        EXPECT_TRUE(p.form.isLoaded());
+        p.t.clock.advance(1);
+        EXPECT_FALSE(p.form.isLoaded());
+        // The prompt closes with the window.
+        EXPECT_FALSE(p.press.isVisible());
+        p.t.ui.takeShown();
+    }
+}
+
+TEST_F(TestWindowsTest, ANewTestWhileAWindowIsOpenClosesItAndWaitsForTheNextReply)
+{
+    start();
+    t.program.employees.CurrentEmployee = 2;
+    start();
+    EXPECT_TRUE(form.isLoaded());
+    EXPECT_NE(form.NameLabel->text(), QStringLiteral("Lind, Oskar"));
+    EXPECT_TRUE(press.isVisible());
+    EXPECT_EQ(t.program.test.AcceptTesterInput, 1);
+    tester().receive(passReply.toLatin1());
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("OK"));
+    EXPECT_EQ(logLines().size(), 1);
 }
 
 TEST_F(TestWindowsTest, ClosingKeysAndTheOnesThatDoNotClose)
