@@ -98,15 +98,6 @@ std::optional<EmployeeName> AskEmployeeName(Program& program)
     }
 }
 
-// The first row of exactly this full name, letter case counting; -1 when none.
-qint32 RowNamed(const EmployeeTable& table, const QString& fullName)
-{
-    for (qint32 row = 0; row < table.EmployeeCount; ++row)
-        if (table[row].EmployeeFullName == fullName)
-            return row;
-    return -1;
-}
-
 // Appends the new employee and saves the table; -1 after a message when it is full.
 qint32 AppendEmployee(Program& program, const EmployeeName& name, const QString& badge)
 {
@@ -142,7 +133,7 @@ qint32 MoveBadgeToName(Program& program, const EmployeeName& name, const QString
         return -1;
     EmployeeTable& table = program.employees;
     return ChangeAndSaveNamesFile(program, [&] {
-        const qint32 row = RowNamed(table, name.full());
+        const qint32 row = table.firstRowNamed(name.full());
         if (row >= 0) {
             table[row].EmployeeBadge = badge;
             table[row].EmployeeUpdateFlag = true;
@@ -199,7 +190,7 @@ qint32 EnrolUnknownBadge(Program& program, QString& badge)
     }
 
     ReloadNamesIfChanged(program);
-    if (RowNamed(program.employees, name.full()) >= 0) {
+    if (program.employees.firstRowNamed(name.full()) >= 0) {
         if (s.UnknownIdFlags & MoveBadgeFlag)
             return MoveBadgeToName(program, name, badge);
         ui.messageBox(QStringLiteral("The name ") + name.full() + QStringLiteral(" is already in use."),
@@ -222,7 +213,7 @@ qint32 AddBadgeAsNewEmployee(Program& program, QString& badge)
     if (program.settings.UnknownIdFlags == 0 || badge.isEmpty())
         return -1;
     const EmployeeName name{QStringLiteral("Employee"), badge};
-    if (RowNamed(program.employees, name.full()) >= 0) {
+    if (program.employees.firstRowNamed(name.full()) >= 0) {
         ShowTimedMessage(ui, QStringLiteral("The name ") + name.full() + QStringLiteral(" is already in use."), 2);
         return -1;
     }

@@ -14,9 +14,8 @@ void Choose(ReportSelection& selection, const QString& name, qint32 row)
 // The row of the name: first exact, then in any letter case; -1 when nobody has it.
 qint32 RowOfName(const EmployeeTable& table, const QString& name)
 {
-    for (qint32 row = 0; row < table.EmployeeCount; ++row)
-        if (table[row].EmployeeFullName == name)
-            return row;
+    if (const qint32 row = table.firstRowNamed(name); row >= 0)
+        return row;
     for (qint32 row = 0; row < table.EmployeeCount; ++row)
         if (table[row].EmployeeFullName.compare(name, Qt::CaseInsensitive) == 0)
             return row;

@@ -38,6 +38,14 @@ void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
     noteRowsChanged();
 }
 
+qint32 EmployeeTable::firstRowNamed(const QString& fullName) const
+{
+    for (qint32 row = 0; row < EmployeeCount; ++row)
+        if (rows_[size_t(row)].EmployeeFullName == fullName)
+            return row;
+    return -1;
+}
+
 qint32 EmployeeTable::appendRow(EmployeeRecord record)
 {
     EnsureEmployeeCapacity(0);

@@ -71,6 +71,9 @@ public:
     // The first call sizes the table to rows 0 to FullCapacity; later calls do nothing.
     void EnsureEmployeeCapacity(qint32 row);
     bool isValidRow(qint32 row) const { return row >= 0 && row < EmployeeCount; }
+    // The first row of exactly this full name, letter case counting; -1 when none.
+    // A scan: for the checks before a name is given, not for identification.
+    qint32 firstRowNamed(const QString& fullName) const;
 
     // Counts the changes of names, IDs and badges, so the lookup indexes know when to
     // rebuild. Loads and removals count themselves; a routine that changes those fields

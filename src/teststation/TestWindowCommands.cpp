@@ -38,14 +38,6 @@ void SaveNamesFile(Program& program)
         LoadNamesFile(program);
 }
 
-bool FullNameInUse(const EmployeeTable& employees, const QString& fullName)
-{
-    for (qint32 row = 0; row < employees.EmployeeCount; ++row)
-        if (employees[row].EmployeeFullName == fullName)
-            return true;
-    return false;
-}
-
 } // namespace
 
 int TestWindowKeyCode(int qtKey, bool keypad)
@@ -162,7 +154,7 @@ void RenameFromTestWindow(Program& program)
         return;
     }
     const QString fullName = lastName + QStringLiteral(", ") + firstName;
-    if (FullNameInUse(employees, fullName)) {
+    if (employees.firstRowNamed(fullName) >= 0) {
         ShowTimedMessage(ui, QStringLiteral("The name ") + fullName + QStringLiteral(" is already in use."),
                          noticeSeconds);
         return;
