@@ -91,7 +91,8 @@ TEST_F(ReportFailure, AMissingLogIsReportedAndLeavesTheEarlierReport)
             continue;
         writeEarlierReports(generator);
         const QStringList shown = run(generator);
-        EXPECT_EQ(shown, QStringList{QString::fromLatin1(generator.logFailure).arg(program.settings.LogFilePath)})
+        EXPECT_EQ(shown, QStringList{QString::fromLatin1(generator.logFailure)
+                                         .replace(QStringLiteral("%1"), program.settings.LogFilePath)})
             << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.txtPath), Earlier) << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;
