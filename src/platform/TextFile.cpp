@@ -128,10 +128,13 @@ QByteArray TextEncoder::encode(QStringView piece)
     return bytes;
 }
 
-std::optional<QString> ReadTextFile(const QString& storedPath)
+std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened)
 {
     QFile file(ResolvePath(storedPath));
-    if (!file.open(QIODevice::ReadOnly))
+    const bool isOpen = file.open(QIODevice::ReadOnly);
+    if (opened)
+        *opened = isOpen;
+    if (!isOpen)
         return std::nullopt;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

@@ -44,8 +44,9 @@ private:
     bool started_ = false;
 };
 
-// The whole file decoded; nullopt when it cannot be opened or read.
-std::optional<QString> ReadTextFile(const QString& storedPath);
+// The whole file decoded; nullopt when it cannot be opened or read. When asked,
+// opened tells the two apart.
+std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened = nullptr);
 
 // Lines split at CR LF and at LF alike; a last line without its end counts, the
 // empty text after a final line end does not.

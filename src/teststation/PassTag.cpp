@@ -8,8 +8,6 @@
 #include "settings/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
-#include <QFile>
-
 namespace {
 
 const QString dateField = QStringLiteral("---date---");
@@ -30,21 +28,16 @@ void Notice(Program& program, const QString& text)
 void PrintTemplateTag(Program& program, const QString& timeAndDate, const QString& name)
 {
     const QString path = program.settings.TagTemplatePath;
-    QFile file(ResolvePath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Notice(program, QStringLiteral("Error opening file") + path);
+    bool opened = false;
+    const std::optional<QString> text = ReadTextFile(path, &opened);
+    if (!text) {
+        Notice(program, (opened ? QStringLiteral("Error reading file") : QStringLiteral("Error opening file")) + path);
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Notice(program, QStringLiteral("Error reading file") + path);
-        return;
-    }
-    file.close();
 
     Printer& printer = program.platform.printer;
     printer.beginDocument(jobName);
-    for (const QString& line : SplitTextLines(DecodeText(bytes))) {
+    for (const QString& line : SplitTextLines(*text)) {
         const std::optional<QString> printed = PassTagTemplateLine(line, timeAndDate, name);
         if (printed && !printer.printLine(*printed)) {
             printer.abortDocument();
