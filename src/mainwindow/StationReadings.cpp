@@ -49,14 +49,11 @@ void HandleGeneralRS232ReadingMultiple(Program& program, int station)
     if (!StationTable::isStation(station))
         return;
     const StationGeneralRS232Reading reading = ReadStationGeneralRS232(ReaderBuffer(program, station));
-    switch (reading.state) {
-    case StationGeneralRS232Reading::State::Waiting: return;
-    case StationGeneralRS232Reading::State::Incomplete:
-        ShowReading(program, station, QStringLiteral("Scanning"), reading.shown);
+    if (reading.state == StationGeneralRS232Reading::State::Waiting)
         return;
-    case StationGeneralRS232Reading::State::Complete: break;
-    }
     ShowReading(program, station, QStringLiteral("Scanning"), reading.shown);
+    if (reading.state == StationGeneralRS232Reading::State::Incomplete)
+        return;
     program.employees.CurrentEmployee = -1;
     program.stations.StationEmployee[size_t(station)] = -1;
     // Cleaned once, so the key looked for is the badge an enrolment stores.
