@@ -14,4 +14,10 @@ public:
     virtual bool startDetached(const QString& program, const QStringList& arguments,
                                const QString& workingDirectory) = 0;
     virtual QString errorText() const = 0;
+
+    // A site's batch file (.BAT) runs under /bin/sh, started as startDetached starts a program.
+    bool startBatchFile(const QString& batchFile, const QString& workingDirectory)
+    {
+        return startDetached(QStringLiteral("/bin/sh"), {batchFile}, workingDirectory);
+    }
 };

@@ -42,8 +42,7 @@ void StartPrintMacro(Program& program)
 {
     const QString macro = PrintMacroPath(program.settings);
     if (!macro.isEmpty())
-        program.platform.processes.startDetached(QStringLiteral("/bin/sh"), {macro},
-                                                 NativePath(program.settings.AppDirectory));
+        program.platform.processes.startBatchFile(macro, NativePath(program.settings.AppDirectory));
 }
 
 bool StartOutsideViewer(Program& program, const QString& filePath)

@@ -68,5 +68,5 @@ void StartSynchBatch(Program& program)
     const QString directory = program.settings.AppDirectory;
     const QString batch = FindFileCaseBlind(directory, QStringLiteral("SYNCH.BAT"));
     if (QFileInfo(batch).isFile())
-        program.platform.processes.startDetached(QStringLiteral("/bin/sh"), {batch}, directory);
+        program.platform.processes.startBatchFile(batch, NativePath(directory));
 }
