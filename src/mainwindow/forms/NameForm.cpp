@@ -237,11 +237,6 @@ QAction* NameForm::menuCommand(const QString& control) const
     return menuCommands_.value(control);
 }
 
-TestWindowHost& NameForm::testWindowHost()
-{
-    return *testWindows_;
-}
-
 StartUpOutcome NameForm::Form_Load()
 {
     const StartUpOutcome outcome = StartUp(program_, state, *this);

@@ -21,7 +21,6 @@ class QListView;
 class QMenu;
 class QTableWidget;
 class SerialPort;
-class TestWindowHost;
 class TestWindows;
 class Timer;
 class WidgetReportWindows;
@@ -51,7 +50,6 @@ public:
 
     // The test windows that StartEmployeeTest opens over this window.
     TestWindows& testWindows() { return *testWindows_; }
-    TestWindowHost& testWindowHost();
     QString entryText() const override;
     void setEntryText(const QString& text) override;
     void StartEmployeeTest() override;

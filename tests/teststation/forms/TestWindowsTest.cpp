@@ -58,7 +58,7 @@ struct TestPoint {
         t.program.employees.CurrentEmployee = 1;
     }
 
-    void start() { StartEmployeeTest(t.program, window.testWindowHost()); }
+    void start() { StartEmployeeTest(t.program, window.testWindows()); }
     FakeSerialPort& tester() { return *t.serialPorts.ports().front(); }
     QStringList logLines() const { return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
