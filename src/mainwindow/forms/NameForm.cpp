@@ -38,9 +38,7 @@ const QString timesNewRoman = QStringLiteral("Times New Roman");
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const QFont& font,
                   const QString& text = QString())
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(twips));
+    auto* label = PlaceControl<QLabel>(parent, name, twips, text);
     label->setFont(font);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -49,9 +47,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const Q
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name, const QRect& twips)
 {
-    auto* grid = new QTableWidget(parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setGeometry(TwipsToPixels(twips));
+    auto* grid = PlaceControl<QTableWidget>(parent, name, twips);
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->hide();

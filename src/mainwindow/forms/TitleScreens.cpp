@@ -17,10 +17,7 @@ constexpr int closeAfterMilliseconds = 5000;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const QString& text = QString())
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(twips));
-    return label;
+    return PlaceControl<QLabel>(parent, name, twips, text);
 }
 
 // The title screens close themselves after 5 seconds.

@@ -33,14 +33,6 @@ QPlainTextEdit* DesignTextWindow(QDialog& window, const char* name, const QStrin
     return text;
 }
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
-{
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsToPixels(twips));
-    return button;
-}
-
 void FillBelowButtons(QDialog& window, QPlainTextEdit& text)
 {
     const int top = TwipsToPixels(textBoxTop);
@@ -60,9 +52,10 @@ DispForm::DispForm(Program& program, ReportWindows& windows, QWidget* parent)
     : QDialog(parent), program_(program), windows_(windows)
 {
     TextBox = DesignTextWindow(*this, "DispForm", QStringLiteral("Monthly Report"));
-    CloseBut = MakeButton(this, "CloseBut", QStringLiteral("Close"), QRect(0, 0, 1215, 255));
-    PrintBut = MakeButton(this, "PrintBut", QStringLiteral("Print"), QRect(1440, 0, 1215, 255));
-    PrintViaMacroBut = MakeButton(this, "PrintViaMacroBut", QStringLiteral("Print via macro"), QRect(2880, 0, 1695, 255));
+    CloseBut = PlaceControl<QPushButton>(this, "CloseBut", QRect(0, 0, 1215, 255), QStringLiteral("Close"));
+    PrintBut = PlaceControl<QPushButton>(this, "PrintBut", QRect(1440, 0, 1215, 255), QStringLiteral("Print"));
+    PrintViaMacroBut = PlaceControl<QPushButton>(this, "PrintViaMacroBut", QRect(2880, 0, 1695, 255),
+                                                 QStringLiteral("Print via macro"));
     CloseBut->setDefault(true);
     setModal(true);
 
@@ -115,7 +108,7 @@ void DispForm::PrintViaMacroBut_Click()
 HelpForm::HelpForm(Program& program, QWidget* parent) : QDialog(parent)
 {
     TextBox = DesignTextWindow(*this, "HelpForm", QStringLiteral("Help.txt"));
-    CloseBut = MakeButton(this, "CloseBut", QStringLiteral("Close"), QRect(0, 0, 1215, 255));
+    CloseBut = PlaceControl<QPushButton>(this, "CloseBut", QRect(0, 0, 1215, 255), QStringLiteral("Close"));
     // Close is the default and the cancel button: Enter and Esc both close.
     CloseBut->setDefault(true);
     connect(CloseBut, &QPushButton::clicked, this, &QDialog::accept);

@@ -14,10 +14,7 @@ namespace {
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsToPixels(QRect(left, 120, 1095, 375)));
-    return button;
+    return PlaceControl<QPushButton>(parent, name, QRect(left, 120, 1095, 375), caption);
 }
 
 // Lists of 100,000 names draw only the rows in sight when every row is one line high.

@@ -9,6 +9,8 @@
 
 #include <QtGlobal>
 
+#include <utility>
+
 // The windows are designed in twips (15 to a pixel at 96 dpi) with colours
 // written &H00BBGGRR&; these turn the design values into Qt's.
 
@@ -61,4 +63,15 @@ inline void SetForeColor(QWidget& widget, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     widget.setPalette(palette);
+}
+
+// A control as the design lays it out: under its design name, at its place in
+// twips. The arguments are the control's own, before its parent.
+template <typename Control, typename... Arguments>
+Control* PlaceControl(QWidget* parent, const char* name, const QRect& twips, Arguments&&... arguments)
+{
+    auto* control = new Control(std::forward<Arguments>(arguments)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(TwipsToPixels(twips));
+    return control;
 }

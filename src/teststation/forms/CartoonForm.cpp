@@ -18,9 +18,7 @@ constexpr int blinkTick = 500;
 
 QLabel* MakePicture(QWidget* parent, const char* name, const QRect& place, const QString& picture)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(place));
+    auto* label = PlaceControl<QLabel>(parent, name, place);
     label->setAlignment(Qt::AlignCenter);
     label->setPixmap(QPixmap(QStringLiteral(":/pictures/") + picture));
     return label;

@@ -19,9 +19,8 @@ constexpr int animationTick = 100;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, int row)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(QRect(labelLeft, firstLabelTop + row * labelHeight, labelWidth, labelHeight)));
+    const QRect place(labelLeft, firstLabelTop + row * labelHeight, labelWidth, labelHeight);
+    auto* label = PlaceControl<QLabel>(parent, name, place);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;

@@ -56,9 +56,7 @@ constexpr int rightColumn = 3480;
 
 QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips)
 {
-    auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsToPixels(twips));
+    auto* label = PlaceControl<QLabel>(parent, name, twips);
     label->setWordWrap(true);
     return label;
 }
@@ -73,19 +71,9 @@ QRect ValuePlace(int column, int row, int width = valueWidth)
     return QRect(column + captionWidth, rowTop + row * rowHeight, width, rowHeight);
 }
 
-QGroupBox* MakeFrame(QWidget* parent, const char* name, const QRect& twips)
-{
-    auto* frame = new QGroupBox(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(TwipsToPixels(twips));
-    return frame;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, const QRect& twips)
 {
-    auto* button = new QPushButton(caption, parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(TwipsToPixels(twips));
+    auto* button = PlaceControl<QPushButton>(parent, name, twips, caption);
     button->setAutoDefault(false);
     return button;
 }
@@ -143,7 +131,7 @@ RS232Form::~RS232Form() = default;
 
 void RS232Form::buildControls()
 {
-    OperatorFrame = MakeFrame(this, "OperatorFrame", operatorFrame);
+    OperatorFrame = PlaceControl<QGroupBox>(this, "OperatorFrame", operatorFrame);
     Label104 = MakeLabel(OperatorFrame, "Label104", CaptionPlace(leftColumn, 0));
     NameLabel = MakeLabel(OperatorFrame, "NameLabel", ValuePlace(leftColumn, 0, 4890));
     Label105 = MakeLabel(OperatorFrame, "Label105", CaptionPlace(leftColumn, 1));
@@ -163,7 +151,7 @@ void RS232Form::buildControls()
     Label112 = MakeLabel(OperatorFrame, "Label112", CaptionPlace(rightColumn, 4));
     FootHiLabel = MakeLabel(OperatorFrame, "FootHiLabel", ValuePlace(rightColumn, 4));
 
-    ActionFrame = MakeFrame(this, "ActionFrame", actionFrame);
+    ActionFrame = PlaceControl<QGroupBox>(this, "ActionFrame", actionFrame);
     InsTitleLabel = MakeLabel(ActionFrame, "InsTitleLabel", QRect(120, 240, 6570, 420));
     InsTitleLabel->setAlignment(Qt::AlignCenter);
     InsTitleLabel->setAutoFillBackground(true);
@@ -172,7 +160,7 @@ void RS232Form::buildControls()
     Label121 = MakeLabel(ActionFrame, "Label121", QRect(120, 1740, 1080, 480));
     RSinLabel = MakeLabel(ActionFrame, "RSinLabel", QRect(1200, 1740, 5490, 480));
 
-    ResultsFrame = MakeFrame(this, "ResultsFrame", resultsFrame);
+    ResultsFrame = PlaceControl<QGroupBox>(this, "ResultsFrame", resultsFrame);
     Label141 = MakeLabel(ResultsFrame, "Label141", QRect(240, 240, 1560, 270));
     Label142 = MakeLabel(ResultsFrame, "Label142", QRect(240, 510, 1560, 270));
     Label143 = MakeLabel(ResultsFrame, "Label143", QRect(240, 780, 1560, 270));

@@ -30,18 +30,13 @@ QLineEdit* MakeReadingBox(QGroupBox* frame, const char* name, const char* captio
     auto* label = new QLabel(QString::fromLatin1(caption), frame);
     label->setGeometry(TwipsToPixels(QRect(120, top, boxLeft - 180, 315)));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* box = new QLineEdit(QString::fromLatin1(reading), frame);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setGeometry(TwipsToPixels(QRect(boxLeft, top, boxWidth, 315)));
-    return box;
+    return PlaceControl<QLineEdit>(frame, name, QRect(boxLeft, top, boxWidth, 315), QString::fromLatin1(reading));
 }
 
 QRadioButton* MakeOption(QGroupBox* frame, const char* name, const char* caption, int row)
 {
-    auto* option = new QRadioButton(QString::fromLatin1(caption), frame);
-    option->setObjectName(QString::fromLatin1(name));
-    option->setGeometry(TwipsToPixels(QRect(180, firstRowTop + row * rowHeight, 1395, 315)));
-    return option;
+    return PlaceControl<QRadioButton>(frame, name, QRect(180, firstRowTop + row * rowHeight, 1395, 315),
+                                      QString::fromLatin1(caption));
 }
 
 } // namespace
