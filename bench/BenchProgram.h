@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/Program.h"
+#include "core/Program.h"
 
 #include <QTemporaryDir>
 

@@ -7,7 +7,7 @@
 
 #include "BenchProgram.h"
 
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "platform/Clock.h"
 

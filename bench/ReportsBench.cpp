@@ -8,7 +8,7 @@
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "reports/ReportGenerators.h"
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 #include <QFile>
 

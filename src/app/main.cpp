@@ -7,8 +7,9 @@
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
-#include "settings/Program.h"
-#include "settings/forms/WidgetUserInterface.h"
+#include "core/Program.h"
+#include "forms/WidgetUserInterface.h"
+#include "remotedb/RemoteDatabases.h"
 
 #include <QApplication>
 #include <QDir>
@@ -32,6 +33,7 @@ int main(int argc, char* argv[])
     QtSingleInstance instances;
     QtProcessLauncher processes;
     Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes}, directory);
+    program.remoteDatabase = std::make_unique<RemoteDatabases>();
     ui.useSettings(program.settings);
 
     if (QApplication::arguments().contains(QStringLiteral("--demo-if-empty")))

@@ -1,6 +1,6 @@
 #include "mainwindow/BadgeDecoders.h"
 
-#include "settings/TextRoutines.h"
+#include "platform/TextRoutines.h"
 
 namespace {
 

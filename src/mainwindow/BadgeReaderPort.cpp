@@ -2,7 +2,7 @@
 
 #include "mainwindow/BadgeReadings.h"
 #include "platform/Clock.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 namespace {
 

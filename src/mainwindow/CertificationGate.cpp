@@ -5,7 +5,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/UserInterface.h"
 #include "settings/KeepCurrentEmployee.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "settings/NamesFileFormat.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/SettingsFile.h"
 
 #include <QFileInfo>

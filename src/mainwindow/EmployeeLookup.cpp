@@ -4,7 +4,7 @@
 #include "mainwindow/IdentificationHost.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 namespace {
 

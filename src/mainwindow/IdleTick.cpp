@@ -5,8 +5,8 @@
 #include "platform/SystemInfo.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "mainwindow/MainScreen.h"
 
-#include "settings/Program.h"
+#include "core/Program.h"
 
 #include <cmath>
 

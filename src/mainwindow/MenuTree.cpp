@@ -1,6 +1,6 @@
 #include "mainwindow/MenuTree.h"
 
-#include "settings/Settings.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 #include <iterator>

@@ -4,7 +4,7 @@
 #include "mainwindow/MainWindowState.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "mainwindow/StartUp.h"
 
 #include "mainwindow/MainWindowState.h"
-#include "mainwindow/TitleScreens.h"
+#include "mainwindow/TitleScreenTexts.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/SerialPort.h"
@@ -10,7 +10,7 @@
 #include "platform/UserInterface.h"
 #include "settings/ErrorWindow.h"
 #include "settings/NamesFile.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/SettingsFile.h"
 #include "settings/TimedMessage.h"
 #include "teststation/TesterProtocol.h"

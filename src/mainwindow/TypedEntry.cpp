@@ -1,11 +1,11 @@
 #include "mainwindow/TypedEntry.h"
 
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/Enrolment.h"
 #include "mainwindow/IdentificationHost.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 namespace {

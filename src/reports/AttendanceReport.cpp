@@ -8,8 +8,8 @@
 #include "reports/ReportGenerators.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <cmath>
 

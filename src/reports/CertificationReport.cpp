@@ -7,7 +7,8 @@
 #include "reports/ReportNameColumn.h"
 #include "platform/SystemInfo.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -10,9 +10,10 @@
 #include "reports/ReportNameColumn.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "settings/EmployeeTable.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/EmployeeTable.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
+#include "platform/TextRoutines.h"
 
 using namespace Qt::StringLiterals;
 

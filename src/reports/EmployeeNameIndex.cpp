@@ -1,6 +1,6 @@
 #include "reports/EmployeeNameIndex.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 EmployeeNameIndex::EmployeeNameIndex(const EmployeeTable& employees)
 {

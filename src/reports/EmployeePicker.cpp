@@ -1,7 +1,7 @@
 #include "reports/EmployeePicker.h"
 
 #include "reports/ReportSelection.h"
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "platform/SystemInfo.h"
-#include "settings/EmployeeTable.h"
-#include "settings/Program.h"
+#include "core/EmployeeTable.h"
+#include "core/Program.h"
 
 using namespace Qt::StringLiterals;
 

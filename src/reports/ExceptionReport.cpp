@@ -11,7 +11,8 @@
 #include "reports/ReportNameColumn.h"
 #include "platform/Clock.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "reports/LogFields.h"
 
-#include "settings/TextRoutines.h"
+#include "platform/TextRoutines.h"
 
 bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim)
 {

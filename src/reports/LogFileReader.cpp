@@ -2,7 +2,7 @@
 
 #include "reports/ReportFile.h"
 #include "platform/TextFile.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 #include <cstring>
 

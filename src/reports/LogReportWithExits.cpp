@@ -11,8 +11,9 @@
 #include "reports/ReportGenerators.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
+#include "platform/TextRoutines.h"
 
 #include <QHash>
 

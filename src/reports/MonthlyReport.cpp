@@ -13,8 +13,9 @@
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
+#include "platform/TextRoutines.h"
 
 #include <QSet>
 

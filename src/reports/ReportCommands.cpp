@@ -12,7 +12,7 @@
 #include "reports/ReportWindows.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "settings/EmployeeTable.h"
-#include "settings/Program.h"
+#include "core/EmployeeTable.h"
+#include "core/Program.h"
 
 #include <array>
 

@@ -4,7 +4,7 @@
 #include "reports/ReportFormat.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int month)
 {

@@ -5,8 +5,8 @@
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportWindows.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <QRegularExpression>
 

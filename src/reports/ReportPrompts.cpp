@@ -4,8 +4,8 @@
 #include "platform/SystemInfo.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportFormat.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <limits>
 

@@ -2,8 +2,8 @@
 
 #include "reports/ReportFormat.h"
 
-#include "settings/EmployeeTable.h"
-#include "settings/TextRoutines.h"
+#include "core/EmployeeTable.h"
+#include "platform/TextRoutines.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <QFileInfo>
 

@@ -14,8 +14,9 @@
 #include "reports/ReportNameColumn.h"
 #include "platform/Clock.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "reports/ReportSelection.h"
+#include "platform/TextRoutines.h"
 
 #include <vector>
 

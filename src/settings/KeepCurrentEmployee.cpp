@@ -1,8 +1,8 @@
 #include "settings/KeepCurrentEmployee.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 #include "settings/NamesFile.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFileMaintenance.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "settings/NamesFileFormat.h"
 
-#include "settings/EmployeeTable.h"
-#include "settings/Settings.h"
-#include "settings/TextRoutines.h"
+#include "core/EmployeeTable.h"
+#include "core/Settings.h"
+#include "platform/TextRoutines.h"
 
 #include <array>
 #include <cmath>

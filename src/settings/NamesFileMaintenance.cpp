@@ -5,7 +5,7 @@
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 #include "settings/PasswordGate.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "settings/SettingsFile.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 #include <QStringView>

@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 float GetGmtOffsetHours(const Program& program)
 {

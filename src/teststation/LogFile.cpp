@@ -4,9 +4,9 @@
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
-#include "remotedb/RemoteDatabaseServices.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/RemoteDatabaseServices.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 #include "teststation/ReadingJudge.h"
 
@@ -70,7 +70,7 @@ std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, bool 
 void InsertInstead(Program& program, const ResultsRecord& record)
 {
     if (UsesResultsBuffer(program))
-        InsertRemoteResult(program, record);
+        program.remoteDatabase->InsertRemoteResult(program, record);
 }
 
 qsizetype OffsetAfterLines(const QByteArray& bytes, qint32 lines)
@@ -145,8 +145,8 @@ void LogRecord(Program& program, const ResultsRecord& record)
 {
     const qint32 usage = program.settings.ResultsDbUsage;
     if (usage == 1 || usage == 2) {
-        const bool configured = ResultsDatabaseConfigured(program);
-        if (InsertRemoteResult(program, record) && usage == 2)
+        const bool configured = program.remoteDatabase->ResultsDatabaseConfigured(program);
+        if (program.remoteDatabase->InsertRemoteResult(program, record) && usage == 2)
             return;
         // Under usage 2 the log keeps a test the database did not take; a refused
         // row has been reported by the insert, a missing database is reported here.

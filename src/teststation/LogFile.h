@@ -1,12 +1,10 @@
 #pragma once
 
-#include "teststation/ResultsDatabase.h"
+#include "core/ResultsRecord.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include <utility>
-#include <vector>
 
 struct EmployeeRecord;
 struct Program;
@@ -17,14 +15,6 @@ struct TestOutcome;
 // results usage 3). Fields are separated by ", ": the full name padded to 20
 // characters, the ID padded to 19, the date mm-dd-yyyy, the time hh:mm:ss, then
 // the three statuses and the three readings, or the failure or exit tail.
-
-// While this program holds the log locked for a transfer, events that run
-// meanwhile (the transfer's notices wait with events running) may log tests of
-// their own; their lines wait here and are appended when the transfer ends.
-struct LogWriterState {
-    bool heldForTransfer = false;
-    std::vector<std::pair<QString, ResultsRecord>> waitingLines;
-};
 
 // The record of a judged reply at the given moment: a communication failure
 // gives "ComFail", "*", "*" with readings 0.

@@ -4,8 +4,8 @@
 #include "platform/Printer.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 namespace {

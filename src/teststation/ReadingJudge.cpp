@@ -1,7 +1,7 @@
 #include "teststation/ReadingJudge.h"
 
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "teststation/LogFile.h"
 #include "teststation/TesterReadingLine.h"
 
@@ -164,9 +164,7 @@ void StoreOutcome(CurrentTest& test, const TestOutcome& outcome)
     test.RightFootStatus = outcome.rightFootStatus;
 }
 
-namespace {
-
-TestOutcome JudgeFor(Program& program, qint32 row)
+TestOutcome JudgeTesterBufferFor(Program& program, qint32 row)
 {
     const EmployeeTable& employees = program.employees;
     TestOutcome outcome = JudgeReply(program.test.TesterBuffer,
@@ -175,40 +173,13 @@ TestOutcome JudgeFor(Program& program, qint32 row)
     return outcome;
 }
 
-} // namespace
-
 TestOutcome JudgeMeterReading(Program& program)
 {
     program.test.ReadingDone = 1;
-    TestOutcome outcome = JudgeFor(program, program.employees.CurrentEmployee);
+    TestOutcome outcome = JudgeTesterBufferFor(program, program.employees.CurrentEmployee);
     if (outcome.commFailed) {
         const TestOutcomeScope scope(program.test);
         LogTestResult(program, outcome);
     }
     return outcome;
-}
-
-StationJudgement JudgeStationReading(Program& program, int station)
-{
-    program.test.ReadingDone = 1;
-    if (station < 0 || station > StationTable::LastStation)
-        return {};
-    StationTable& stations = program.stations;
-    const qint32 row = stations.StationEmployee[size_t(station)];
-    // A row beyond the table is left from before a reload: no employee either.
-    if (!program.employees.isValidRow(row))
-        return {};
-    program.employees.CurrentEmployee = row;
-    program.test.TesterBuffer = stations.StationMeterBuffer[size_t(station)];
-    auto& gridRow = stations.StationStatusGrid[size_t(station) + 1];
-    gridRow[StationTable::ActionColumn] = QStringLiteral("Checking Readings");
-    gridRow[StationTable::ReadingsColumn] = program.test.TesterBuffer;
-
-    const TestOutcome outcome = JudgeFor(program, row);
-    LogTestResult(program, outcome);
-    StationJudgement judgement;
-    judgement.passed = outcome.failFlags == 0;
-    if (!outcome.commFailed)
-        judgement.verdict = ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus);
-    return judgement;
 }

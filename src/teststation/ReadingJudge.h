@@ -1,7 +1,7 @@
 #pragma once
 
-#include "settings/EmployeeTable.h"
-#include "teststation/CurrentTest.h"
+#include "core/EmployeeTable.h"
+#include "core/CurrentTest.h"
 #include "teststation/TesterProtocol.h"
 
 #include <optional>
@@ -60,13 +60,6 @@ void StoreOutcome(CurrentTest& test, const TestOutcome& outcome);
 // reply is logged by the outcome steps after the verdict signal (LogTestResult).
 TestOutcome JudgeMeterReading(Program& program);
 
-// A remote station's reply judged. No verdict is to be sent when the reply
-// failed the validity rules or the station has no employee.
-struct StationJudgement {
-    bool passed = false;  // every strap passed or was not used
-    std::optional<ResultPulse> verdict;
-};
-
-// Judges the station's StationMeterBuffer for its StationEmployee, logs the test
-// and marks the station's grid row; nothing at all for a station without an employee.
-StationJudgement JudgeStationReading(Program& program, int station);
+// Judges TesterBuffer for the employee of the row (none for a row outside the
+// table) and makes the outcome the current test.
+TestOutcome JudgeTesterBufferFor(Program& program, qint32 row);

@@ -1,7 +1,7 @@
 #include "teststation/Simulator.h"
 
-#include "settings/EmployeeTable.h"
-#include "settings/TextRoutines.h"
+#include "core/EmployeeTable.h"
+#include "platform/TextRoutines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "teststation/TestCompanions.h"
 
-#include "settings/EmployeeTable.h"
-#include "teststation/CurrentTest.h"
+#include "core/EmployeeTable.h"
+#include "core/CurrentTest.h"
 
 #include <algorithm>
 

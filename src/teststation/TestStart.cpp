@@ -5,7 +5,7 @@
 #include "platform/SerialPort.h"
 #include "platform/TextFile.h"
 #include "settings/PasswordGate.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "teststation/TesterReception.h"
 
 #include <QFileInfo>

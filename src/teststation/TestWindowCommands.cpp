@@ -7,8 +7,8 @@
 #include "settings/NamesFile.h"
 #include "settings/NamesFileFormat.h"
 #include "settings/PasswordGate.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 #include <Qt>

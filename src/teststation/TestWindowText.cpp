@@ -1,7 +1,7 @@
 #include "teststation/TestWindowText.h"
 
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 
 #include <cmath>
 

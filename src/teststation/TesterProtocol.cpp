@@ -3,9 +3,9 @@
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
-#include "teststation/CurrentTest.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
+#include "core/CurrentTest.h"
 
 namespace {
 

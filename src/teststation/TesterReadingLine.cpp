@@ -1,6 +1,6 @@
 #include "teststation/TesterReadingLine.h"
 
-#include "settings/TextRoutines.h"
+#include "platform/TextRoutines.h"
 
 namespace {
 

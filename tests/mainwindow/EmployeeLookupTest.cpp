@@ -1,7 +1,7 @@
 #include "mainwindow/EmployeeLookup.h"
 
 #include "IdentificationFixture.h"
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "mainwindow/MenuTree.h"
 
 #include "reports/ReportCommands.h"
-#include "settings/Settings.h"
+#include "core/Settings.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "mainwindow/IdentificationHost.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "mainwindow/TitleScreens.h"
+#include "mainwindow/TitleScreenTexts.h"
 
 #include "support/TestProgram.h"
 

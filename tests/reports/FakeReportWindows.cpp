@@ -1,7 +1,7 @@
 #include "reports/FakeReportWindows.h"
 
 #include "reports/EmployeePicker.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 #include <gtest/gtest.h>
 

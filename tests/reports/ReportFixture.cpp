@@ -1,6 +1,6 @@
 #include "reports/ReportFixture.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 ReportFixture::ReportFixture()
 {

@@ -1,5 +1,6 @@
 #include "support/TestProgram.h"
 
+#include "remotedb/RemoteDatabases.h"
 #include "settings/SettingsFile.h"
 
 #include <QFile>
@@ -12,6 +13,7 @@ TestProgram::TestProgram()
 {
     program.settings.AppDirectory = directoryPath();
     program.employees.EnsureEmployeeCapacity(0);
+    program.remoteDatabase = std::make_unique<RemoteDatabases>();
 }
 
 void TestProgram::writeFile(const QString& name, const QByteArray& bytes) const

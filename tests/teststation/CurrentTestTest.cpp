@@ -1,4 +1,4 @@
-#include "teststation/CurrentTest.h"
+#include "core/CurrentTest.h"
 
 #include "settings/SettingsFile.h"
 #include "teststation/TestStation.h"

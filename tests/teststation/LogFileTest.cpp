@@ -1,7 +1,7 @@
 #include "teststation/LogFile.h"
 
 #include "platform/SharedFile.h"
-#include "remotedb/RemoteDatabaseServices.h"
+#include "remotedb/RemoteDatabases.h"
 #include "teststation/ReadingJudge.h"
 #include "teststation/ResultsTable.h"
 #include "teststation/TestStation.h"
@@ -76,7 +76,7 @@ TEST(LogTxtLine, EachKindOfLineByteForByte)
 }
 
 // A transfer that "sends" the lines of LOG.TXT it finds, up to a limit, and checks it runs under the log's lock.
-class RecordingTransfer final : public RemoteDatabaseServices {
+class RecordingTransfer final : public RemoteDatabases {
 public:
     qint32 TransferLogToResultsDatabase(Program& program) override
     {

@@ -1,4 +1,5 @@
 #include "teststation/ReadingJudge.h"
+#include "stations/StationJudge.h"
 
 #include "teststation/LogFile.h"
 #include "teststation/TestStation.h"

@@ -1,4 +1,4 @@
-#include "teststation/ResultsDatabase.h"
+#include "remotedb/ResultsDatabase.h"
 
 #include "teststation/ResultsTable.h"
 #include "teststation/TestStation.h"

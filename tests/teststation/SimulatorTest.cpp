@@ -1,6 +1,6 @@
 #include "teststation/Simulator.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 #include "teststation/ReadingJudge.h"
 #include "teststation/TesterReadingLine.h"
 

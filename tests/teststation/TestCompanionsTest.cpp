@@ -1,6 +1,6 @@
 #include "teststation/TestCompanions.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "teststation/TestWindowCommands.h"
 
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 #include "platform/PasswordHash.h"
 #include "settings/NamesFile.h"
 #include "teststation/TestStation.h"

@@ -14,8 +14,8 @@
 #include "reports/forms/WidgetReportWindows.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
-#include "settings/Program.h"
-#include "settings/forms/FormDesign.h"
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 #include "teststation/TestStart.h"
 #include "teststation/forms/TestWindows.h"
 

@@ -1,6 +1,6 @@
 #include "mainwindow/forms/PrinterCheckForm.h"
 
-#include "settings/forms/FormDesign.h"
+#include "forms/FormDesign.h"
 
 #include <QLabel>
 

@@ -1,10 +1,10 @@
 #include "mainwindow/forms/TitleScreens.h"
 
-#include "mainwindow/TitleScreens.h"
+#include "mainwindow/TitleScreenTexts.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
-#include "settings/Program.h"
-#include "settings/forms/FormDesign.h"
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 
 #include <QKeyEvent>
 #include <QLabel>

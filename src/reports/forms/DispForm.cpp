@@ -3,7 +3,7 @@
 #include "reports/ReportPrinting.h"
 #include "reports/ReportViewer.h"
 #include "reports/ReportWindows.h"
-#include "settings/forms/FormDesign.h"
+#include "forms/FormDesign.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

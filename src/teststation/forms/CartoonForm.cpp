@@ -1,8 +1,8 @@
 #include "teststation/forms/CartoonForm.h"
 
 #include "platform/Clock.h"
-#include "settings/Program.h"
-#include "settings/forms/FormDesign.h"
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 #include "teststation/TestCompanions.h"
 
 #include <QLabel>

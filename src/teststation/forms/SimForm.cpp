@@ -1,7 +1,7 @@
 #include "teststation/forms/SimForm.h"
 
-#include "settings/Program.h"
-#include "settings/forms/FormDesign.h"
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 #include "teststation/Simulator.h"
 #include "teststation/TestStart.h"
 

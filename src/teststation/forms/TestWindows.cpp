@@ -1,6 +1,6 @@
 #include "teststation/forms/TestWindows.h"
 
-#include "settings/Program.h"
+#include "core/Program.h"
 #include "teststation/forms/CartoonForm.h"
 #include "teststation/forms/PressForm.h"
 #include "teststation/forms/RS232Form.h"

@@ -1,4 +1,4 @@
-#include "settings/TextRoutines.h"
+#include "platform/TextRoutines.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the pictures of the button prompt and of the result pictures window
 into resources/pictures/, from simple shapes. Run it again after a change:
-    python3 tools/draw-test-pictures.py
+    python3 tools/draw-program-pictures.py
 Only the standard library is used: the PNG files are written by hand."""
 
 import os

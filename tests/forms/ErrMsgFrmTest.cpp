@@ -1,7 +1,7 @@
-#include "settings/Settings.h"
+#include "core/Settings.h"
 #include "settings/TimedMessage.h"
-#include "settings/forms/ErrMsgFrm.h"
-#include "settings/forms/WidgetUserInterface.h"
+#include "forms/ErrMsgFrm.h"
+#include "forms/WidgetUserInterface.h"
 #include "support/ManualClock.h"
 
 #include <QApplication>

@@ -1,16 +1,16 @@
 #pragma once
 
-#include "mainwindow/EmployeeIndex.h"
-#include "remotedb/RemoteDatabaseServices.h"
-#include "reports/ReportSelection.h"
-#include "settings/EmployeeTable.h"
-#include "settings/NamesListModel.h"
-#include "settings/PasswordState.h"
-#include "settings/Settings.h"
-#include "settings/StringTable.h"
-#include "stations/StationTable.h"
-#include "teststation/CurrentTest.h"
-#include "teststation/LogFile.h"
+#include "core/EmployeeIndex.h"
+#include "core/RemoteDatabaseServices.h"
+#include "core/ReportSelection.h"
+#include "core/EmployeeTable.h"
+#include "core/NamesListModel.h"
+#include "core/PasswordState.h"
+#include "core/Settings.h"
+#include "core/StringTable.h"
+#include "core/StationTable.h"
+#include "core/CurrentTest.h"
+#include "core/LogWriterState.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
-#include "settings/forms/PassForm.h"
+#include "forms/PassForm.h"
 
 #include "settings/PasswordGate.h"
-#include "settings/forms/FormDesign.h"
+#include "forms/FormDesign.h"
 
 #include <QLabel>
 #include <QLineEdit>

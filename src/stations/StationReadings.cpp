@@ -1,11 +1,11 @@
-#include "mainwindow/StationReadings.h"
+#include "stations/StationReadings.h"
 
 #include "mainwindow/BadgeDecoders.h"
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/Enrolment.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
+#include "core/Program.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "teststation/CurrentTest.h"
+#include "core/CurrentTest.h"
 
 void ResetCurrentTest(CurrentTest& test, const QDate& today)
 {

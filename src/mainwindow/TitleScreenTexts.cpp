@@ -1,6 +1,6 @@
-#include "mainwindow/TitleScreens.h"
+#include "mainwindow/TitleScreenTexts.h"
 
-#include "settings/Program.h"
+#include "core/Program.h"
 
 namespace {
 

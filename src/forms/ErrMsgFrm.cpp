@@ -1,7 +1,7 @@
-#include "settings/forms/ErrMsgFrm.h"
+#include "forms/ErrMsgFrm.h"
 
 #include "platform/Clock.h"
-#include "settings/forms/FormDesign.h"
+#include "forms/FormDesign.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "mainwindow/EmployeeIndex.h"
+#include "core/EmployeeIndex.h"
 
-#include "settings/EmployeeTable.h"
-#include "settings/TextRoutines.h"
+#include "core/EmployeeTable.h"
+#include "platform/TextRoutines.h"
 
 namespace {
 

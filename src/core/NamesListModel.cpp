@@ -1,6 +1,6 @@
-#include "settings/NamesListModel.h"
+#include "core/NamesListModel.h"
 
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
 NamesListModel::NamesListModel(const EmployeeTable& table, QObject* parent)
     : QAbstractListModel(parent), table_(table)

@@ -1,7 +1,7 @@
-#include "mainwindow/StationReadings.h"
+#include "stations/StationReadings.h"
 
-#include "BadgeFrames.h"
-#include "IdentificationFixture.h"
+#include "mainwindow/BadgeFrames.h"
+#include "mainwindow/IdentificationFixture.h"
 #include "platform/Clock.h"
 
 namespace {

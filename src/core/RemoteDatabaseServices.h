@@ -2,6 +2,8 @@
 
 #include <QString>
 
+struct ResultsRecord;
+
 struct Program;
 
 // What the rest of the program asks of the remote databases. These defaults do
@@ -16,6 +18,13 @@ public:
     // the log it dealt with (the records sent and any lines skipped before the last
     // of them), which the caller then trims off. Called while the log is locked
     // against other writers, so it must not write to the log itself.
+    // Whether the results database is set up to take rows.
+    virtual bool ResultsDatabaseConfigured(Program& program) { return false; }
+
+    // Inserts one row into the results database; true when it was stored. A row
+    // that cannot be stored has been reported to the person.
+    virtual bool InsertRemoteResult(Program& program, const ResultsRecord& record) { return false; }
+
     virtual qint32 TransferLogToResultsDatabase(Program& program) { return 0; }
 
     // Rebuilds the employee table and NAMES.TXT from the remote names database

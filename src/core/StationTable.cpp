@@ -1,4 +1,4 @@
-#include "stations/StationTable.h"
+#include "core/StationTable.h"
 
 namespace {
 

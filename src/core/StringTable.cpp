@@ -1,4 +1,4 @@
-#include "settings/StringTable.h"
+#include "core/StringTable.h"
 
 #include <QFile>
 #include <QStringList>

@@ -1,9 +1,9 @@
-#include "settings/forms/WidgetUserInterface.h"
+#include "forms/WidgetUserInterface.h"
 
 #include "platform/Clock.h"
-#include "settings/Settings.h"
-#include "settings/forms/ErrMsgFrm.h"
-#include "settings/forms/PassForm.h"
+#include "core/Settings.h"
+#include "forms/ErrMsgFrm.h"
+#include "forms/PassForm.h"
 
 #include <QApplication>
 #include <QGuiApplication>

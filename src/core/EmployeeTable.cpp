@@ -1,6 +1,6 @@
-#include "settings/EmployeeTable.h"
+#include "core/EmployeeTable.h"
 
-#include "settings/Settings.h"
+#include "core/Settings.h"
 
 #include <algorithm>
 

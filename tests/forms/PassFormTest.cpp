@@ -1,4 +1,4 @@
-#include "settings/forms/PassForm.h"
+#include "forms/PassForm.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
-#include "teststation/ResultsDatabase.h"
+#include "remotedb/ResultsDatabase.h"
 
 #include "platform/Database.h"
 #include "platform/UserInterface.h"
-#include "settings/Program.h"
-#include "settings/TextRoutines.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimeZoneRoutines.h"
 #include "settings/TimedMessage.h"
-#include "teststation/CurrentTest.h"
+#include "core/CurrentTest.h"
 
 namespace {
 

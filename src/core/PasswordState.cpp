@@ -1,4 +1,4 @@
-#include "settings/PasswordState.h"
+#include "core/PasswordState.h"
 
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"

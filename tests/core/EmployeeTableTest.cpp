@@ -1,5 +1,5 @@
-#include "settings/EmployeeTable.h"
-#include "settings/Settings.h"
+#include "core/EmployeeTable.h"
+#include "core/Settings.h"
 
 #include <gtest/gtest.h>
 
