@@ -15,18 +15,24 @@
 #include "settings/TimedMessage.h"
 #include "teststation/TesterProtocol.h"
 
+#include <QtGlobal>
+
 #include <exception>
 
 namespace {
 
 // A step that fails is skipped and the next one runs; the routines it called
-// have reported their own problems.
+// have reported their own problems to the person, and the failure is written
+// to the program's log output under the step's name.
 template <class Step>
-void RunStep(Step&& step)
+void RunStep(const char* name, Step&& step)
 {
     try {
         step();
-    } catch (const std::exception&) {
+    } catch (const std::exception& error) {
+        qWarning("Start-up step \"%s\" failed: %s", name, error.what());
+    } catch (...) {
+        qWarning("Start-up step \"%s\" failed", name);
     }
 }
 
@@ -44,10 +50,10 @@ bool ReadsBadgesOnSerialPort(qint16 barCodeFlag)
 void BecomeStationServer(Program& program, MainWindowHost& host)
 {
     UserInterface& ui = program.platform.ui;
-    RunStep([&] { host.OpenRemoteStations(); });
+    RunStep("open the station ports", [&] { host.OpenRemoteStations(); });
     ShowTimedMessage(ui, QStringLiteral("Allow several minutes for connecting if using wireless connections."), 2);
     if (program.settings.AutoStartEmailServer != 0)
-        RunStep([&] {
+        RunStep("open the scheduler window", [&] {
             ShowTimedMessage(ui, QStringLiteral("The AutoEmail task scheduler will be restarted but hidden."), 2);
             host.showAutoFrm();
             host.focusMainWindow();
@@ -58,15 +64,15 @@ void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHos
 {
     Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
-    RunStep([&] {
+    RunStep("prepare the local test point", [&] {
         state.StationsReady = -1;
         if (host.isEntryBoxVisible())
             host.focusEntryBox();
         host.disableGatherTimer();
     });
     if (ReadsBadgesOnSerialPort(s.BarCodeFlag))
-        RunStep([&] { host.OpenProxComPort(); });
-    RunStep([&] {
+        RunStep("open the badge reader port", [&] { host.OpenProxComPort(); });
+    RunStep("open the tester port", [&] {
         if (IsTesterPortNumber(s.ComboComport))
             OpenTesterPortAtStartUp(program, host.testerPort());
         else
@@ -76,7 +82,7 @@ void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHos
                              4);
     });
     if (s.AutoStartEmailServer != 0)
-        RunStep([&] {
+        RunStep("open the scheduler window", [&] {
             const bool entryBox = host.isEntryBoxVisible();
             if (entryBox)
                 ShowTimedMessage(ui,
@@ -89,7 +95,7 @@ void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHos
                 host.focusEntryBox();
             }
         });
-    RunStep([&] {
+    RunStep("start the idle timer", [&] {
         state.Timer2Ticks = 0;
         host.startIdleTimer();
     });
@@ -144,11 +150,11 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     program.test.LoggingExit = 0;
 
     host.showPrinterCheckForm();
-    RunStep([&] { ProbeDefaultPrinter(program); });
+    RunStep("probe the default printer", [&] { ProbeDefaultPrinter(program); });
     host.unloadPrinterCheckForm();
 
-    RunStep([&] { ReadSettingsFile(program); });
-    RunStep([&] { s.TitleText = MainWindowTitleText(program); });
+    RunStep("read the settings file", [&] { ReadSettingsFile(program); });
+    RunStep("make the window title", [&] { s.TitleText = MainWindowTitleText(program); });
     const QString caption = s.CompanyName + s.TitleText;
     if (!program.platform.instances.claim(caption)) {
         ShowTimedMessage(ui,
@@ -158,7 +164,7 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
         return StartUpOutcome::AnotherCopyRunning;
     }
 
-    RunStep([&] {
+    RunStep("switch the screen saver", [&] {
         state.ScreenSaverWasActive = system.isScreenSaverActive();
         if (s.DisableScreenSaver != 0)
             system.setScreenSaverActive(false);
@@ -169,12 +175,12 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     state.TypeLabelColor = NameFormDesign::TypeYourNameLabelForeColor;
     state.PromptBlinkColor = NameFormDesign::PromptBlinkColor;
     program.test.TestWindowClosed = -1;
-    RunStep([&] { host.EnableMenues(); });
+    RunStep("enable the menus", [&] { host.EnableMenues(); });
     if (s.NamesDbUsage == 3)
-        RunStep([&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
-    RunStep([&] { LoadNamesFile(program); });
-    RunStep([&] { host.showMainScreen(caption); });
-    RunStep([&] { host.showTitleScreen(); });
+        RunStep("import the remote names", [&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
+    RunStep("load the names file", [&] { LoadNamesFile(program); });
+    RunStep("show the main screen", [&] { host.showMainScreen(caption); });
+    RunStep("show the title screen", [&] { host.showTitleScreen(); });
     program.passwords.PasswordMinutesLeft = s.PasswordMinutes;
     program.passwords.PasswordExpirationTimer->stop();
 

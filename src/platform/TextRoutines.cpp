@@ -165,8 +165,12 @@ std::optional<QDate> ReadMonthDayYear(QStringView text, QStringView separators, 
     if (day.isEmpty() || yearText.isEmpty())
         return std::nullopt;
     double year = ReadLeadingNumber(yearText);
-    if (year < 100) {
-        year += 1900;
+    // A year typed in four digits stands as typed; a shorter one is of the 1900s
+    // unless that is more than 30 years back.
+    const qsizetype digits = std::find_if_not(yearText.begin(), yearText.end(), IsAsciiDigit) - yearText.begin();
+    if (digits != 4) {
+        if (year < 1900)
+            year += 1900;
         if (year < today.year() - 30)
             year += 100;
     }

@@ -1,7 +1,7 @@
 // The exception report of one day: per selected employee the strap letters of
 // that day's tests, listing the failures, the missing required tests and the absent.
 
-#include "reports/EmployeeNameIndex.h"
+#include "core/EmployeeIndex.h"
 #include "reports/ExceptionLetters.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
@@ -27,7 +27,7 @@ void WriteExceptionReport(Program& program)
     const EmployeeTable& employees = program.employees;
     const QDate reportDate = DateOrZero(selection.ReportDate);
     std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
-    const EmployeeNameIndex names(employees);
+    EmployeeIndex& names = program.employeeIndex;
     LogDateReader dates(program.platform.clock.today());
     const ReportMessages messages = ExceptionMessages(settings);
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
@@ -39,7 +39,7 @@ void WriteExceptionReport(Program& program)
             return LogLineAction::Stop;  // the log is in time order
         if (date != reportDate)
             return LogLineAction::Next;
-        const qint32 row = names.find(record->nameKey());
+        const qint32 row = names.firstWithFullName(record->nameKey());
         if (row >= 0)
             letters[size_t(row)].apply(*record);
         return LogLineAction::Next;

@@ -2,7 +2,7 @@
 // month, the last verdict of each strap, the missing required tests and the
 // leave letters; then the log's names that match nobody.
 
-#include "reports/EmployeeNameIndex.h"
+#include "core/EmployeeIndex.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/ReportFile.h"
@@ -103,7 +103,7 @@ void WriteMonthlyReport(Program& program)
     MonthlyGrid grid(employees);
     QStringList unknownNames;
     QSet<QString> unknownSeen;
-    const EmployeeNameIndex names(employees);
+    EmployeeIndex& names = program.employeeIndex;
     FixedPlaceDate date;
     const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
@@ -118,7 +118,7 @@ void WriteMonthlyReport(Program& program)
         if (lineMonth != month || lineYear != *year)
             return LogLineAction::Next;
         const QString key = record->nameKey();
-        const qint32 row = names.find(key);
+        const qint32 row = names.firstWithFullName(key);
         if (row < 0) {
             if (unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
                 unknownSeen.insert(key);

@@ -3,7 +3,7 @@
 // listing those without two passes more than 3 hours apart and those whose
 // last verdicts do not make a pass.
 
-#include "reports/EmployeeNameIndex.h"
+#include "core/EmployeeIndex.h"
 #include "reports/ExceptionLetters.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
@@ -79,7 +79,7 @@ void WriteTwiceTestedReport(Program& program)
     const EmployeeTable& employees = program.employees;
     std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
     std::vector<PassTimes> passes(size_t(employees.EmployeeCount));
-    const EmployeeNameIndex names(employees);
+    EmployeeIndex& names = program.employeeIndex;
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
     const ReportMessages messages = ExceptionMessages(settings);
@@ -91,7 +91,7 @@ void WriteTwiceTestedReport(Program& program)
         const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
         if (dateTime <= windowStart || dateTime >= windowEnd)
             return LogLineAction::Next;
-        const qint32 row = names.find(record->nameKey());
+        const qint32 row = names.firstWithFullName(record->nameKey());
         if (row < 0)
             return LogLineAction::Next;
         const EmployeeRecord& employee = employees[row];

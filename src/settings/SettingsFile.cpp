@@ -530,7 +530,8 @@ void ApplyRulesAfterReading(Program& program)
     ChooseLanguage(program);
     if (s.IdNotFoundMessage == s.DefaultIdNotFoundMessage)
         s.IdNotFoundMessage.clear();
-    s.TestStationId.truncate(5);
+    // Held as the next read gives it back: that read drops a blank left at the end.
+    s.TestStationId = s.TestStationId.left(5).trimmed();
 }
 
 // ---- Writing ---------------------------------------------------------------

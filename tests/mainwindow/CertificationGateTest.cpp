@@ -85,8 +85,9 @@ TEST_F(CertificationGateTest, AnExpiredCertificationIsRefusedAskedOrPassedByTheA
             EXPECT_EQ(shown[0].ticks, 20);
             EXPECT_TRUE(shown[0].beepWhileCounting);
         }
-        if (c.access == 2)
+        if (c.access == 2) {
             EXPECT_EQ(shown.at(0).caption, QStringLiteral("Enter password for expired certificates"));
+        }
         EXPECT_EQ(table.CurrentEmployee, 1);
     }
 }

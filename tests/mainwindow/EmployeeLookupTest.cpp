@@ -130,8 +130,9 @@ TEST_F(EmployeeLookupTest, TheNamesDatabaseUsageOrdersTableAndRemoteDatabase)
         remote.results = c.remote;
         EXPECT_EQ(lookUpBadge(c.key), c.found) << "usage " << c.usage << " key " << c.key;
         EXPECT_EQ(remote.keys.size(), c.remoteLookups) << "usage " << c.usage;
-        if (c.remoteLookups > 0)
+        if (c.remoteLookups > 0) {
             EXPECT_EQ(remote.keys.front(), c.key);
+        }
     }
 }
 
@@ -142,7 +143,7 @@ TEST_F(EmployeeLookupTest, RowZeroTakesUnrecognisedKeysOnlyAsTheCatchAllEmployee
         qint32 found;
     };
     addEmployee("Visitor", "Any", "", "V");
-    for (const Case& c : {Case{"VISITOR-???", 0}, Case{"???", 0}, Case{"VISITOR-??", -1}, Case{"VISITOR-???-1", -1}}) {
+    for (const Case& c : {Case{"VISITOR-???", 0}, Case{"???", 0}, Case{"VISITOR-??", -1}, Case{"VISITOR-??" "?-1", -1}}) {
         table[0].EmployeeId = QString::fromLatin1(c.id);
         table.CurrentEmployee = -1;
         TakeUnrecognisedKey(program, {});

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,22 @@ TEST(TextFile, DecodesUtf8Utf16AndFallsBackToWindows1252)
     };
     for (const Case& c : cases)
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.name;
+}
+
+// Every byte where Windows-1252 and Latin-1 part, against the system's own
+// converter; the five bytes that code page leaves unassigned stay the control
+// characters of the same value.
+TEST(TextFile, EveryByteFrom0x80To0x9FDecodesAsWindows1252)
+{
+    QStringDecoder reference("windows-1252");
+    ASSERT_TRUE(reference.isValid());
+    for (int byte = 0x80; byte <= 0x9F; ++byte) {
+        const QByteArray bytes(1, char(byte));
+        const QString expected = reference(bytes);
+        EXPECT_EQ(DecodeWindows1252(bytes), expected) << "byte 0x" << std::hex << byte;
+        // A file that is not UTF-8 takes the same road.
+        EXPECT_EQ(DecodeText("a" + bytes), u'a' + expected) << "byte 0x" << std::hex << byte;
+    }
 }
 
 TEST(TextFile, EncodesUnicodeAsUtf16LittleEndianWithMark)

@@ -154,6 +154,13 @@ TEST(ParseMdyDate, MonthFirstWithTwoDigitYearPivotAndCarry)
     };
     const Case cases[] = {
         {"3/5/2004", Today2026, QDate(2004, 3, 5)},
+        // Only a four-digit year stands as typed; a shorter one gets 1900 and maybe 100 more.
+        {"3/5/1990", Today2026, QDate(1990, 3, 5)},
+        {"3/5/1850", Today2026, QDate(1850, 3, 5)},
+        {"3/5/200", Today2026, QDate(2100, 3, 5)},
+        {"3/5/95", Today2026, QDate(2095, 3, 5)},
+        {"3/5/96", Today2026, QDate(1996, 3, 5)},
+        {"3/5/0", Today2026, QDate(2000, 3, 5)},
         {"03-05-04", Today2026, QDate(2004, 3, 5)},
         {"3.5.04", Today2026, QDate(2004, 3, 5)},
         {"3\\5\\2004", Today2026, QDate(2004, 3, 5)},

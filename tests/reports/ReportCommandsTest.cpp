@@ -127,8 +127,9 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         const QByteArray content = test.readFile(file);
         EXPECT_NE(content, stale) << "the generator rewrote " << c.file;
         for (const char* other : reportFiles) {
-            if (file != QString::fromLatin1(other))
+            if (file != QString::fromLatin1(other)) {
                 EXPECT_EQ(test.readFile(QString::fromLatin1(other)), stale) << other << " was not written";
+            }
         }
         ASSERT_EQ(windows.viewers.size(), 1u);
         const auto& [viewer, macro] = windows.viewers[0];

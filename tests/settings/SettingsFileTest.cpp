@@ -417,6 +417,7 @@ TEST_F(SettingsFileTest, RulesAfterReadingTable)
         {"results usage -1", {{102, "-1"}}, number(&S::ResultsDbUsage), "4"},
         {"station id A01 stays", {{106, "A01"}}, text(&S::TestStationId), "A01"},
         {"station id of 9 characters", {{106, "ABCDEFGHI"}}, text(&S::TestStationId), "ABCDE"},
+        {"station id cut before a blank", {{106, "ABCD EF"}}, text(&S::TestStationId), "ABCD"},
         {"selection type 7 stays", {{42, "7"}}, number(&S::EmployeeSelectionType), "7"},
         {"selection type 7 sets the flags of 4", {{42, "7"}}, selectionFlags, "-1 -1 -1 -1"},
         {"selection type 1", {{42, "1"}}, selectionFlags, "-1 -1 0 -1"},

@@ -1,6 +1,7 @@
 // Several programs appending to one LOG.TXT at once, as stations sharing a log
 // directory do: this test binary started again as each of them.
 #include "teststation/LogFile.h"
+#include "support/ChildJobs.h"
 #include "teststation/TestStation.h"
 
 #include <QCoreApplication>
@@ -9,22 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
-constexpr char kChildVariable[] = "TOLVANE_LOG_APPEND_CHILD";
 constexpr int kWriters = 4;
 constexpr int kLinesEach = 400;
 
 // One writer: "<log path>|<writer number>".
-TEST(LogAppendWriter, AppendsItsLines)
+int AppendLines(const QString& job)
 {
-    const char* job = std::getenv(kChildVariable);
-    if (!job)
-        GTEST_SKIP() << "run by LogAppendProcesses only";
-    const QStringList parts = QString::fromUtf8(job).split(u'|');
-    ASSERT_EQ(parts.size(), 2);
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 2)
+        return 2;
     TestStation t;
     t.program.settings.LogFilePath = parts[0];
     const QString writer = parts[1];
@@ -32,7 +28,10 @@ TEST(LogAppendWriter, AppendsItsLines)
     const QString padding(300, u'x');
     for (int n = 0; n < kLinesEach; ++n)
         AppendLogLine(t.program, QStringLiteral("writer %1 line %2 ").arg(writer).arg(n) + padding, ResultsRecord());
+    return 0;
 }
+
+const bool appendLinesRegistered = RegisterChildJob("append-log-lines", &AppendLines);
 
 TEST(LogAppendProcesses, LoseAndMixNoLine)
 {
@@ -41,12 +40,7 @@ TEST(LogAppendProcesses, LoseAndMixNoLine)
     std::vector<std::unique_ptr<QProcess>> writers;
     for (int w = 0; w < kWriters; ++w) {
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kChildVariable), log + u'|' + QString::number(w));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=LogAppendWriter.AppendsItsLines")});
+        StartChildJob(*process, "append-log-lines", log + u'|' + QString::number(w));
         writers.push_back(std::move(process));
     }
     for (const auto& process : writers) {

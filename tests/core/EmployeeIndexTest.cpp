@@ -1,0 +1,74 @@
+#include "core/EmployeeIndex.h"
+#include "core/EmployeeTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class EmployeeIndexTest : public testing::Test {
+protected:
+    EmployeeIndexTest()
+    {
+        table.EnsureEmployeeCapacity(0);
+        table.MaxEmployees = EmployeeTable::FullCapacity;
+    }
+
+    qint32 add(const char* last, const char* first, const char* id, const char* badge)
+    {
+        EmployeeRecord record;
+        record.EmployeeLastName = QString::fromLatin1(last);
+        record.EmployeeFirstName = QString::fromLatin1(first);
+        record.EmployeeFullName = record.EmployeeLastName + QStringLiteral(", ") + record.EmployeeFirstName;
+        record.EmployeeId = QString::fromLatin1(id);
+        record.EmployeeBadge = QString::fromLatin1(badge);
+        return table.appendRow(record);
+    }
+
+    EmployeeTable table;
+    EmployeeIndex index{table};
+};
+
+// Reports and identification both take the first row of a repeated key, as a
+// scan of the table from row 0 would.
+TEST_F(EmployeeIndexTest, RepeatedKeysGiveTheirFirstRow)
+{
+    add("Berg", "Anna", "1-10", "500");
+    add("Lind", "Oskar", "1-11", "501");
+    add("BERG", "anna", "2-10", "0500");
+    add("Lind", "Oskar", "2-11", "501");
+    EXPECT_EQ(index.firstWithFullName(QStringLiteral("berg, ANNA")), 0);
+    EXPECT_EQ(index.firstWithFullName(QStringLiteral("Lind, Oskar")), 1);
+    EXPECT_EQ(index.firstWithIdNumber(QStringLiteral("10")), 0);
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("501")), 1);
+    EXPECT_EQ(index.firstWithBadgeValue(500), 0);
+}
+
+// Rows past EmployeeCount hold what a longer table once had: they match nothing.
+TEST_F(EmployeeIndexTest, RowsBeyondTheEmployeeCountMatchNothing)
+{
+    add("Berg", "Anna", "1-10", "500");
+    add("Lind", "Oskar", "1-11", "501");
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("501")), 1);
+    ASSERT_TRUE(table.removeRow(1));
+    EXPECT_EQ(table[1].EmployeeBadge, QString()) << "the removed row is emptied";
+    table[1].EmployeeBadge = QStringLiteral("501");  // left over in the spare row
+    table.noteRowsChanged();
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("501")), -1);
+    EXPECT_EQ(index.firstWithFullName(QStringLiteral("Lind, Oskar")), -1);
+}
+
+// A table whose rows were replaced (a reload, also after a write that failed
+// and reloaded the file) is looked up afresh.
+TEST_F(EmployeeIndexTest, ALoadedTableIsLookedUpAfresh)
+{
+    add("Berg", "Anna", "1-10", "500");
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("500")), 0);
+    std::vector<EmployeeRecord> loaded(2);
+    loaded[0].EmployeeBadge = QStringLiteral("700");
+    loaded[1].EmployeeBadge = QStringLiteral("500");
+    table.replaceRows(loaded);
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("500")), 1);
+    EXPECT_EQ(index.firstWithBadge(QStringLiteral("700")), 0);
+}
+
+} // namespace
