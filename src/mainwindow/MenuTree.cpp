@@ -73,8 +73,7 @@ constexpr QStringView commandsNotBuiltYet[] = {
     // Report scheduler
     u"mnuAutoGen",
     // Administration
-    u"mnuRunLogSort", u"mnuName", u"mnuCertExp", u"mnuChangeAllLimits", u"mnuDirectories", u"mnuConfig",
-    u"mnuSelConfig", u"mnuUnknownID", u"mnuMultipleReaders", u"mnuGetNames", u"mnuFixLog", u"mnuResetLog",
+    u"mnuRunLogSort", u"mnuName", u"mnuMultipleReaders", u"mnuGetNames", u"mnuFixLog", u"mnuResetLog",
     u"mnuResetSickTime", u"mnuRunLogSort2", u"mnuUserManual", u"mnuCheckUpdates",
     u"mnuNewProducts",
     // Remote databases

@@ -89,9 +89,9 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
 TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
 {
     for (const char* built : {"mnuFile", "mnuReports", "mnuSetup", "mnuTools", "mnuHelp", "mnuExit", "mnuMinimizw",
-                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp"})
+                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuChangeAllLimits"})
         EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuConfig", "mnuAutoGen", "mnuRemoteDataBase"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuAutoGen", "mnuRemoteDataBase"})
         EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
 }
 

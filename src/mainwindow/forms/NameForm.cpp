@@ -1,5 +1,6 @@
 #include "mainwindow/forms/NameForm.h"
 
+#include "admin/forms/SettingsWindowCommands.h"
 #include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
@@ -226,6 +227,9 @@ void NameForm::buildMenus()
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
                 [this, command = command] { command(program_); });
+    for (const SettingsCommand& command : SettingsCommands())
+        connect(menuCommand(command.control.toString()), &QAction::triggered, this,
+                [this, &command] { RunSettingsWindowCommand(program_, *this, command, this); });
 }
 
 QAction* NameForm::menuCommand(const QString& control) const
@@ -392,6 +396,11 @@ void NameForm::disableGatherTimer()
 SerialPort& NameForm::testerPort()
 {
     return *Comm1;
+}
+
+bool NameForm::screenSaverWasActive() const
+{
+    return state.ScreenSaverWasActive;
 }
 
 void NameForm::startIdleTimer()

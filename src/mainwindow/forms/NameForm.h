@@ -1,5 +1,6 @@
 #pragma once
 
+#include "admin/SettingsCommands.h"
 #include "mainwindow/IdentificationHost.h"
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainWindowState.h"
@@ -29,7 +30,10 @@ struct Program;
 // The main window: the idle screen of the test point, with the names list or
 // the entry box, the clock, the station grids of a station server, and the
 // menus. Its load is the program's start-up and its unload the shut-down.
-class NameForm final : public QMainWindow, public MainWindowHost, public IdentificationHost {
+class NameForm final : public QMainWindow,
+                       public MainWindowHost,
+                       public IdentificationHost,
+                       public SettingsCommandHost {
     Q_OBJECT
 
 public:
@@ -39,7 +43,7 @@ public:
     // Start-up; AnotherCopyRunning when this copy is to end at once.
     StartUpOutcome Form_Load();
 
-    void ArrangeMainScreen();
+    void ArrangeMainScreen() override;
     void EnableMenues() override;
     void OpenProxComPort() override;
     void OpenRemoteStations() override;
@@ -101,6 +105,7 @@ private:
     void focusEntryBox() override;
     void disableGatherTimer() override;
     SerialPort& testerPort() override;
+    bool screenSaverWasActive() const override;
     void startIdleTimer() override;
 
     void buildControls();

@@ -50,9 +50,9 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.mnuTools->actions().size(), 13);
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
-    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp"})
+    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig"})
         EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuConfig", "mnuAutoGen"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuAutoGen"})
         EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
 }
 
@@ -72,7 +72,13 @@ TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
     EXPECT_TRUE(sort->isEnabled());
     EXPECT_TRUE(monthly->isEnabled());
     EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuScrub"))->isEnabled());
+    t.program.settings.NamesDbUsage = 2;
+    t.program.settings.ResultsDbUsage = 2;
+    window.EnableMenues();
     EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuDirectories"))->isEnabled());
+    t.program.settings.ResultsDbUsage = 1;
+    window.EnableMenues();
+    EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuDirectories"))->isEnabled());
 }
 
 TEST(NameForm, OpeningReportsSetupOrToolsAsksTheAdministratorPassword)

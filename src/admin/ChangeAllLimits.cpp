@@ -1,0 +1,83 @@
+#include "admin/ChangeAllLimits.h"
+
+#include "admin/SettingsBoxes.h"
+#include "core/Program.h"
+#include "platform/TextRoutines.h"
+#include "settings/NamesFile.h"
+#include "settings/NamesFileMaintenance.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The number at the start of a limit box, so "DipSw" is 0, the tester's own limit.
+float LimitOf(const QString& text)
+{
+    const double value = ReadLeadingNumber(text);
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    return float(value);
+}
+
+template <class Value>
+void SetOnEveryEmployee(EmployeeTable& employees, Value EmployeeRecord::*field, Value value)
+{
+    for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
+        EmployeeRecord& employee = employees[row];
+        if (employee.*field != value) {
+            employee.*field = value;
+            employee.EmployeeUpdateFlag = true;
+        }
+    }
+}
+
+qint16 Flag(bool ticked)
+{
+    return ticked ? -1 : 0;
+}
+
+} // namespace
+
+AllLimitsChange LoadAllLimitsChange(const Program& program)
+{
+    const EmployeeRecord& first = program.employees[0];
+    AllLimitsChange change;
+    change.wristHi = LimitBoxText(first.WristMax);
+    change.wristLo = LimitBoxText(first.WristMin);
+    change.footHi = LimitBoxText(first.FootMax);
+    change.footLo = LimitBoxText(first.FootMin);
+    change.wristRequired = first.WristRequired != 0;
+    change.footRequired = first.FootRequired != 0;
+    return change;
+}
+
+void UseTesterLimits(AllLimitsChange& change)
+{
+    for (QString* limit : {&change.wristHi, &change.wristLo, &change.footHi, &change.footLo})
+        *limit = QStringLiteral("DipSw");
+    change.wristRequired = true;
+    change.footRequired = true;
+}
+
+bool ChangeAllLimits(Program& program, const AllLimitsChange& change)
+{
+    EmployeeTable& employees = program.employees;
+    ReloadNamesIfChanged(program);
+    if (change.changeWristHi)
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristMax, LimitOf(change.wristHi));
+    if (change.changeWristLo)
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristMin, LimitOf(change.wristLo));
+    if (change.changeFootHi)
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootMax, LimitOf(change.footHi));
+    if (change.changeFootLo)
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootMin, LimitOf(change.footLo));
+    if (change.changeWristRequired)
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristRequired, Flag(change.wristRequired));
+    if (change.changeFootRequired)
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootRequired, Flag(change.footRequired));
+    if (!WriteNamesFile(program))
+        return false;
+    LoadNamesFile(program);
+    return true;
+}

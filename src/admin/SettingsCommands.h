@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QStringView>
+
+#include <functional>
+#include <span>
+
+class SerialPort;
+struct Program;
+
+// What the Setup commands of the settings windows need of the main window.
+class SettingsCommandHost {
+public:
+    virtual ~SettingsCommandHost() = default;
+    virtual void ArrangeMainScreen() = 0;
+    virtual void OpenProxComPort() = 0;
+    // Comm1, the local tester's port, whose DTR follows offline testing.
+    virtual SerialPort& testerPort() = 0;
+    // The screen saver's state found at start-up.
+    virtual bool screenSaverWasActive() const = 0;
+};
+
+// What a Setup command does after its window has closed, by OK or Cancel alike.
+struct SettingsCommand {
+    QStringView control;
+    bool writeSettings = false;
+    // Read back, keeping the entered administrator password valid.
+    bool readSettingsKeepingPassword = false;
+    bool loadNames = false;
+    bool arrangeMainScreen = false;
+    // For the serial reader types 2 to 5 only.
+    bool reopenReaderPort = false;
+};
+
+// The Setup commands of the settings windows, by their menu item's control name.
+std::span<const SettingsCommand> SettingsCommands();
+const SettingsCommand* FindSettingsCommand(QStringView control);
+
+// The command: the administrator password gate, the window (showWindow returns
+// when a modal window has closed), then the command's own steps.
+void RunSettingsCommand(Program& program, SettingsCommandHost& host, const SettingsCommand& command,
+                        const std::function<void()>& showWindow);
