@@ -14,19 +14,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QCheckBox* AddOptionCheck(QWidget* parent, QGridLayout* grid, int row, const char* name, const char* caption,
-                          const char* note)
-{
-    auto* check = NamedControl<QCheckBox>(parent, name, QString::fromLatin1(caption));
-    grid->addWidget(check, row, 0);
-    grid->addWidget(new QLabel(QString::fromLatin1(note), parent), row, 1);
-    return check;
-}
-
-} // namespace
-
 SelConfigForm::SelConfigForm(Program& program, ReportWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       program_(program),
@@ -79,24 +66,32 @@ SelConfigForm::SelConfigForm(Program& program, ReportWindows& windows, QWidget* 
     for (int type = 1; type <= 3; ++type)
         Identify[size_t(type)]->setEnabled(false);
 
+    struct OptionCheck {
+        QCheckBox*& control;
+        const char* name;
+        const char* caption;
+        const char* note;
+    };
+    const OptionCheck optionChecks[] = {
+        {NoNumbersCheck, "NoNumbersCheck", "Don't show numbers",
+         "( Do not display badge or ID numbers while scanning badges )"},
+        {NoMonitorCheckBox, "NoMonitorCheckBox", "No Monitor",
+         "( Will cause RS232 window to look for test data after test OK.)"},
+        {NoKeyboardCheckBox, "NoKeyboardCheckBox", "No Keyboard", "( Will cause some question boxes to default)"},
+        {SimulateModeCheckBox, "SimulateModeCheckBox", "Simulate Mode:", ""},
+        {EmployeeSelfChangeCheck, "EmployeeSelfChangeCheck", "Allow employee", "to change own sick time"},
+        {ShowNonRequiredStrapCheck, "ShowNonRequiredStrapCheck", "Show results", "of non required strap."},
+        {ShowLastPersonCheck, "ShowLastPersonCheck", "Show last person", "that tested"},
+        {TestPasswordCheck, "TestPasswordCheck", "Ask for password", "before each test"},
+        {BlinkIfOkToTestCheck, "BlinkIfOkToTestCheck", "Blink if OK to test", "(for new units)"},
+    };
     auto* optionsGrid = new QGridLayout;
-    NoNumbersCheck = AddOptionCheck(this, optionsGrid, 0, "NoNumbersCheck", "Don't show numbers",
-                                    "( Do not display badge or ID numbers while scanning badges )");
-    NoMonitorCheckBox = AddOptionCheck(this, optionsGrid, 1, "NoMonitorCheckBox", "No Monitor",
-                                       "( Will cause RS232 window to look for test data after test OK.)");
-    NoKeyboardCheckBox = AddOptionCheck(this, optionsGrid, 2, "NoKeyboardCheckBox", "No Keyboard",
-                                        "( Will cause some question boxes to default)");
-    SimulateModeCheckBox = AddOptionCheck(this, optionsGrid, 3, "SimulateModeCheckBox", "Simulate Mode:", "");
-    EmployeeSelfChangeCheck = AddOptionCheck(this, optionsGrid, 4, "EmployeeSelfChangeCheck", "Allow employee",
-                                             "to change own sick time");
-    ShowNonRequiredStrapCheck = AddOptionCheck(this, optionsGrid, 5, "ShowNonRequiredStrapCheck", "Show results",
-                                               "of non required strap.");
-    ShowLastPersonCheck = AddOptionCheck(this, optionsGrid, 6, "ShowLastPersonCheck", "Show last person",
-                                         "that tested");
-    TestPasswordCheck = AddOptionCheck(this, optionsGrid, 7, "TestPasswordCheck", "Ask for password",
-                                       "before each test");
-    BlinkIfOkToTestCheck = AddOptionCheck(this, optionsGrid, 8, "BlinkIfOkToTestCheck", "Blink if OK to test",
-                                          "(for new units)");
+    int row = 0;
+    for (const OptionCheck& option : optionChecks) {
+        option.control = NamedControl<QCheckBox>(this, option.name, QString::fromLatin1(option.caption));
+        optionsGrid->addWidget(option.control, row, 0);
+        optionsGrid->addWidget(new QLabel(QString::fromLatin1(option.note), this), row++, 1);
+    }
     layout->addLayout(optionsGrid);
 
     std::tie(OKBut, CancelBut) = AddOkCancelRow(this, layout);

@@ -1,9 +1,11 @@
+#include "admin/SettingsCommands.h"
 #include "admin/forms/CertExForm.h"
 #include "admin/forms/ConFigReaderForm.h"
 #include "admin/forms/Configform.h"
 #include "admin/forms/DirForm.h"
 #include "admin/forms/LimitsForm.h"
 #include "admin/forms/SelConfigForm.h"
+#include "admin/forms/SettingsWindowCommands.h"
 #include "admin/forms/UnKnowFo.h"
 #include "reports/ReportWindows.h"
 #include "settings/NamesFile.h"
@@ -197,6 +199,17 @@ TEST_F(SettingsWindowsTest, EmployeeSelectionStoresTheClickedReaderAndIdentifica
     EXPECT_EQ(written(), golden("selection-typed.ini"));
 }
 
+TEST_F(SettingsWindowsTest, CancelAfterClickingUsbKeepsTheReaderTypeAndTheBadgeCut)
+{
+    SelConfigForm window(t.program, viewer);
+    window.show();
+    window.Option7->click();
+    window.CancelBut->click();
+    EXPECT_EQ(s.BarCodeFlag, 6);
+    EXPECT_EQ(s.BarcodeUseLastChars, 5);
+    EXPECT_EQ(s.BarcodeSkipChars, -2);
+}
+
 TEST_F(SettingsWindowsTest, ADoubleClickOnTheWindowEnablesTheHiddenIdentificationMethods)
 {
     SelConfigForm window(t.program, viewer);
@@ -322,6 +335,32 @@ TEST_F(SettingsWindowsTest, CancelStoresNothing)
 }
 
 class LimitsFormTest : public SettingsWindowsTest {};
+
+class MainWindowStandIn final : public SettingsCommandHost {
+public:
+    explicit MainWindowStandIn(SerialPort& port) : port_(port) {}
+    void ArrangeMainScreen() override {}
+    void OpenProxComPort() override {}
+    SerialPort& testerPort() override { return port_; }
+    bool screenSaverWasActive() const override { return true; }
+
+private:
+    SerialPort& port_;
+};
+
+TEST_F(LimitsFormTest, TheCommandOpensOneModelessWindowAndBringsItForwardWhenAskedAgain)
+{
+    QWidget mainWindow;
+    MainWindowStandIn host(testerPort);
+    const SettingsCommand* command = FindSettingsCommand(u"mnuChangeAllLimits");
+    ASSERT_NE(command, nullptr);
+    RunSettingsWindowCommand(t.program, host, *command, &mainWindow);
+    RunSettingsWindowCommand(t.program, host, *command, &mainWindow);
+    const QList<LimitsForm*> open = mainWindow.findChildren<LimitsForm*>();
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_TRUE(open.first()->isVisible());
+    EXPECT_FALSE(open.first()->isModal());
+}
 
 TEST_F(LimitsFormTest, OkIsEnabledByAnyUseBoxAndWritesTheTickedLimitsToEveryone)
 {
