@@ -73,8 +73,8 @@ constexpr QStringView commandsNotBuiltYet[] = {
     // Report scheduler
     u"mnuAutoGen",
     // Administration
-    u"mnuRunLogSort", u"mnuName", u"mnuMultipleReaders", u"mnuGetNames", u"mnuFixLog", u"mnuResetLog",
-    u"mnuResetSickTime", u"mnuRunLogSort2", u"mnuUserManual", u"mnuCheckUpdates",
+    u"mnuName", u"mnuMultipleReaders", u"mnuFixLog", u"mnuResetLog",
+    u"mnuResetSickTime", u"mnuUserManual", u"mnuCheckUpdates",
     u"mnuNewProducts",
     // Remote databases
     u"mnuRemoteDataBase", u"mnuDbLog", u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",

@@ -114,6 +114,26 @@ std::optional<QByteArray> SharedFile::readAll()
     }
 }
 
+qint64 SharedFile::readAt(qint64 offset, char* buffer, qint64 size)
+{
+    for (;;) {
+        const ssize_t got = ::pread(descriptor_, buffer, size_t(size), off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        return got;
+    }
+}
+
+bool SharedFile::sync()
+{
+    return ::fsync(descriptor_) == 0;
+}
+
+bool SharedFile::standsAt(const QString& path) const
+{
+    return SameFile(descriptor_, QFile::encodeName(path));
+}
+
 qint64 SharedFile::size() const
 {
     struct stat status {};

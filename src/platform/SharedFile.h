@@ -30,6 +30,13 @@ public:
     // One write of all the bytes, so lines of several writers never mix.
     bool append(const QByteArray& bytes);
     std::optional<QByteArray> readAll();
+    // Up to size bytes from offset on into buffer: the count read, 0 at the end, -1 on failure.
+    qint64 readAt(qint64 offset, char* buffer, qint64 size);
+    // Makes the writes so far lasting before a step that relies on them.
+    bool sync();
+    // Whether this is still the file that stands at path (another writer may
+    // have renamed a new one into place).
+    bool standsAt(const QString& path) const;
     // The file's size now, which other writers may have changed.
     qint64 size() const;
     // Releases the lock; false when the last writes could not be completed.

@@ -15,6 +15,8 @@
 #include "reports/forms/WidgetReportWindows.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
+#include "stations/forms/LogSortForm.h"
+#include "stations/forms/NamesForm.h"
 #include "core/Program.h"
 #include "forms/FormDesign.h"
 #include "teststation/TestStart.h"
@@ -223,6 +225,9 @@ void NameForm::buildMenus()
         {"mnuSortNamesFile", SortNamesFileCommand},
         {"mnuSendNames", SendNamesToStationsCommand},
         {"mnuBackupNames", BackupNamesFileCommand},
+        {"mnuRunLogSort", RunLogSortCommand},
+        {"mnuRunLogSort2", RunLogSortCommand},
+        {"mnuGetNames", GetNamesCommand},
     };
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,

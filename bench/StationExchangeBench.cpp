@@ -1,0 +1,246 @@
+// The shared-directory exchange of a large site: the log sort of 16 station logs
+// of 10,000 lines each into a server log of 1,000,000 lines, and the names merge
+// of 16 station employee files of 10,000 employees. Each is timed beside a
+// streaming read of the same files (1 MiB reads, memchr for the line ends), run
+// interleaved in the same iterations; "ratio" is the work's fastest time over the
+// read's fastest. Goal: within 3x. The log sort is measured in its common case
+// (every station line newer than the log, which is then appended to) and with
+// station lines inside the log's last day (the log rewritten whole).
+
+#include "BenchProgram.h"
+
+#include "platform/TextFile.h"
+#include "stations/LogSort.h"
+#include "stations/NamesMerge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int LogLines = 1000000;
+constexpr int Stations = 16;
+constexpr int StationLines = 10000;
+constexpr int Employees = 10000;
+
+double SecondsOf(const std::function<void()>& step)
+{
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The floor: every byte of the files read in 1 MiB pieces, the lines counted with memchr.
+void StreamingRead(const QStringList& paths)
+{
+    std::vector<char> buffer(1 << 20);
+    qint64 lines = 0;
+    for (const QString& path : paths) {
+        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t got; descriptor >= 0 && (got = ::read(descriptor, buffer.data(), buffer.size())) > 0;)
+            for (const char* at = buffer.data(); (at = static_cast<const char*>(
+                                                      std::memchr(at, '\n', size_t(buffer.data() + got - at))));
+                 ++at)
+                ++lines;
+        if (descriptor >= 0)
+            ::close(descriptor);
+    }
+    benchmark::DoNotOptimize(lines);
+}
+
+// Times the work beside the streaming read of its inputs in every iteration, each
+// after the site is put back as it was; the iteration time is the work's.
+template <typename Site, typename Work>
+void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char* workCounter)
+{
+    double fastestRead = HUGE_VAL;
+    double fastestWork = HUGE_VAL;
+    for (auto _ : state) {
+        state.PauseTiming();
+        site.reset();
+        fastestRead = std::min(fastestRead, SecondsOf([&] { StreamingRead(site.inputs()); }));
+        state.ResumeTiming();
+        fastestWork = std::min(fastestWork, SecondsOf(work));
+    }
+    if (site.bench.shownCount() != 0)
+        state.SkipWithError("the work reported a problem");
+    state.counters["read_ms"] = 1000 * fastestRead;
+    state.counters[workCounter] = 1000 * fastestWork;
+    state.counters["ratio"] = fastestWork / fastestRead;
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
+        || ::fsync(file.handle()) != 0)
+        qFatal("could not write the benchmark's file %s", qPrintable(path));
+}
+
+QByteArray LogLine(int employee, const QDateTime& at)
+{
+    return (QStringLiteral("Lastname%1, First").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(20)
+            + QStringLiteral(", ") + QStringLiteral("G01-%1").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(19)
+            + QStringLiteral(", ") + at.toString(QStringLiteral("MM-dd-yyyy, hh:mm:ss"))
+            + QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"))
+        .toUtf8();
+}
+
+// A program directory with the server's log, its pristine copy, and 16 station directories.
+struct LogSite {
+    explicit LogSite(bool stationsInsideTheLog)
+    {
+        Program& program = bench.program;
+        program.settings.AppDirectory = bench.path(QString()) + u'/';
+        const QDateTime logEnd(QDate(2026, 12, 14), QTime(18, 0));
+        const QDateTime logStart = logEnd.addDays(-350);
+        QByteArray log;
+        log.reserve(LogLines * 90);
+        for (int line = 0; line < LogLines; ++line)
+            log += LogLine(line % Employees, logStart.addSecs(qint64(line) * 350 * 86400 / LogLines));
+        pristineLog = log;
+        // The stations test side by side; their lines interleave in time.
+        const QDateTime stationStart = stationsInsideTheLog ? logEnd.addSecs(-8 * 3600) : logEnd.addSecs(60);
+        for (int station = 0; station < Stations; ++station) {
+            QByteArray lines;
+            for (int line = 0; line < StationLines; ++line)
+                lines += LogLine((line * Stations + station) % Employees,
+                                 stationStart.addSecs(qint64(line) * 3 + station % 3));
+            stationLogs.append(lines);
+            const QString directory = bench.path(QStringLiteral("station%1").arg(station));
+            QDir().mkpath(directory);
+            WriteFile(directory + QStringLiteral("/Names.txt"), "x\r\n");
+            directories.append(directory);
+        }
+        WriteFile(bench.path(QStringLiteral("NetList.txt")), directories.join(QStringLiteral("\r\n")).toUtf8());
+    }
+
+    // The state before a run, made lasting so that the run's syncs write only its own work.
+    void reset()
+    {
+        WriteFile(bench.path(QStringLiteral("log.txt")), pristineLog);
+        for (int station = 0; station < Stations; ++station) {
+            WriteFile(directories[station] + QStringLiteral("/Log.txt"), stationLogs[station]);
+            QFile::remove(directories[station] + QStringLiteral("/LogHist.txt"));
+        }
+    }
+
+    QStringList inputs() const
+    {
+        QStringList paths{bench.path(QStringLiteral("log.txt"))};
+        for (const QString& directory : directories)
+            paths.append(directory + QStringLiteral("/Log.txt"));
+        return paths;
+    }
+
+    BenchProgram bench;
+    QByteArray pristineLog;
+    QList<QByteArray> stationLogs;
+    QStringList directories;
+};
+
+void TimeLogSort(benchmark::State& state, bool stationsInsideTheLog, const char* goal)
+{
+    LogSite site(stationsInsideTheLog);
+    LogSortView quiet;
+    bool appended = true;
+    TimeBesideRead(state, site, [&] {
+        const LogSortOutcome outcome = RunLogSort(site.bench.program, quiet);
+        appended = outcome.appended;
+        if (outcome.stationsCollected != Stations)
+            state.SkipWithError("not every station was collected");
+    }, "sort_ms");
+    state.SetLabel(std::string(appended ? "appended; " : "rewritten; ") + goal);
+}
+
+void BM_LogSortStationsAfterTheLog(benchmark::State& state)
+{
+    TimeLogSort(state, false, "goal ratio <= 3");
+}
+
+void BM_LogSortStationsInsideTheLog(benchmark::State& state)
+{
+    TimeLogSort(state, true, "the whole log rewritten; for comparison");
+}
+
+QString NamesLine(int employee, const char* wristMin, int flag)
+{
+    return QStringLiteral("Lastname%1, First%2, G01-%3, ").arg(employee).arg(employee % 97).arg(employee, 5, 10,
+                                                                                                 QLatin1Char('0'))
+           + QLatin1String(wristMin)
+           + QStringLiteral(", 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, 12/31/2026, ")
+           + QString(372, u'A') + QStringLiteral(", 0, , ") + QString::number(flag) + QStringLiteral("\r\n");
+}
+
+struct NamesSite {
+    NamesSite()
+    {
+        Program& program = bench.program;
+        Settings& s = program.settings;
+        s.AppDirectory = bench.path(QString()) + u'/';
+        s.NamesDirectory = s.AppDirectory;
+        s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+        QString server = QStringLiteral("# header\r\n# example\r\n");
+        for (int employee = 0; employee < Employees; ++employee)
+            server += NamesLine(employee, ".075", 0);
+        pristineServer = server.toUtf8();
+        QStringList directories;
+        for (int station = 0; station < Stations; ++station) {
+            // A station's copy of the table: one record in a hundred changed there, a few enrolled.
+            QString text = QStringLiteral("# header\r\n# example\r\n");
+            for (int employee = 0; employee < Employees; ++employee)
+                text += NamesLine(employee, employee % 100 == station ? ".100" : ".075",
+                                  employee % 100 == station ? 1 : 0);
+            for (int added = 0; added < 20; ++added)
+                text += NamesLine(Employees + station * 20 + added, ".200", 1);
+            const QString directory = bench.path(QStringLiteral("station%1").arg(station));
+            QDir().mkpath(directory);
+            WriteFile(directory + QStringLiteral("/Names.txt"), text.toUtf8());
+            directories.append(directory);
+            files.append(directory + QStringLiteral("/Names.txt"));
+        }
+        WriteFile(bench.path(QStringLiteral("NetList.txt")), directories.join(QStringLiteral("\r\n")).toUtf8());
+    }
+
+    void reset()
+    {
+        WriteFile(serverPath(), pristineServer);
+        QFile file(serverPath());
+        file.open(QIODevice::Append);
+        file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+    }
+
+    QString serverPath() const { return bench.program.settings.NamesFilePath; }
+    QStringList inputs() const { return QStringList{serverPath()} + files; }
+
+    BenchProgram bench;
+    QByteArray pristineServer;
+    QStringList files;
+};
+
+void BM_NamesMerge(benchmark::State& state)
+{
+    NamesSite site;
+    NamesMergeView quiet;
+    TimeBesideRead(state, site, [&] {
+        const NamesMergeOutcome outcome = RunNamesMerge(site.bench.program, quiet);
+        if (!outcome.written || outcome.stationFilesMerged != Stations)
+            state.SkipWithError("the names merge did not merge every station");
+    }, "merge_ms");
+    state.SetLabel("goal ratio <= 3");
+}
+
+} // namespace
+
+BENCHMARK(BM_LogSortStationsAfterTheLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogSortStationsInsideTheLog)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NamesMerge)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,0 +1,660 @@
+#include "stations/LogSort.h"
+
+#include "core/Program.h"
+#include "platform/BusyPointer.h"
+#include "platform/Clock.h"
+#include "platform/ReplacementFile.h"
+#include "platform/SharedFile.h"
+#include "platform/TextFile.h"
+#include "settings/TimedMessage.h"
+#include "stations/StationDirectories.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
+#include <vector>
+
+void LogSortView::showFiles(const QString&, const QString&, const QString&) {}
+void LogSortView::showCounts(const QString&, const QString&, const QString&) {}
+void LogSortView::showDuplicatesRemoved() {}
+bool LogSortView::cancelRequested()
+{
+    return false;
+}
+
+namespace {
+
+constexpr qsizetype ChunkBytes = 1 << 20;
+constexpr qint64 CountEvery = 100;
+constexpr int LockAttempts = 13;
+constexpr int LockPauseMilliseconds = 250;
+
+const QString claimName = QStringLiteral("LogSortClaimed.txt");
+
+// One station as the run collects it.
+struct Station {
+    QString shownDirectory;  // the NetList line, or the drive root "i:\", for messages
+    QString directory;       // the same as a path of this computer
+    QString logPath;
+    QString historyPath;
+    QString claimPath;
+    std::optional<SharedFile> claim;
+    qint64 claimedBytes = 0;
+    bool merged = false;
+};
+
+// Lines of a file read in large pieces, up to a limit; a line is valid until the next call.
+class LineReader {
+public:
+    LineReader(SharedFile& file, qint64 limit) : file_(file), limit_(limit) { buffer_.resize(ChunkBytes); }
+
+    bool next(QByteArrayView& line)
+    {
+        for (;;) {
+            const char* data = buffer_.constData();
+            if (const void* found = std::memchr(data + start_, '\n', size_t(end_ - start_))) {
+                const qsizetype end = static_cast<const char*>(found) - data;
+                line = lineFrom(start_, end);
+                start_ = end + 1;
+                return true;
+            }
+            if (atEnd_) {
+                if (start_ == end_)
+                    return false;
+                line = lineFrom(start_, end_);
+                start_ = end_;
+                return true;
+            }
+            refill();
+        }
+    }
+    bool failed() const { return failed_; }
+
+private:
+    QByteArrayView lineFrom(qsizetype start, qsizetype end) const
+    {
+        if (end > start && buffer_.at(end - 1) == '\r')
+            --end;
+        return QByteArrayView(buffer_.constData() + start, end - start);
+    }
+
+    void refill()
+    {
+        const qsizetype kept = end_ - start_;
+        std::memmove(buffer_.data(), buffer_.constData() + start_, size_t(kept));
+        start_ = 0;
+        end_ = kept;
+        if (end_ == buffer_.size())
+            buffer_.resize(buffer_.size() * 2);  // a line longer than a piece
+        const qint64 wanted = std::min<qint64>(buffer_.size() - end_, limit_ - offset_);
+        const qint64 got = wanted > 0 ? file_.readAt(offset_, buffer_.data() + end_, wanted) : 0;
+        if (got < 0)
+            failed_ = true;
+        if (got <= 0) {
+            atEnd_ = true;
+            return;
+        }
+        offset_ += got;
+        end_ += qsizetype(got);
+    }
+
+    SharedFile& file_;
+    qint64 limit_;
+    qint64 offset_ = 0;
+    QByteArray buffer_;
+    qsizetype start_ = 0;
+    qsizetype end_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+};
+
+QByteArrayView TrimSpaces(QByteArrayView text)
+{
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}
+
+// What the merge orders by: the text after the third comma, trimmed, which begins
+// with the date (mm-dd-yyyy) and the time. Empty for a line that has none.
+QByteArrayView LogLineKey(QByteArrayView line)
+{
+    for (int comma = 0; comma < 3; ++comma) {
+        const qsizetype at = line.indexOf(',');
+        if (at < 0)
+            return {};
+        line = line.sliced(at + 1);
+    }
+    return TrimSpaces(line);
+}
+
+struct KeyedLine {
+    QByteArrayView line;
+    QByteArrayView key;
+};
+
+bool YearUsable(QByteArrayView year)
+{
+    return year.compare(QByteArrayView("1980")) >= 0 && year.compare(QByteArrayView("3000")) <= 0;
+}
+
+// Whether line a goes before line b. The year (characters 7 to 10 of the key)
+// decides first when both keys have one, so December comes before the January
+// that follows it; then the keys by character code. Of equal keys a goes first:
+// a is the line of the input that wins ties.
+bool GoesFirst(const KeyedLine& a, const KeyedLine& b)
+{
+    if (a.key.size() > 11 && b.key.size() > 11) {
+        const QByteArrayView yearA = a.key.sliced(6, 4);
+        const QByteArrayView yearB = b.key.sliced(6, 4);
+        if (YearUsable(yearA) && YearUsable(yearB)) {
+            const int byYear = yearA.compare(yearB);
+            if (byYear != 0)
+                return byYear < 0;
+        }
+    }
+    return a.key.compare(b.key) <= 0;
+}
+
+class MergeSink {
+public:
+    virtual ~MergeSink() = default;
+    virtual bool write(QByteArrayView line) = 0;
+};
+
+class ReplacementSink final : public MergeSink {
+public:
+    explicit ReplacementSink(ReplacementFile& file) : file_(file) {}
+    bool write(QByteArrayView line) override { return file_.write(line) && file_.write("\r\n"); }
+
+private:
+    ReplacementFile& file_;
+};
+
+// Appends in pieces that end at line ends, so a line of another writer lands
+// between two of ours, never inside one.
+class AppendSink final : public MergeSink {
+public:
+    explicit AppendSink(SharedFile& file) : file_(file) { pending_.reserve(ChunkBytes + 4096); }
+    bool write(QByteArrayView line) override
+    {
+        pending_.append(line).append("\r\n");
+        return pending_.size() < ChunkBytes || flush();
+    }
+    bool flush()
+    {
+        const bool written = pending_.isEmpty() || file_.append(pending_);
+        pending_.clear();
+        return written;
+    }
+
+private:
+    SharedFile& file_;
+    QByteArray pending_;
+};
+
+// One input of the merge with its pending line.
+struct MergeInput {
+    LineReader reader;
+    qint64* counter;
+    std::optional<KeyedLine> pending{};
+};
+
+enum class MergeEnd { Done, Failed, Cancelled };
+
+struct MergeCounts {
+    qint64 logLines = 0;
+    qint64 stationLines = 0;
+    qint64 written = 0;
+};
+
+class LogMerge {
+public:
+    LogMerge(Program& program, LogSortView& view, LogSortOutcome& outcome)
+        : program_(program), view_(view), outcome_(outcome)
+    {
+    }
+
+    // Merges the inputs, the last winning ties, as merging each station in turn
+    // into the log would: a line that repeats the line written last is dropped,
+    // and a line without a date is dropped. An append cannot be taken back, so it
+    // is not cancelled halfway.
+    MergeEnd merge(std::vector<MergeInput>& inputs, MergeSink& sink, bool cancellable)
+    {
+        QByteArray lastWritten;
+        bool anyWritten = false;
+        if (!report() && cancellable)
+            return MergeEnd::Cancelled;
+        for (;;) {
+            for (MergeInput& input : inputs) {
+                while (!input.pending) {
+                    QByteArrayView line;
+                    if (!input.reader.next(line))
+                        break;
+                    ++*input.counter;
+                    const QByteArrayView key = LogLineKey(line);
+                    if (key.isEmpty())
+                        continue;
+                    if (anyWritten && line == QByteArrayView(lastWritten)) {
+                        duplicateDropped();
+                        continue;
+                    }
+                    input.pending = KeyedLine{line, key};
+                }
+                if (input.reader.failed())
+                    return MergeEnd::Failed;
+            }
+            MergeInput* first = nullptr;
+            for (auto input = inputs.rbegin(); input != inputs.rend(); ++input)
+                if (input->pending && (!first || !GoesFirst(*first->pending, *input->pending)))
+                    first = &*input;
+            if (!first)
+                return MergeEnd::Done;
+            if (!sink.write(first->pending->line))
+                return MergeEnd::Failed;
+            lastWritten.resize(first->pending->line.size());
+            std::memcpy(lastWritten.data(), first->pending->line.data(), size_t(lastWritten.size()));
+            anyWritten = true;
+            first->pending.reset();
+            ++counts.written;
+            // Every pending line that repeats the one just written goes too.
+            for (MergeInput& input : inputs)
+                if (input.pending && input.pending->line == QByteArrayView(lastWritten)) {
+                    input.pending.reset();
+                    duplicateDropped();
+                }
+            if (counts.written % CountEvery == 0 && !report() && cancellable)
+                return MergeEnd::Cancelled;
+        }
+    }
+
+    // The counts in the window, and events run; false when the person cancelled.
+    bool report()
+    {
+        view_.showCounts(QString::number(counts.logLines), QString::number(counts.stationLines),
+                         QString::number(counts.written));
+        program_.platform.clock.processEvents();
+        return !view_.cancelRequested();
+    }
+
+    MergeCounts counts;
+
+private:
+    void duplicateDropped()
+    {
+        if (!outcome_.duplicatesRemoved)
+            view_.showDuplicatesRemoved();
+        outcome_.duplicatesRemoved = true;
+    }
+
+    Program& program_;
+    LogSortView& view_;
+    LogSortOutcome& outcome_;
+};
+
+// Opens with the exclusive lock, waiting while another writer holds it.
+std::optional<SharedFile> OpenLocked(Program& program, const QString& path, SharedFile::Mode mode)
+{
+    for (int attempt = 1;; ++attempt) {
+        if (std::optional<SharedFile> file = SharedFile::open(path, mode, true))
+            return file;
+        if (attempt == LockAttempts)
+            return std::nullopt;
+        program.platform.clock.wait(LockPauseMilliseconds);
+    }
+}
+
+// Under results usage 3 the log writer trims the log under its lock, so the lock is taken then too.
+std::optional<SharedFile> OpenLog(Program& program, const QString& path, SharedFile::Mode mode)
+{
+    if (program.settings.LockLogFile != 0 || program.settings.ResultsDbUsage == 3)
+        return OpenLocked(program, path, mode);
+    return SharedFile::open(path, mode, false);
+}
+
+class LogSortRun {
+public:
+    LogSortRun(Program& program, LogSortView& view)
+        : program_(program), ui_(program.platform.ui), view_(view), app_(program.settings.AppDirectory),
+          logPath_(FindFileCaseBlind(app_, QStringLiteral("log.txt")))
+    {
+    }
+
+    LogSortOutcome run()
+    {
+        const BusyPointer busy(ui_);
+        makeBackups();
+        std::vector<Station> stations = listStations();
+        std::vector<Station*> claimed;
+        for (Station& station : stations) {
+            if (view_.cancelRequested()) {
+                outcome_.cancelled = true;
+                return outcome_;
+            }
+            if (claim(station))
+                claimed.push_back(&station);
+        }
+        if (claimed.empty())
+            return outcome_;
+        mergeIntoLog(claimed);
+        for (Station* station : claimed)
+            if (station->merged)
+                recordHistory(*station);
+        return outcome_;
+    }
+
+private:
+    void message(const QString& text, int seconds) { ShowTimedMessage(ui_, text, seconds); }
+
+    void copyReplacing(const QString& from, const QString& to)
+    {
+        if (!CopyFileReplacing(from, to))
+            message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, 2);
+    }
+
+    // logbak2.txt takes the previous logbak1.txt, logbak1.txt the log as it was.
+    void makeBackups()
+    {
+        const QString backup1 = FindFileCaseBlind(app_, QStringLiteral("logbak1.txt"));
+        const QString backup2 = FindFileCaseBlind(app_, QStringLiteral("logbak2.txt"));
+        const bool logExists = QFileInfo::exists(logPath_);
+        if (QFileInfo::exists(backup1)) {
+            // logbak1.txt is replaced right after, so it may move instead of being copied.
+            if (!logExists || !MoveFileReplacing(backup1, backup2))
+                copyReplacing(backup1, backup2);
+        }
+        if (logExists)
+            copyReplacing(logPath_, backup1);
+    }
+
+    Station stationIn(const QString& shown, const QString& stored)
+    {
+        Station station;
+        station.shownDirectory = shown;
+        station.directory = ResolvePath(StationDirectoryPath(app_, stored));
+        station.logPath = FindFileCaseBlind(station.directory, QStringLiteral("Log.txt"));
+        station.historyPath = FindFileCaseBlind(station.directory, QStringLiteral("LogHist.txt"));
+        station.claimPath = FindFileCaseBlind(station.directory, claimName);
+        return station;
+    }
+
+    std::vector<Station> listStations()
+    {
+        std::vector<Station> stations;
+        if (const std::optional<QStringList> list = ReadStationDirectoryList(app_)) {
+            for (const QString& line : *list)
+                stations.push_back(stationIn(line, line));
+            return stations;
+        }
+        for (const char* drive : {"i:\\", "j:\\", "k:\\", "l:\\"})
+            stations.push_back(stationIn(QLatin1String(drive), QLatin1String(drive)));
+        return stations;
+    }
+
+    // Takes the station's Log.txt for this run: renamed, then held under the lock so
+    // that a writer that opened it before the rename has finished its line.
+    bool claim(Station& station)
+    {
+        view_.showFiles(logPath_, station.logPath + QStringLiteral(" searching..."), logPath_);
+        program_.platform.clock.processEvents();
+        if (!DirectoryHoldsOrdinaryFile(station.directory)) {
+            message(station.shownDirectory
+                        + QStringLiteral(" can not be accessed for logsort.  Please check the network connections"),
+                    1);
+            return false;
+        }
+        view_.showFiles(logPath_, station.logPath, logPath_);
+        program_.platform.clock.processEvents();
+        const bool leftOver = QFileInfo::exists(station.claimPath);
+        if (!leftOver) {
+            struct stat status {};
+            if (::stat(QFile::encodeName(station.logPath).constData(), &status) != 0) {
+                const int number = errno;
+                if (number == ENOENT || number == ENOTDIR)
+                    message(station.logPath + QStringLiteral(" can not be found."), 2);
+                else
+                    message(station.logPath + QStringLiteral(" has had no activity, (") + station.logPath
+                                + QStringLiteral(" can not be found)."),
+                            2);
+                return false;
+            }
+        }
+        // The history is opened first, so a station whose history cannot be written keeps its log untouched.
+        if (!SharedFile::open(station.historyPath, SharedFile::Mode::Append, false)) {
+            message(QStringLiteral("Could not open ") + station.historyPath, 2);
+            return false;
+        }
+        if (!leftOver && !MoveFileReplacing(station.logPath, station.claimPath)) {
+            message(QStringLiteral("Could not open ") + station.logPath, 2);
+            return false;
+        }
+        station.claim = OpenLocked(program_, station.claimPath, SharedFile::Mode::ReadWrite);
+        if (!station.claim) {
+            message(QStringLiteral("Could not open ") + station.claimPath, 2);
+            return false;
+        }
+        station.claimedBytes = station.claim->size();
+        return true;
+    }
+
+    void mergeFailed()
+    {
+        message(QStringLiteral(" The sort did not produce a log.txt file, so will revert to old one."), 2);
+    }
+
+    // Without a log, the first station's lines become it unchanged.
+    bool startLogFrom(Station& station)
+    {
+        ReplacementFile log(logPath_);
+        bool written = log.open();
+        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
+        for (qint64 offset = 0; written && offset < station.claimedBytes;) {
+            const qint64 got =
+                station.claim->readAt(offset, piece.data(), std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
+            written = got > 0 && log.write(QByteArrayView(piece.data(), qsizetype(got)));
+            offset += std::max<qint64>(got, 0);
+        }
+        if (!written || !log.commit()) {
+            mergeFailed();
+            return false;
+        }
+        station.merged = true;
+        ++outcome_.stationsCollected;
+        return true;
+    }
+
+    std::optional<KeyedLine> lastLogLine(SharedFile& log, qint64 size, QByteArray& tail)
+    {
+        constexpr qint64 TailBytes = 65536;
+        const qint64 from = std::max<qint64>(0, size - TailBytes);
+        tail.resize(qsizetype(size - from));
+        if (tail.isEmpty() || log.readAt(from, tail.data(), tail.size()) != tail.size())
+            return std::nullopt;
+        QByteArrayView text(tail);
+        while (!text.isEmpty()) {
+            qsizetype end = text.size();
+            while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
+                --end;
+            const qsizetype start = text.first(end).lastIndexOf('\n') + 1;
+            if (start == 0 && from > 0)
+                return std::nullopt;  // the piece begins inside a line
+            const QByteArrayView line = text.sliced(start, end - start);
+            const QByteArrayView key = LogLineKey(line);
+            if (!key.isEmpty())
+                return KeyedLine{line, key};
+            text = text.first(start);
+        }
+        return std::nullopt;
+    }
+
+    bool allFollow(const KeyedLine& last, const std::vector<Station*>& stations)
+    {
+        for (Station* station : stations) {
+            LineReader reader(*station->claim, station->claimedBytes);
+            QByteArrayView line;
+            while (reader.next(line)) {
+                const QByteArrayView key = LogLineKey(line);
+                if (!key.isEmpty() && GoesFirst(KeyedLine{line, key}, last))
+                    return false;
+            }
+            if (reader.failed())
+                return false;
+        }
+        return true;
+    }
+
+    void mergeIntoLog(const std::vector<Station*>& claimed)
+    {
+        std::vector<Station*> stations = claimed;
+        if (!QFileInfo::exists(logPath_)) {
+            if (!startLogFrom(*stations.front()))
+                return;
+            stations.erase(stations.begin());
+            if (stations.empty())
+                return;
+        }
+        QStringList stationLogs;
+        for (Station* station : stations)
+            stationLogs.append(station->claimPath);
+        view_.showFiles(logPath_, stationLogs.join(QStringLiteral("; ")), logPath_);
+        const QString processing = QStringLiteral("Processing...");
+        view_.showCounts(processing, processing, processing);
+        program_.platform.clock.processEvents();
+
+        std::optional<SharedFile> log = SharedFile::open(logPath_, SharedFile::Mode::ReadWrite, false);
+        if (!log) {
+            message(QStringLiteral("Could not open ") + logPath_, 2);
+            return;
+        }
+        const qint64 logBytes = log->size();
+        LogMerge merge(program_, view_, outcome_);
+        std::vector<MergeInput> inputs;
+        inputs.reserve(stations.size() + 1);
+        QByteArray tail;
+        const std::optional<KeyedLine> last = lastLogLine(*log, logBytes, tail);
+        const bool append = last && allFollow(*last, stations);
+        if (!append)
+            inputs.push_back({LineReader(*log, logBytes), &merge.counts.logLines});
+        for (Station* station : stations)
+            inputs.push_back({LineReader(*station->claim, station->claimedBytes), &merge.counts.stationLines});
+
+        const MergeEnd end = append ? appendTo(merge, inputs) : rewrite(merge, inputs, *log, logBytes);
+        if (end == MergeEnd::Cancelled) {
+            outcome_.cancelled = true;
+            return;
+        }
+        if (end == MergeEnd::Failed) {
+            mergeFailed();
+            return;
+        }
+        merge.report();
+        outcome_.appended = append;
+        outcome_.linesWritten = merge.counts.written;
+        for (Station* station : stations) {
+            station->merged = true;
+            ++outcome_.stationsCollected;
+        }
+    }
+
+    MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput>& inputs)
+    {
+        std::optional<SharedFile> log = OpenLog(program_, logPath_, SharedFile::Mode::Append);
+        if (!log)
+            return MergeEnd::Failed;
+        AppendSink sink(*log);
+        const MergeEnd end = merge.merge(inputs, sink, false);
+        const bool written = sink.flush() && log->sync() && log->close();
+        return end == MergeEnd::Done && written ? MergeEnd::Done : MergeEnd::Failed;
+    }
+
+    // The merged log replaces log.txt. Lines appended to log.txt while the merge
+    // ran follow at the end; the final check and the rename run without events in
+    // between, so no line of this program can fall between them.
+    MergeEnd rewrite(LogMerge& merge, std::vector<MergeInput>& inputs, SharedFile& log, qint64 logBytes)
+    {
+        ReplacementFile output(logPath_);
+        if (!output.open())
+            return MergeEnd::Failed;
+        ReplacementSink sink(output);
+        const MergeEnd end = merge.merge(inputs, sink, true);
+        if (end != MergeEnd::Done)
+            return end;
+        const std::optional<SharedFile> held = OpenLog(program_, logPath_, SharedFile::Mode::ReadWrite);
+        if (!held || !log.standsAt(logPath_))
+            return MergeEnd::Failed;
+        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
+        for (qint64 offset = logBytes;;) {
+            const qint64 got = log.readAt(offset, piece.data(), ChunkBytes);
+            if (got < 0)
+                return MergeEnd::Failed;
+            if (got == 0)
+                break;
+            if (!output.write(QByteArrayView(piece.data(), qsizetype(got))))
+                return MergeEnd::Failed;
+            offset += got;
+        }
+        return output.commit() ? MergeEnd::Done : MergeEnd::Failed;
+    }
+
+    // The collected lines go to the station's history and the claimed log goes;
+    // lines a writer added to it after it was read stay in it for the next run.
+    void recordHistory(Station& station)
+    {
+        std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, false);
+        bool written = bool(history);
+        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
+        char lastByte = '\n';
+        for (qint64 offset = 0; written && offset < station.claimedBytes;) {
+            const qint64 got = station.claim->readAt(offset, piece.data(),
+                                                     std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
+            written = got > 0 && history->append(QByteArray(piece.data(), qsizetype(got)));
+            if (written)
+                lastByte = piece[size_t(got - 1)];
+            offset += std::max<qint64>(got, 0);
+        }
+        if (written && lastByte != '\n')
+            written = history->append("\r\n");
+        if (!written || !history->sync() || !history->close()) {
+            message(QStringLiteral("Could not write to ") + station.historyPath, 2);
+            return;
+        }
+        const qint64 nowBytes = station.claim->size();
+        if (nowBytes > station.claimedBytes) {
+            keepUnreadTail(station, nowBytes);
+            return;
+        }
+        QFile::remove(station.claimPath);
+        if (QFileInfo::exists(station.claimPath))
+            message(QStringLiteral("Could not delete ") + station.claimPath, 2);
+    }
+
+    void keepUnreadTail(Station& station, qint64 nowBytes)
+    {
+        QByteArray unread(qsizetype(nowBytes - station.claimedBytes), Qt::Uninitialized);
+        ReplacementFile rest(station.claimPath);
+        if (station.claim->readAt(station.claimedBytes, unread.data(), unread.size()) != unread.size() || !rest.open()
+            || !rest.write(unread) || !rest.commit())
+            message(QStringLiteral("Could not delete ") + station.claimPath, 2);
+    }
+
+    Program& program_;
+    UserInterface& ui_;
+    LogSortView& view_;
+    const QString app_;
+    const QString logPath_;
+    LogSortOutcome outcome_;
+};
+
+} // namespace
+
+LogSortOutcome RunLogSort(Program& program, LogSortView& view)
+{
+    return LogSortRun(program, view).run();
+}

@@ -1,0 +1,425 @@
+#include "stations/LogSort.h"
+
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+namespace {
+
+using Shown = ScriptedUserInterface::Shown;
+
+// A log line as the log writer writes it, for a test at the given date and time.
+QByteArray LogLine(const char* name, const char* date, const char* time, const char* wrist = "Wok")
+{
+    return (QByteArray(name).leftJustified(20) + ", " + QByteArray("100-1001").leftJustified(19) + ", " + date
+            + ", " + time + ", " + wrist + ", Lok, Rok, 001.00, 002.00, 003.00");
+}
+
+QByteArray Lines(const QList<QByteArray>& lines)
+{
+    QByteArray text;
+    for (const QByteArray& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
+// Records what the run shows, and lets a test act in the middle of a run.
+class RecordingView final : public LogSortView {
+public:
+    void showFiles(const QString& input1, const QString& input2, const QString& output) override
+    {
+        files.append(input1 + u'|' + input2 + u'|' + output);
+    }
+    void showCounts(const QString& input1, const QString& input2, const QString& output) override
+    {
+        counts.append(input1 + u' ' + input2 + u' ' + output);
+        if (duringMerge && output != QStringLiteral("Processing..."))
+            std::exchange(duringMerge, nullptr)();
+    }
+    void showDuplicatesRemoved() override { ++duplicateNotes; }
+    bool cancelRequested() override { return cancelAfterCounts >= 0 && counts.size() > cancelAfterCounts; }
+
+    QStringList files;
+    QStringList counts;
+    int duplicateNotes = 0;
+    qsizetype cancelAfterCounts = -1;
+    // Runs once, at the first count of the merge.
+    std::function<void()> duringMerge;
+};
+
+class LogSortTest : public ::testing::Test {
+protected:
+    // A station directory that the run can reach (it holds a file besides its log).
+    QString station(const QString& name)
+    {
+        QDir(t.directoryPath()).mkpath(name);
+        t.writeFile(name + QStringLiteral("/Names.txt"), "names\r\n");
+        return t.path(name);
+    }
+    void netList(const QStringList& lines) { t.writeFile(QStringLiteral("NetList.txt"), Lines(toBytes(lines))); }
+    static QList<QByteArray> toBytes(const QStringList& lines)
+    {
+        QList<QByteArray> bytes;
+        for (const QString& line : lines)
+            bytes.append(line.toUtf8());
+        return bytes;
+    }
+    LogSortOutcome run()
+    {
+        const LogSortOutcome outcome = RunLogSort(program, view);
+        EXPECT_FALSE(t.ui.busy());
+        return outcome;
+    }
+    QStringList shownTexts() { return t.ui.takeShownTexts(); }
+    // A log with one test at 17:00, and station "one" with one at 08:00: the merge rewrites the log.
+    std::pair<QByteArray, QByteArray> oneStationBeforeTheLog()
+    {
+        const QByteArray late = LogLine("Berg, Anna", "03-04-2024", "17:00:00");
+        t.writeFile(QStringLiteral("log.txt"), Lines({late}));
+        const QByteArray early = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+        netList({station(QStringLiteral("one"))});
+        t.writeFile(QStringLiteral("one/Log.txt"), Lines({early}));
+        return {late, early};
+    }
+
+    TestProgram t;
+    Program& program = t.program;
+    RecordingView view;
+};
+
+TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
+{
+    const QByteArray dec31 = LogLine("Berg, Anna", "12-31-2023", "23:59:59");
+    const QByteArray jan1 = LogLine("Lind, Oskar", "01-01-2024", "00:00:01");
+    const QByteArray early = LogLine("Berg, Anna", "03-04-2024", "08:00:00");
+    const QByteArray noon = LogLine("Lind, Oskar", "03-04-2024", "12:00:00");
+    const QByteArray late = LogLine("Moe, Ida", "03-04-2024", "17:30:00");
+    const QByteArray otherDay = LogLine("Moe, Ida", "03-05-2024", "07:00:00");
+    // Same second, same employee, other outcome, as a second station would log it.
+    const QByteArray noonFailed = LogLine("Lind, Oskar", "03-04-2024", "12:00:00", "Wlo");
+    struct Case {
+        const char* what;
+        QList<QByteArray> log;
+        QList<QByteArray> station;
+        QList<QByteArray> merged;
+        bool appended;
+        bool duplicates;
+    };
+    const Case cases[] = {
+        {"lines interleave by date and time", {early, late}, {noon, otherDay}, {early, noon, late, otherDay}, false,
+         false},
+        {"December goes before the next January from either input", {jan1}, {dec31}, {dec31, jan1}, false, false},
+        {"December goes before the next January, log first", {dec31}, {jan1}, {dec31, jan1}, true, false},
+        {"same second, other employees: the station's line first",
+         {LogLine("Berg, Anna", "03-04-2024", "12:00:00")}, {noon},
+         {noon, LogLine("Berg, Anna", "03-04-2024", "12:00:00")}, false, false},
+        {"same second and employee, other outcome: ordered by the rest of the line", {noon}, {noonFailed},
+         {noonFailed, noon}, false, false},
+        {"a line in both inputs is written once", {early, noon}, {noon, late}, {early, noon, late}, false, true},
+        {"repeats that are not neighbours both stay", {early, late}, {noon, early}, {early, noon, early, late},
+         false, false},
+        {"repeats that are not neighbours both stay when appended", {early}, {noon, late, noon},
+         {early, noon, late, noon}, true, false},
+        {"lines without three commas or without a date are dropped", {noon, "short, line", "a, b, c,   "}, {early},
+         {early, noon}, false, false},
+        {"a key of 11 characters or less is ordered by the key alone", {"A, b, c, 12-31-2023"},
+         {"x, y, z, 01-01-2024"}, {"x, y, z, 01-01-2024", "A, b, c, 12-31-2023"}, false, false},
+        {"years outside 1980 to 3000 are ordered by the key alone", {LogLine("A", "12-31-1979", "10:00:00")},
+         {LogLine("B", "01-01-1980", "10:00:00")},
+         {LogLine("B", "01-01-1980", "10:00:00"), LogLine("A", "12-31-1979", "10:00:00")}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram each;
+        QDir(each.directoryPath()).mkpath(QStringLiteral("st"));
+        each.writeFile(QStringLiteral("st/Names.txt"), "x");
+        each.writeFile(QStringLiteral("st/Log.txt"), Lines(c.station));
+        each.writeFile(QStringLiteral("NetList.txt"), each.path(QStringLiteral("st")).toUtf8() + "\r\n");
+        each.writeFile(QStringLiteral("log.txt"), Lines(c.log));
+        RecordingView seen;
+        const LogSortOutcome outcome = RunLogSort(each.program, seen);
+        EXPECT_EQ(each.readFile(QStringLiteral("log.txt")), Lines(c.merged));
+        EXPECT_EQ(outcome.appended, c.appended);
+        EXPECT_EQ(outcome.duplicatesRemoved, c.duplicates);
+        EXPECT_EQ(seen.duplicateNotes, c.duplicates ? 1 : 0);
+        EXPECT_EQ(each.ui.takeShownTexts(), QStringList());
+    }
+}
+
+TEST_F(LogSortTest, AppendsWhenEveryStationLineFollowsTheLog)
+{
+    // The log's own stray line stays: an append leaves the log's lines alone.
+    const QByteArray stray = "stray";
+    const QByteArray first = LogLine("Berg, Anna", "03-04-2024", "08:00:00");
+    t.writeFile(QStringLiteral("log.txt"), Lines({stray, first}));
+    const QString one = station(QStringLiteral("one"));
+    const QString two = station(QStringLiteral("two"));
+    const QByteArray a = LogLine("Lind, Oskar", "03-04-2024", "09:00:00");
+    const QByteArray b = LogLine("Moe, Ida", "03-04-2024", "09:30:00");
+    const QByteArray c = LogLine("Lind, Oskar", "03-04-2024", "10:00:00");
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({a, c}));
+    t.writeFile(QStringLiteral("two/Log.txt"), Lines({b}));
+    netList({one, two});
+
+    const LogSortOutcome outcome = run();
+    EXPECT_TRUE(outcome.appended);
+    EXPECT_EQ(outcome.stationsCollected, 2);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({stray, first, a, b, c}));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+TEST_F(LogSortTest, ThreeStationsAreCollectedAndAnUnreachableOneIsReported)
+{
+    const QByteArray old = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
+    t.writeFile(QStringLiteral("log.txt"), Lines({old}));
+    t.writeFile(QStringLiteral("logbak1.txt"), "the backup before\r\n");
+    const QString one = station(QStringLiteral("one"));
+    const QString two = station(QStringLiteral("two"));
+    const QString three = station(QStringLiteral("three"));
+    QDir(t.directoryPath()).mkpath(QStringLiteral("unmounted/folder"));
+    const QByteArray a1 = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    const QByteArray a2 = LogLine("Lind, Oskar", "03-04-2024", "11:00:00");
+    const QByteArray b1 = LogLine("Moe, Ida", "03-04-2024", "06:59:00");
+    const QByteArray b2 = LogLine("Moe, Ida", "03-04-2024", "09:00:00");
+    const QByteArray c1 = LogLine("Berg, Anna", "03-04-2024", "10:00:00");
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({a1, a2}));
+    t.writeFile(QStringLiteral("two/LOG.TXT"), Lines({b1, "short", b2}));
+    t.writeFile(QStringLiteral("two/LogHist.txt"), "history\r\n");
+    t.writeFile(QStringLiteral("three/Log.txt"), c1);  // no line end
+    const QString padded = QStringLiteral(" ") + three;
+    netList({one, QString(), t.path(QStringLiteral("unmounted")), two, padded, three, station("quiet")});
+
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 3);
+    EXPECT_FALSE(outcome.appended);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({b1, old, a1, b2, c1, a2}));
+    EXPECT_EQ(t.readFile(QStringLiteral("logbak1.txt")), Lines({old}));
+    EXPECT_EQ(t.readFile(QStringLiteral("logbak2.txt")), "the backup before\r\n");
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({a1, a2}));
+    EXPECT_EQ(t.readFile(QStringLiteral("two/LogHist.txt")), "history\r\n" + Lines({b1, "short", b2}));
+    EXPECT_EQ(t.readFile(QStringLiteral("three/LogHist.txt")), Lines({c1}));
+    for (const char* gone : {"one/Log.txt", "two/LOG.TXT", "three/Log.txt", "one/LogSortClaimed.txt"})
+        EXPECT_FALSE(t.fileExists(QLatin1String(gone))) << gone;
+
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(shown[0].text, t.path(QStringLiteral("unmounted"))
+                                 + QStringLiteral(" can not be accessed for logsort.  Please check the network "
+                                                  "connections"));
+    EXPECT_EQ(shown[0].ticks, 4);
+    EXPECT_EQ(shown[1].text, padded
+                                 + QStringLiteral(" can not be accessed for logsort.  Please check the network "
+                                                  "connections"));
+    EXPECT_EQ(shown[2].text, t.path(QStringLiteral("quiet/Log.txt")) + QStringLiteral(" can not be found."));
+    EXPECT_EQ(shown[2].ticks, 8);
+
+    // A second run finds nothing new: every station log is missing and the log stays.
+    const QByteArray merged = t.readFile(QStringLiteral("log.txt"));
+    run();
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), merged);
+    EXPECT_EQ(t.readFile(QStringLiteral("logbak2.txt")), Lines({old}));
+    EXPECT_EQ(t.readFile(QStringLiteral("logbak1.txt")), merged);
+    QStringList notFound;
+    for (const QString& text : shownTexts())
+        if (text.endsWith(QStringLiteral(" can not be found.")))
+            notFound.append(text);
+    EXPECT_EQ(notFound.size(), 4);
+}
+
+TEST_F(LogSortTest, WithoutAStationListTheDrivesIToLAreTried)
+{
+    QDir(t.directoryPath()).mkpath(QStringLiteral("j:"));
+    t.writeFile(QStringLiteral("j:/Log.txt"), Lines({LogLine("Berg, Anna", "03-04-2024", "08:00:00")}));
+    run();
+    const QString unreachable = QStringLiteral(" can not be accessed for logsort.  Please check the network connections");
+    EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("i:\\") + unreachable, QStringLiteral("k:\\") + unreachable,
+                                         QStringLiteral("l:\\") + unreachable}));
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({LogLine("Berg, Anna", "03-04-2024", "08:00:00")}));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("j:/Log.txt")));
+}
+
+TEST_F(LogSortTest, WithoutAServerLogTheFirstStationLogBecomesItUnchanged)
+{
+    const QString one = station(QStringLiteral("one"));
+    const QString two = station(QStringLiteral("two"));
+    const QByteArray a = LogLine("Berg, Anna", "03-04-2024", "10:00:00");
+    const QByteArray b = LogLine("Lind, Oskar", "03-04-2024", "09:00:00");
+    const QByteArray firstLog = Lines({a, a, "short"}) + "no line end";
+    t.writeFile(QStringLiteral("one/Log.txt"), firstLog);
+    t.writeFile(QStringLiteral("two/Log.txt"), Lines({b}));
+    netList({one, two});
+
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 2);
+    // The copy is the first station's bytes; the merge with the second then cleans it.
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), firstLog + "\r\n");
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({b, a}));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("logbak1.txt")));
+}
+
+TEST_F(LogSortTest, AStationWhoseHistoryCannotBeWrittenKeepsItsLog)
+{
+    const QString one = station(QStringLiteral("one"));
+    QDir(one).mkpath(QStringLiteral("LogHist.txt"));
+    const QByteArray line = LogLine("Berg, Anna", "03-04-2024", "10:00:00");
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({line}));
+    netList({one});
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 0);
+    EXPECT_EQ(shownTexts(), QStringList{QStringLiteral("Could not open ") + one + QStringLiteral("/LogHist.txt")});
+    EXPECT_EQ(t.readFile(QStringLiteral("one/Log.txt")), Lines({line}));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("log.txt")));
+}
+
+TEST_F(LogSortTest, CountsAreShownEveryHundredLinesWritten)
+{
+    QList<QByteArray> log;
+    QList<QByteArray> stationLines;
+    for (int i = 0; i < 250; ++i)
+        (i % 2 ? log : stationLines)
+            .append(LogLine("Berg, Anna", "03-04-2024", QTime(8, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
+    t.writeFile(QStringLiteral("log.txt"), Lines(log));
+    const QString one = station(QStringLiteral("one"));
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines(stationLines));
+    netList({one});
+    run();
+    EXPECT_EQ(view.counts, (QStringList{QStringLiteral("Processing... Processing... Processing..."),
+                                        QStringLiteral("0 0 0"), QStringLiteral("50 51 100"),
+                                        QStringLiteral("100 101 200"), QStringLiteral("125 125 250")}));
+    const QString claim = one + QStringLiteral("/LogSortClaimed.txt");
+    EXPECT_EQ(view.files.last(), t.path(QStringLiteral("log.txt")) + u'|' + claim + u'|'
+                                     + t.path(QStringLiteral("log.txt")));
+}
+
+TEST_F(LogSortTest, LinesLoggedDuringTheMergeAreKept)
+{
+    const auto [late, early] = oneStationBeforeTheLog();
+    // A writer that opened the station's log before it was claimed still writes into it.
+    QFile stationWriter(t.path(QStringLiteral("one/Log.txt")));
+    ASSERT_TRUE(stationWriter.open(QIODevice::Append));
+    const QByteArray serverTest = LogLine("Moe, Ida", "03-04-2024", "18:00:00");
+    const QByteArray lateStationTest = LogLine("Lind, Oskar", "03-04-2024", "09:00:00");
+    const QByteArray newStationTest = LogLine("Lind, Oskar", "03-04-2024", "09:05:00");
+    view.duringMerge = [&] {
+        QFile serverLog(t.path(QStringLiteral("log.txt")));
+        ASSERT_TRUE(serverLog.open(QIODevice::Append));
+        serverLog.write(serverTest + "\r\n");
+        stationWriter.write(lateStationTest + "\r\n");
+        stationWriter.flush();
+        QFile newLog(t.path(QStringLiteral("one/Log.txt")));
+        ASSERT_TRUE(newLog.open(QIODevice::Append));
+        newLog.write(newStationTest + "\r\n");
+    };
+    const LogSortOutcome outcome = run();
+    EXPECT_FALSE(outcome.appended);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({early, late, serverTest}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogSortClaimed.txt")), Lines({lateStationTest}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/Log.txt")), Lines({newStationTest}));
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // The next run takes the claimed rest first; the newer log waits one more run.
+    run();
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({early, lateStationTest, late, serverTest}));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
+    run();
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")),
+              Lines({early, lateStationTest, newStationTest, late, serverTest}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early, lateStationTest, newStationTest}));
+}
+
+TEST_F(LogSortTest, ALogReplacedDuringTheMergeIsNotOverwrittenAndTheStationKeepsItsLines)
+{
+    const auto [late, early] = oneStationBeforeTheLog();
+    view.duringMerge = [&] {
+        // As the trim of a results transfer does: a new log renamed into place.
+        t.writeFile(QStringLiteral("trimmed.txt"), "trimmed\r\n");
+        ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("log.txt"))));
+        ASSERT_TRUE(QFile::rename(t.path(QStringLiteral("trimmed.txt")), t.path(QStringLiteral("log.txt"))));
+    };
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 0);
+    EXPECT_EQ(shownTexts(),
+              QStringList{QStringLiteral(" The sort did not produce a log.txt file, so will revert to old one.")});
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), "trimmed\r\n");
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogSortClaimed.txt")), Lines({early}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), QByteArray());
+    const QStringList leftovers = QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files);
+    EXPECT_EQ(leftovers, QStringList());
+}
+
+TEST_F(LogSortTest, ACancelledRunLeavesTheLogAndCollectsTheStationNextTime)
+{
+    QList<QByteArray> log;
+    for (int i = 0; i < 300; ++i)
+        log.append(LogLine("Berg, Anna", "03-04-2024", QTime(9, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
+    t.writeFile(QStringLiteral("log.txt"), Lines(log));
+    const QString one = station(QStringLiteral("one"));
+    const QByteArray early = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({early}));
+    netList({one});
+    view.cancelAfterCounts = 2;
+    EXPECT_TRUE(run().cancelled);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines(log));
+    EXPECT_TRUE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
+    EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+
+    view.cancelAfterCounts = -1;
+    EXPECT_EQ(run().stationsCollected, 1);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines(QList<QByteArray>{early} + log));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
+}
+
+// A station that keeps testing while the server collects it: every line it
+// appends is either collected or waits in its log for the next run, none twice.
+TEST_F(LogSortTest, AStationAppendingFromAnotherProcessLosesNoLine)
+{
+    constexpr int Tests = 2000;
+    const QString one = station(QStringLiteral("one"));
+    netList({one});
+    const QByteArray first = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({first}));
+    t.writeFile(QStringLiteral("log.txt"), Lines({LogLine("Berg, Anna", "03-04-2024", "06:00:00")}));
+    QProcess writer;
+    writer.setWorkingDirectory(one);
+    // Each line its own open, append and close, as the station's log writer does.
+    writer.start(QStringLiteral("/bin/sh"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("i=0; while [ $i -lt ") + QString::number(Tests)
+                      + QStringLiteral(" ]; do printf 'Lind, Oskar         , 100-1002           , 03-04-2024, "
+                                       "08:%02d:%02d, Wok, Lok, Rok, 001.00, 002.00, 003.00\\r\\n' $((i / 60)) "
+                                       "$((i % 60)) >> Log.txt; i=$((i + 1)); done")});
+    ASSERT_TRUE(writer.waitForStarted());
+    // Collect while it writes, then once more after it has finished.
+    while (QFileInfo(one + QStringLiteral("/Log.txt")).size() < 20 * 100 && writer.state() == QProcess::Running) {
+    }
+    run();
+    ASSERT_TRUE(writer.waitForFinished());
+    run();
+    run();
+    t.ui.takeShown();
+
+    const QList<QByteArray> merged = t.readFile(QStringLiteral("log.txt")).split('\n');
+    QSet<QByteArray> seen;
+    int stationLines = 0;
+    for (const QByteArray& line : merged) {
+        if (!line.startsWith("Lind"))
+            continue;
+        ++stationLines;
+        EXPECT_FALSE(seen.contains(line)) << line.constData();
+        seen.insert(line);
+    }
+    EXPECT_EQ(stationLines, Tests);
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")).count("Lind"), Tests);
+    EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("one/Log.txt")));
+}
+
+} // namespace

@@ -1,0 +1,332 @@
+#include "stations/NamesMerge.h"
+
+#include "platform/TextFile.h"
+#include "settings/NamesFile.h"
+#include "support/TestProgram.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Shown = ScriptedUserInterface::Shown;
+
+const QString attendance(372, u'A');
+
+// An employee line as the names-file writer writes it; the wrist minimum tells whose record a row holds.
+QString NamesLine(const QString& last, const QString& first, const QString& id, const QString& wristMin,
+                  const QString& flag = QStringLiteral("0"))
+{
+    return last + QStringLiteral(", ") + first + QStringLiteral(", ") + id + QStringLiteral(", ") + wristMin
+           + QStringLiteral(", 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, 12/31/2026, ") + attendance
+           + QStringLiteral(", 0, , ") + flag;
+}
+
+QByteArray File(const QStringList& lines)
+{
+    return ("# comment\r\n" + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// last|first|id|wrist minimum|update flag of every employee line of a names file.
+QStringList Rows(const QString& text)
+{
+    QStringList rows;
+    for (const QString& line : SplitTextLines(text)) {
+        if (line.startsWith(u'#'))
+            continue;
+        const QStringList fields = line.split(u',');
+        if (fields.size() < 18) {
+            rows.append(QStringLiteral("short: ") + line);
+            continue;
+        }
+        rows.append(QStringList{fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed(), fields[3].trimmed(),
+                                fields[17].trimmed()}
+                        .join(u'|'));
+    }
+    return rows;
+}
+
+// A file written a day ago, so that the station files a test writes now differ from it in time.
+void Age(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+}
+
+class RecordingView final : public NamesMergeView {
+public:
+    void showStatus(const QString& text) override
+    {
+        if (onStatus)
+            onStatus(text);
+    }
+    bool cancelRequested() override { return cancel; }
+    std::function<void(const QString&)> onStatus;
+    bool cancel = false;
+};
+
+class NamesMergeTest : public ::testing::Test {
+protected:
+    NamesMergeTest()
+    {
+        Settings& s = program.settings;
+        s.NamesDirectory = t.directoryPath();
+        s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+    }
+
+    QString station(const QString& name, const QStringList& lines)
+    {
+        QDir(t.directoryPath()).mkpath(name);
+        t.writeFile(name + QStringLiteral("/Names.txt"), File(lines));
+        return t.path(name);
+    }
+    void netList(const QStringList& lines)
+    {
+        t.writeFile(QStringLiteral("NetList.txt"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+    }
+    void server(const QStringList& lines)
+    {
+        t.writeFile(QStringLiteral("NAMES.TXT"), File(lines));
+        Age(t.path(QStringLiteral("NAMES.TXT")));
+    }
+    QString output() const { return DecodeText(t.readFile(QStringLiteral("NAMES.TXT"))); }
+    NamesMergeOutcome run() { return RunNamesMerge(program, view); }
+
+    TestProgram t;
+    Program& program = t.program;
+    RecordingView view;
+};
+
+TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
+{
+    struct Case {
+        const char* what;
+        QStringList server;
+        QStringList station;
+        QStringList rows;
+        int messages;
+    };
+    const Case cases[] = {
+        {"a changed record of the same name gives the row its ID and rest",
+         {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Berg", "Anna", "1-9", ".200", "1")},
+         {"Berg|Anna|1-9|.200|0"}, 0},
+        {"an unchanged record of the same name leaves the row", {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {NamesLine("Berg", "Anna", "1-9", ".200", "0")}, {"Berg|Anna|1-1|.100|0"}, 0},
+        {"an unchanged record of the same ID and another name leaves the row",
+         {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Wed", "Anna", "1-1", ".200", "0")},
+         {"Berg|Anna|1-1|.100|0"}, 0},
+        {"a changed record of the same ID gives the row its names and rest",
+         {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Wed", "Anna", "1-1", ".200", "1")},
+         {"Wed|Anna|1-1|.200|0"}, 0},
+        {"new records join whatever their flag, written with flag 0", {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {NamesLine("Lind", "Oskar", "1-2", ".200", "1"), NamesLine("Moe", "Ida", "1-3", ".300", "0")},
+         {"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0", "Moe|Ida|1-3|.300|0"}, 0},
+        {"names compare with letter case", {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {NamesLine("BERG", "Anna", "1-2", ".200", "1")}, {"Berg|Anna|1-1|.100|0", "BERG|Anna|1-2|.200|0"}, 0},
+        {"an earlier row of the ID wins over a later row of the name; the name's row then repeats it",
+         {NamesLine("Alm", "Cy", "1-1", ".100"), NamesLine("Berg", "Anna", "1-2", ".200")},
+         {NamesLine("Berg", "Anna", "1-1", ".300", "1")}, {"Berg|Anna|1-1|.300|0"}, 1},
+        {"a record without a comma after its ID is skipped", {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {QStringLiteral("Lind, Oskar, 1-2")}, {"Berg|Anna|1-1|.100|0"}, 0},
+        {"a damaged changed record is refused and the server's row kept",
+         {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Berg", "Anna", "1-1", "abc", "1")},
+         {"Berg|Anna|1-1|.100|0"}, 1},
+        {"a damaged new record is refused", {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {NamesLine("Lind", "Oskar", "1-2", ".200", "1").replace(attendance, QStringLiteral("AAA"))},
+         {"Berg|Anna|1-1|.100|0"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram each;
+        Settings& s = each.program.settings;
+        s.NamesDirectory = each.directoryPath();
+        s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+        each.writeFile(QStringLiteral("NAMES.TXT"), File(c.server));
+        Age(each.path(QStringLiteral("NAMES.TXT")));
+        QDir(each.directoryPath()).mkpath(QStringLiteral("st"));
+        each.writeFile(QStringLiteral("st/Names.txt"), File(c.station));
+        each.writeFile(QStringLiteral("NetList.txt"), each.path(QStringLiteral("st")).toUtf8());
+        NamesMergeView quiet;
+        const NamesMergeOutcome outcome = RunNamesMerge(each.program, quiet);
+        EXPECT_TRUE(outcome.written);
+        EXPECT_EQ(Rows(DecodeText(each.readFile(QStringLiteral("NAMES.TXT")))), c.rows);
+        EXPECT_EQ(each.ui.takeShown().size(), size_t(c.messages));
+    }
+}
+
+TEST_F(NamesMergeTest, ARefusedRecordIsNamedWithItsFault)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100")});
+    const QString one = station(QStringLiteral("one"),
+                                {NamesLine("Berg", "Anna", "1-1", ".100", "1").replace("03/04/2024, 03/04", "03/04, 03/04"),
+                                 NamesLine("Lind", "Oskar", "1-2", ".200", "1")});
+    netList({one});
+    const NamesMergeOutcome outcome = run();
+    const QString refused = QStringLiteral("Berg, Anna, 1-1 of ") + one
+                            + QStringLiteral("/Names.txt: the status start date is not a date");
+    EXPECT_EQ(outcome.refused, QStringList{refused});
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text,
+              QStringLiteral("Refused the record ") + refused + QStringLiteral("; the server's record is kept."));
+    EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
+}
+
+TEST_F(NamesMergeTest, RepeatedNamesAndIdsOfTheServerFileAreRemovedWithAMessageEach)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine("Lind", "Oskar", "1-2", ".200"),
+            NamesLine("Lind", "Oskar", "1-3", ".300"), NamesLine("Berg", "Anna", "1-4", ".400"),
+            NamesLine("Moe", "Ida", "1-2", ".500")});
+    run();
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Removing duplicate name Berg, Anna"));
+    EXPECT_EQ(shown[0].ticks, 8);
+    EXPECT_EQ(shown[1].text, QStringLiteral("Removing duplicate name Lind, Oskar"));
+    EXPECT_EQ(shown[2].text, QStringLiteral("Removing the duplicate ID employee: Moe, Ida, 1-2\n and leaving \n"
+                                            "Lind, Oskar, 1-2"));
+    EXPECT_EQ(shown[2].ticks, 8);
+    EXPECT_EQ(shown[3].text, QStringLiteral("Could not find the file list file NetList.txt"));
+    EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
+}
+
+TEST_F(NamesMergeTest, TheOutputIsSortedByNameWithFlagsZeroAndReadsBack)
+{
+    const QString longRest = QStringLiteral("x").repeated(600);
+    server({NamesLine("smith", "bob", "1-1", ".100", "1"), NamesLine("Smith", "Al", "1-2", ".200"),
+            NamesLine("Smith", "al", "1-3", ".300"), NamesLine("Smit h", "Zed", "1-4", ".400"),
+            NamesLine("Abercrombie-Fitch", "Bartholomew", "1-5", ".500"),
+            NamesLine("Ng", "Li", "1-6", ".600").replace(QStringLiteral(", , 0"), QStringLiteral(", ") + longRest + QStringLiteral(", 1"))});
+    t.writeFile(QStringLiteral("Namebak1.txt"), "the backup before\r\n");
+    run();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not find the file list file NetList.txt")});
+    EXPECT_EQ(Rows(output()), (QStringList{"Abercrombie-Fitch|Bartholomew|1-5|.500|0", "Ng|Li|1-6|.600|0",
+                                           "Smit h|Zed|1-4|.400|0", "Smith|Al|1-2|.200|0", "Smith|al|1-3|.300|0",
+                                           "smith|bob|1-1|.100|0"}));
+    const QStringList lines = SplitTextLines(output());
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("# On the following lines put last name")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("# Example:  Harrow, Tove, 123-456:78")));
+    // The ID starts at character 22 after a short name; a long name pushes it on, uncut.
+    EXPECT_EQ(lines[3].indexOf(QStringLiteral("1-6")), 21);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Abercrombie-Fitch, Bartholomew, 1-5, ")));
+    // The rest is padded to 500 characters and a longer one is kept whole, its flag included.
+    EXPECT_EQ(lines[5].size(), 21 + 3 + 2 + 500);
+    EXPECT_TRUE(lines[3].contains(longRest + QStringLiteral(", 0")));
+    EXPECT_EQ(t.readFile(QStringLiteral("Namebak2.txt")), "the backup before\r\n");
+    EXPECT_EQ(Rows(DecodeText(t.readFile(QStringLiteral("Namebak1.txt")))).first(), "smith|bob|1-1|.100|1");
+    EXPECT_TRUE(t.readFile(QStringLiteral("NAMES.TXT")).contains("\r\n"));
+
+    ASSERT_TRUE(LoadNamesFile(program));
+    ASSERT_EQ(program.employees.EmployeeCount, 6);
+    EXPECT_EQ(program.employees[0].EmployeeLastName, QStringLiteral("Abercrombie-Fitch"));
+    EXPECT_EQ(program.employees[0].EmployeeAttendance, attendance);
+    EXPECT_FALSE(program.employees[5].EmployeeUpdateFlag);
+}
+
+TEST_F(NamesMergeTest, TheEncodingFollowsUnicodeOutputAndOlderStationFilesAreRead)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100")});
+    QDir(t.directoryPath()).mkpath(QStringLiteral("old"));
+    // A station of an older version writes Windows-1252.
+    QByteArray legacy = File({NamesLine("Müller", "Zoë", "1-2", ".200", "1")});
+    legacy.replace("Müller", "M\xFCller").replace("Zoë", "Zo\xEB");
+    t.writeFile(QStringLiteral("old/Names.txt"), legacy);
+    netList({t.path(QStringLiteral("old"))});
+    for (const qint16 unicode : {qint16(1), qint16(0)}) {
+        SCOPED_TRACE(unicode);
+        program.settings.UnicodeOutput = unicode;
+        run();
+        const QByteArray bytes = t.readFile(QStringLiteral("NAMES.TXT"));
+        EXPECT_EQ(bytes.startsWith("\xFF\xFE"), unicode == 1);
+        EXPECT_EQ(Rows(DecodeText(bytes)), (QStringList{"Berg|Anna|1-1|.100|0", "Müller|Zoë|1-2|.200|0"}));
+        if (unicode == 0)
+            EXPECT_TRUE(bytes.contains("M\xC3\xBCller"));
+        t.ui.takeShown();
+        // The written file is newer than the station's, so the station is read again next time.
+        QFile stationFile(t.path(QStringLiteral("old/Names.txt")));
+        stationFile.open(QIODevice::Append);
+        stationFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+}
+
+TEST_F(NamesMergeTest, AStationFileOfTheServerFilesTimeIsNotRead)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100")});
+    const QString one = station(QStringLiteral("one"), {NamesLine("Berg", "Anna", "1-9", ".200", "1")});
+    netList({one});
+    const QDateTime sent(QDate(2024, 3, 4), QTime(10, 0, 0));
+    for (const QString& name : {QStringLiteral("NAMES.TXT"), QStringLiteral("one/Names.txt")}) {
+        QFile file(t.path(name));
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        ASSERT_TRUE(file.setFileTime(sent, QFileDevice::FileModificationTime));
+    }
+    EXPECT_EQ(run().stationFilesMerged, 0);
+    EXPECT_EQ(Rows(output()), QStringList{"Berg|Anna|1-1|.100|0"});
+}
+
+TEST_F(NamesMergeTest, StationsThatCannotBeReachedOrReadAreReported)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100")});
+    QDir(t.directoryPath()).mkpath(QStringLiteral("empty"));
+    QDir(t.directoryPath()).mkpath(QStringLiteral("nonames"));
+    t.writeFile(QStringLiteral("nonames/Log.txt"), "x");
+    const QString good = station(QStringLiteral("good"), {NamesLine("Lind", "Oskar", "1-2", ".200", "1")});
+    netList({t.path(QStringLiteral("empty")), QString(), t.path(QStringLiteral("nonames")), good});
+    const NamesMergeOutcome outcome = run();
+    EXPECT_EQ(outcome.stationFilesMerged, 1);
+    const std::vector<Shown> shown = t.ui.takeShown();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0].text, t.path(QStringLiteral("empty"))
+                                 + QStringLiteral(" can not be accessed for names.  Please check the network "
+                                                  "connections"));
+    EXPECT_EQ(shown[0].ticks, 12);
+    EXPECT_EQ(shown[1].text, QStringLiteral("Error opening test station file ") + t.path(QStringLiteral("nonames/Names.txt")));
+    EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
+}
+
+TEST_F(NamesMergeTest, WithoutTheServerFileNothingIsDone)
+{
+    netList({});
+    EXPECT_FALSE(run().written);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Error opening server file ") + t.path("NAMES.TXT")});
+    EXPECT_FALSE(t.fileExists(QStringLiteral("NAMES.TXT")));
+    EXPECT_FALSE(t.fileExists(QStringLiteral("Namebak1.txt")));
+}
+
+TEST_F(NamesMergeTest, AServerFileChangedDuringTheMergeIsNotOverwritten)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100")});
+    netList({station(QStringLiteral("one"), {NamesLine("Lind", "Oskar", "1-2", ".200", "1")})});
+    const QByteArray enrolled = File({NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine("New", "Enrolled", "1-3", ".300")});
+    view.onStatus = [&](const QString& status) {
+        if (status == QStringLiteral("Writing sorted names file."))
+            t.writeFile(QStringLiteral("NAMES.TXT"), enrolled);
+    };
+    EXPECT_FALSE(run().written);
+    EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), enrolled);
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral(" was changed while the names were merged, so the merge was not "
+                                                 "written.  Please run it again.")));
+}
+
+TEST_F(NamesMergeTest, ACancelledMergeWritesNothing)
+{
+    const QByteArray before = File({NamesLine("Berg", "Anna", "1-1", ".100", "1")});
+    server({NamesLine("Berg", "Anna", "1-1", ".100", "1")});
+    netList({station(QStringLiteral("one"), {NamesLine("Lind", "Oskar", "1-2", ".200", "1")})});
+    view.cancel = true;
+    const NamesMergeOutcome outcome = run();
+    EXPECT_TRUE(outcome.cancelled);
+    EXPECT_FALSE(outcome.written);
+    EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), before);
+    EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+}
+
+} // namespace
