@@ -13,6 +13,7 @@
 #include "support/TestProgram.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
