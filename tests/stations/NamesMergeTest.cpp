@@ -245,8 +245,9 @@ TEST_F(NamesMergeTest, TheEncodingFollowsUnicodeOutputAndOlderStationFilesAreRea
         const QByteArray bytes = t.readFile(QStringLiteral("NAMES.TXT"));
         EXPECT_EQ(bytes.startsWith("\xFF\xFE"), unicode == 1);
         EXPECT_EQ(Rows(DecodeText(bytes)), (QStringList{"Berg|Anna|1-1|.100|0", "Müller|Zoë|1-2|.200|0"}));
-        if (unicode == 0)
+        if (unicode == 0) {
             EXPECT_TRUE(bytes.contains("M\xC3\xBCller"));
+        }
         t.ui.takeShown();
         // The written file is newer than the station's, so the station is read again next time.
         QFile stationFile(t.path(QStringLiteral("old/Names.txt")));
