@@ -5,10 +5,10 @@
 
 #include "BenchProgram.h"
 
+#include "core/EmployeeTable.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "reports/ReportGenerators.h"
-#include "core/EmployeeTable.h"
 
 #include <QFile>
 

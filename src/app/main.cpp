@@ -1,3 +1,5 @@
+#include "core/Program.h"
+#include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
@@ -7,8 +9,6 @@
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
-#include "core/Program.h"
-#include "forms/WidgetUserInterface.h"
 #include "remotedb/RemoteDatabases.h"
 
 #include <QApplication>

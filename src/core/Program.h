@@ -1,16 +1,16 @@
 #pragma once
 
+#include "core/CurrentTest.h"
 #include "core/EmployeeIndex.h"
-#include "core/RemoteDatabaseServices.h"
-#include "core/ReportSelection.h"
 #include "core/EmployeeTable.h"
+#include "core/LogWriterState.h"
 #include "core/NamesListModel.h"
 #include "core/PasswordState.h"
+#include "core/RemoteDatabaseServices.h"
+#include "core/ReportSelection.h"
 #include "core/Settings.h"
-#include "core/StringTable.h"
 #include "core/StationTable.h"
-#include "core/CurrentTest.h"
-#include "core/LogWriterState.h"
+#include "core/StringTable.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "forms/ErrMsgFrm.h"
 
-#include "platform/Clock.h"
 #include "forms/FormDesign.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "forms/PassForm.h"
 
-#include "settings/PasswordGate.h"
 #include "forms/FormDesign.h"
+#include "settings/PasswordGate.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "forms/WidgetUserInterface.h"
 
-#include "platform/Clock.h"
 #include "core/Settings.h"
 #include "forms/ErrMsgFrm.h"
 #include "forms/PassForm.h"
+#include "platform/Clock.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 #include "mainwindow/BadgeReaderPort.h"
 
+#include "core/Program.h"
 #include "mainwindow/BadgeReadings.h"
 #include "platform/Clock.h"
-#include "core/Program.h"
 
 namespace {
 

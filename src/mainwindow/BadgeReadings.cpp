@@ -1,11 +1,11 @@
 #include "mainwindow/BadgeReadings.h"
 
-#include "mainwindow/BadgeDecoders.h"
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
+#include "mainwindow/BadgeDecoders.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/Enrolment.h"
 #include "mainwindow/IdentificationHost.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -1,11 +1,11 @@
 #include "mainwindow/CertificationGate.h"
 
+#include "core/Program.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/UserInterface.h"
 #include "settings/KeepCurrentEmployee.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "mainwindow/DemoProgramDirectory.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
 #include "settings/NamesFileFormat.h"
-#include "core/Program.h"
 #include "settings/SettingsFile.h"
 
 #include <QFileInfo>

@@ -1,10 +1,10 @@
 #include "mainwindow/EmployeeLookup.h"
 
+#include "core/Program.h"
 #include "mainwindow/CertificationGate.h"
 #include "mainwindow/IdentificationHost.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
 
 namespace {
 

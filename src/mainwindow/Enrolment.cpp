@@ -1,12 +1,12 @@
 #include "mainwindow/Enrolment.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
+#include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/NamesFileFormat.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 #include <optional>

@@ -1,12 +1,12 @@
 #include "mainwindow/IdleTick.h"
 
+#include "core/Program.h"
 #include "mainwindow/MainWindowState.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 
 #include <QRegularExpression>
 

@@ -1,10 +1,10 @@
 #include "mainwindow/NamesListHandlers.h"
 
+#include "core/Program.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/MainWindowState.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include "mainwindow/StartUp.h"
 
+#include "core/Program.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/TitleScreenTexts.h"
 #include "platform/Clock.h"
@@ -10,7 +11,6 @@
 #include "platform/UserInterface.h"
 #include "settings/ErrorWindow.h"
 #include "settings/NamesFile.h"
-#include "core/Program.h"
 #include "settings/SettingsFile.h"
 #include "settings/TimedMessage.h"
 #include "teststation/TesterProtocol.h"

@@ -1,10 +1,10 @@
 #include "mainwindow/TypedEntry.h"
 
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/Enrolment.h"
 #include "mainwindow/IdentificationHost.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 

@@ -1,12 +1,12 @@
 #include "remotedb/ResultsDatabase.h"
 
-#include "platform/Database.h"
-#include "platform/UserInterface.h"
+#include "core/CurrentTest.h"
 #include "core/Program.h"
+#include "platform/Database.h"
 #include "platform/TextRoutines.h"
+#include "platform/UserInterface.h"
 #include "settings/TimeZoneRoutines.h"
 #include "settings/TimedMessage.h"
-#include "core/CurrentTest.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The attendance report: one employee's year, the leave letter of every day
 // and "*" on each day the log holds a line of that employee.
 
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/TextRoutines.h"
+#include "platform/UserInterface.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
-#include "platform/Clock.h"
-#include "platform/UserInterface.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 // The certification expiration report: the selected employees whose
 // certification expires on or before the report day. The log plays no part.
 
+#include "core/Program.h"
+#include "platform/SystemInfo.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportNameColumn.h"
-#include "platform/SystemInfo.h"
+#include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,11 @@
 // The daily and individual log reports: one line per selected LOG.TXT line, in
 // log order, names and IDs as the log has them.
 
+#include "core/EmployeeTable.h"
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/LogReportMessages.h"
@@ -8,12 +13,7 @@
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportNameColumn.h"
-#include "platform/Clock.h"
-#include "platform/SystemInfo.h"
-#include "core/EmployeeTable.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
-#include "platform/TextRoutines.h"
+#include "reports/ReportSelectionRules.h"
 
 using namespace Qt::StringLiterals;
 

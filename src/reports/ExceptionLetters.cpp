@@ -1,11 +1,11 @@
 #include "reports/ExceptionLetters.h"
 
+#include "core/EmployeeTable.h"
+#include "core/Program.h"
+#include "platform/SystemInfo.h"
 #include "reports/LogFields.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
-#include "platform/SystemInfo.h"
-#include "core/EmployeeTable.h"
-#include "core/Program.h"
 
 using namespace Qt::StringLiterals;
 

@@ -2,6 +2,8 @@
 // that day's tests, listing the failures, the missing required tests and the absent.
 
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
+#include "platform/Clock.h"
 #include "reports/ExceptionLetters.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
@@ -9,10 +11,8 @@
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportNameColumn.h"
-#include "platform/Clock.h"
+#include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
 
 #include <vector>
 

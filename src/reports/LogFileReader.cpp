@@ -1,8 +1,8 @@
 #include "reports/LogFileReader.h"
 
-#include "reports/ReportFile.h"
-#include "platform/TextFile.h"
 #include "core/Program.h"
+#include "platform/TextFile.h"
+#include "reports/ReportFile.h"
 
 #include <cstring>
 

@@ -2,6 +2,10 @@
 // closed it. Records wait in a queue, oldest first, until a line at least a day
 // newer is read, so a later exit line can still close them.
 
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/LogLine.h"
@@ -9,11 +13,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
-#include "platform/Clock.h"
-#include "platform/SystemInfo.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
-#include "platform/TextRoutines.h"
+#include "reports/ReportSelectionRules.h"
 
 #include <QHash>
 

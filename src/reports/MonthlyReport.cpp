@@ -3,19 +3,19 @@
 // leave letters; then the log's names that match nobody.
 
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
-#include "reports/ReportNameColumn.h"
 #include "reports/ReportMonth.h"
-#include "platform/Clock.h"
-#include "platform/SystemInfo.h"
+#include "reports/ReportNameColumn.h"
+#include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
-#include "platform/TextRoutines.h"
 
 #include <QSet>
 

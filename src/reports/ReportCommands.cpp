@@ -1,5 +1,6 @@
 #include "reports/ReportCommands.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
@@ -12,7 +13,6 @@
 #include "reports/ReportWindows.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

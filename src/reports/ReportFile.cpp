@@ -1,8 +1,8 @@
 #include "reports/ReportFile.h"
 
+#include "core/Program.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #include "reports/ReportFormat.h"
 
-#include "platform/Clock.h"
-#include "platform/SystemInfo.h"
 #include "core/EmployeeTable.h"
 #include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/SystemInfo.h"
 
 #include <array>
 

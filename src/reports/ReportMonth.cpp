@@ -1,10 +1,10 @@
 #include "reports/ReportMonth.h"
 
-#include "reports/ReportFile.h"
-#include "reports/ReportFormat.h"
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
+#include "reports/ReportFile.h"
+#include "reports/ReportFormat.h"
 
 std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int month)
 {

@@ -1,7 +1,7 @@
 #include "reports/ReportNameColumn.h"
 
-#include "reports/ReportFormat.h"
 #include "core/EmployeeTable.h"
+#include "reports/ReportFormat.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "reports/ReportPrinting.h"
 
+#include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
+#include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportWindows.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 
 #include <QRegularExpression>
 

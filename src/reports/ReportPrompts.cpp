@@ -1,11 +1,11 @@
 #include "reports/ReportPrompts.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportFormat.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 
 #include <limits>
 

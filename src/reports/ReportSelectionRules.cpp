@@ -1,4 +1,4 @@
-#include "reports/ReportSelection.h"
+#include "reports/ReportSelectionRules.h"
 
 #include "reports/ReportFormat.h"
 

@@ -1,11 +1,11 @@
 #include "reports/ReportViewer.h"
 
+#include "core/Program.h"
 #include "platform/Printer.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/TextFile.h"
-#include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
+#include "platform/UserInterface.h"
 
 #include <QFileInfo>
 

@@ -4,6 +4,9 @@
 // last verdicts do not make a pass.
 
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/TextRoutines.h"
 #include "reports/ExceptionLetters.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
@@ -12,11 +15,8 @@
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportNameColumn.h"
-#include "platform/Clock.h"
+#include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
-#include "platform/TextRoutines.h"
 
 #include <vector>
 

@@ -1,14 +1,14 @@
 // The monthly vacation report: the leave letter of every day of the month for
 // the selected employees, "-" for a day at work. The log plays no part.
 
+#include "core/Program.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
 #include "reports/ReportMonth.h"
 #include "reports/ReportNameColumn.h"
+#include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
-#include "reports/ReportSelection.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,8 +1,8 @@
 #include "settings/KeepCurrentEmployee.h"
 
 #include "core/EmployeeTable.h"
-#include "settings/NamesFile.h"
 #include "core/Program.h"
+#include "settings/NamesFile.h"
 
 namespace {
 

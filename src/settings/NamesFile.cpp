@@ -1,12 +1,12 @@
 #include "settings/NamesFile.h"
 
+#include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFileMaintenance.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #include "settings/NamesFileMaintenance.h"
 
+#include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 #include "settings/PasswordGate.h"
-#include "core/Program.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "settings/PasswordGate.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "settings/SettingsFile.h"
 
 namespace {

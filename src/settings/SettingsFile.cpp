@@ -1,12 +1,12 @@
 #include "settings/SettingsFile.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
-#include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
+#include "platform/UserInterface.h"
 #include "settings/TimedMessage.h"
 
 #include <QStringView>

@@ -1,8 +1,8 @@
 #include "settings/TimeZoneRoutines.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "core/Program.h"
 
 float GetGmtOffsetHours(const Program& program)
 {

@@ -3,7 +3,6 @@
 #include "core/Program.h"
 #include "teststation/LogFile.h"
 #include "teststation/ReadingJudge.h"
-#include "teststation/TesterProtocol.h"
 
 StationJudgement JudgeStationReading(Program& program, int station)
 {

@@ -1,11 +1,11 @@
 #include "stations/StationReadings.h"
 
-#include "mainwindow/BadgeDecoders.h"
 #include "core/EmployeeIndex.h"
+#include "core/Program.h"
+#include "mainwindow/BadgeDecoders.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "mainwindow/Enrolment.h"
 #include "platform/UserInterface.h"
-#include "core/Program.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "teststation/LogFile.h"
 
+#include "core/Program.h"
+#include "core/RemoteDatabaseServices.h"
 #include "platform/Clock.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
-#include "platform/UserInterface.h"
-#include "core/RemoteDatabaseServices.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
+#include "platform/UserInterface.h"
 #include "settings/TimedMessage.h"
 #include "teststation/ReadingJudge.h"
 

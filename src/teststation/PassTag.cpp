@@ -1,10 +1,10 @@
 #include "teststation/PassTag.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 

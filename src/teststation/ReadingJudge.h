@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/EmployeeTable.h"
 #include "core/CurrentTest.h"
+#include "core/EmployeeTable.h"
 #include "teststation/TesterProtocol.h"
 
 #include <optional>

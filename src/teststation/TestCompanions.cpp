@@ -1,7 +1,7 @@
 #include "teststation/TestCompanions.h"
 
-#include "core/EmployeeTable.h"
 #include "core/CurrentTest.h"
+#include "core/EmployeeTable.h"
 
 #include <algorithm>
 

@@ -1,11 +1,11 @@
 #include "teststation/TestStart.h"
 
+#include "core/Program.h"
 #include "platform/PasswordHash.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SerialPort.h"
 #include "platform/TextFile.h"
 #include "settings/PasswordGate.h"
-#include "core/Program.h"
 #include "teststation/TesterReception.h"
 
 #include <QFileInfo>

@@ -1,14 +1,14 @@
 #include "teststation/TestWindowCommands.h"
 
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
+#include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileFormat.h"
 #include "settings/PasswordGate.h"
-#include "core/Program.h"
-#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
 #include <Qt>

@@ -1,11 +1,11 @@
 #include "teststation/TesterProtocol.h"
 
+#include "core/CurrentTest.h"
+#include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
-#include "platform/UserInterface.h"
-#include "core/Program.h"
 #include "platform/TextRoutines.h"
-#include "core/CurrentTest.h"
+#include "platform/UserInterface.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "teststation/TesterReception.h"
 
-#include "platform/Clock.h"
 #include "core/Program.h"
+#include "platform/Clock.h"
 #include "teststation/TesterProtocol.h"
 
 TesterReception::TesterReception(Program& program, SerialPort& port) : program_(program), port_(port)

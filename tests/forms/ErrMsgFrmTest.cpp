@@ -1,7 +1,7 @@
 #include "core/Settings.h"
-#include "settings/TimedMessage.h"
 #include "forms/ErrMsgFrm.h"
 #include "forms/WidgetUserInterface.h"
+#include "settings/TimedMessage.h"
 #include "support/ManualClock.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "mainwindow/MenuTree.h"
 
-#include "reports/ReportCommands.h"
 #include "core/Settings.h"
+#include "reports/ReportCommands.h"
 
 #include <QSet>
 #include <QStringList>

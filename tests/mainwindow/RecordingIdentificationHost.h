@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwindow/IdentificationHost.h"
 #include "core/Program.h"
+#include "mainwindow/IdentificationHost.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
 #include "reports/EmployeePicker.h"
 
-#include "reports/ReportSelection.h"
 #include "core/EmployeeTable.h"
+#include "reports/ReportSelectionRules.h"
 
 #include <gtest/gtest.h>
 

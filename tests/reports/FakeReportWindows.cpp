@@ -1,7 +1,7 @@
 #include "reports/FakeReportWindows.h"
 
-#include "reports/EmployeePicker.h"
 #include "core/Program.h"
+#include "reports/EmployeePicker.h"
 
 #include <gtest/gtest.h>
 

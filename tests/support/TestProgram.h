@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/qt/QtOdbcDatabase.h"
 #include "core/Program.h"
+#include "platform/qt/QtOdbcDatabase.h"
 #include "support/CapturingPrinter.h"
 #include "support/CapturingProcessLauncher.h"
 #include "support/FakeSerialPort.h"

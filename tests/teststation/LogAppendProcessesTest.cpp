@@ -1,7 +1,7 @@
 // Several programs appending to one LOG.TXT at once, as stations sharing a log
 // directory do: this test binary started again as each of them.
-#include "teststation/LogFile.h"
 #include "support/ChildJobs.h"
+#include "teststation/LogFile.h"
 #include "teststation/TestStation.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
-#include "teststation/ReadingJudge.h"
 #include "stations/StationJudge.h"
+#include "teststation/ReadingJudge.h"
 
 #include "teststation/LogFile.h"
 #include "teststation/TestStation.h"

@@ -1,7 +1,7 @@
 #include "teststation/ResultsTable.h"
 
-#include "platform/Database.h"
 #include "core/Program.h"
+#include "platform/Database.h"
 
 #include <QCoreApplication>
 

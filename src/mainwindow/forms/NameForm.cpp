@@ -1,6 +1,8 @@
 #include "mainwindow/forms/NameForm.h"
 
 #include "admin/forms/SettingsWindowCommands.h"
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 #include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
@@ -17,8 +19,6 @@
 #include "settings/PasswordGate.h"
 #include "stations/forms/LogSortForm.h"
 #include "stations/forms/NamesForm.h"
-#include "core/Program.h"
-#include "forms/FormDesign.h"
 #include "teststation/TestStart.h"
 #include "teststation/forms/TestWindows.h"
 

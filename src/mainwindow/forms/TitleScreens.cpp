@@ -1,10 +1,10 @@
 #include "mainwindow/forms/TitleScreens.h"
 
+#include "core/Program.h"
+#include "forms/FormDesign.h"
 #include "mainwindow/TitleScreenTexts.h"
 #include "platform/Clock.h"
 #include "platform/TextFile.h"
-#include "core/Program.h"
-#include "forms/FormDesign.h"
 
 #include <QKeyEvent>
 #include <QLabel>

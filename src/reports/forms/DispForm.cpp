@@ -1,9 +1,9 @@
 #include "reports/forms/DispForm.h"
 
+#include "forms/FormDesign.h"
 #include "reports/ReportPrinting.h"
 #include "reports/ReportViewer.h"
 #include "reports/ReportWindows.h"
-#include "forms/FormDesign.h"
 
 #include <QKeyEvent>
 #include <QPlainTextEdit>

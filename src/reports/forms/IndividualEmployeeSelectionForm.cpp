@@ -1,8 +1,8 @@
 #include "reports/forms/IndividualEmployeeSelectionForm.h"
 
-#include "reports/ReportWindows.h"
 #include "core/Program.h"
 #include "forms/FormDesign.h"
+#include "reports/ReportWindows.h"
 
 #include <QComboBox>
 #include <QCompleter>

@@ -1,8 +1,8 @@
 #include "teststation/forms/CartoonForm.h"
 
-#include "platform/Clock.h"
 #include "core/Program.h"
 #include "forms/FormDesign.h"
+#include "platform/Clock.h"
 #include "teststation/TestCompanions.h"
 
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "teststation/forms/PressForm.h"
 
-#include "platform/Clock.h"
 #include "core/Program.h"
 #include "forms/FormDesign.h"
+#include "platform/Clock.h"
 #include "teststation/TestStart.h"
 
 #include <QLabel>
