@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Database.h"
+#include "platform/Mailer.h"
 #include "platform/Printer.h"
 #include "platform/ProcessLauncher.h"
 #include "platform/SerialPort.h"
@@ -103,6 +104,12 @@ public:
     QString errorText() const override { return QString(); }
 };
 
+class NoMail final : public Mailer {
+public:
+    bool send(const MailMessage&) override { return false; }
+    QString errorText() const override { return QString(); }
+};
+
 } // namespace
 
 struct BenchProgram::Fakes {
@@ -114,6 +121,7 @@ struct BenchProgram::Fakes {
     NoPrinter printer;
     OnlyCopy instances;
     NoPrograms processes;
+    NoMail mail;
 };
 
 namespace {
@@ -132,7 +140,7 @@ const bool bigBuffersKept = [] {
 BenchProgram::BenchProgram()
     : fakes_(std::make_unique<Fakes>()),
       program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database,
-                               fakes_->printer, fakes_->instances, fakes_->processes},
+                               fakes_->printer, fakes_->instances, fakes_->processes, fakes_->mail},
               directory_.path())
 {
     Settings& s = program.settings;

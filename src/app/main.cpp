@@ -6,6 +6,7 @@
 #include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProcessLauncher.h"
+#include "platform/qt/SendmailMailer.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
@@ -32,7 +33,9 @@ int main(int argc, char* argv[])
     QtPrinter printer(directory);
     QtSingleInstance instances;
     QtProcessLauncher processes;
-    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes}, directory);
+    SendmailMailer mail(clock);
+    Program program(
+        PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes, mail}, directory);
     program.remoteDatabase = std::make_unique<RemoteDatabases>();
     ui.useSettings(program.settings);
 

@@ -16,6 +16,7 @@
 
 class Clock;
 class Database;
+class Mailer;
 class Printer;
 class ProcessLauncher;
 class SerialPortFactory;
@@ -33,6 +34,7 @@ struct PlatformServices {
     Printer& printer;
     SingleInstance& instances;
     ProcessLauncher& processes;
+    Mailer& mail;
 };
 
 // All program-wide state, created once by main() and handed to every subsystem.

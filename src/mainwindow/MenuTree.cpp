@@ -70,8 +70,6 @@ constexpr MenuItemDesign menuTree[] = {
 constexpr QStringView commandsNotBuiltYet[] = {
     // Reports whose generators come with the remote databases
     u"mnuTraining", u"mnuScrub",
-    // Report scheduler
-    u"mnuAutoGen",
     // Administration
     u"mnuName", u"mnuMultipleReaders", u"mnuFixLog", u"mnuResetLog",
     u"mnuResetSickTime", u"mnuUserManual", u"mnuCheckUpdates",

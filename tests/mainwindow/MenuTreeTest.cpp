@@ -89,9 +89,10 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
 TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
 {
     for (const char* built : {"mnuFile", "mnuReports", "mnuSetup", "mnuTools", "mnuHelp", "mnuExit", "mnuMinimizw",
-                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuChangeAllLimits"})
+                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuChangeAllLimits",
+                              "mnuAutoGen"})
         EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuAutoGen", "mnuRemoteDataBase"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuRemoteDataBase"})
         EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
 }
 

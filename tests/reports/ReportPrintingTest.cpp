@@ -171,7 +171,7 @@ protected:
 
     QtPrinter pdf{test.directoryPath(), [] { return QString(); }};
     Program pdfProgram{PlatformServices{test.clock, test.ui, test.serialPorts, test.system, test.database, pdf,
-                                        test.instances, test.processes},
+                                        test.instances, test.processes, test.mail},
                        test.directoryPath()};
     FakeReportWindows windows{pdfProgram};
 };

@@ -46,7 +46,7 @@ TEST_F(ReportViewer, AnOutsideViewerThatIsNoProgramIsReported)
 {
     QtProcessLauncher launcher;
     Program realLaunches{PlatformServices{test.clock, test.ui, test.serialPorts, test.system, test.database,
-                                          test.printer, test.instances, launcher},
+                                          test.printer, test.instances, launcher, test.mail},
                          test.directoryPath()};
     realLaunches.settings = program.settings;
     realLaunches.settings.AltViewerPath = test.path(QStringLiteral("no viewer here"));

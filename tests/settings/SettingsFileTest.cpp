@@ -127,7 +127,8 @@ protected:
 TEST(SettingsFileDefault, StartupValuesAreWrittenByteForByte)
 {
     TestProgram t;
-    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database, t.printer, t.instances, t.processes},
+    Program program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, t.database, t.printer, t.instances,
+                                     t.processes, t.mail},
                     QStringLiteral("  /nonexistent/tolvane "));
     ReadSettingsFile(program);
     EXPECT_EQ(t.ui.takeShownTexts(),

@@ -2,6 +2,7 @@
 
 #include "core/Program.h"
 #include "platform/qt/QtOdbcDatabase.h"
+#include "support/CapturingMailer.h"
 #include "support/CapturingPrinter.h"
 #include "support/CapturingProcessLauncher.h"
 #include "support/FakeSerialPort.h"
@@ -30,6 +31,7 @@ public:
     CapturingPrinter printer;
     FakeSingleInstance instances;
     CapturingProcessLauncher processes;
+    CapturingMailer mail;
 
 private:
     QTemporaryDir directory_;

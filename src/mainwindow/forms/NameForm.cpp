@@ -15,6 +15,7 @@
 #include "reports/ReportCommands.h"
 #include "reports/forms/DispForm.h"
 #include "reports/forms/WidgetReportWindows.h"
+#include "scheduler/forms/AutoFrm.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
 #include "stations/forms/LogSortForm.h"
@@ -214,6 +215,7 @@ void NameForm::buildMenus()
     connect(menuCommand(QStringLiteral("mnuExit")), &QAction::triggered, this, &NameForm::mnuExit_Click);
     connect(menuCommand(QStringLiteral("mnuAbout")), &QAction::triggered, this, &NameForm::mnuAbout_Click);
     connect(menuCommand(QStringLiteral("mnuSimpleHelp")), &QAction::triggered, this, &NameForm::mnuSimpleHelp_Click);
+    connect(menuCommand(QStringLiteral("mnuAutoGen")), &QAction::triggered, this, &NameForm::mnuAutoGen_Click);
     for (const ReportCommand& report : ReportCommands())
         connect(menuCommand(report.control.toString()), &QAction::triggered, this,
                 [this, &report] { RunReportCommand(program_, *reportWindows_, report); });
@@ -373,9 +375,17 @@ void NameForm::showTitleScreen()
     LoadTitleScreen(program_, this)->exec();
 }
 
-// The report scheduler window arrives with the scheduler subsystem; until then
-// there is no scheduler to start.
-void NameForm::showAutoFrm() {}
+void NameForm::showAutoFrm()
+{
+    if (!autoFrm_)
+        autoFrm_ = std::make_unique<AutoFrm>(program_, *this, this);
+    if (autoFrm_->isVisible()) {
+        autoFrm_->raise();
+        return;
+    }
+    autoFrm_->Form_Load();
+    autoFrm_->show();
+}
 
 bool NameForm::isEntryBoxVisible() const
 {
@@ -493,6 +503,13 @@ void NameForm::mnuAbout_Click()
 }
 
 // The help window stays open beside the main window; asking again brings it forward.
+// "Auto Generate Email": the scheduler window beside the main window, for the administrator.
+void NameForm::mnuAutoGen_Click()
+{
+    if (CheckPassWord(program_))
+        showAutoFrm();
+}
+
 void NameForm::mnuSimpleHelp_Click()
 {
     if (!helpForm_) {

@@ -12,6 +12,7 @@
 
 #include <memory>
 
+class AutoFrm;
 class BadgeReaderPort;
 class HelpForm;
 class PrinterCheckForm;
@@ -42,6 +43,8 @@ public:
 
     // Start-up; AnotherCopyRunning when this copy is to end at once.
     StartUpOutcome Form_Load();
+    // The report scheduler window once it has been opened, else null.
+    AutoFrm* autoFrm() const { return autoFrm_.get(); }
 
     void ArrangeMainScreen() override;
     void EnableMenues() override;
@@ -119,6 +122,7 @@ private:
     void mnuExit_Click();
     void mnuAbout_Click();
     void mnuSimpleHelp_Click();
+    void mnuAutoGen_Click();
     bool administratorSignedIn() const;
 
     Program& program_;
@@ -129,6 +133,8 @@ private:
     std::unique_ptr<TestWindows> testWindows_;
     std::unique_ptr<BadgeReaderPort> badgeReader_;
     std::unique_ptr<WidgetReportWindows> reportWindows_;
+    // Created at its first opening and kept, so a scheduler pass never outlives it.
+    std::unique_ptr<AutoFrm> autoFrm_;
     QPointer<HelpForm> helpForm_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;

@@ -50,9 +50,10 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.mnuTools->actions().size(), 13);
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
-    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig"})
+    for (const char* built :
+         {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuAutoGen"})
         EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuAutoGen"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub"})
         EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
 }
 
