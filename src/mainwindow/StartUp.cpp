@@ -13,6 +13,7 @@
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
 #include "settings/TimedMessage.h"
+#include "settings/WriterLeftovers.h"
 #include "teststation/TesterProtocol.h"
 
 #include <QtGlobal>
@@ -178,6 +179,7 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     RunStep("enable the menus", [&] { host.EnableMenues(); });
     if (s.NamesDbUsage == 3)
         RunStep("import the remote names", [&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
+    RunStep("remove leftovers of killed writers", [&] { RemoveWriterLeftovers(program); });
     RunStep("load the names file", [&] { LoadNamesFile(program); });
     RunStep("show the main screen", [&] { host.showMainScreen(caption); });
     RunStep("show the title screen", [&] { host.showTitleScreen(); });

@@ -1,12 +1,12 @@
 #include "platform/TextFile.h"
 
+#include "platform/FileReplacement.h"
+
 #include <QDir>
 #include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <system_error>
@@ -172,10 +172,10 @@ QString JoinCrLfLines(const QStringList& lines)
 
 bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(ResolvePath(storedPath));
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    FileReplacement file(ResolvePath(storedPath));
+    const bool ok = file.open() && file.write(bytes) && file.commit();
     if (!ok && error)
-        *error = file.errorString();
+        *error = file.errorText();
     return ok;
 }
 
@@ -205,36 +205,7 @@ bool MoveFileReplacing(const QString& from, const QString& to, QString* error)
 {
     std::error_code code;
     std::filesystem::rename(FileSystemPath(from), FileSystemPath(to), code);
-    return !Failed(code, error);
-}
-
-bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
-{
-    QTemporaryFile scratch(QFileInfo(to).absoluteDir().filePath(QStringLiteral("copy.XXXXXX.tmp")));
-    if (!scratch.open()) {
-        if (error)
-            *error = scratch.errorString();
-        return false;
-    }
-    scratch.close();
-    const std::filesystem::path source = FileSystemPath(from);
-    const std::filesystem::path copy = FileSystemPath(scratch.fileName());
-    std::error_code code;
-    // The scratch file is made private; the copy takes the source's permissions and time.
-    std::filesystem::copy_file(source, copy, std::filesystem::copy_options::overwrite_existing, code);
-    std::filesystem::file_status status;
     if (!code)
-        status = std::filesystem::status(source, code);
-    if (!code)
-        std::filesystem::permissions(copy, status.permissions(), code);
-    std::filesystem::file_time_type time;
-    if (!code)
-        time = std::filesystem::last_write_time(source, code);
-    if (!code)
-        std::filesystem::last_write_time(copy, time, code);
-    if (!code)
-        std::filesystem::rename(copy, FileSystemPath(to), code);
-    if (!code)
-        scratch.setAutoRemove(false);
+        SyncDirectory(QFileInfo(to).absolutePath());
     return !Failed(code, error);
 }

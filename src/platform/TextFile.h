@@ -55,9 +55,9 @@ QStringList SplitTextLines(const QString& text);
 // Joins the lines, each followed by CR LF.
 QString JoinCrLfLines(const QStringList& lines);
 
-// Replaces the file whole through a temporary file in the same directory and a
-// rename, so a crash leaves the old file or the new one. False (and the old file
-// untouched) on any failure; error then says why.
+// Replaces the file whole through a FileReplacement: a crash, a full disk or a
+// file-size limit leaves the old file or the new one. False (and the old file
+// untouched, no temporary file left) on any failure; error then says why.
 bool RewriteFile(const QString& storedPath, const QByteArray& bytes, QString* error = nullptr);
 
 // Whether the directory exists and holds at least one ordinary file; subdirectories
@@ -66,7 +66,3 @@ bool DirectoryHoldsOrdinaryFile(const QString& storedPath);
 
 // Renames from to to, replacing an existing to in one step. False on failure; error then says why.
 bool MoveFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
-
-// Copies from to to, replacing to in one step through a temporary file beside it, so a
-// reader sees the old copy or the new one. The copy keeps the file's modification time.
-bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);

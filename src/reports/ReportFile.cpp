@@ -15,14 +15,14 @@ constexpr int ErrorTextSeconds = 5;
 ReportFile::ReportFile(const QString& storedPath)
     : file_(ResolvePath(storedPath))
 {
-    if (!file_.open(QIODevice::WriteOnly))
+    if (!file_.open())
         fail();
 }
 
 bool ReportFile::fail()
 {
     if (error_.isEmpty())
-        error_ = file_.errorString();
+        error_ = file_.errorText();
     pending_.clear();
     return false;
 }
@@ -31,7 +31,7 @@ bool ReportFile::writePending()
 {
     const QByteArray bytes = pending_.toUtf8();
     pending_.resize(0);
-    return file_.write(bytes) == bytes.size() || fail();
+    return file_.write(bytes) || fail();
 }
 
 void ReportFile::writeLine(QStringView line)
@@ -50,7 +50,7 @@ bool ReportFile::commit()
         writePending();
     pending_.clear();
     if (!error_.isEmpty()) {
-        file_.cancelWriting();
+        file_.discard();
         return false;
     }
     return file_.commit() || fail();

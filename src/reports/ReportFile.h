@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/BusyPointer.h"
+#include "platform/FileReplacement.h"
 
 #include <QByteArray>
-#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 
@@ -11,7 +11,8 @@ struct Program;
 
 // One report file (.TXT or .CSV), written line by line in the system code page
 // with CR LF after each line into a temporary file beside it. Only commit()
-// puts it in place, so a run that fails leaves the previous report whole.
+// puts it in place, so a run that fails (a full disk included) leaves the previous
+// report whole and no temporary file.
 class ReportFile {
 public:
     explicit ReportFile(const QString& storedPath);
@@ -28,7 +29,7 @@ private:
     bool writePending();
     bool fail();
 
-    QSaveFile file_;
+    FileReplacement file_;
     QString pending_;  // lines not yet encoded and written
     QString error_;
 };

@@ -3,11 +3,13 @@
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
+#include "platform/FileReplacement.h"
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/TimedMessage.h"
+#include "settings/WriterLeftovers.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -193,27 +195,25 @@ void StoreHashedPasswords(Program& program)
 }
 
 // NamesTemp<n>.txt with n from 0 to 9999, created new.
-bool CreateTemporaryFile(Program& program, QFile& file, QString& error)
+bool CreateTemporaryFile(Program& program, FileReplacement& file)
 {
     const QString directory = ResolvePath(program.settings.NamesDirectory);
     for (int attempt = 1; attempt <= OpenAttempts; ++attempt) {
         const int number = int(QRandomGenerator::global()->bounded(10000));
-        file.setFileName(FindFileCaseBlind(directory, QStringLiteral("NamesTemp") + QString::number(number)
-                                                          + QStringLiteral(".txt")));
         // Never over a file of the same name: another writer may be filling it.
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (file.openAs(FindFileCaseBlind(directory, QStringLiteral("NamesTemp") + QString::number(number)
+                                                         + QStringLiteral(".txt"))))
             return true;
-        error = file.errorString();
-        if (!file.exists() && attempt < OpenAttempts)
+        if (attempt < OpenAttempts)
             program.platform.clock.wait(RetryMilliseconds);
     }
     return false;
 }
 
 // The header and the rows, encoded and written a piece at a time so that 100,000
-// rows need no text of their own.
-bool WriteContents(QFile& file, const NamesFileHeader& header, const EmployeeTable& table,
-                   const std::vector<qint32>& rows, TextEncoding encoding, QString& error)
+// rows need no text of their own; then synced and closed.
+bool WriteContents(FileReplacement& file, const NamesFileHeader& header, const EmployeeTable& table,
+                   const std::vector<qint32>& rows, TextEncoding encoding)
 {
     constexpr qsizetype PieceSize = 1 << 20;
     const QLatin1StringView lineEnd("\r\n");
@@ -224,38 +224,29 @@ bool WriteContents(QFile& file, const NamesFileHeader& header, const EmployeeTab
     const auto writePiece = [&] {
         const QByteArray bytes = encoder.encode(piece);
         piece.resize(0);
-        return file.write(bytes) == bytes.size();
+        return file.write(bytes);
     };
     piece += header.line1;
     piece += lineEnd;
     piece += header.line2;
     piece += lineEnd;
-    bool written = true;
     for (const qint32 row : rows) {
         formatter.append(piece, table[row]);
         piece += lineEnd;
-        if (piece.size() >= PieceSize && !(written = writePiece()))
-            break;
+        if (piece.size() >= PieceSize && !writePiece())
+            return false;
     }
-    written = written && writePiece() && file.flush();
-    if (!written)
-        error = file.errorString();
-    file.close();
-    if (written && file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return false;
-    }
-    return written;
+    return writePiece() && file.finish();
 }
 
 // Puts the temporary file in the place of NAMES.TXT in one step, retrying while
 // another computer holds the file.
-bool ReplaceNamesFile(Program& program, const QString& temporary, const QString& names, QString& error)
+bool ReplaceNamesFile(Program& program, FileReplacement& file)
 {
     Clock& clock = program.platform.clock;
     const QDateTime deadline = clock.now().addMSecs(ReplaceMilliseconds);
     for (;;) {
-        if (MoveFileReplacing(temporary, names, &error) && QFileInfo::exists(names))
+        if (file.moveIntoPlace() && QFileInfo::exists(file.targetPath()))
             return true;
         if (clock.now() >= deadline)
             return false;
@@ -393,23 +384,20 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     HashPlainPasswords(program, std::span(&program.employees[0], size_t(program.employees.EmployeeCount)));
     RotateNameModBackups(program);
 
-    QFile temporary;
-    QString error;
-    if (!CreateTemporaryFile(program, temporary, error)) {
-        Notify(program, QStringLiteral("Error opening Names.txt for writing. ") + error, 2);
+    RemoveNamesWriterLeftovers(program);
+    FileReplacement temporary(names);
+    if (!CreateTemporaryFile(program, temporary)) {
+        Notify(program, QStringLiteral("Error opening Names.txt for writing. ") + temporary.errorText(), 2);
         return false;
     }
     const TextEncoding encoding = s.UnicodeOutput ? TextEncoding::Unicode : TextEncoding::SystemCodePage;
-    if (!WriteContents(temporary, header, program.employees, rows, encoding, error)) {
-        Notify(program, QStringLiteral("Error writing to Names.txt. ") + error, 2);
+    if (!WriteContents(temporary, header, program.employees, rows, encoding)) {
+        Notify(program, QStringLiteral("Error writing to Names.txt. ") + temporary.errorText(), 2);
         return false;
     }
-    // The new file keeps the access the other stations have to the old one.
-    if (existing.exists())
-        QFile::setPermissions(temporary.fileName(), existing.permissions());
-    if (!ReplaceNamesFile(program, temporary.fileName(), names, error)) {
-        ui.messageBox(QStringLiteral(" Could not rename ") + temporary.fileName() + QStringLiteral(" to")
-                          + s.NamesFilePath + QStringLiteral(" . ") + error
+    if (!ReplaceNamesFile(program, temporary)) {
+        ui.messageBox(QStringLiteral(" Could not rename ") + temporary.temporaryPath() + QStringLiteral(" to")
+                          + s.NamesFilePath + QStringLiteral(" . ") + temporary.errorText()
                           + QStringLiteral(".  Can find a copy of it in NameModRot1.txt"),
                       MessageButtons::Ok);
         return false;

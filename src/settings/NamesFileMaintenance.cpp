@@ -2,6 +2,7 @@
 
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
+#include "platform/FileReplacement.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"

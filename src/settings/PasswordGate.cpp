@@ -150,9 +150,10 @@ void ChangeAdministratorPassword(Program& program)
         return;
     // The confirmation stays entered, so the administrator stays signed in with the new password.
     settings.AdminPassword = StoredPasswordForm(*chosen);
-    WriteSettingsFile(program);
+    const bool stored = WriteSettingsFile(program);
     state.PasswordOK = -1;
-    if (!chosen->isEmpty())
+    // A file that kept the old password has been reported; saying it was set would mislead.
+    if (stored && !chosen->isEmpty())
         ShowOk(program,
                QStringLiteral("The password has been set.  To use it now, click Tools, UseMainAdministratorPassword."));
 }

@@ -616,7 +616,7 @@ void ReadSettingsFile(Program& program)
     ApplyRulesAfterReading(program);
 }
 
-void WriteSettingsFile(Program& program)
+bool WriteSettingsFile(Program& program)
 {
     Settings& s = program.settings;
     QStringList lines{headerLine};
@@ -631,8 +631,10 @@ void WriteSettingsFile(Program& program)
                                  + line.comment.toString() + FormatNumberText(n));
     }
     // Through a temporary file and a rename: a failed write leaves the old file whole.
-    if (!RewriteFile(s.SettingsFilePath, EncodeText(JoinCrLfLines(lines), TextEncoding::SystemCodePage)))
-        ShowTimedMessage(program.platform.ui, QStringLiteral("Error writing ") + s.SettingsFilePath, 48);
+    if (RewriteFile(s.SettingsFilePath, EncodeText(JoinCrLfLines(lines), TextEncoding::SystemCodePage)))
+        return true;
+    ShowTimedMessage(program.platform.ui, QStringLiteral("Error writing ") + s.SettingsFilePath, 48);
+    return false;
 }
 
 void ApplySelectionType(Settings& settings, qint16& type)

@@ -14,8 +14,9 @@ void ReadSettingsFile(Program& program);
 // Every value its start-up value, as reading finds it before it opens the file.
 void SetStartupValues(Program& program);
 
-// Rewrites the whole file from the values held.
-void WriteSettingsFile(Program& program);
+// Rewrites the whole file from the values held. A failure (a full disk too) keeps
+// the old file whole and shows "Error writing "; false then.
+bool WriteSettingsFile(Program& program);
 
 // Sets the four identification flags from a selection type; a type outside 0
 // to 3 counts as 4 and the caller's variable becomes 4.

@@ -1,5 +1,9 @@
 #include "reports/ReportFixture.h"
 #include "reports/ReportGenerators.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -109,6 +113,23 @@ TEST_F(ReportFailure, ATextFileThatCannotBeWrittenKeepsTheCommaFileAsItWas)
         EXPECT_EQ(run(generator), QStringList{QString::fromLatin1(generator.txtFailure)}) << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;
         program.settings.*generator.txtPath = txtPath;
+    }
+}
+
+TEST_F(ReportFailure, AFullDiskKeepsBothEarlierFilesSaysSoAndLeavesNoTemporaryFile)
+{
+    useFixtureLog();
+    for (const Generator& generator : Generators) {
+        writeEarlierReports(generator);
+        const int result = RunWithFileSizeLimit(Earlier.size(), [&] {
+            return run(generator) == QStringList{QString::fromLatin1(generator.txtFailure)} ? 0 : 1;
+        });
+        EXPECT_EQ(result, 0) << generator.name << ": the failure is shown, nothing else";
+        EXPECT_EQ(contents(program.settings.*generator.txtPath), Earlier) << generator.name;
+        EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;
+        const QFileInfo txt(program.settings.*generator.txtPath);
+        EXPECT_EQ(txt.dir().entryList({txt.fileName() + QStringLiteral(".*")}, QDir::Files), QStringList())
+            << generator.name;
     }
 }
 

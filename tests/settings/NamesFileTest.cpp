@@ -2,6 +2,7 @@
 
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
+#include "settings/WriterLeftovers.h"
 
 #include <QDir>
 
@@ -428,6 +429,49 @@ TEST_F(WriteNamesFileTest, AWriteThatBreaksOffLeavesTheOldFileWhole)
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error writing to Names.txt. "))) << shown[0].toStdString();
     EXPECT_EQ(names(), Fixture("written.txt"));
     EXPECT_EQ(t.readFile(QStringLiteral("NameModRot1.txt")), Fixture("written.txt"));
+    EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("NamesTemp*")}), QStringList())
+        << "the failed write removes its temporary file";
+}
+
+// The file's modification time an hour ago (and a little more), as a file left by
+// a killed writer has.
+void MakeOld(const QString& path, int moreSeconds = 0)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - moreSeconds),
+                                 QFileDevice::FileModificationTime));
+}
+
+TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStartUp)
+{
+    loadWritten();
+    const QStringList left{"NamesTemp123.txt", "NameModRot1.txt.Ab12Cd", "NAMES.TXT.x9Y8z7", "copy.q1W2e3.tmp"};
+    for (const QString& name : left) {
+        t.writeFile(name, QByteArray(1000, 'x'));
+        MakeOld(t.path(name));
+    }
+    // Another computer writing now: its file is young.
+    t.writeFile(QStringLiteral("NamesTemp77.txt"), "being written");
+    t.writeFile(QStringLiteral("NamesTemp.txt"), "not a name of ours");
+    MakeOld(t.path(QStringLiteral("NamesTemp.txt")));
+    ASSERT_TRUE(WriteNamesFile(program));
+    for (const QString& name : left)
+        EXPECT_FALSE(t.fileExists(name)) << name.toStdString();
+    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp77.txt")));
+    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp.txt")));
+
+    s.SettingsFilePath = t.path(QStringLiteral("TOLVANE.INI"));
+    s.LogFilePath = t.path(QStringLiteral("LOG.TXT"));
+    const QStringList atStartUp{"NamesTemp9999.txt", "TOLVANE.INI.k3J4h5", "LogTemp.txt"};
+    for (const QString& name : atStartUp) {
+        t.writeFile(name, "x");
+        MakeOld(t.path(name));
+    }
+    RemoveWriterLeftovers(program);
+    for (const QString& name : atStartUp)
+        EXPECT_FALSE(t.fileExists(name)) << name.toStdString();
+    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp77.txt")));
 }
 
 TEST_F(WriteNamesFileTest, APasswordSetInTheClearIsWrittenHashed)

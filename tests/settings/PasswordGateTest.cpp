@@ -1,6 +1,7 @@
 #include "platform/PasswordHash.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,26 @@ TEST_F(PasswordGateTest, ChangingTheAdministratorPassword)
     ChangeAdministratorPassword(t.program);
     EXPECT_EQ(shown(), (QStringList{askNew, confirmNew}));
     EXPECT_TRUE(s.AdminPassword.isEmpty());
+}
+
+TEST_F(PasswordGateTest, NewAdministratorPasswordOnAFullDiskIsNotSaidToBeSet)
+{
+    s.SettingsFilePath = t.path(QStringLiteral("TOLVANE.INI"));
+    WriteSettingsFile(t.program);
+    const QByteArray before = t.readFile(QStringLiteral("TOLVANE.INI"));
+    ASSERT_TRUE(gate({QStringLiteral("Boss")}));
+    shown();
+    const int result = RunWithFileSizeLimit(before.size() / 2, [&] {
+        for (const char* answer : {"New One", "New One"})
+            t.ui.answerPassword(QString::fromLatin1(answer));
+        ChangeAdministratorPassword(t.program);
+        const QStringList expected{QStringLiteral("Enter the new administrator password."),
+                                   QStringLiteral("Confirm the new administrator password."),
+                                   QStringLiteral("Error writing ") + s.SettingsFilePath};
+        return shown() == expected ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0) << "the write failure alone is shown";
+    EXPECT_EQ(t.readFile(QStringLiteral("TOLVANE.INI")), before) << "the old password stays in the file";
 }
 
 TEST_F(PasswordGateTest, ChangingTheEmployeePasswordKeepsTheAdministratorSignedIn)

@@ -1,6 +1,7 @@
 #include "settings/SettingsFile.h"
 
 #include "platform/PasswordHash.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -285,6 +286,21 @@ TEST_F(SettingsFileTest, FileIsReplacedWholeNeverRewrittenInPlace)
     EXPECT_EQ(lines[4], QByteArray("Acme, Company Name (Acme Inc.)"));
     EXPECT_EQ(t.readFile(QStringLiteral("Previous.INI")), DefaultFile());
     EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST_F(SettingsFileTest, FullDiskKeepsTheOldFileWholeAndSaysSo)
+{
+    readFile(DefaultFile());
+    s.CompanyName = QStringLiteral("Acme");
+    const int result = RunWithFileSizeLimit(DefaultFile().size() / 3, [&] {
+        const bool written = WriteSettingsFile(t.program);
+        const QStringList expected{QStringLiteral("Error writing ") + t.path(QStringLiteral("TOLVANE.INI"))};
+        return written ? 1 : t.ui.takeShownTexts() == expected ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: reported as written, 2: without its message";
+    EXPECT_EQ(t.readFile(QStringLiteral("TOLVANE.INI")), DefaultFile());
+    EXPECT_EQ(QDir(t.directoryPath()).entryList(QDir::Files), QStringList{QStringLiteral("TOLVANE.INI")})
+        << "no temporary file stays";
 }
 
 TEST_F(SettingsFileTest, FileNameMatchesWithoutRegardToCase)

@@ -1,0 +1,239 @@
+#include "platform/FileReplacement.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+// A writer takes seconds even for the largest file; one untouched this long is dead.
+constexpr qint64 StaleAfterSeconds = 5 * 60;
+constexpr int NameAttempts = 100;
+
+QString ErrnoText(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+QString DirectoryOf(const QString& path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+QString RandomSuffix()
+{
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString suffix(6, u'0');
+    for (QChar& c : suffix)
+        c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+    return suffix;
+}
+
+bool CloseChecked(int& descriptor)
+{
+    if (descriptor < 0)
+        return true;
+    // The descriptor is gone whatever close() says; EINTR is not retried on Linux.
+    return ::close(std::exchange(descriptor, -1)) == 0;
+}
+
+} // namespace
+
+FileReplacement::FileReplacement(const QString& targetPath)
+    : targetPath_(targetPath)
+{
+}
+
+FileReplacement::~FileReplacement()
+{
+    if (!placed_)
+        discard();
+}
+
+bool FileReplacement::fail(int number)
+{
+    error_ = ErrnoText(number);
+    return false;
+}
+
+bool FileReplacement::create(const QByteArray& nativePath)
+{
+    descriptor_ = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor_ < 0)
+        return false;
+    ::flock(descriptor_, LOCK_EX | LOCK_NB);
+    // The other stations keep the access they had to the old file.
+    struct stat target {};
+    if (::stat(QFile::encodeName(targetPath_).constData(), &target) == 0)
+        ::fchmod(descriptor_, target.st_mode & 07777);
+    return true;
+}
+
+bool FileReplacement::open()
+{
+    const QString name = QFileInfo(targetPath_).fileName();
+    RemoveStaleTemporaryFiles(DirectoryOf(targetPath_), ReplacementTemporaryPattern(name));
+    for (int attempt = 0; attempt < NameAttempts; ++attempt) {
+        temporaryPath_ = targetPath_ + u'.' + RandomSuffix();
+        if (create(QFile::encodeName(temporaryPath_)))
+            return true;
+        if (errno != EEXIST)
+            break;
+    }
+    fail(errno);
+    temporaryPath_.clear();
+    return false;
+}
+
+bool FileReplacement::openAs(const QString& temporaryPath)
+{
+    temporaryPath_ = temporaryPath;
+    if (create(QFile::encodeName(temporaryPath_)))
+        return true;
+    fail(errno);
+    temporaryPath_.clear();
+    return false;
+}
+
+bool FileReplacement::write(QByteArrayView bytes)
+{
+    if (descriptor_ < 0)
+        return false;
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(descriptor_, data, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail(errno);
+        if (written == 0)
+            return fail(ENOSPC);
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+bool FileReplacement::finish()
+{
+    if (finished_)
+        return true;
+    if (descriptor_ < 0)
+        return false;
+    if (::fsync(descriptor_) != 0) {
+        const int number = errno;
+        CloseChecked(descriptor_);
+        return fail(number);
+    }
+    if (!CloseChecked(descriptor_))
+        return fail(errno);
+    finished_ = true;
+    return true;
+}
+
+bool FileReplacement::moveIntoPlace()
+{
+    if (!finished_)
+        return false;
+    if (::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(targetPath_).constData()) != 0)
+        return fail(errno);
+    placed_ = true;
+    SyncDirectory(DirectoryOf(targetPath_));
+    return true;
+}
+
+void FileReplacement::discard()
+{
+    CloseChecked(descriptor_);
+    if (!temporaryPath_.isEmpty() && !placed_)
+        ::unlink(QFile::encodeName(temporaryPath_).constData());
+    temporaryPath_.clear();
+    finished_ = false;
+}
+
+bool FileReplacement::takeModeAndTimeOf(const QString& path)
+{
+    if (descriptor_ < 0)
+        return false;
+    struct stat source {};
+    if (::stat(QFile::encodeName(path).constData(), &source) != 0 || ::fchmod(descriptor_, source.st_mode & 07777) != 0)
+        return fail(errno);
+    const struct timespec times[2] = {{0, UTIME_OMIT}, source.st_mtim};
+    return ::futimens(descriptor_, times) == 0 || fail(errno);
+}
+
+QString ReplacementTemporaryPattern(const QString& targetName)
+{
+    return QRegularExpression::escape(targetName) + QStringLiteral("\\.[A-Za-z0-9]{6}");
+}
+
+int RemoveStaleTemporaryFiles(const QString& directory, const QString& namePattern)
+{
+    const QRegularExpression names(QRegularExpression::anchoredPattern(namePattern),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QDir dir(directory.isEmpty() ? QStringLiteral(".") : directory);
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSeconds);
+    int removed = 0;
+    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!names.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() >= staleBefore)
+            continue;
+        const QByteArray native = QFile::encodeName(entry.absoluteFilePath());
+        const int descriptor = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0)
+            continue;
+        // A writer still holding its file keeps it, however long it takes.
+        if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && ::unlink(native.constData()) == 0)
+            ++removed;
+        ::close(descriptor);
+    }
+    return removed;
+}
+
+void SyncDirectory(const QString& directory)
+{
+    const int descriptor = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    // The rename has happened: a directory that cannot be synced has nothing to undo.
+    ::fsync(descriptor);
+    ::close(descriptor);
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    FileReplacement copy(to);
+    QString readError;
+    bool ok = false;
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly)) {
+        readError = source.errorString();
+    } else if (copy.open()) {
+        static constexpr qint64 ChunkSize = 1 << 20;
+        QByteArray chunk(ChunkSize, Qt::Uninitialized);
+        for (;;) {
+            const qint64 got = source.read(chunk.data(), ChunkSize);
+            if (got < 0)
+                readError = source.errorString();
+            if (got <= 0 || !copy.write(QByteArrayView(chunk.constData(), got)))
+                break;
+        }
+        // The time is set last: the writes would change it.
+        ok = source.atEnd() && readError.isEmpty() && copy.errorText().isEmpty() && copy.takeModeAndTimeOf(from)
+             && copy.commit();
+    }
+    if (!ok && error)
+        *error = readError.isEmpty() ? copy.errorText() : readError;
+    return ok;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+// A file that takes the place of another whole. It is written beside its target
+// under a temporary name, synced, closed and renamed over the target, and then the
+// directory is synced, so a crash, a full disk or a file-size limit leaves the old
+// file or the new one, never part of one. Every write, the sync and the close are
+// checked: a buffered writer can report success after its last flush failed.
+// Whatever fails, the temporary file is removed and the old file stays.
+// While it is written the temporary file is locked (flock), which tells a live
+// writer's file from the leftover of one that was killed.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString& targetPath);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement&) = delete;
+    FileReplacement& operator=(const FileReplacement&) = delete;
+
+    // Creates the temporary file "<target>.XXXXXX"; openAs creates the one given, in
+    // the target's directory, never over an existing file. The new file takes the
+    // target's permissions. Stale temporaries of the target are removed first.
+    bool open();
+    bool openAs(const QString& temporaryPath);
+
+    bool write(QByteArrayView bytes);
+    // Syncs and closes the temporary file; keeps it for moveIntoPlace.
+    bool finish();
+    // Renames the finished file over the target and syncs the directory; may be
+    // tried again while another computer holds the target.
+    bool moveIntoPlace();
+    bool commit() { return finish() && moveIntoPlace(); }
+    // Removes the temporary file of a replacement that is not to happen.
+    void discard();
+
+    // Gives the new file the permissions and modification time of that file (a copy
+    // keeps its source's); after the last write, which would change the time.
+    bool takeModeAndTimeOf(const QString& path);
+
+    const QString& temporaryPath() const { return temporaryPath_; }
+    const QString& targetPath() const { return targetPath_; }
+    // Why the last step failed.
+    const QString& errorText() const { return error_; }
+
+private:
+    bool create(const QByteArray& nativePath);
+    bool fail(int number);
+
+    QString targetPath_;
+    QString temporaryPath_;
+    QString error_;
+    int descriptor_ = -1;
+    bool finished_ = false;
+    bool placed_ = false;
+};
+
+// The names of the temporaries that FileReplacement makes for a target name,
+// "<name>.XXXXXX", as a regular expression that matches a whole file name.
+QString ReplacementTemporaryPattern(const QString& targetName);
+
+// Removes from the directory the leftovers of writers that were killed: files whose
+// names match the pattern (without regard to case), that no live writer holds
+// locked and that have not been written for some minutes (a writer on another
+// computer does not show its lock here). Returns how many went.
+int RemoveStaleTemporaryFiles(const QString& directory, const QString& namePattern);
+
+// Syncs a directory, so that a rename in it survives a power loss.
+void SyncDirectory(const QString& directory);
+
+// Copies from to to, replacing to in one step through a FileReplacement, so a reader
+// sees the old copy or the new one. The copy keeps the file's modification time and
+// permissions. False on failure; error then says why.
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);

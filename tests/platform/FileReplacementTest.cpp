@@ -1,0 +1,149 @@
+#include "platform/FileReplacement.h"
+#include "platform/TextFile.h"
+#include "support/FileSizeLimit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray Read(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QStringList Files(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void MakeOld(const QString& path)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+}
+
+} // namespace
+
+TEST(FileReplacement, RewriteCutByAFileSizeLimitKeepsTheOldFileAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/TOLVANE.INI");
+    const QByteArray old(3000, 'o');
+    Write(path, old);
+    // Larger than the limit: a buffered writer would find out only at its last flush.
+    const QByteArray replacement(20000, 'n');
+    const int result = RunWithFileSizeLimit(8192, [&] {
+        QString error;
+        const bool written = RewriteFile(path, replacement, &error);
+        return written ? 1 : error.isEmpty() ? 2 : 0;
+    });
+    EXPECT_EQ(result, 0) << "1: reported success, 2: failure without a reason";
+    EXPECT_EQ(Read(path), old);
+    EXPECT_EQ(Files(dir), QStringList{"TOLVANE.INI"});
+
+    ASSERT_TRUE(RewriteFile(path, replacement));
+    EXPECT_EQ(Read(path), replacement);
+}
+
+TEST(FileReplacement, NewFileTakesTheOldOnesPermissions)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/NAMES.TXT");
+    Write(path, "old");
+    const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, shared));
+    ASSERT_TRUE(RewriteFile(path, "new"));
+    // The "user" bits say what this process may do; the others are the file's own.
+    const QFileDevice::Permissions user = QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    EXPECT_EQ(QFile::permissions(path) & ~user, shared);
+}
+
+TEST(FileReplacement, AbandonedReplacementRemovesItsTemporaryFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/REPORT.TXT");
+    Write(path, "old");
+    {
+        FileReplacement file(path);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("half"));
+        EXPECT_EQ(Files(dir).size(), 2);
+    }
+    EXPECT_EQ(Files(dir), QStringList{"REPORT.TXT"});
+    EXPECT_EQ(Read(path), "old");
+}
+
+TEST(FileReplacement, CopyKeepsContentPermissionsAndTimeAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/NAMES.TXT");
+    const QString to = dir.path() + QStringLiteral("/NameModRot1.txt");
+    QByteArray content;
+    for (int n = 0; n < 300000; ++n)
+        content += "line " + QByteArray::number(n) + "\r\n";
+    Write(from, content);
+    MakeOld(from);
+    Write(to, "older copy");
+    ASSERT_TRUE(CopyFileReplacing(from, to));
+    EXPECT_EQ(Read(to), content);
+    EXPECT_EQ(QFileInfo(to).lastModified(), QFileInfo(from).lastModified());
+    EXPECT_EQ(QFile::permissions(to), QFile::permissions(from));
+    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "NameModRot1.txt"}));
+
+    QString error;
+    EXPECT_FALSE(CopyFileReplacing(dir.path() + QStringLiteral("/missing.txt"), to, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Read(to), content);
+}
+
+TEST(FileReplacement, CopyCutByAFileSizeLimitKeepsTheOldCopy)
+{
+    QTemporaryDir dir;
+    const QString from = dir.path() + QStringLiteral("/NAMES.TXT");
+    const QString to = dir.path() + QStringLiteral("/NameModRot1.txt");
+    Write(from, QByteArray(50000, 'n'));
+    Write(to, "older copy");
+    EXPECT_EQ(RunWithFileSizeLimit(4096, [&] { return CopyFileReplacing(from, to) ? 1 : 0; }), 0);
+    EXPECT_EQ(Read(to), "older copy");
+    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "NameModRot1.txt"}));
+}
+
+TEST(FileReplacement, StaleTemporariesGoButLiveFreshAndOtherFilesStay)
+{
+    QTemporaryDir dir;
+    const auto at = [&](const char* name) { return dir.path() + u'/' + QLatin1String(name); };
+    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.a1B2c3", "tolvane.ini.ZZZZZZ", "TOLVANE.INI.fresh1",
+                             "TOLVANE.INI.live00", "TOLVANE.INI.toolong1", "OTHER.INI.a1B2c3"})
+        Write(at(name), "x");
+    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.a1B2c3", "tolvane.ini.ZZZZZZ", "TOLVANE.INI.live00",
+                             "TOLVANE.INI.toolong1", "OTHER.INI.a1B2c3"})
+        MakeOld(at(name));
+    // A writer that still holds its temporary file, however old, keeps it.
+    const int live = ::open(QFile::encodeName(at("TOLVANE.INI.live00")).constData(), O_RDONLY);
+    ASSERT_GE(live, 0);
+    ASSERT_EQ(::flock(live, LOCK_EX), 0);
+
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), ReplacementTemporaryPattern(QStringLiteral("TOLVANE.INI"))), 2);
+    EXPECT_EQ(Files(dir), (QStringList{"OTHER.INI.a1B2c3", "TOLVANE.INI", "TOLVANE.INI.fresh1", "TOLVANE.INI.live00",
+                                       "TOLVANE.INI.toolong1"}));
+    ::close(live);
+}
