@@ -35,33 +35,36 @@ bool SameFile(int descriptor, const QByteArray& path)
 
 } // namespace
 
-std::optional<SharedFile> SharedFile::open(const QString& path, Mode mode, bool lock, QString* error)
+std::optional<SharedFile> SharedFile::open(const QString& path, Mode mode, Lock lock, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int flags = (mode == Mode::Append ? O_WRONLY | O_APPEND | O_CREAT : O_RDWR) | O_CLOEXEC;
+    const int flags = (mode == Mode::Append ? O_RDWR | O_APPEND | O_CREAT : O_RDWR) | O_CLOEXEC;
     // A writer that rewrites the file renames a new one into place; a lock won on
     // the old one guards nothing, so open again what now stands at the path.
     for (int attempt = 0; attempt < 5; ++attempt) {
         const int descriptor = ::open(native.constData(), flags, 0666);
         if (descriptor < 0)
             return Failure(error, ErrnoText(errno));
-        if (!lock)
-            return SharedFile(descriptor, path);
-        if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+        if (lock == Lock::None)
+            return SharedFile(descriptor, path, lock, flags);
+        if (::flock(descriptor, (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
             const int number = errno;
             ::close(descriptor);
             return Failure(error, number == EWOULDBLOCK ? QStringLiteral("The file is locked by another writer.")
                                                         : ErrnoText(number));
         }
         if (SameFile(descriptor, native))
-            return SharedFile(descriptor, path);
+            return SharedFile(descriptor, path, lock, flags);
         ::close(descriptor);
     }
     return Failure(error, QStringLiteral("The file keeps being replaced."));
 }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1)), path_(std::move(other.path_))
+    : descriptor_(std::exchange(other.descriptor_, -1))
+    , path_(std::move(other.path_))
+    , lock_(other.lock_)
+    , flags_(other.flags_)
 {
 }
 
@@ -71,6 +74,8 @@ SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
         close();
         descriptor_ = std::exchange(other.descriptor_, -1);
         path_ = std::move(other.path_);
+        lock_ = other.lock_;
+        flags_ = other.flags_;
     }
     return *this;
 }
@@ -80,29 +85,96 @@ SharedFile::~SharedFile()
     close();
 }
 
-bool SharedFile::append(const QByteArray& bytes)
+qsizetype SharedFile::writeAll(const QByteArray& bytes)
 {
     const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = ::write(descriptor_, data, size_t(left));
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(descriptor_, data + done, size_t(bytes.size() - done));
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
-            return false;
-        data += written;
-        left -= written;
+            break;
+        done += written;
     }
-    return true;
+    return done;
 }
 
-std::optional<QByteArray> SharedFile::readAll()
+bool SharedFile::append(const QByteArray& bytes)
+{
+    return writeAll(bytes) == bytes.size();
+}
+
+void SharedFile::takeBack(qint64 start, qint64 end)
+{
+    // Only a lock tells that no other writer is appending at this moment; a shared
+    // one becomes exclusive for it (or the bytes stay, and the next line starts anew).
+    if (lock_ == Lock::None)
+        return;
+    if (lock_ == Lock::Shared) {
+        if (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 || !SameFile(descriptor_, QFile::encodeName(path_)))
+            return;
+        lock_ = Lock::Exclusive;
+    }
+    if (size() == end)
+        ::ftruncate(descriptor_, off_t(start));
+}
+
+bool SharedFile::endsWithLineEnd() const
+{
+    const qint64 length = size();
+    char last = '\n';
+    return length <= 0 || ::pread(descriptor_, &last, 1, off_t(length - 1)) != 1 || last == '\n';
+}
+
+bool SharedFile::holdAlone()
+{
+    if (lock_ == Lock::Exclusive)
+        return true;
+    const QByteArray native = QFile::encodeName(path_);
+    // A shared lock becomes exclusive by being let go first, so a rewrite may have
+    // put a new file in place meanwhile: then that one is taken.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (::flock(descriptor_, LOCK_EX) != 0)
+            return false;
+        if (SameFile(descriptor_, native)) {
+            lock_ = Lock::Exclusive;
+            return true;
+        }
+        ::close(descriptor_);
+        descriptor_ = ::open(native.constData(), flags_, 0666);
+        if (descriptor_ < 0)
+            return false;
+    }
+    return false;
+}
+
+bool SharedFile::appendLine(const QByteArray& line)
 {
     QByteArray bytes;
-    bytes.reserve(qsizetype(std::max<qint64>(size(), 0)));
+    // A last byte that is no line end may be another shared writer's line still
+    // being copied in; only with the others shut out does it tell a half line.
+    if (!endsWithLineEnd() && lock_ != Lock::None && holdAlone() && !endsWithLineEnd())
+        bytes = "\r\n";
+    bytes += line;
+    const qsizetype written = writeAll(bytes);
+    if (written == bytes.size())
+        return true;
+    if (written > 0) {
+        const qint64 end = qint64(::lseek(descriptor_, 0, SEEK_CUR));
+        if (end >= written)
+            takeBack(end - written, end);
+    }
+    return false;
+}
+
+std::optional<QByteArray> SharedFile::readFrom(qint64 offset)
+{
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::max<qint64>(size() - offset, 0)));
     char buffer[65536];
-    for (off_t offset = 0;;) {
-        const ssize_t got = ::pread(descriptor_, buffer, sizeof buffer, offset);
+    for (off_t at = off_t(offset);;) {
+        const ssize_t got = ::pread(descriptor_, buffer, sizeof buffer, at);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
@@ -110,7 +182,7 @@ std::optional<QByteArray> SharedFile::readAll()
         if (got == 0)
             return bytes;
         bytes.append(buffer, qsizetype(got));
-        offset += got;
+        at += got;
     }
 }
 

@@ -6,20 +6,25 @@
 #include <optional>
 
 // A file that programs on several computers write, opened for one operation
-// and closed at once. Optionally under an exclusive advisory lock (flock), which
-// shuts out every other writer that asks for the lock, in this program or
-// another, for as long as the file is open; reading stays possible.
+// and closed at once, under an advisory lock (flock) for as long as it is open.
+// Shared holders write alongside each other; an exclusive holder shuts out every
+// other holder, in this program or another. Reading stays possible.
 class SharedFile {
 public:
+    enum class Lock {
+        None,
+        Shared,     // writers that append side by side: a rewrite waits for them
+        Exclusive,  // one writer alone, or a rewrite
+    };
     enum class Mode {
         Append,     // writes go to the end, whoever else appends meanwhile; a missing file is created
         ReadWrite,  // an existing file, for reading it whole
     };
 
-    // Fails at once when the file cannot be opened or another holder has the
-    // lock; error then says why. A locked file is the one that stands at the
+    // Fails at once when the file cannot be opened or a holder has a lock that
+    // conflicts; error then says why. A locked file is the one that stands at the
     // path when the lock is taken, even if another writer replaced it meanwhile.
-    static std::optional<SharedFile> open(const QString& path, Mode mode, bool lock, QString* error = nullptr);
+    static std::optional<SharedFile> open(const QString& path, Mode mode, Lock lock, QString* error = nullptr);
 
     SharedFile(SharedFile&& other) noexcept;
     SharedFile& operator=(SharedFile&& other) noexcept;
@@ -29,7 +34,14 @@ public:
 
     // One write of all the bytes, so lines of several writers never mix.
     bool append(const QByteArray& bytes);
-    std::optional<QByteArray> readAll();
+    // Appends a line with its line end, on a line of its own: when a locked file
+    // ends without a line end (the half line of an append that failed), CR LF goes
+    // first, so the two never read as one. A write that fails part-way takes its
+    // bytes back when the lock shows that nothing was appended after them.
+    bool appendLine(const QByteArray& line);
+    std::optional<QByteArray> readAll() { return readFrom(0); }
+    // The bytes from offset to the end.
+    std::optional<QByteArray> readFrom(qint64 offset);
     // Up to size bytes from offset on into buffer: the count read, 0 at the end, -1 on failure.
     qint64 readAt(qint64 offset, char* buffer, qint64 size);
     // Makes the writes so far lasting before a step that relies on them.
@@ -45,7 +57,19 @@ public:
     const QString& path() const { return path_; }
 
 private:
-    SharedFile(int descriptor, QString path) : descriptor_(descriptor), path_(std::move(path)) {}
+    SharedFile(int descriptor, QString path, Lock lock, int flags)
+        : descriptor_(descriptor), path_(std::move(path)), lock_(lock), flags_(flags)
+    {
+    }
+    bool endsWithLineEnd() const;
+    // Takes the lock alone (it may have to open the file anew); false when it cannot.
+    bool holdAlone();
+    // How many of the bytes one write loop got out before it failed.
+    qsizetype writeAll(const QByteArray& bytes);
+    void takeBack(qint64 start, qint64 end);
+
     int descriptor_ = -1;
     QString path_;
+    Lock lock_ = Lock::None;
+    int flags_ = 0;  // of the opening, for opening again
 };

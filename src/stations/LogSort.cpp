@@ -303,7 +303,7 @@ private:
 std::optional<SharedFile> OpenLocked(Program& program, const QString& path, SharedFile::Mode mode)
 {
     for (int attempt = 1;; ++attempt) {
-        if (std::optional<SharedFile> file = SharedFile::open(path, mode, true))
+        if (std::optional<SharedFile> file = SharedFile::open(path, mode, SharedFile::Lock::Exclusive))
             return file;
         if (attempt == LockAttempts)
             return std::nullopt;
@@ -316,7 +316,7 @@ std::optional<SharedFile> OpenLog(Program& program, const QString& path, SharedF
 {
     if (program.settings.LockLogFile != 0 || program.settings.ResultsDbUsage == 3)
         return OpenLocked(program, path, mode);
-    return SharedFile::open(path, mode, false);
+    return SharedFile::open(path, mode, SharedFile::Lock::None);
 }
 
 class LogSortRun {
@@ -427,7 +427,7 @@ private:
             }
         }
         // The history is opened first, so a station whose history cannot be written keeps its log untouched.
-        if (!SharedFile::open(station.historyPath, SharedFile::Mode::Append, false)) {
+        if (!SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None)) {
             message(QStringLiteral("Could not open ") + station.historyPath, 2);
             return false;
         }
@@ -528,7 +528,7 @@ private:
         view_.showCounts(processing, processing, processing);
         program_.platform.clock.processEvents();
 
-        std::optional<SharedFile> log = SharedFile::open(logPath_, SharedFile::Mode::ReadWrite, false);
+        std::optional<SharedFile> log = SharedFile::open(logPath_, SharedFile::Mode::ReadWrite, SharedFile::Lock::None);
         if (!log) {
             message(QStringLiteral("Could not open ") + logPath_, 2);
             return;
@@ -607,7 +607,7 @@ private:
     // lines a writer added to it after it was read stay in it for the next run.
     void recordHistory(Station& station)
     {
-        std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, false);
+        std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
         bool written = bool(history);
         std::vector<char> piece(static_cast<size_t>(ChunkBytes));
         char lastByte = '\n';

@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "core/RemoteDatabaseServices.h"
 #include "platform/Clock.h"
+#include "platform/FileReplacement.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
@@ -10,15 +11,17 @@
 #include "settings/TimedMessage.h"
 #include "teststation/ReadingJudge.h"
 
+#include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
 constexpr int AppendAttempts = 13;
 constexpr int AttemptPauseMilliseconds = 250;
+// The trim's scratch file, beside the log.
+constexpr QLatin1StringView LogTrimScratchName("LogTemp.txt");
 
 const QString commFailureStatus = QStringLiteral("ComFail");
 const QString exitStatus = QStringLiteral("Out");
@@ -54,7 +57,7 @@ QString LogPath(const Program& program)
 }
 
 // Other stations may hold the log: up to 13 attempts, 0.25 s apart, events running.
-std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, bool lock)
+std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, SharedFile::Lock lock)
 {
     const QString path = LogPath(program);
     for (int attempt = 1;; ++attempt) {
@@ -83,43 +86,51 @@ qsizetype OffsetAfterLines(const QByteArray& bytes, qint32 lines)
     return offset;
 }
 
+QByteArray WithLineEnd(QByteArray bytes)
+{
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes += "\r\n";
+    return bytes;
+}
+
 // The trim itself, on a log the caller holds locked: the lines after the first
-// `lines` go to LogTemp.txt beside the log, which is then renamed over it.
+// `lines` go to LogTemp.txt beside the log, which is renamed over it. The writers of this
+// program wait for the lock; a writer that takes no lock may still append to the
+// old file, so only whole lines are copied, and whatever reached the old file past
+// them is appended to the new one after the rename.
 void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 {
     UserInterface& ui = program.platform.ui;
     const QString logPath = log.path();
-    const QString tempPath = QFileInfo(logPath).absolutePath() + QStringLiteral("/LogTemp.txt");
-    const QString writeFailure = QStringLiteral("Could not write to files ") + tempPath;
+    const QString tempPath = QFileInfo(logPath).absolutePath() + u'/' + LogTrimScratchName;
+    FileReplacement temp(logPath);
+    const auto writeFailure = [&] { ShowTimedMessage(ui, QStringLiteral("Could not write to files ") + tempPath, 2); };
 
-    std::optional<QByteArray> content = log.readAll();
+    const std::optional<QByteArray> content = log.readAll();
     if (!content) {
-        ShowTimedMessage(ui, writeFailure, 2);
+        writeFailure();
         return;
     }
-    QFile temp(tempPath);
-    if (!temp.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    // Under the log's lock no other trim runs: a scratch file found now is a killed trim's.
+    QFile::remove(tempPath);
+    if (!temp.openAs(tempPath)) {
         ShowTimedMessage(ui, QStringLiteral("Could not open file ") + tempPath, 2);
         return;
     }
-    QByteArray kept = content->mid(OffsetAfterLines(*content, lines));
-    if (!kept.isEmpty() && !kept.endsWith('\n'))
-        kept += "\r\n";
-    bool written = temp.write(kept) == kept.size();
-    // A writer that does not ask for the lock may have appended meanwhile: its lines stay.
-    if (written && log.size() > content->size()) {
-        const std::optional<QByteArray> grown = log.readAll();
-        written = grown && temp.write(grown->mid(content->size())) == grown->size() - content->size();
-    }
-    written = written && temp.flush() && ::fsync(temp.handle()) == 0;
-    temp.close();
-    if (!written) {
-        QFile::remove(tempPath);
-        ShowTimedMessage(ui, writeFailure, 2);
+    const qsizetype from = OffsetAfterLines(*content, lines);
+    const qsizetype copied = std::max(from, content->lastIndexOf('\n') + 1);
+    if (!temp.write(QByteArrayView(*content).sliced(from, copied - from)) || !temp.finish()) {
+        writeFailure();
         return;
     }
-    if (std::rename(QFile::encodeName(tempPath).constData(), QFile::encodeName(logPath).constData()) != 0)
+    if (!temp.moveIntoPlace()) {
         ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
+        return;
+    }
+    const std::optional<QByteArray> late = log.readFrom(copied);
+    if (late && !late->isEmpty())
+        if (std::optional<SharedFile> now = SharedFile::open(logPath, SharedFile::Mode::Append, SharedFile::Lock::None))
+            now->append(WithLineEnd(*late));
 }
 
 // Usage 3: the log is a buffer. Under one hold of the lock, the transfer sends
@@ -127,7 +138,7 @@ void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 // asks for the lock can add a line between them. A busy log waits for the next append.
 void TransferAndTrimLog(Program& program)
 {
-    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, true);
+    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     if (!log)
         return;
     LogWriterState& writer = program.logWriter;
@@ -226,8 +237,9 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
         return;
     }
     UserInterface& ui = program.platform.ui;
-    // Under usage 3 the trim rewrites the log, so every writer takes the lock then.
-    const bool lock = program.settings.LockLogFile != 0 || UsesResultsBuffer(program);
+    // Writers that do not lock each other out still share a lock, which a trim waits for.
+    const SharedFile::Lock lock =
+        program.settings.LockLogFile != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared;
     std::optional<SharedFile> file = OpenLog(program, SharedFile::Mode::Append, lock);
     if (!file) {
         ui.messageBox(QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try "
@@ -236,7 +248,7 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
         InsertInstead(program, record);
         return;
     }
-    const bool written = file->append(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage));
+    const bool written = file->appendLine(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage));
     if (!file->close() || !written) {
         ShowTimedMessage(ui,
                          QStringLiteral(" Error writing to Log file.  It may be in use, or growing too large. Please "
@@ -253,7 +265,7 @@ void TrimLogFile(Program& program, qint32 lines)
 {
     if (lines <= 0)
         return;
-    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, true);
+    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     if (!log) {
         ShowTimedMessage(program.platform.ui, QStringLiteral("Could not open file ") + LogPath(program), 2);
         return;

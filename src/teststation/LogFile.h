@@ -35,5 +35,6 @@ void LogEmployeeExit(Program& program, const EmployeeRecord& employee);
 void AppendLogLine(Program& program, const QString& line, const ResultsRecord& record);
 
 // Removes the first `lines` lines of LOG.TXT under the log lock, through
-// LogTemp.txt beside it and a rename; a last line without its end gets one.
+// LogTemp.txt beside it and a rename; a last line without its end gets one. No line that
+// another writer appends meanwhile is lost or joined to another, locked or not.
 void TrimLogFile(Program& program, qint32 lines);

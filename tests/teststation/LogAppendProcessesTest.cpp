@@ -8,7 +8,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <set>
 
 namespace {
 
@@ -63,6 +67,129 @@ TEST(LogAppendProcesses, LoseAndMixNoLine)
         EXPECT_EQ(match.captured(2).toInt(), next[size_t(w)]++);
     }
     EXPECT_EQ(next, std::vector<int>(kWriters, kLinesEach));
+}
+
+// ---- Trims beside appending writers -------------------------------------------
+
+constexpr int kTrimWriters = 4;
+constexpr int kTrimLinesEach = 10000;
+const QString openFailure =
+    QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try again.");
+
+// A writer of kTrimLinesEach lines: "<log path>|<writer number>|<LockLogFile>". A line
+// whose append could not open the busy log (and so wrote nothing) is appended again.
+int AppendLinesBesideTrims(const QString& job)
+{
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 3)
+        return 2;
+    TestStation t;
+    t.program.settings.LogFilePath = parts[0];
+    t.program.settings.LockLogFile = qint16(parts[2].toInt());
+    for (int n = 0; n < kTrimLinesEach; ++n) {
+        const QString line = QStringLiteral("writer %1 line %2 ").arg(parts[1]).arg(n) + QString(60, u'x');
+        for (;;) {
+            AppendLogLine(t.program, line, ResultsRecord());
+            const QStringList shown = t.ui.takeShownTexts();
+            if (shown.isEmpty())
+                break;
+            if (shown != QStringList{openFailure})
+                return 3;
+        }
+    }
+    return 0;
+}
+
+// The trimmer: "<log path>|<record path>|<stop path>|<LockLogFile>". It trims the
+// first lines in a loop until the stop file appears, as the results transfer does,
+// and records the lines each trim that succeeded removed.
+int TrimInALoop(const QString& job)
+{
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 4)
+        return 2;
+    TestStation t;
+    t.program.settings.LogFilePath = parts[0];
+    t.program.settings.LockLogFile = qint16(parts[3].toInt());
+    QByteArray removed;
+    int trims = 0;
+    for (bool last = false; !last;) {
+        last = QFile::exists(parts[2]);
+        QFile log(parts[0]);
+        if (!log.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = log.readAll();
+        log.close();
+        // Whole lines only: only they are sure to stay as they are.
+        qsizetype end = 0;
+        qint32 lines = 0;
+        for (qsizetype at; lines < 97 && (at = bytes.indexOf('\n', end)) >= 0; end = at + 1)
+            ++lines;
+        if (lines == 0)
+            continue;
+        TrimLogFile(t.program, lines);
+        const QStringList shown = t.ui.takeShownTexts();
+        if (!shown.isEmpty()) {
+            // A busy log is left for the next pass, as the transfer leaves it.
+            if (shown.size() != 1 || !shown[0].startsWith(QStringLiteral("Could not open file ")))
+                return 3;
+            last = false;
+            continue;
+        }
+        removed += bytes.left(end);
+        ++trims;
+    }
+    QFile record(parts[1]);
+    if (!record.open(QIODevice::WriteOnly) || record.write(removed) != removed.size() || !record.flush())
+        return 4;
+    return trims > 0 ? 0 : 5;
+}
+
+const bool trimJobsRegistered = RegisterChildJob("append-lines-beside-trims", &AppendLinesBesideTrims)
+                                && RegisterChildJob("trim-log-in-a-loop", &TrimInALoop);
+
+void ExpectFinishedWell(QProcess& process)
+{
+    ASSERT_TRUE(process.waitForFinished(240000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+}
+
+TEST(LogTrimProcesses, TrimsBesideAppendingWritersLoseAndJoinNoLineWhateverTheLock)
+{
+    for (const int lockLogFile : {0, -1}) {
+        SCOPED_TRACE(lockLogFile);
+        TestStation t;
+        const QString log = t.path(QStringLiteral("LOG.TXT"));
+        const QString record = t.path(QStringLiteral("trimmed.txt"));
+        const QString stop = t.path(QStringLiteral("stop"));
+        const QString lock = QString::number(lockLogFile);
+        QProcess trimmer;
+        StartChildJob(trimmer, "trim-log-in-a-loop", QStringList{log, record, stop, lock}.join(u'|'));
+        std::vector<std::unique_ptr<QProcess>> writers;
+        for (int w = 0; w < kTrimWriters; ++w) {
+            writers.push_back(std::make_unique<QProcess>());
+            StartChildJob(*writers.back(), "append-lines-beside-trims",
+                          QStringList{log, QString::number(w), lock}.join(u'|'));
+        }
+        for (const auto& process : writers)
+            ExpectFinishedWell(*process);
+        t.writeFile(QStringLiteral("stop"), "");
+        ExpectFinishedWell(trimmer);
+
+        const QByteArray all = t.readFile(QStringLiteral("trimmed.txt")) + t.log();
+        static const QRegularExpression whole(QStringLiteral("^writer (\\d) line (\\d+) x{60}\\r$"));
+        std::set<std::pair<int, int>> seen;
+        const QList<QByteArray> lines = all.split('\n');
+        EXPECT_TRUE(lines.last().isEmpty()) << "the log ends with a line end";
+        for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+            const QRegularExpressionMatch match = whole.match(QString::fromLatin1(lines[i]));
+            ASSERT_TRUE(match.hasMatch()) << "line " << i << ": " << lines[i].left(80).toStdString();
+            EXPECT_TRUE(seen.insert({match.captured(1).toInt(), match.captured(2).toInt()}).second)
+                << "twice: " << lines[i].left(40).toStdString();
+        }
+        EXPECT_EQ(seen.size(), size_t(kTrimWriters * kTrimLinesEach));
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/SharedFile.h"
 #include "remotedb/RemoteDatabases.h"
+#include "support/FileSizeLimit.h"
 #include "teststation/ReadingJudge.h"
 #include "teststation/ResultsTable.h"
 #include "teststation/TestStation.h"
@@ -82,7 +83,7 @@ public:
     {
         ++calls;
         const QString path = program.settings.LogFilePath;
-        lockHeld = !SharedFile::open(path, SharedFile::Mode::Append, true).has_value();
+        lockHeld = !SharedFile::open(path, SharedFile::Mode::Append, SharedFile::Lock::Exclusive).has_value();
         if (duringTransfer)
             duringTransfer();
         QFile log(path);
@@ -258,7 +259,7 @@ TEST_F(LogWriterTest, BusyLogIsRetriedAQuarterSecondApartWhileEventsRun)
     t.program.settings.LockLogFile = -1;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, true);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     ASSERT_TRUE(held);
     t.clock.schedule(1000, [&] { held.reset(); });
     LogTestResult(t.program, judge(pass));
@@ -273,7 +274,7 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageThreeInsertTheRecordDirectly)
     t.program.settings.ResultsDbUsage = 3;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, true);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     ASSERT_TRUE(held);
     LogTestResult(t.program, judge(pass));
     EXPECT_EQ(t.clock.elapsed(), 12 * 250);
@@ -297,7 +298,7 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageOneInsertNothingMore)
     t.program.settings.LockLogFile = -1;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, true);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     LogTestResult(t.program, judge(pass));
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{" Error opening Log file.  It may be in use, or growing too large. Please try again."});
@@ -314,6 +315,26 @@ TEST_F(LogWriterTest, FailedWriteIsReportedAndUnderUsageThreeInsertedDirectly)
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{" Error writing to Log file.  It may be in use, or growing too large. Please try again."});
     EXPECT_EQ(table->rows().size(), 1u);
+}
+
+TEST_F(LogWriterTest, AnAppendCutByAFullDiskLeavesNoHalfLineAndTheNextRecordStandsAlone)
+{
+    const QByteArray before = passLine().toUtf8() + "\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), before);
+    const int result = RunWithFileSizeLimit(before.size() + 10, [&] {
+        LogTestResult(t.program, judge(pass));
+        const QStringList expected{
+            " Error writing to Log file.  It may be in use, or growing too large. Please try again."};
+        return t.ui.takeShownTexts() == expected ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(t.log(), before) << "the cut line's bytes are taken back";
+
+    // A half line that another writer left: the next record starts on a line of its own.
+    t.writeFile(QStringLiteral("LOG.TXT"), before + "Brandt, Od");
+    LogTestResult(t.program, judge(pass));
+    EXPECT_EQ(t.log(), before + "Brandt, Od\r\n" + before);
+    EXPECT_TRUE(t.ui.nothingShown());
 }
 
 // ---- The trim ---------------------------------------------------------------
@@ -364,6 +385,28 @@ TEST_F(LogTrimTest, ScratchFileThatCannotBeMadeLeavesTheLog)
     TrimLogFile(t.program, 3);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not open file ") + t.path("LogTemp.txt")});
     EXPECT_EQ(t.log(), before);
+}
+
+TEST_F(LogTrimTest, TrimCutByAFullDiskKeepsEveryLineAndNoScratchFile)
+{
+    const QByteArray before = t.log();
+    const int result = RunWithFileSizeLimit(20, [&] {
+        TrimLogFile(t.program, 1);
+        const QStringList expected{QStringLiteral("Could not write to files ") + t.path("LogTemp.txt")};
+        return t.ui.takeShownTexts() == expected ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(t.log(), before);
+    EXPECT_FALSE(t.fileExists(QStringLiteral("LogTemp.txt")));
+}
+
+TEST_F(LogTrimTest, ScratchFileOfAKilledTrimIsReplaced)
+{
+    t.writeFile(QStringLiteral("LogTemp.txt"), "left by a trim that was killed\r\n");
+    TrimLogFile(t.program, 9);
+    EXPECT_EQ(t.log(), "line 10\r\n");
+    EXPECT_FALSE(t.fileExists(QStringLiteral("LogTemp.txt")));
+    EXPECT_TRUE(t.ui.nothingShown());
 }
 
 TEST_F(LogTrimTest, MissingLogIsReported)
