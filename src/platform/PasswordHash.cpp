@@ -12,6 +12,9 @@ namespace {
 const QString hashMark = QStringLiteral("$pbkdf2-sha256$");
 constexpr int saltBytes = 16;
 constexpr int hashBytes = 32;
+// A stored count far above any this program writes is no hash of ours: it would
+// hold the window for minutes or hours, so it is refused without hashing.
+constexpr int largestIterationsTrusted = 10 * DefaultPasswordIterations;
 
 QByteArray Derive(const QByteArray& password, const QByteArray& salt, int iterations)
 {
@@ -56,7 +59,7 @@ bool VerifyPassword(const QString& typed, const QString& stored)
         return false;
     bool ok = false;
     const int iterations = parts[0].toInt(&ok);
-    if (!ok || iterations < 1)
+    if (!ok || iterations < 1 || iterations > largestIterationsTrusted)
         return false;
     const QByteArray salt = QByteArray::fromBase64(parts[1].toLatin1());
     const QByteArray expected = QByteArray::fromBase64(parts[2].toLatin1());

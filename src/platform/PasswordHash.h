@@ -18,7 +18,8 @@ bool IsHashedPassword(const QString& stored);
 
 // Whether typed matches the stored form: hashes are checked with a constant-time
 // comparison; a plain stored value is compared exactly; an empty stored value
-// (no password set) is matched by the empty text only.
+// (no password set) is matched by the empty text only. A hash whose iteration
+// count is far above what this program writes never matches.
 bool VerifyPassword(const QString& typed, const QString& stored);
 
 // The form to write: a plain value is hashed, a hash and the empty text stay.

@@ -14,6 +14,24 @@ constexpr qsizetype IdPartWidth = 43;
 
 } // namespace
 
+float OwnLimitAsStored(float limit, int decimals)
+{
+    const double scale = std::pow(10.0, decimals);
+    if (limit > 0 && std::nearbyint(double(limit) * scale) == 0)
+        return float(1 / scale);
+    return limit;
+}
+
+QString NamesLineFormatter::LowLimitText(float limit)
+{
+    return FormatThousandths(OwnLimitAsStored(limit, LowLimitDecimals));
+}
+
+QString NamesLineFormatter::HighLimitText(float limit)
+{
+    return FormatHundredths(OwnLimitAsStored(limit, HighLimitDecimals));
+}
+
 QString NamesLineFormatter::RequiredFlagText(qint16 flag)
 {
     return flag >= 0 ? u' ' + QString::number(flag) : QString::number(flag);
@@ -75,11 +93,11 @@ std::optional<double> NumberOf(QStringView text, bool last)
 // Field 2 to 18 of a row. last: the field ends the line; more: text follows its comma.
 Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecord& record, const QDate& today)
 {
-    const auto limit = [&](float& into) {
+    const auto limit = [&](float& into, int decimals) {
         const std::optional<double> value = NumberOf(text, last);
         if (!value)
             return Check::Reject;
-        into = float(*value);
+        into = OwnLimitAsStored(float(*value), decimals);
         return Check::Store;
     };
     const auto flag = [&](qint16& into) {
@@ -89,10 +107,10 @@ Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecor
     switch (field) {
     case 2: return TakeText(text, record.EmployeeFirstName);
     case 3: return TakeText(text, record.EmployeeId);
-    case 4: return limit(record.WristMin);
-    case 5: return limit(record.WristMax);
-    case 6: return limit(record.FootMin);
-    case 7: return limit(record.FootMax);
+    case 4: return limit(record.WristMin, LowLimitDecimals);
+    case 5: return limit(record.WristMax, HighLimitDecimals);
+    case 6: return limit(record.FootMin, LowLimitDecimals);
+    case 7: return limit(record.FootMax, HighLimitDecimals);
     case 8: return flag(record.WristRequired);
     case 9: return flag(record.FootRequired);
     case 10: return TakeText(text, record.EmployeeStatus);
@@ -278,10 +296,10 @@ void NamesLineFormatter::append(QString& text, const EmployeeRecord& e)
     }
     text += comma;
     padTo(IdPartWidth);
-    field(wristMin_.textOf(e.WristMin, FormatThousandths));
-    field(wristMax_.textOf(e.WristMax, FormatHundredths));
-    field(footMin_.textOf(e.FootMin, FormatThousandths));
-    field(footMax_.textOf(e.FootMax, FormatHundredths));
+    field(wristMin_.textOf(e.WristMin, LowLimitText));
+    field(wristMax_.textOf(e.WristMax, HighLimitText));
+    field(footMin_.textOf(e.FootMin, LowLimitText));
+    field(footMax_.textOf(e.FootMax, HighLimitText));
     field(wristRequired_.textOf(e.WristRequired, RequiredFlagText));
     field(footRequired_.textOf(e.FootRequired, RequiredFlagText));
     field(e.EmployeeStatus);

@@ -21,6 +21,15 @@ struct NamesFileHeader {
 const NamesFileHeader& NamesFileWriterHeader();
 const NamesFileHeader& NamesFileSortHeader();
 
+// Decimals of the own limits in the file: three for the low limits, two for the high.
+inline constexpr int LowLimitDecimals = 3;
+inline constexpr int HighLimitDecimals = 2;
+
+// An own limit above zero that would show as zero in a field of so many decimals
+// would read back as "use the tester's limit": it becomes the smallest value the
+// field shows (0.001 for three decimals, 0.01 for two). Other values stay.
+float OwnLimitAsStored(float limit, int decimals);
+
 // One employee as a NAMES.TXT line.
 QString FormatNamesLine(const EmployeeRecord& employee);
 
@@ -41,6 +50,8 @@ private:
     static QString RequiredFlagText(qint16 flag);
     static QString WarningText(qint16 warning);
     static QString FormatDate(QDate date);
+    static QString LowLimitText(float limit);
+    static QString HighLimitText(float limit);
 
     Remembered<float> wristMin_, wristMax_, footMin_, footMax_;
     Remembered<qint16> wristRequired_, footRequired_, warning_;

@@ -45,6 +45,20 @@ TEST(PasswordHash, HashesVerifyAndCarryNeitherCommaNorBlank)
     EXPECT_NE(HashPassword(QStringLiteral("x"), 1000), HashPassword(QStringLiteral("x"), 1000)) << "salted";
 }
 
+TEST(PasswordHash, AStoredCountFarAboveWhatThisProgramWritesIsRefusedWithoutHashing)
+{
+    const QString stored = HashPassword(QStringLiteral("plum"));
+    ASSERT_TRUE(VerifyPassword(QStringLiteral("plum"), stored));
+    const QString count = QStringLiteral("$") + QString::number(DefaultPasswordIterations) + QStringLiteral("$");
+    ASSERT_TRUE(stored.contains(count));
+    // Hashed, either would hold the window from seconds to half an hour.
+    for (const char* hostile : {"1200001", "2147483647"}) {
+        QString raised = stored;
+        raised.replace(count, QStringLiteral("$") + QLatin1String(hostile) + QStringLiteral("$"));
+        EXPECT_FALSE(VerifyPassword(QStringLiteral("plum"), raised)) << hostile;
+    }
+}
+
 TEST(PasswordHash, PlainAndEmptyStoredValuesFromOlderFiles)
 {
     EXPECT_TRUE(VerifyPassword(QStringLiteral("abc"), QStringLiteral("abc")));

@@ -474,6 +474,41 @@ TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStar
     EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp77.txt")));
 }
 
+TEST_F(WriteNamesFileTest, AnOwnLimitTooSmallForItsFieldIsKeptAsTheSmallestTheFieldShows)
+{
+    loadWritten();
+    struct Case {
+        const char* name;
+        float EmployeeRecord::*limit;
+        float set;
+        float readBack;
+    };
+    const Case cases[] = {
+        {"wrist low below a thousandth", &EmployeeRecord::WristMin, 0.0004f, 0.001f},
+        {"foot low below a thousandth", &EmployeeRecord::FootMin, 0.0001f, 0.001f},
+        {"wrist high below a hundredth", &EmployeeRecord::WristMax, 0.004f, 0.01f},
+        {"foot high below a hundredth", &EmployeeRecord::FootMax, 0.002f, 0.01f},
+        {"a limit that rounds up is written rounded", &EmployeeRecord::WristMin, 0.0006f, 0.001f},
+        {"a limit that shows stays", &EmployeeRecord::FootMin, 0.25f, 0.25f},
+        {"zero stays the tester's limit", &EmployeeRecord::FootMax, 0.0f, 0.0f},
+        {"negative stays the tester's limit", &EmployeeRecord::WristMax, -1.0f, -1.0f},
+    };
+    for (const Case& c : cases) {
+        table[0].*c.limit = c.set;
+        ASSERT_TRUE(WriteNamesFile(program)) << c.name;
+        ASSERT_TRUE(LoadNamesFile(program)) << c.name;
+        EXPECT_FLOAT_EQ(table[0].*c.limit, c.readBack) << c.name;
+    }
+    EXPECT_TRUE(t.ui.nothingShown());
+    // A file that holds one already (written by hand) is read the same way.
+    QByteArray bytes = names();
+    const qsizetype at = bytes.indexOf("0.001");
+    ASSERT_GE(at, 0);
+    writeNames(bytes.replace(at, 5, "0.0002"));
+    ASSERT_TRUE(LoadNamesFile(program));
+    EXPECT_FLOAT_EQ(table[0].WristMin, 0.001f);
+}
+
 TEST_F(WriteNamesFileTest, APasswordSetInTheClearIsWrittenHashed)
 {
     loadWritten();
