@@ -3,6 +3,7 @@
 #include "core/EmployeeTable.h"
 #include "core/Program.h"
 #include "settings/NamesFile.h"
+#include "settings/TimedMessage.h"
 
 namespace {
 
@@ -60,5 +61,7 @@ qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& c
         if (table.revision() == before)
             return row;
     }
+    // Another computer changed the file again while the change was made once more.
+    ShowTimedMessage(program.platform.ui, ChangeNotSavedText, 3);
     return FindEmployeeAgain(table, id, badge, row);
 }

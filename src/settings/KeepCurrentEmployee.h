@@ -38,5 +38,10 @@ private:
 // instead, the change is made once more on the table as loaded and written again, so
 // it lands on the same employee. Returns the changed employee's row afterwards, found
 // again by ID and badge (-1 when it is gone); when the write failed, the row as it
-// stands with the change in memory. CurrentEmployee is left as the load leaves it.
+// stands with the change in memory. When the second write found the file changed
+// again, ChangeNotSavedText tells the person. CurrentEmployee is left as the load
+// leaves it.
+inline const QString ChangeNotSavedText = QStringLiteral(
+    "The change was not saved, because the names.txt file was changed on another computer meanwhile.  Please try "
+    "again.");
 qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change);

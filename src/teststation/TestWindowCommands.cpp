@@ -13,6 +13,8 @@
 
 #include <Qt>
 
+#include <functional>
+
 namespace {
 
 constexpr int firstClosingKey = 10;
@@ -30,12 +32,23 @@ std::optional<QString> AskKeepingEnteredPassword(Program& program, const QString
     return answer;
 }
 
-// Writes the table and reads it back, the tested employee staying the current one.
-void SaveNamesFile(Program& program)
+// Makes the change to the tested employee and saves it; a change lost to another
+// computer's rewrite of NAMES.TXT is made again on the employee as reloaded (found
+// by ID and badge). The tested employee stays the current one.
+void ChangeTestedEmployee(Program& program, const std::function<void(EmployeeRecord&)>& change)
 {
-    const KeepCurrentEmployee keep(program.employees);
-    if (WriteNamesFile(program))
-        LoadNamesFile(program);
+    EmployeeTable& employees = program.employees;
+    const qint32 tested = employees.CurrentEmployee;
+    const QString id = employees[tested].EmployeeId;
+    const QString badge = employees[tested].EmployeeBadge;
+    employees.CurrentEmployee = ChangeAndSaveNamesFile(program, [&] {
+        const qint32 row = FindEmployeeAgain(employees, id, badge, tested);
+        if (row >= 0) {
+            change(employees[row]);
+            employees[row].EmployeeUpdateFlag = true;
+        }
+        return row;
+    });
 }
 
 } // namespace
@@ -119,9 +132,8 @@ void ChangeEmployeeTestPassword(Program& program)
     }
     if (chosen->isEmpty())
         return;
-    employees[row].EmployeePassword = StoredPasswordForm(*chosen, EmployeePasswordIterations);
-    employees[row].EmployeeUpdateFlag = true;
-    SaveNamesFile(program);
+    const QString stored = StoredPasswordForm(*chosen, EmployeePasswordIterations);
+    ChangeTestedEmployee(program, [&](EmployeeRecord& employee) { employee.EmployeePassword = stored; });
 }
 
 void RenameFromTestWindow(Program& program)
@@ -159,13 +171,11 @@ void RenameFromTestWindow(Program& program)
                          noticeSeconds);
         return;
     }
-    EmployeeRecord& employee = employees[row];
     const QDate today = program.platform.clock.today();
-    employee.EmployeeFirstName = firstName;
-    employee.EmployeeLastName = lastName;
-    InitNewEmployee(employee, program.settings, today);
-    employee.CertificationExpiration = today;
-    employee.EmployeeUpdateFlag = true;
-    employees.noteRowsChanged();
-    SaveNamesFile(program);
+    ChangeTestedEmployee(program, [&](EmployeeRecord& employee) {
+        employee.EmployeeFirstName = firstName;
+        employee.EmployeeLastName = lastName;
+        InitNewEmployee(employee, program.settings, today);
+        employee.CertificationExpiration = today;
+    });
 }

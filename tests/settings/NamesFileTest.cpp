@@ -2,6 +2,7 @@
 
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
+#include "settings/KeepCurrentEmployee.h"
 #include "settings/WriterLeftovers.h"
 
 #include <QDir>
@@ -507,6 +508,40 @@ TEST_F(WriteNamesFileTest, AnOwnLimitTooSmallForItsFieldIsKeptAsTheSmallestTheFi
     writeNames(bytes.replace(at, 5, "0.0002"));
     ASSERT_TRUE(LoadNamesFile(program));
     EXPECT_FLOAT_EQ(table[0].WristMin, 0.001f);
+}
+
+TEST_F(WriteNamesFileTest, AChangeLostToAnotherComputerIsMadeAgainAndOnlyASecondLossIsTold)
+{
+    loadWritten();
+    const QString id = table[1].EmployeeId;
+    const QString badge = table[1].EmployeeBadge;
+    int changes = 0;
+    int rewritesElsewhere = 1;
+    const auto change = [&] {
+        ++changes;
+        // Another computer rewrites the file while this one makes its change.
+        if (rewritesElsewhere-- > 0)
+            MakeOld(t.path(QStringLiteral("NAMES.TXT")), 60 * changes);
+        const qint32 row = FindEmployeeAgain(table, id, badge);
+        table[row].EmployeeFirstName = QStringLiteral("Changed") + QString::number(changes);
+        return row;
+    };
+    const QString reread = QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
+
+    qint32 row = ChangeAndSaveNamesFile(program, change);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{reread});
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(table[row].EmployeeFirstName, QStringLiteral("Changed2"));
+    EXPECT_TRUE(names().contains("Changed2"));
+
+    changes = 0;
+    rewritesElsewhere = 2;
+    const QByteArray before = names();
+    row = ChangeAndSaveNamesFile(program, change);
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{reread, reread, ChangeNotSavedText}));
+    EXPECT_EQ(names(), before);
 }
 
 TEST_F(WriteNamesFileTest, APasswordSetInTheClearIsWrittenHashed)

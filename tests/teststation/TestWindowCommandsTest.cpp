@@ -5,6 +5,8 @@
 #include "settings/NamesFile.h"
 #include "teststation/TestStation.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -62,6 +64,17 @@ protected:
 
     EmployeeRecord& tested() { return t.employee(1); }
     QString names() const { return QString::fromUtf8(t.readFile(QStringLiteral("NAMES.TXT"))); }
+
+    // Another computer's rewrite of NAMES.TXT since the load: Aalto is put first, so
+    // the tested employee's row moves.
+    void changeNamesElsewhere()
+    {
+        QList<QByteArray> lines = t.readFile(QStringLiteral("NAMES.TXT")).split('\n');
+        QByteArray aalto = lines[2];
+        aalto.replace("Berg, Anna", "Aalto, Eeva").replace("100-1001:5001", "100-1009:5009");
+        lines.insert(2, aalto);
+        t.writeFile(QStringLiteral("NAMES.TXT"), lines.join('\n'));
+    }
 
     void rename(const QString& answer)
     {
@@ -174,6 +187,38 @@ TEST_F(TestWindowCommandsTest, ANewTestPasswordIsAskedUntilItsConfirmationAgrees
     // Stored hashed in the file, never as typed.
     EXPECT_FALSE(names().contains(u"Rose"));
     EXPECT_TRUE(names().contains(u"$pbkdf2-sha256$"));
+}
+
+TEST_F(TestWindowCommandsTest, ChangesLostToAnotherComputersRewriteAreMadeAgainOnTheReloadedEmployee)
+{
+    const QString reread = QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
+    changeNamesElsewhere();
+    for (const char* answer : {"Rose", "Rose"})
+        t.ui.answerPassword(QString::fromLatin1(answer));
+    ChangeEmployeeTestPassword(t.program);
+    QStringList shown = t.ui.takeShownTexts();
+    EXPECT_EQ(shown.size(), 3);
+    EXPECT_EQ(shown.value(2), reread);
+    // Both changes are in the file: the other computer's employee and the new password.
+    ASSERT_TRUE(LoadNamesFile(t.program));
+    ASSERT_EQ(t.program.employees.EmployeeCount, 4);
+    EXPECT_EQ(t.employee(0).EmployeeLastName, QStringLiteral("Aalto"));
+    EXPECT_EQ(t.employee(2).EmployeeLastName, QStringLiteral("Lind"));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("Rose"), t.employee(2).EmployeePassword));
+
+    t.program.employees.CurrentEmployee = 2;
+    {
+        QFile file(t.path(QStringLiteral("NAMES.TXT")));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(-60),
+                                     QFileDevice::FileModificationTime));
+    }
+    rename(QStringLiteral("Oskar Lindqvist"));
+    shown = t.ui.takeShownTexts();
+    EXPECT_EQ(shown.value(2), reread);
+    EXPECT_TRUE(names().contains(u"Lindqvist, Oskar,"));
+    EXPECT_EQ(t.program.employees.CurrentEmployee, 2);
+    EXPECT_EQ(t.employee(2).EmployeeFullName, QStringLiteral("Lindqvist, Oskar"));
 }
 
 TEST_F(TestWindowCommandsTest, ACancelledConfirmationAsksAgainAndACancelledEntryEnds)
