@@ -2,12 +2,18 @@
 
 #include "core/Program.h"
 #include "mainwindow/BadgeReadings.h"
+#include "mainwindow/EmployeeLookup.h"
 #include "platform/Clock.h"
 
 namespace {
 
 constexpr int CasiGatherMilliseconds = 200;
 constexpr int Rw400GatherMilliseconds = 100;
+// Far beyond the longest frame of any reader type (two Casi-Rusco scans read
+// together are 88 bytes): a reading this long never ends, and decoding it whole at
+// every event would cost more with each byte.
+constexpr qsizetype LongestReadingBytes = 512;
+constexpr int OverlongReadingTicks = 16;
 
 } // namespace
 
@@ -61,6 +67,8 @@ void BadgeReaderPort::ProxComm_OnComm(SerialPort::Event)
         return;
     }
     ProxBuffer += proxComm_.readAll();
+    if (dropOverlongReading())
+        return;
     switch (readerType) {
     case 2: decode(HandleProxReading); break;
     case 3: gather(CasiGatherMilliseconds); break;
@@ -79,7 +87,21 @@ void BadgeReaderPort::Timer1_Timer()
             proxComm_.open();
         }
     }
+    if (dropOverlongReading())
+        return;
     decode(HandleProxReading);
+}
+
+bool BadgeReaderPort::dropOverlongReading()
+{
+    if (ProxBuffer.size() <= LongestReadingBytes)
+        return false;
+    ProxBuffer.clear();
+    ShowAlarm(program_, QStringLiteral("Communications error"),
+              QStringLiteral("The badge reader sent more than ") + QString::number(LongestReadingBytes)
+                  + QStringLiteral(" characters without ending its reading.  Please scan again"),
+              OverlongReadingTicks);
+    return true;
 }
 
 void BadgeReaderPort::gather(int milliseconds)

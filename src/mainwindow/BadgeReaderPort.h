@@ -13,7 +13,7 @@ struct Program;
 // Readers that end a reading with a line end are decoded at every receive event;
 // the Casi-Rusco (200 ms) and the HID rw400 (100 ms) are decoded once their burst
 // has had its gather time from its first event. Decoding waits while the outcome
-// steps of a test run.
+// steps of a test run. A reading never grows past a bound.
 class BadgeReaderPort {
 public:
     // Takes over the port's receive event and the timer's tick.
@@ -29,6 +29,9 @@ public:
     QByteArray ProxBuffer;
 
 private:
+    // A reading grown past every frame a reader sends is a communications error: it
+    // is cleared, with its alarm. True then.
+    bool dropOverlongReading();
     void gather(int milliseconds);
     void decode(void (*decoder)(Program&, IdentificationHost&, QByteArray&));
 

@@ -63,8 +63,11 @@ bool LogFileReader::decodeNextLines()
             if (!bytes_.isEmpty())
                 bytes_ += '\n';  // the last line, without its end
         }
-        const qsizetype lastNewline = bytes_.lastIndexOf('\n');
-        if (lastNewline >= 0) {
+        // Only the bytes just read can hold the first line end: the kept ones had none,
+        // so a file without line ends costs one look at each byte.
+        const qsizetype newInBlock = QByteArrayView(bytes_).sliced(kept).lastIndexOf('\n');
+        if (newInBlock >= 0) {
+            const qsizetype lastNewline = kept + newInBlock;
             AppendDecodedLines(lines_, bytes_.constData(), lastNewline + 1);
             bytes_.remove(0, lastNewline + 1);
             return true;

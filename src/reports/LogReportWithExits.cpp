@@ -18,6 +18,7 @@
 #include <QHash>
 
 #include <deque>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -28,7 +29,10 @@ namespace {
 constexpr qint64 ReleaseAge = 86400;  // one day, in seconds
 constexpr qint64 DropCloseness = 34;  // an unmatched exit this close to an entry (under 0.0004 day) is dropped
 
-// The queue, with each ID's records found without walking the whole queue.
+// The queue, with each ID's records found without walking the whole queue. An
+// exit looks only at the entries of its ID that may still be open, and the drop
+// test only at the entries near it in time, so an ID with thousands of records in
+// one day costs no more per record than one with a few.
 class ExitQueue {
 public:
     bool isEmpty() const { return records_.empty(); }
@@ -39,8 +43,12 @@ public:
     {
         auto found = byId_.find(record.ID);
         if (found == byId_.end())
-            found = byId_.emplace(record.ID.toString(), std::vector<qint64>()).first;
-        found->second.push_back(first_ + qint64(records_.size()));
+            found = byId_.emplace(record.ID.toString(), OfId()).first;
+        const qint64 sequence = first_ + qint64(records_.size());
+        if (record.isOpenEntry())
+            found->second.open.push_back(sequence);
+        if (!record.bExit)
+            found->second.entryTimes.insert(record.LogDateTime);
         records_.push_back(std::move(record));
     }
 
@@ -48,25 +56,26 @@ public:
     {
         LogLine record = std::move(records_.front());
         records_.pop_front();
-        // An ID's sequence numbers rise, so the oldest record is the first of its ID.
-        std::vector<qint64>& sequences = byId_.find(record.ID)->second;
-        sequences.erase(sequences.begin());
         ++first_;
+        if (!record.bExit) {
+            OfId& ofId = byId_.find(record.ID)->second;
+            ofId.entryTimes.erase(ofId.entryTimes.find(record.LogDateTime));
+        }
         return record;
     }
 
     // The newest open entry of the exit's ID takes the exit; older open entries
-    // of that ID are closed without one. True when an entry took it.
+    // of that ID are closed without one. True when an entry took it. Either way
+    // none of them is open afterwards.
     bool close(const LogLine& exit)
     {
         const auto found = byId_.find(exit.ID);
         if (found == byId_.end())
             return false;
+        std::vector<qint64>& open = found->second.open;
         bool taken = false;
-        for (auto sequence = found->second.crbegin(); sequence != found->second.crend(); ++sequence) {
+        for (auto sequence = open.crbegin(); sequence != open.crend() && *sequence >= first_; ++sequence) {
             LogLine& record = records_[size_t(*sequence - first_)];
-            if (record.bExitDateAlreadyNoted || !record.isOpenEntry())
-                continue;
             if (taken) {
                 record.bExitDateAlreadyNoted = true;
             } else {
@@ -75,6 +84,7 @@ public:
                 taken = true;
             }
         }
+        open.clear();
         return taken;
     }
 
@@ -84,23 +94,23 @@ public:
         const auto found = byId_.find(exit.ID);
         if (found == byId_.end())
             return false;
-        for (const qint64 sequence : found->second) {
-            const LogLine& record = records_[size_t(sequence - first_)];
-            if (!record.bExit && std::abs(record.LogDateTime - exit.LogDateTime) <= DropCloseness)
-                return true;
-        }
-        return false;
+        const std::multiset<qint64>& times = found->second.entryTimes;
+        const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
+        return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
 
 private:
+    struct OfId {
+        std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
+        std::multiset<qint64> entryTimes;  // times of the queued entries
+    };
     std::deque<LogLine> records_;
     // Looks an ID up by its text in a record's line, without a copy.
     struct IdHash {
         using is_transparent = void;
         size_t operator()(QStringView id) const { return qHash(id); }
     };
-    // Sequence numbers of the queued records of each ID seen, oldest first.
-    std::unordered_map<QString, std::vector<qint64>, IdHash, std::equal_to<>> byId_;
+    std::unordered_map<QString, OfId, IdHash, std::equal_to<>> byId_;
     qint64 first_ = 0;  // sequence number of the oldest record
 };
 

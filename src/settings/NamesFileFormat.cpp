@@ -331,9 +331,11 @@ QString NamesFileSafeText(const QString& text)
             continue;
         safe += c == u',' ? u';' : c;
     }
-    while (IsNamesCommentLine(safe))
-        safe = TrimBlanks(safe).mid(1).toString();
-    return safe;
+    // On a view: a text of many comment characters is not copied once for each.
+    QStringView kept(safe);
+    while (IsNamesCommentLine(kept))
+        kept = TrimBlanks(kept).mid(1);
+    return kept.size() == safe.size() ? safe : kept.toString();
 }
 
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,

@@ -57,3 +57,29 @@ TEST(OpenProxComPort, ReopensAnOpenPortAndStopsSilentlyWhenItCannotOpen)
     EXPECT_EQ(reader.ProxBuffer, "12") << "a failed opening ends before the buffer is emptied";
     EXPECT_TRUE(t.ui.nothingShown());
 }
+
+TEST(BadgeReaderPort, AReadingThatNeverEndsIsAClearedCommunicationsError)
+{
+    for (const qint16 barCodeFlag : {2, 3, 4, 5}) {
+        TestProgram t;
+        t.program.settings.BarCodeFlag = barCodeFlag;
+        t.program.settings.ProximityComport = 1;
+        auto port = t.serialPorts.createPort();
+        auto* fake = t.serialPorts.ports().back();
+        auto timer = t.clock.createTimer();
+        RecordingIdentificationHost host(t.program);
+        BadgeReaderPort reader(t.program, *port, *timer, host);
+        reader.OpenProxComPort();
+        // Hex digits that no reader type takes as a whole frame, and no line end.
+        for (int burst = 0; burst < 12; ++burst)
+            fake->receive(QByteArray(50, '7'));
+        t.clock.advance(1000);
+        const QString overlong = QStringLiteral(
+            "The badge reader sent more than 512 characters without ending its reading.  Please scan again");
+        int alarms = 0;
+        for (const auto& shown : t.ui.takeShown())
+            alarms += shown.caption == QStringLiteral("Communications error") && shown.text == overlong;
+        EXPECT_EQ(alarms, 1) << barCodeFlag;
+        EXPECT_LE(reader.ProxBuffer.size(), 512) << barCodeFlag;
+    }
+}
