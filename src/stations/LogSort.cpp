@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
+#include "platform/FileReplacement.h"
 #include "platform/ReplacementFile.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
