@@ -106,10 +106,12 @@ MainScreenGeometry ResizeMainScreen(MainScreenGeometry g, QSize window, int grid
     return g;
 }
 
-bool MaximizeAgainAfterResize(bool passwordOK, bool minimized, bool maximized, const Settings& settings)
+bool MaximizeAgainAfterResize(bool passwordOK, Qt::WindowStates state, const Settings& settings)
 {
     if (passwordOK)
         return false;
+    const bool minimized = state.testFlag(Qt::WindowMinimized);
+    const bool maximized = state.testFlag(Qt::WindowMaximized) && !minimized;
     const bool allowedMinimized = minimized && settings.AllowMinimize != 0;
     const bool allowedReduced = !maximized && settings.AllowReduce != 0;
     return !allowedMinimized && !allowedReduced && !maximized;

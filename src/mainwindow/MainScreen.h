@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtCore/qnamespace.h>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -71,5 +72,6 @@ MainScreenGeometry ResizeMainScreen(MainScreenGeometry geometry, QSize window, i
                                     qint32 remoteMeterCount);
 
 // Whether a resized window is maximised again: it stays as it is only while the
-// administrator password is in force, or as far as the settings allow.
-bool MaximizeAgainAfterResize(bool passwordOK, bool minimized, bool maximized, const Settings& settings);
+// administrator password is in force, or as far as the settings allow. A window
+// minimised from maximised keeps Qt's maximised flag; it counts as minimised.
+bool MaximizeAgainAfterResize(bool passwordOK, Qt::WindowStates state, const Settings& settings);

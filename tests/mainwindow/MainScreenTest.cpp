@@ -161,17 +161,38 @@ TEST(ResizeMainScreen, StationGridShrinksToItsRowsAndTheLogGridFollowsBelow)
     EXPECT_EQ(g.StationStatusGrid.height(), 1900);
 }
 
+// A window minimised from maximised holds both of Qt's flags: it is minimised
+// all the same, and comes back unless minimising is allowed.
 TEST(MaximizeAgainAfterResize, OnlyThePasswordOrTheSettingsKeepAReducedWindow)
 {
-    Settings s;
-    EXPECT_TRUE(MaximizeAgainAfterResize(false, true, false, s));
-    EXPECT_TRUE(MaximizeAgainAfterResize(false, false, false, s));
-    EXPECT_FALSE(MaximizeAgainAfterResize(false, false, true, s));
-    EXPECT_FALSE(MaximizeAgainAfterResize(true, true, false, s));
-    s.AllowMinimize = -1;
-    EXPECT_FALSE(MaximizeAgainAfterResize(false, true, false, s));
-    EXPECT_TRUE(MaximizeAgainAfterResize(false, false, false, s));
-    s.AllowMinimize = 0;
-    s.AllowReduce = -1;
-    EXPECT_FALSE(MaximizeAgainAfterResize(false, false, false, s));
+    const Qt::WindowStates minimizedFromMaximized = Qt::WindowMinimized | Qt::WindowMaximized;
+    const struct {
+        Qt::WindowStates state;
+        bool passwordOK;
+        qint16 allowMinimize;
+        qint16 allowReduce;
+        bool maximizeAgain;
+    } cases[] = {
+        {Qt::WindowMaximized, false, 0, 0, false},
+        {Qt::WindowNoState, false, 0, 0, true},
+        {Qt::WindowMinimized, false, 0, 0, true},
+        {minimizedFromMaximized, false, 0, 0, true},
+        {Qt::WindowMinimized, false, -1, 0, false},
+        {minimizedFromMaximized, false, -1, 0, false},
+        {Qt::WindowNoState, false, -1, 0, true},
+        {Qt::WindowNoState, false, 0, -1, false},
+        // Not maximised and reducing allowed: a minimised window counts as reduced.
+        {minimizedFromMaximized, false, 0, -1, false},
+        {Qt::WindowMinimized, true, 0, 0, false},
+        {minimizedFromMaximized, true, 0, 0, false},
+        {Qt::WindowNoState, true, 0, 0, false},
+    };
+    for (const auto& c : cases) {
+        Settings s;
+        s.AllowMinimize = c.allowMinimize;
+        s.AllowReduce = c.allowReduce;
+        EXPECT_EQ(MaximizeAgainAfterResize(c.passwordOK, c.state, s), c.maximizeAgain)
+            << "state " << c.state.toInt() << " password " << c.passwordOK << " minimize " << c.allowMinimize
+            << " reduce " << c.allowReduce;
+    }
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real program in a fresh program directory under a virtual display
-# and waits a few seconds for its main window to appear by its title.
+# Starts the real program in a fresh program directory on a bare virtual display
+# (no window manager, as a kiosk started by xinit), waits a few seconds for its
+# main window to appear by its title, and checks that the window covers the
+# screen by itself.
 # usage: program-starts.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: program-starts.sh PROGRAM}")
@@ -15,25 +17,38 @@ cd "$work/data"
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
 
-xvfb-run --auto-servernum bash -c '
+xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     "$1" --demo-if-empty >"$2/program.log" 2>&1 &
     pid=$!
-    found=1
+    result=1
+    window=
     for _ in $(seq 1 100); do
-        if xdotool search --name "^ ESD PROTECTION TEST LOG\$" >/dev/null 2>&1; then
-            found=0
-            break
-        fi
+        window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
+    if [ -z "$window" ]; then
+        echo "The main window did not appear within 10 seconds." >&2
+    else
+        # No window manager maximises here: the window must cover the screen itself.
+        screen=$(xdotool getdisplaygeometry)
+        for _ in $(seq 1 30); do
+            eval "$(xdotool getwindowgeometry --shell "$window")"
+            if [ "$X $Y $WIDTH $HEIGHT" = "0 0 $screen" ]; then
+                result=0
+                break
+            fi
+            sleep 0.1
+        done
+        [ "$result" -eq 0 ] || echo "The main window is ${WIDTH}x${HEIGHT} at $X,$Y on a screen of $screen." >&2
+    fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    exit "$found"
+    exit "$result"
 ' smoke "$program" "$work" || {
-    echo "The main window did not appear within 10 seconds. Program output:" >&2
+    echo "Program output:" >&2
     cat "$work/program.log" >&2 || true
     exit 1
 }
 [ -f TOLVANE.INI ] || { echo "No demo settings file was made" >&2; exit 1; }
-echo "The main window appeared."
+echo "The main window appeared and covers the screen."

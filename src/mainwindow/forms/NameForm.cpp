@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTableWidget>
 
 namespace {
@@ -365,6 +366,11 @@ void NameForm::unloadPrinterCheckForm()
 void NameForm::showMainScreen(const QString& caption)
 {
     setWindowTitle(caption);
+    // Without a window manager (a kiosk's bare X display) nobody acts on the maximised
+    // state: the window takes the screen's available area itself, and a window manager's
+    // maximising covers the same area.
+    if (const QScreen* display = screen())
+        setGeometry(display->availableGeometry());
     setWindowState(Qt::WindowMaximized);
     ArrangeMainScreen();
     show();
@@ -446,7 +452,7 @@ void NameForm::Form_Resize()
     geometry_ = ResizeMainScreen(geometry_, window, rowHeight, program_.settings.RemoteMeterCount);
     applyGeometry();
     if (isVisible()
-        && MaximizeAgainAfterResize(administratorSignedIn(), isMinimized(), isMaximized(), program_.settings))
+        && MaximizeAgainAfterResize(administratorSignedIn(), windowState(), program_.settings))
         QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
 }
 

@@ -276,6 +276,24 @@ TEST(NameForm, WithoutThePasswordAReducedWindowIsMaximisedAgain)
     }
 }
 
+// A window manager minimises a maximised window by adding the minimised flag;
+// without the password or AllowMinimize the window comes back maximised.
+TEST(NameForm, AWindowMinimisedFromMaximisedComesBackMaximisedUnlessMinimisingIsAllowed)
+{
+    for (const qint16 allowMinimize : {qint16(0), qint16(-1)}) {
+        StartedWindow started([allowMinimize](Settings& s) {
+            s.AdminPassword = QStringLiteral("kiwi");
+            s.AllowMinimize = allowMinimize;
+        });
+        ASSERT_TRUE(started.window.isMaximized());
+        started.window.setWindowState(started.window.windowState() | Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(started.window.isMinimized(), allowMinimize != 0);
+        EXPECT_TRUE(started.window.isMaximized());
+    }
+}
+
 TEST(NameForm, AboutShowsTheTitleFormModally)
 {
     TestProgram t;
