@@ -25,9 +25,15 @@ install_missing_packages() {
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
 }
 
+# The run command builds the program alone; the test command builds everything,
+# tests and benchmarks included.
 build_project() {
     cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
-    cmake --build "$build"
+    if [ "$mode" = run ]; then
+        cmake --build "$build" --target tolvane
+    else
+        cmake --build "$build"
+    fi
 }
 
 install_missing_packages

@@ -13,12 +13,78 @@
 #include "remotedb/RemoteDatabases.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QDir>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+struct Options {
+    bool demoIfEmpty = false;
+};
+
+// The command line, read before any window: --help and a mistyped option need no
+// display. Qt's own settings come from its environment variables (QT_QPA_PLATFORM ...).
+std::optional<Options> ReadCommandLine(int argc, char* argv[], int& exitCode)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    QCommandLineParser parser;
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption demo(QStringLiteral("demo-if-empty"));
+    parser.addOption(help);
+    parser.addOption(demo);
+    if (!parser.parse(arguments)) {
+        std::fprintf(stderr, "tolvane: %s\nTry tolvane --help.\n", qPrintable(parser.errorText()));
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "tolvane: unexpected argument %s\nTry tolvane --help.\n",
+                     qPrintable(parser.positionalArguments().front()));
+        exitCode = 2;
+        return std::nullopt;
+    }
+    if (parser.isSet(help)) {
+        std::fputs("Usage: tolvane [--demo-if-empty]\n"
+                   "Runs an ESD test point in the current directory, its program directory.\n"
+                   "\n"
+                   "  --demo-if-empty  makes a directory without TOLVANE.INI a demo first: default\n"
+                   "                   settings with the simulator on, a few sample employees\n"
+                   "  -h, --help       shows these options\n",
+                   stdout);
+        exitCode = 0;
+        return std::nullopt;
+    }
+    return Options{parser.isSet(demo)};
+}
+
+// Without a graphical session Qt would only say that no platform plugin could start.
+bool HasGraphicalSession()
+{
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+           || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+}
+
+} // namespace
 
 // The program runs in the directory it is started in. With --demo-if-empty a
 // directory without a settings file first becomes a demo program directory.
 int main(int argc, char* argv[])
 {
+    int exitCode = 0;
+    const std::optional<Options> options = ReadCommandLine(argc, argv, exitCode);
+    if (!options)
+        return exitCode;
+    if (!HasGraphicalSession()) {
+        std::fputs("tolvane: no graphical session (DISPLAY is not set). Start it on a desktop, over ssh -X, or on a "
+                   "kiosk display started by xinit.\n",
+                   stderr);
+        return 1;
+    }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
     // Only File, Exit ends the program, not the closing of a start-up window.
@@ -39,7 +105,7 @@ int main(int argc, char* argv[])
     program.remoteDatabase = std::make_unique<RemoteDatabases>();
     ui.useSettings(program.settings);
 
-    if (QApplication::arguments().contains(QStringLiteral("--demo-if-empty")))
+    if (options->demoIfEmpty)
         MakeDemoProgramDirectoryIfEmpty(program);
 
     NameForm window(program);

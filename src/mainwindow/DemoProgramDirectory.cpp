@@ -26,6 +26,35 @@ const QStringList serialPortsText = {
     QStringLiteral("# 2 /dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A12345-if00-port0"),
 };
 
+const QStringList helpText = {
+    QStringLiteral("Simple operation help"),
+    QStringLiteral(""),
+    QStringLiteral("Testing"),
+    QStringLiteral("1. Click your name in the list (or type it, or scan your badge)."),
+    QStringLiteral("2. The test window opens and tells you what to do: plug in the wrist strap,"),
+    QStringLiteral("   step on the foot plate and press and hold the tester's button."),
+    QStringLiteral("3. The result of each strap shows in the window. After a pass the window"),
+    QStringLiteral("   closes by itself; after a failure check the strap and test again."),
+    QStringLiteral("   Esc, Enter or Cancel closes the window."),
+    QStringLiteral(""),
+    QStringLiteral("This demo has no tester: the simulator window stands in for it. Type the"),
+    QStringLiteral("readings in megohms, choose the rocker switch position and click Simulate."),
+    QStringLiteral(""),
+    QStringLiteral("Supervisors"),
+    QStringLiteral("The Reports, Setup and Tools menus ask the administrator password; the demo"),
+    QStringLiteral("has none, so they open at once. Set one under Setup, Change main"),
+    QStringLiteral("administrator Password. Every report is shown in a viewer from"),
+    QStringLiteral("which it can be printed; reports larger than 32000 bytes open in the outside"),
+    QStringLiteral("viewer program instead."),
+    QStringLiteral(""),
+    QStringLiteral("This file is HELP.TXT in the program directory: put your site's own"),
+    QStringLiteral("instructions here."),
+};
+
+// The simulator's readings are 5.67, 30.12 and 50.45 megohms; the tester's own foot
+// limit of 50 would fail the right foot of the first demo test.
+constexpr float demoFootMax = 60;
+
 struct SampleEmployee {
     const char* lastName;
     const char* firstName;
@@ -76,8 +105,10 @@ bool MakeDemoProgramDirectoryIfEmpty(Program& program)
     SetStartupValues(program);
     Settings& s = program.settings;
     s.Simulation = -1;
+    s.DefaultFootMax = demoFootMax;
     WriteSettingsFile(program);
     WriteNewTextFile(s, QStringLiteral("SerialPorts.txt"), serialPortsText);
     WriteNewTextFile(s, QStringLiteral("NAMES.TXT"), SampleNamesFile(program));
+    WriteNewTextFile(s, QStringLiteral("HELP.TXT"), helpText);
     return true;
 }

@@ -4,6 +4,7 @@ struct Program;
 
 // On a first run, when the program directory holds no TOLVANE.INI, makes it a
 // demo program directory: the default settings with the simulator on (no tester
-// needed), a SerialPorts.txt that explains the port numbers, and a few sample
-// employees. Files already there are left alone. True when it made the demo.
+// needed) and foot limits that the simulator's default readings pass, a
+// SerialPorts.txt that explains the port numbers, a short HELP.TXT and a few
+// sample employees. Files already there are left alone. True when it made the demo.
 bool MakeDemoProgramDirectoryIfEmpty(Program& program);

@@ -63,6 +63,7 @@ QString ReadHelpText(Program& program)
 {
     const std::optional<QString> text = ReadTextFile(program.settings.HelpTxtPath);
     if (!text)
-        program.platform.ui.messageBox(QStringLiteral(" Error opening help file"), MessageButtons::Ok);
+        program.platform.ui.messageBox(QStringLiteral(" Error opening help file ") + program.settings.HelpTxtPath,
+                                       MessageButtons::Ok);
     return text.value_or(QString());
 }

@@ -1,9 +1,12 @@
 #include "mainwindow/DemoProgramDirectory.h"
 
 #include "platform/SerialPort.h"
+#include "reports/ReportViewer.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
+#include "teststation/ReadingJudge.h"
+#include "teststation/Simulator.h"
 
 #include <gtest/gtest.h>
 
@@ -49,4 +52,35 @@ TEST(DemoProgramDirectory, EmployeesAndPortMapAlreadyThereAreKept)
     EXPECT_EQ(t.readFile(QStringLiteral("Names.txt")), QByteArray("# our own\r\n"));
     EXPECT_FALSE(t.fileExists(QStringLiteral("NAMES.TXT")));
     EXPECT_EQ(t.readFile(QStringLiteral("SerialPorts.txt")), QByteArray("1 /dev/ttyUSB0\r\n"));
+}
+
+// The first test a newcomer makes: a sample employee and the simulator's own
+// readings, with the rocker switch in each position.
+TEST(DemoProgramDirectory, TheSimulatorsDefaultReadingsPassForTheSampleEmployees)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    ReadSettingsFile(t.program);
+    ASSERT_TRUE(LoadNamesFile(t.program));
+    const EmployeeRecord& employee = t.program.employees[0];
+    for (const RockerSwitch position : {RockerSwitch::Wrist, RockerSwitch::Mid, RockerSwitch::Foot}) {
+        const SimulatorEntry defaults{QStringLiteral("5.67"), QStringLiteral("30.12"), QStringLiteral("50.45"), false,
+                                      position};
+        const SimulatedReply reply = SimulateReply(defaults, employee);
+        const TestOutcome outcome = JudgeReply(reply.line, employee, t.program.test);
+        EXPECT_FALSE(outcome.commFailed) << reply.line.toStdString();
+        EXPECT_EQ(outcome.failFlags, 0) << reply.line.toStdString();
+        EXPECT_EQ(outcome.resultState, 0) << reply.line.toStdString();
+    }
+}
+
+TEST(DemoProgramDirectory, TheDemoShipsAHelpFileThatTheHelpWindowReads)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    ReadSettingsFile(t.program);
+    const QString help = ReadHelpText(t.program);
+    EXPECT_TRUE(t.ui.nothingShown());
+    EXPECT_TRUE(help.startsWith(u"Simple operation help\r\n")) << help.left(40).toStdString();
+    EXPECT_TRUE(help.contains(u"simulator"));
 }

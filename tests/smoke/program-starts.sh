@@ -2,7 +2,7 @@
 # Starts the real program in a fresh program directory on a bare virtual display
 # (no window manager, as a kiosk started by xinit), waits a few seconds for its
 # main window to appear by its title, and checks that the window covers the
-# screen by itself.
+# screen by itself. Also checks the command line: --help and an unknown option.
 # usage: program-starts.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: program-starts.sh PROGRAM}")
@@ -16,6 +16,16 @@ cd "$work/data"
 # English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
 export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
+
+# The options need no display.
+"$program" --help >"$work/help.txt" 2>&1 || { echo "--help failed:" >&2; cat "$work/help.txt" >&2; exit 1; }
+grep -q -- "--demo-if-empty" "$work/help.txt" || { echo "--help does not list --demo-if-empty" >&2; exit 1; }
+if "$program" --no-such-option >"$work/unknown.txt" 2>&1; then
+    echo "An unknown option was accepted" >&2
+    exit 1
+fi
+grep -q -- "no-such-option" "$work/unknown.txt" || { echo "An unknown option is not named:" >&2; cat "$work/unknown.txt" >&2; exit 1; }
+[ ! -f TOLVANE.INI ] || { echo "The option checks started the program" >&2; exit 1; }
 
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     "$1" --demo-if-empty >"$2/program.log" 2>&1 &

@@ -76,7 +76,7 @@ TEST_F(ReportForms, TheHelpWindowShowsHelpTxtOrOpensEmptyAfterTellingItIsMissing
     program.settings.HelpTxtPath = test.path(QStringLiteral("HELP.TXT"));
     {
         HelpForm help(program);
-        EXPECT_EQ(test.ui.takeShownTexts(), QStringList{" Error opening help file"});
+        EXPECT_EQ(test.ui.takeShownTexts(), QStringList{" Error opening help file " + program.settings.HelpTxtPath});
         EXPECT_EQ(help.windowTitle(), QStringLiteral("Help.txt"));
         EXPECT_TRUE(help.TextBox->toPlainText().isEmpty());
     }
