@@ -102,6 +102,17 @@ void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHos
     });
 }
 
+// The device tried and what usually mends a port that will not open on Linux.
+QString PortOpeningAdvice(const Program& program, int port, const SerialPort& comm)
+{
+    const QString device = SerialDeviceForPort(port, program.settings.AppDirectory);
+    const QString reason = comm.errorText();
+    return QStringLiteral("Device ") + device + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')')
+           + QStringLiteral(": map the port to its device in SerialPorts.txt (a line such as \"%1 /dev/ttyUSB0\"), "
+                            "and make sure this user is a member of the dialout group.")
+                 .arg(port);
+}
+
 } // namespace
 
 void ProbeDefaultPrinter(Program& program)
@@ -128,7 +139,7 @@ void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
         ErrorWindowRequest request;
         request.caption = QStringLiteral("Serial port problem");
         request.text = QStringLiteral(" Could not open port ") + (port >= 0 ? QStringLiteral(" ") : QString())
-                       + QString::number(port);
+                       + QString::number(port) + QLatin1Char('\n') + PortOpeningAdvice(program, port, comm1);
         request.ticks = 16;
         request.beepWhileCounting = true;
         program.platform.ui.showErrorWindow(request);

@@ -250,34 +250,55 @@ TEST(StartUp, AWorkingPrinterIsProbedWithoutPrintingAnything)
     EXPECT_TRUE(t.printer.documents().empty());
 }
 
-TEST(StartUp, TheTesterPortOpensWithDtrOffForOfflineTestingAndReportsAFailure)
+TEST(StartUp, TheTesterPortOpensWithDtrOffForOfflineTesting)
 {
-    {
-        TestProgram t;
-        t.writeSettings([](Settings& s) {
-            s.ComboComport = 254;
-            s.AllowOfflineTesting = -1;
-        });
-        Started started(t);
-        Start(t, started);
-        EXPECT_TRUE(started.host.testerFake->isOpen());
-        EXPECT_EQ(started.host.testerFake->portNumber(), 254);
-        EXPECT_FALSE(started.host.testerFake->dtr());
-    }
     TestProgram t;
-    t.writeSettings([](Settings& s) { s.ComboComport = 3; });
+    t.writeSettings([](Settings& s) {
+        s.ComboComport = 254;
+        s.AllowOfflineTesting = -1;
+    });
     Started started(t);
-    started.host.testerFake->failOn(FakeSerialPort::Call::Open);
     Start(t, started);
-    const std::vector<Shown> shown = t.ui.takeShown();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].kind, Shown::Kind::ErrorWindow);
-    EXPECT_EQ(shown[0].caption, QStringLiteral("Serial port problem"));
-    EXPECT_EQ(shown[0].text, QStringLiteral(" Could not open port  3"));
-    EXPECT_EQ(shown[0].ticks, 16);
-    EXPECT_TRUE(shown[0].beepWhileCounting);
-    EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Alarm);
-    EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+    EXPECT_TRUE(started.host.testerFake->isOpen());
+    EXPECT_EQ(started.host.testerFake->portNumber(), 254);
+    EXPECT_FALSE(started.host.testerFake->dtr());
+}
+
+// The first line is the port's own message; the second names the device tried
+// (mapped or the default) and what usually mends it.
+TEST(StartUp, ATesterPortThatWillNotOpenNamesTheDeviceItTriedAndTheUsualRemedies)
+{
+    const struct {
+        QByteArray serialPortsTxt;
+        QString device;
+    } cases[] = {
+        {QByteArray(), QStringLiteral("/dev/ttyS2")},
+        {QByteArrayLiteral("1 /dev/ttyUSB1\r\n3 /dev/ttyACM0\r\n"), QStringLiteral("/dev/ttyACM0")},
+    };
+    for (const auto& c : cases) {
+        TestProgram t;
+        if (!c.serialPortsTxt.isEmpty())
+            t.writeFile(QStringLiteral("SerialPorts.txt"), c.serialPortsTxt);
+        t.writeSettings([](Settings& s) { s.ComboComport = 3; });
+        Started started(t);
+        started.host.testerFake->failOn(FakeSerialPort::Call::Open);
+        Start(t, started);
+        const std::vector<Shown> shown = t.ui.takeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].kind, Shown::Kind::ErrorWindow);
+        EXPECT_EQ(shown[0].caption, QStringLiteral("Serial port problem"));
+        const QStringList lines = shown[0].text.split(u'\n');
+        ASSERT_EQ(lines.size(), 2) << shown[0].text.toStdString();
+        EXPECT_EQ(lines[0], QStringLiteral(" Could not open port  3"));
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Device ") + c.device + QStringLiteral(" (simulated port failure)")))
+            << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("SerialPorts.txt"))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains(QStringLiteral("dialout group"))) << lines[1].toStdString();
+        EXPECT_EQ(shown[0].ticks, 16);
+        EXPECT_TRUE(shown[0].beepWhileCounting);
+        EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Alarm);
+        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+    }
 }
 
 TEST(StartUp, TheScreenSaverIsSwitchedOffWhenConfiguredAndGivenBackAtShutDown)
