@@ -47,3 +47,8 @@ QString StringTable::text(int id) const
 {
     return texts_.value(id);
 }
+
+QString WithoutTableLineBreaks(QString text)
+{
+    return text.remove(QStringLiteral("\r\n"));
+}

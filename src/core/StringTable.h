@@ -16,3 +16,8 @@ public:
 private:
     QHash<int, QString> texts_;
 };
+
+// A text of the table as a window shows it: without the CR LF that ends every
+// Chinese text, also where texts were put together. A one-line label would
+// otherwise hold two lines and, centred, cut off the top of the first.
+QString WithoutTableLineBreaks(QString text);

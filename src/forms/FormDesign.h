@@ -48,6 +48,27 @@ inline QFont ArialBold(qreal pointSize)
     return DesignFont(QStringLiteral("Arial"), pointSize);
 }
 
+// A window that only shows something beside the one the person answers (the test
+// window's button prompt and result pictures): neither its showing nor a click on it
+// takes the keyboard, so Esc and Enter still reach the window in front.
+inline void KeepFocusElsewhere(QWidget& window)
+{
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+}
+
+// The screen area a window covers, its frame included. A window manager tells a
+// frame only once the window is shown; until then (and without a window manager)
+// a title bar's height is counted below the window's top, where it will go.
+inline QRect FrameOnScreen(const QWidget& window)
+{
+    constexpr int titleBarAllowance = 30;
+    const QRect frame = window.frameGeometry();
+    if (frame != window.geometry())
+        return frame;
+    return QRect(window.pos(), QSize(frame.width(), frame.height() + titleBarAllowance));
+}
+
 // The back colour of a window or label; boxes, lists and grids inside keep their own.
 inline void SetBackColor(QWidget& widget, const QColor& color)
 {

@@ -1,19 +1,12 @@
 #include "mainwindow/TitleScreenTexts.h"
 
 #include "core/Program.h"
+#include "core/StringTable.h"
 
 namespace {
 
 constexpr int titleText = 101;
 constexpr int cancelText = 144;
-
-// The Chinese texts carry a line break of their own, which a caption cannot show.
-QString WithoutLineEnd(QString text)
-{
-    while (text.endsWith(u'\n') || text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
 
 } // namespace
 
@@ -40,7 +33,7 @@ QString TitleOtherVersionLine(const Settings& settings)
 
 QString TitleOtherButtonCaption(const Program& program)
 {
-    QString caption = WithoutLineEnd(program.text(cancelText));
+    QString caption = WithoutTableLineBreaks(program.text(cancelText));
     if (caption.isEmpty())
         caption = program.strings.text(cancelText);
     if (caption.startsWith(u'&'))

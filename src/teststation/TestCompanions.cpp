@@ -69,3 +69,12 @@ int ResultPicturesTop(int screenWidth, int promptTop, int promptHeight, int test
         return testWindowTop + testWindowHeight - picturesHeight;
     return promptTop + promptHeight;
 }
+
+QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame,
+                      const QRect& picturesFrame, const QRect& screenArea)
+{
+    constexpr int gap = 4;
+    int top = std::max(testWindowFrame.bottom(), picturesFrame.bottom()) + 1 + gap;
+    top = std::min(top, screenArea.bottom() + 1 - simulatorFrame.height());
+    return QPoint(designed.x(), std::max(top, screenArea.top()));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 struct EmployeeRecord;
@@ -65,3 +67,10 @@ inline constexpr int WideScreenPixels = 800;
 int TestWindowLeft(int screenWidth, int designedLeft, int picturesLeft, int picturesWidth);
 int ResultPicturesTop(int screenWidth, int promptTop, int promptHeight, int testWindowTop, int testWindowHeight,
                       int picturesHeight);
+
+// The simulator's place (its frame's top left): its designed left, just below the
+// lower of the test window and the result pictures (their frames), so that it
+// covers neither the test window's title nor the failing straps; held on the
+// screen where the screen is too low for that.
+QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame,
+                      const QRect& picturesFrame, const QRect& screenArea);

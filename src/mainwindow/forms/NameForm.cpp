@@ -2,6 +2,7 @@
 
 #include "admin/forms/SettingsWindowCommands.h"
 #include "core/Program.h"
+#include "core/StringTable.h"
 #include "forms/FormDesign.h"
 #include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/IdleTick.h"
@@ -273,10 +274,10 @@ void NameForm::ArrangeMainScreen()
     List1N->setVisible(arrangement.namesList);
     for (QWidget* control : std::initializer_list<QWidget*>{TypeYourNameLabel, TimeLabel, NameOrIDTextN, WelcomeLabel})
         control->setVisible(arrangement.entry);
-    WelcomeLabel->setText(arrangement.welcomeText);
-    TypeYourNameLabel->setText(arrangement.typePrompt);
+    WelcomeLabel->setText(WithoutTableLineBreaks(arrangement.welcomeText));
+    TypeYourNameLabel->setText(WithoutTableLineBreaks(arrangement.typePrompt));
     LastPersonLabel->setVisible(arrangement.lastPerson);
-    MoreNameLabel->setText(arrangement.morePromptText);
+    MoreNameLabel->setText(WithoutTableLineBreaks(arrangement.morePromptText));
     MoreNameLabel->setVisible(arrangement.morePrompt);
 
     if (!NameOrIDTextN->isHidden())
@@ -472,7 +473,7 @@ void NameForm::Timer2_Timer()
     if (display.timeLabel)
         TimeLabel->setText(*display.timeLabel);
     if (display.lastPersonLabel)
-        LastPersonLabel->setText(*display.lastPersonLabel);
+        LastPersonLabel->setText(WithoutTableLineBreaks(*display.lastPersonLabel));
     switch (display.blinkingPrompt) {
     case IdleTickDisplay::Prompt::None: break;
     case IdleTickDisplay::Prompt::TypeYourNameLabel:

@@ -40,6 +40,7 @@ CartoonForm::CartoonForm(Program& program, QWidget* parent)
 {
     setObjectName(QStringLiteral("CartoonForm"));
     setWindowTitle(QStringLiteral("Results"));
+    KeepFocusElsewhere(*this);
     SetBackColor(*this, Qt::white);
     setGeometry(TwipsToPixels(windowDesign));
     setFixedSize(size());

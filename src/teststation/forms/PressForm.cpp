@@ -1,6 +1,7 @@
 #include "teststation/forms/PressForm.h"
 
 #include "core/Program.h"
+#include "core/StringTable.h"
 #include "forms/FormDesign.h"
 #include "platform/Clock.h"
 #include "teststation/TestStart.h"
@@ -34,6 +35,8 @@ PressForm::PressForm(Program& program, QWidget* parent)
       program_(program)
 {
     setObjectName(QStringLiteral("PressForm"));
+    // It opens where the names list was just clicked: the rest of a double click lands on it.
+    KeepFocusElsewhere(*this);
     setFont(ArialBold(8.25));
     SetBackColor(*this, Qt::white);
     setGeometry(TwipsToPixels(windowDesign));
@@ -66,11 +69,11 @@ void PressForm::showPrompt()
 void PressForm::Form_Load()
 {
     const bool chinese = program_.settings.ChineseMode != 0;
-    setWindowTitle(chinese ? program_.strings.text(165) : program_.text(165));
-    Label166->setText(program_.text(166));
-    Label167->setText(program_.text(167));
-    Label168->setText(program_.text(168));
-    Label169->setText(program_.text(169));
+    setWindowTitle(WithoutTableLineBreaks(chinese ? program_.strings.text(165) : program_.text(165)));
+    Label166->setText(WithoutTableLineBreaks(program_.text(166)));
+    Label167->setText(WithoutTableLineBreaks(program_.text(167)));
+    Label168->setText(WithoutTableLineBreaks(program_.text(168)));
+    Label169->setText(WithoutTableLineBreaks(program_.text(169)));
     program_.test.AcceptTesterInput = 1;
     animation_.reset();
     MainImage->setPixmap(Image1.front());

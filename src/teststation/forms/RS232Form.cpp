@@ -1,6 +1,7 @@
 #include "teststation/forms/RS232Form.h"
 
 #include "core/Program.h"
+#include "core/StringTable.h"
 #include "forms/FormDesign.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
@@ -192,19 +193,20 @@ void RS232Form::Form_Load()
     int left = TwipsToPixels(windowDesign.x());
     if (screenWidth >= WideScreenPixels) {
         cartoonForm_.Form_Load();
-        left = TestWindowLeft(screenWidth, left, cartoonForm_.x(), cartoonForm_.width());
+        left = TestWindowLeft(screenWidth, left, cartoonForm_.x(), FrameOnScreen(cartoonForm_).width());
     }
     move(left, TwipsToPixels(windowDesign.y()));
 
+    // The table's texts are shown without their line breaks (WithoutTableLineBreaks).
     const TestWindowFixedTexts texts = FixedTestWindowTexts(p);
     setWindowTitle(texts.caption);
     OperatorFrame->setTitle(texts.operatorFrame);
     ActionFrame->setTitle(texts.actionFrame);
     ResultsFrame->setTitle(texts.resultsFrame);
     for (auto it = texts.labels.cbegin(); it != texts.labels.cend(); ++it)
-        findChild<QLabel*>(QStringLiteral("Label%1").arg(it.key()))->setText(it.value());
+        findChild<QLabel*>(QStringLiteral("Label%1").arg(it.key()))->setText(WithoutTableLineBreaks(it.value()));
     // An "&" left in it marks the shortcut letter, as in the other captions.
-    CancelButton->setText(texts.cancelCaption);
+    CancelButton->setText(WithoutTableLineBreaks(texts.cancelCaption));
 
     StartSynchBatch(p);
     mainWindow_.centralWidget()->setEnabled(false);
@@ -224,9 +226,9 @@ void RS232Form::Form_Load()
     OtherStrapLabel->hide();
     SetBackColor(*InsLabel, ColorFromBgr(InstructionColor::Waiting));
     SetFontSize(*InsLabel, instructionFontSize);
-    InsLabel->setText(view.instruction);
-    WristUsedLabel->setText(view.wristUsed);
-    FootUsedLabel->setText(view.footUsed);
+    InsLabel->setText(WithoutTableLineBreaks(view.instruction));
+    WristUsedLabel->setText(WithoutTableLineBreaks(view.wristUsed));
+    FootUsedLabel->setText(WithoutTableLineBreaks(view.footUsed));
     for (QLabel* label : {WristLoLabel, WristHiLabel, WristUsedLabel})
         label->setEnabled(view.wristEnabled);
     for (QLabel* label : {FootLoLabel, FootHiLabel, FootUsedLabel})
@@ -322,7 +324,7 @@ void RS232Form::JudgeMeterReading()
     showJudgedLabels(outcome);
     if (!outcome.commFailed) {
         if (const std::optional<QString> note = AllGoodNote(p.settings, outcome)) {
-            OtherStrapLabel->setText(*note);
+            OtherStrapLabel->setText(WithoutTableLineBreaks(*note));
             OtherStrapLabel->show();
         }
         // Loading the prompt again takes tester text again; it is shown, not judged.
@@ -345,9 +347,9 @@ void RS232Form::JudgeMeterReading()
 
 void RS232Form::showJudgedLabels(const TestOutcome& outcome)
 {
-    WristResultLabel->setText(outcome.wristResultLabel);
-    LeftResultLabel->setText(outcome.leftResultLabel);
-    RightResultLabel->setText(outcome.rightResultLabel);
+    WristResultLabel->setText(WithoutTableLineBreaks(outcome.wristResultLabel));
+    LeftResultLabel->setText(WithoutTableLineBreaks(outcome.leftResultLabel));
+    RightResultLabel->setText(WithoutTableLineBreaks(outcome.rightResultLabel));
     const std::pair<QLabel*, const std::optional<QString>&> limits[] = {
         {WristLoLabel, outcome.wristLoLabel},
         {WristHiLabel, outcome.wristHiLabel},
@@ -362,11 +364,11 @@ void RS232Form::showJudgedLabels(const TestOutcome& outcome)
 void RS232Form::ShowTestInstruction(const TestInstruction& instruction)
 {
     const QColor color = ColorFromBgr(instruction.color);
-    InsTitleLabel->setText(instruction.title);
+    InsTitleLabel->setText(WithoutTableLineBreaks(instruction.title));
     SetBackColor(*InsTitleLabel, color);
     SetBackColor(*InsLabel, color);
     SetFontSize(*InsLabel, instruction.fontSize);
-    InsLabel->setText(instruction.text);
+    InsLabel->setText(WithoutTableLineBreaks(instruction.text));
     if (instruction.alarm)
         SoundAlarmBeeps(program_.platform.ui);
 }
@@ -394,6 +396,8 @@ void RS232Form::retest()
     ClearTesterInput();
     pressForm_.showPrompt();
     ClearTesterInput();
+    // The keys come back to this window, whatever the pictures or the prompt took.
+    activateWindow();
     CancelButton->setFocus();
     if (program_.settings.Simulation == -1)
         simForm_.showSimulator();

@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "forms/FormDesign.h"
 #include "teststation/Simulator.h"
+#include "teststation/TestCompanions.h"
 #include "teststation/TestStart.h"
 
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 
 namespace {
 
@@ -72,10 +74,25 @@ SimForm::SimForm(Program& program, QWidget* parent)
     connect(SimulateBut, &QPushButton::clicked, this, &SimForm::SimulateBut_Click);
 }
 
+void SimForm::placeBelow(const QWidget& testWindow, const QWidget& pictures)
+{
+    testWindow_ = &testWindow;
+    pictures_ = &pictures;
+}
+
 void SimForm::showSimulator()
 {
+    if (const QScreen* display = screen())
+        placeOn(display->availableGeometry());
     show();
     SimulateBut->setFocus();
+}
+
+void SimForm::placeOn(const QRect& screenArea)
+{
+    if (testWindow_ && pictures_)
+        move(SimulatorPlace(TwipsToPixels(windowDesign).topLeft(), FrameOnScreen(*this).size(),
+                            FrameOnScreen(*testWindow_), FrameOnScreen(*pictures_), screenArea));
 }
 
 void SimForm::Form_Unload()

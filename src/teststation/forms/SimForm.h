@@ -24,7 +24,11 @@ public:
     std::function<void()> judge;
     std::function<void()> closeTestWindow;
 
+    // The windows it must not cover; it is placed below them each time it shows.
+    void placeBelow(const QWidget& testWindow, const QWidget& pictures);
     void showSimulator();
+    // Below the windows of placeBelow, on the given screen area.
+    void placeOn(const QRect& screenArea);
     void Form_Unload();
 
     QGroupBox* ResultsFrame;
@@ -46,4 +50,6 @@ protected:
 
 private:
     Program& program_;
+    const QWidget* testWindow_ = nullptr;
+    const QWidget* pictures_ = nullptr;
 };

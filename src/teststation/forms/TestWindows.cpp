@@ -18,6 +18,7 @@ TestWindows::TestWindows(Program& program, SerialPort& testerPort, QMainWindow& 
       testWindow_(new RS232Form(program, testerPort, reception_, *pressForm_, *cartoonForm_, *simForm_, mainWindow))
 {
     cartoonForm_->placeBeside(*pressForm_, *testWindow_);
+    simForm_->placeBelow(*testWindow_, *cartoonForm_);
     simForm_->judge = [this] { testWindow_->JudgeMeterReading(); };
     simForm_->closeTestWindow = [this] { closeTestWindow(); };
 }

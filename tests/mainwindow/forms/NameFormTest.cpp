@@ -190,6 +190,25 @@ TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdle
     EXPECT_EQ(ForeColor(*window.TypeYourNameLabel), QColor(208, 0, 0));
 }
 
+// The Chinese texts end in CR LF; the main screen shows them on one line.
+TEST(NameForm, TheChineseWelcomeAndPromptsAreShownWithoutTheirLineBreaks)
+{
+    TestProgram t;
+    t.writeSettings([](Settings& s) {
+        s.ComboComport = 0;
+        s.EmployeeSelectionType = 1;
+        s.LanguageSetting = 1028;
+    });
+    NameForm window(t.program);
+    ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
+    t.ui.takeShown();
+    ASSERT_EQ(t.program.settings.LanguageOffset, 400);
+    ASSERT_TRUE(t.program.text(159).endsWith(u"\r\n"));
+    EXPECT_EQ(window.WelcomeLabel->text(), t.program.text(159).chopped(2));
+    EXPECT_EQ(window.TypeYourNameLabel->text(), t.program.text(162).chopped(2));
+    EXPECT_EQ(window.MoreNameLabel->text(), t.program.text(179).chopped(2));
+}
+
 TEST(NameForm, ListModeShowsTheNamesListAndBlinksItsPrompt)
 {
     StartedWindow started;

@@ -9,6 +9,7 @@
 #include "teststation/forms/PressForm.h"
 #include "teststation/forms/RS232Form.h"
 #include "teststation/forms/SimForm.h"
+#include "forms/FormDesign.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <functional>
 
@@ -257,6 +259,74 @@ TEST_F(TestWindowsTest, ACommunicationFailureSendsNothingAndAsksForARetest)
     tester().receive(passReply.toLatin1());
     EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("OK"));
     EXPECT_EQ(logLines().size(), 2);
+}
+
+// Every Chinese text of the table ends in CR LF; the windows show each on one
+// line, the instruction put together from three of them included.
+TEST_F(TestWindowsTest, ChineseTextsAreShownWithoutTheirLineBreaks)
+{
+    Settings& s = t.program.settings;
+    s.LanguageOffset = 400;
+    s.ChineseMode = -1;
+    s.Simulation = -1;
+    ASSERT_TRUE(t.program.text(104).endsWith(u"\r\n"));
+    start();
+    const auto shown = [this](int id) { return t.program.text(id).chopped(2); };
+    EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label104"))->text(), shown(104));
+    // Only a leading "&" is dropped; the Chinese caption marks its shortcut inside.
+    EXPECT_EQ(form.CancelButton->text(), shown(144));
+    EXPECT_EQ(form.InsLabel->text(), shown(166) + QStringLiteral(", ") + shown(167) + QStringLiteral(", ") + shown(169) + u'.');
+    EXPECT_EQ(form.WristUsedLabel->text(), shown(113));
+    EXPECT_EQ(press.Label169->text(), shown(169));
+
+    sim.FootOption->setChecked(true);
+    sim.LeftText->setText(QStringLiteral("0.3"));
+    sim.RightText->setText(QStringLiteral("30"));
+    sim.SimulateBut->click();
+    EXPECT_EQ(form.InsTitleLabel->text(), shown(128));
+    EXPECT_EQ(form.InsLabel->text(), shown(132));
+    for (const QLabel* label : form.findChildren<QLabel*>())
+        EXPECT_FALSE(label->text().contains(u'\n')) << label->objectName().toStdString();
+}
+
+// The prompt opens where the names list was clicked and the pictures over it after
+// a failure: neither takes the keys from the test window, so Esc still closes it.
+TEST_F(TestWindowsTest, TheButtonPromptAndThePicturesLeaveTheKeysToTheTestWindow)
+{
+    start();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(press.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+
+    tester().receive(ReplyLine("00.10", "LO", "30.12", "OK", "45.45").toLatin1());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(cartoon.isVisible());
+    ASSERT_TRUE(press.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &form);
+    for (const QWidget* companion : {static_cast<const QWidget*>(&press), static_cast<const QWidget*>(&cartoon)})
+        EXPECT_TRUE(companion->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus))
+            << "a click on it takes no focus: " << companion->objectName().toStdString();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    PressKey(*QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(form.isVisible());
+}
+
+// With the simulator on, on the screen the test points have: the simulator below
+// the test window and the result pictures, frames (or a title bar's allowance) included.
+TEST_F(TestWindowsTest, WithTheSimulatorOnTheTestWindowsCoverNoneOfEachOther)
+{
+    t.program.settings.Simulation = -1;
+    start();
+    for (const QRect& screen : {QRect(0, 0, 1280, 1024), QRect(0, 0, 1920, 1080)}) {
+        sim.placeOn(screen);
+        const QRect testWindow = FrameOnScreen(form);
+        const QRect pictures = FrameOnScreen(cartoon);
+        const QRect simulator = FrameOnScreen(sim);
+        EXPECT_FALSE(simulator.intersects(testWindow));
+        EXPECT_FALSE(simulator.intersects(pictures));
+        EXPECT_FALSE(testWindow.intersects(pictures));
+        EXPECT_TRUE(screen.contains(simulator));
+    }
 }
 
 TEST_F(TestWindowsTest, ClosingBeforeAnyReplyLogsTheExitAndDropsDtrForOfflineTesting)
