@@ -38,6 +38,11 @@ public:
     void processEvents() override {}
 };
 
+class Unwatched final : public ProgressWindow {
+public:
+    bool setProgress(const QString&, int, int) override { return true; }
+};
+
 class YesSayer final : public UserInterface {
 public:
     void showErrorWindow(const ErrorWindowRequest&) override { ++shown; }
@@ -50,6 +55,10 @@ public:
     std::optional<QString> inputBox(const QString&, const QString&, const QString&) override { return inputAnswer; }
     std::optional<QString> passwordPrompt(const QString&, const QString&) override { return std::nullopt; }
     void setBusy(bool) override {}
+    std::unique_ptr<ProgressWindow> openProgressWindow(const QString&) override
+    {
+        return std::make_unique<Unwatched>();
+    }
     void beep() override {}
 
     int shown = 0;
@@ -88,9 +97,12 @@ public:
     void beginDocument(const QString&, int) override {}
     bool printLine(const QString&) override { return false; }
     void newPage() override {}
-    bool endDocument() override { return false; }
+    int pageCount() const override { return 0; }
+    bool endDocument(const PageProgress& = {}) override { return false; }
     void abortDocument() override {}
     QString errorText() const override { return QString(); }
+    bool cancelled() const override { return false; }
+    QStringList writtenFiles() const override { return {}; }
 };
 
 class OnlyCopy final : public SingleInstance {

@@ -11,7 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 WidgetUserInterface::WidgetUserInterface(Clock& clock) : clock_(clock) {}
 
@@ -90,6 +93,40 @@ void WidgetUserInterface::setBusy(bool busy)
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QGuiApplication::restoreOverrideCursor();
+}
+
+namespace {
+
+// Qt's progress dialog, modal, so that setting its value lets the events run.
+class ProgressDialog final : public ProgressWindow {
+public:
+    explicit ProgressDialog(const QString& title)
+        : dialog_(QString(), QStringLiteral("Cancel"), 0, 1, QApplication::activeModalWidget())
+    {
+        dialog_.setWindowTitle(title);
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setMinimumDuration(0);
+        dialog_.setAutoReset(false);
+        dialog_.setAutoClose(false);
+    }
+
+    bool setProgress(const QString& text, int done, int total) override
+    {
+        dialog_.setLabelText(text);
+        dialog_.setMaximum(std::max(total, 1));
+        dialog_.setValue(std::clamp(done, 0, std::max(total, 1)));
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+};
+
+} // namespace
+
+std::unique_ptr<ProgressWindow> WidgetUserInterface::openProgressWindow(const QString& title)
+{
+    return std::make_unique<ProgressDialog>(title);
 }
 
 void WidgetUserInterface::beep()

@@ -22,6 +22,7 @@ public:
                                     const QString& defaultText) override;
     std::optional<QString> passwordPrompt(const QString& question, const QString& title) override;
     void setBusy(bool busy) override;
+    std::unique_ptr<ProgressWindow> openProgressWindow(const QString& title) override;
     void beep() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/Printer.h"
 
+#include <algorithm>
+
 QStringList PrintDocument::lines() const
 {
     QStringList all;
@@ -31,15 +33,33 @@ void DocumentPrinter::newPage()
     document_.pages.emplace_back();
 }
 
-bool DocumentPrinter::endDocument()
+int DocumentPrinter::pageCount() const
 {
+    return inDocument_ ? countPages(document_) * document_.copies : 0;
+}
+
+bool DocumentPrinter::endDocument(const PageProgress& progress)
+{
+    error_.clear();
+    cancelled_ = false;
+    writtenFiles_.clear();
     if (!inDocument_)
         return true;
     inDocument_ = false;
     const PrintDocument document = std::move(document_);
     document_ = PrintDocument{};
-    error_.clear();
-    return print(document, error_);
+    const PrintResult result = print(document, progress, error_);
+    cancelled_ = result == PrintResult::Cancelled;
+    return result == PrintResult::Printed;
+}
+
+int CountPages(const PrintDocument& document, int linesPerPage)
+{
+    linesPerPage = std::max(linesPerPage, 1);
+    int pages = 0;
+    for (const QStringList& page : document.pages)
+        pages += std::max(1, int((page.size() + linesPerPage - 1) / linesPerPage));
+    return pages;
 }
 
 void DocumentPrinter::abortDocument()

@@ -3,9 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 enum class PrintOrientation { Portrait, Landscape };
+
+// Told after each page of a job is put on paper: the pages done and the pages
+// of the whole job (every copy). Returning false stops the job.
+using PageProgress = std::function<bool(int pagesDone, int pageCount)>;
 
 // The default printer as the program prints on it: lines of text in one font,
 // one document at a time. Font and orientation stay as set from one document
@@ -36,13 +41,22 @@ public:
     // One line, ended by a line break; a new page begins when the page is full.
     virtual bool printLine(const QString& text) = 0;
     virtual void newPage() = 0;
+    // The pages the document in progress takes on paper, every copy counted; 0 when none.
+    virtual int pageCount() const = 0;
     // Sends the document in progress; true when there was none. False when it
-    // could not be printed (errorText() says why); the document is gone either way.
-    virtual bool endDocument() = 0;
+    // could not be printed (errorText() says why) or the progress stopped it
+    // (cancelled() says so, and no part of it is left: no half-written file, no
+    // job at the printer); the document is gone either way.
+    virtual bool endDocument(const PageProgress& progress = {}) = 0;
     // Drops the document in progress unprinted.
     virtual void abortDocument() = 0;
 
     virtual QString errorText() const = 0;
+    // Whether the last endDocument() was stopped by its progress.
+    virtual bool cancelled() const = 0;
+    // The files the last document was written to, by a printer that writes files
+    // (the PDF printer of a computer without printers); empty otherwise.
+    virtual QStringList writtenFiles() const = 0;
 };
 
 // A document as it is printed: its lines, page by page as the program broke them
@@ -71,15 +85,23 @@ public:
     void beginDocument(const QString& jobName, int copies) override;
     bool printLine(const QString& text) override;
     void newPage() override;
-    bool endDocument() override;
+    int pageCount() const override;
+    bool endDocument(const PageProgress& progress = {}) override;
     void abortDocument() override;
     QString errorText() const override { return error_; }
+    bool cancelled() const override { return cancelled_; }
+    QStringList writtenFiles() const override { return writtenFiles_; }
 
 protected:
     DocumentPrinter(QString fontName, double fontSize) : fontName_(std::move(fontName)), fontSize_(fontSize) {}
 
-    // Puts the whole document on paper; false, with the reason in error, when it cannot.
-    virtual bool print(const PrintDocument& document, QString& error) = 0;
+    enum class PrintResult { Printed, Failed, Cancelled };
+    // Puts the whole document on paper, telling the progress after each page;
+    // Failed, with the reason in error, when it cannot. Cancelled leaves nothing of it.
+    virtual PrintResult print(const PrintDocument& document, const PageProgress& progress, QString& error) = 0;
+    // The pages of one copy of the document on this printer.
+    virtual int countPages(const PrintDocument& document) const = 0;
+    void noteWrittenFile(const QString& path) { writtenFiles_.append(path); }
 
     void takeFontName(const QString& name) { fontName_ = name; }
     void takeFontSize(double points) { fontSize_ = points; }
@@ -92,4 +114,10 @@ private:
     bool inDocument_ = false;
     PrintDocument document_;
     QString error_;
+    bool cancelled_ = false;
+    QStringList writtenFiles_;
 };
+
+// Pages of text with a number of lines to a page: each of the document's pages
+// breaks again when it is full, and an empty one is still a page.
+int CountPages(const PrintDocument& document, int linesPerPage);

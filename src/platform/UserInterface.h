@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 enum class MessageButtons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
@@ -19,6 +20,15 @@ struct ErrorWindowRequest {
     int ticks = 0;
     bool beepWhileCounting = false;
     Style style = Style::Alarm;
+};
+
+// How far long work has come, in a window with a Cancel button, open until it
+// is destroyed.
+class ProgressWindow {
+public:
+    virtual ~ProgressWindow() = default;
+    // Shows the text and done of total; false once the person has pressed Cancel.
+    virtual bool setProgress(const QString& text, int done, int total) = 0;
 };
 
 // The one way logic reaches the person at the screen, so every routine runs and
@@ -46,6 +56,10 @@ public:
 
     // The hourglass pointer while long work runs.
     virtual void setBusy(bool busy) = 0;
+
+    // The progress window of work that takes more than a few seconds; the events
+    // keep running in it, so the screen answers and Cancel can be pressed.
+    virtual std::unique_ptr<ProgressWindow> openProgressWindow(const QString& title) = 0;
 
     virtual void beep() = 0;
 };

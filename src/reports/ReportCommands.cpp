@@ -1,6 +1,7 @@
 #include "reports/ReportCommands.h"
 
 #include "core/Program.h"
+#include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/Printer.h"
 #include "platform/TextFile.h"
@@ -178,10 +179,13 @@ void ShowReportFile(Program& program, ReportWindows& windows, const ReportComman
     // A large file is not read unless the outside viewer fails.
     if (file.isFile() && file.size() > LargestFileForViewer && StartOutsideViewer(program, file.filePath()))
         return;
+    BusyPointer busy(program.platform.ui);
     const std::optional<QString> content = file.isFile() ? ReadTextFile(file.filePath()) : std::nullopt;
     if (content) {
         viewer.text = ReportHeaderText(program.settings, command.header, viewer.caption) + *content;
+        busy.release();
     } else {
+        busy.release();
         const MessageResult answer = program.platform.ui.messageBox(
             QStringLiteral(" Error opening ") + storedPath
                 + QStringLiteral(" . The file may be too large. Open it with the viewer?"),

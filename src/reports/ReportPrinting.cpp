@@ -7,27 +7,81 @@
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportWindows.h"
+#include "settings/TimedMessage.h"
 
 #include <QRegularExpression>
 
 namespace {
 
-// Prints the lines as one job; false, after telling why, when the printer failed.
+// A job longer than this is printed only when the person agrees; one longer than
+// a few pages shows its progress and can be stopped.
+constexpr int PagesToAskAbout = 100;
+constexpr int PagesWithoutProgress = 5;
+
+// A printer that writes files (no printer is set up) says where each job went.
+void TellWhereThePrintWent(Program& program)
+{
+    const QStringList files = program.platform.printer.writtenFiles();
+    if (!files.isEmpty())
+        ShowTimedMessage(program.platform.ui,
+                         QStringLiteral("No printer is set up: printed to the file ") + files.join(QStringLiteral(", ")),
+                         4);
+}
+
+// Prints the lines as one job; false, after telling why, when the printer failed,
+// and false when the person declined a long job or stopped it.
 bool PrintJob(Program& program, const QString& jobName, const QStringList& lines, BusyPointer* busy = nullptr)
 {
     Printer& printer = program.platform.printer;
+    UserInterface& ui = program.platform.ui;
     printer.beginDocument(jobName, 1);
-    const bool printed = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+    bool printed = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
         return printer.printLine(line);
     });
-    if (!printed)
+    const int pages = printed ? printer.pageCount() : 0;
+    if (pages > PagesToAskAbout) {
+        if (busy)
+            busy->release();
+        if (ui.messageBox(QStringLiteral("Printing ") + jobName + QStringLiteral(" takes %1 pages. Print all %1 pages?")
+                                                                     .arg(pages),
+                          MessageButtons::YesNo, MessageIcon::Question)
+            != MessageResult::Yes) {
+            printer.abortDocument();
+            return false;
+        }
+    }
+    std::unique_ptr<ProgressWindow> progress;
+    if (pages > PagesWithoutProgress) {
+        if (busy)
+            busy->release();
+        progress = ui.openProgressWindow(QStringLiteral("Printing ") + jobName);
+    }
+    const PageProgress showPage = [&progress](int done, int total) {
+        return progress->setProgress(QStringLiteral("Page %1 of %2").arg(done).arg(total), done, total);
+    };
+    if (progress)
+        showPage(0, pages);
+    bool stopped = false;
+    if (printed) {
+        printed = printer.endDocument(progress ? showPage : PageProgress());
+        stopped = !printed && printer.cancelled();
+    } else {
         printer.abortDocument();
-    if (printed && printer.endDocument())
+    }
+    progress.reset();
+    if (printed) {
+        TellWhereThePrintWent(program);
         return true;
+    }
+    if (stopped) {
+        ShowTimedMessage(ui, QStringLiteral("Printing ") + jobName + QStringLiteral(" was stopped: nothing of it is printed."),
+                         2);
+        return false;
+    }
     const QString reason = printer.errorText();
     if (busy)
         busy->release();
-    program.platform.ui.messageBox(
+    ui.messageBox(
         QStringLiteral(" Error printing ") + jobName + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
         MessageButtons::Ok);
     return false;
@@ -68,9 +122,11 @@ void PrintViewerText(Program& program, ReportWindows& windows, const QString& ca
     const std::optional<int> copies = AskCopies(program, windows);
     if (!copies)
         return;
+    // A whole log takes a while to break into lines and pages.
+    BusyPointer busy(program.platform.ui);
     const QStringList lines = ViewerPrintLines(caption, selectedText.isEmpty() ? wholeText : selectedText);
     for (int copy = 1; copy <= *copies; ++copy)
-        if (!PrintJob(program, caption, lines))
+        if (!PrintJob(program, caption, lines, &busy))
             return;
 }
 

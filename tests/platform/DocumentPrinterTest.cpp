@@ -57,3 +57,30 @@ TEST(DocumentPrinter, AnAbortedOrFailedDocumentIsGoneAndTheNextStartsAfresh)
     EXPECT_EQ(printer.documents()[0].lines(), QStringList{"next tag"});
     EXPECT_EQ(printer.abortedDocuments(), 1);
 }
+
+// Each page the program began breaks again when full; an empty one is still a
+// page; every copy counts.
+TEST(DocumentPrinter, ThePageCountFollowsTheBreaksTheFullPagesAndTheCopies)
+{
+    CapturingPrinter printer;
+    printer.setLinesPerPage(10);
+    EXPECT_EQ(printer.pageCount(), 0);
+    const struct {
+        std::vector<int> linesOfPages;
+        int copies;
+        int pages;
+    } cases[] = {
+        {{0}, 1, 1}, {{10}, 1, 1}, {{11}, 1, 2}, {{25, 0, 10}, 1, 5}, {{25}, 3, 9},
+    };
+    for (const auto& c : cases) {
+        printer.beginDocument(QStringLiteral("job"), c.copies);
+        for (size_t page = 0; page < c.linesOfPages.size(); ++page) {
+            if (page > 0)
+                printer.newPage();
+            for (int line = 0; line < c.linesOfPages[page]; ++line)
+                printer.printLine(QStringLiteral("line"));
+        }
+        EXPECT_EQ(printer.pageCount(), c.pages) << c.linesOfPages.size() << " pages, " << c.copies << " copies";
+        printer.abortDocument();
+    }
+}

@@ -101,6 +101,100 @@ TEST_F(ViewerPrinting, TheOrientationChosenInTheDialogStaysWithThePrinter)
     EXPECT_EQ(test.printer.orientation(), PrintOrientation::Landscape);
 }
 
+namespace {
+
+// A text of as many lines.
+QString LinesOfText(int lines)
+{
+    QString text;
+    for (int line = 1; line <= lines; ++line)
+        text += QStringLiteral("log line %1\r\n").arg(line);
+    return text;
+}
+
+} // namespace
+
+// Pages of 10 lines: the 5 framing lines and the text make the job's pages.
+TEST_F(ViewerPrinting, AJobOfMoreThanAFewPagesShowsItsProgressAndAShortOneDoesNot)
+{
+    test.printer.setLinesPerPage(10);
+    const struct {
+        int textLines;
+        int pages;
+        bool progress;
+    } cases[] = {{45, 5, false}, {46, 6, true}, {95, 10, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.textLines);
+        const size_t windowsBefore = test.ui.progressWindows().size();
+        windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
+        // All of it selected: no hint.
+        const QString lines = LinesOfText(c.textLines);
+        PrintViewerText(program, windows, caption, lines, lines);
+        EXPECT_TRUE(test.ui.nothingShown());
+        ASSERT_EQ(test.ui.progressWindows().size() - windowsBefore, size_t(c.progress));
+        if (!c.progress)
+            continue;
+        const ScriptedUserInterface::ProgressShown& shown = test.ui.progressWindows().back();
+        EXPECT_EQ(shown.title, QStringLiteral("Printing ") + caption);
+        EXPECT_FALSE(shown.open);
+        ASSERT_EQ(shown.steps.size(), size_t(c.pages + 1));
+        for (int page = 0; page <= c.pages; ++page)
+            EXPECT_EQ(shown.steps[size_t(page)], std::make_pair(page, c.pages));
+        EXPECT_EQ(shown.texts.back(), QStringLiteral("Page %1 of %1").arg(c.pages));
+        EXPECT_FALSE(test.ui.busy());
+    }
+}
+
+TEST_F(ViewerPrinting, CancelInTheProgressWindowEndsTheJobAndTheCopiesStillToCome)
+{
+    test.printer.setLinesPerPage(10);
+    test.ui.cancelProgressAfter(3);
+    windows.answerPrintDialog(PrintChoice{3, PrintOrientation::Portrait});
+    PrintViewerText(program, windows, caption, QString(), LinesOfText(200));
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              (QStringList{hint, QStringLiteral("Printing ") + caption + QStringLiteral(" was stopped: nothing of it is printed.")}));
+    EXPECT_TRUE(test.printer.documents().empty());
+    EXPECT_FALSE(test.printer.documentInProgress());
+    ASSERT_EQ(test.ui.progressWindows().size(), 1u);
+    EXPECT_TRUE(test.ui.progressWindows()[0].cancelled);
+    EXPECT_FALSE(test.ui.progressWindows()[0].open);
+    EXPECT_FALSE(test.ui.busy());
+}
+
+// More than 100 pages: the question names the count; No prints nothing, Yes all of it.
+TEST_F(ViewerPrinting, AJobOfMoreThanAHundredPagesAsksFirstNamingThePageCount)
+{
+    test.printer.setLinesPerPage(10);
+    const QString longText = LinesOfText(996);  // with the frame, 1001 lines: 101 pages
+    const QString question =
+        QStringLiteral("Printing ") + caption + QStringLiteral(" takes 101 pages. Print all 101 pages?");
+    for (const MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
+        test.ui.answerMessageBox(answer);
+        windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
+        PrintViewerText(program, windows, caption, longText, longText);
+        const std::vector<ScriptedUserInterface::Shown> shown = test.ui.takeShown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].text, question);
+        EXPECT_EQ(shown[0].buttons, MessageButtons::YesNo);
+        EXPECT_FALSE(test.ui.busy());
+    }
+    EXPECT_FALSE(test.printer.documentInProgress());
+    ASSERT_EQ(test.printer.documents().size(), 1u) << "printed after Yes only";
+    EXPECT_EQ(test.ui.progressWindows().size(), 1u);
+}
+
+TEST_F(ViewerPrinting, APrinterThatWritesFilesNamesTheFileAfterPrinting)
+{
+    test.printer.writeFilesTo(test.path(QStringLiteral("Prints")));
+    windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
+    PrintViewerText(program, windows, caption, QStringLiteral("second line"), text);
+    const std::vector<ScriptedUserInterface::Shown> shown = test.ui.takeShown();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].kind, ScriptedUserInterface::Shown::Kind::ErrorWindow);
+    EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Neutral);
+    EXPECT_EQ(shown[0].text, QStringLiteral("No printer is set up: printed to the file ") + test.path(QStringLiteral("Prints/print-1.pdf")));
+}
+
 class MonthlyPrinting : public ViewerPrinting {
 protected:
     MonthlyPrinting() { test.writeFile(QStringLiteral("REPORT.TXT"), "  Monthly\r\n\r\nBrandt, Odile  ok\r\n"); }
@@ -222,8 +316,34 @@ TEST_F(PdfPrinting, TheViewersPrintOfTheDailyLogHoldsTheCaptionAndTheReportOrOnl
     PrintViewerText(pdfProgram, windows, shownCaption, tests[0], shownText);
     files = pdfFiles();
     ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
     const QString selected = PdfText(files[0]);
     ExpectLinesInOrder({shownCaption, tests[0]}, selected);
     EXPECT_FALSE(selected.simplified().contains(tests[1].simplified())) << selected.toStdString();
     EXPECT_FALSE(selected.contains(QStringLiteral("Stat key"))) << selected.toStdString();
+}
+
+// Cancel in the progress window of a long job: no PDF, not even a partial one;
+// the same job printed to its end is one PDF of the pages it said, named after printing.
+TEST_F(PdfPrinting, ACancelledJobLeavesNoPdfAndAFinishedOneIsNamed)
+{
+    const QString text = LinesOfText(400);
+    test.ui.cancelProgressAfter(3);
+    windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
+    PrintViewerText(pdfProgram, windows, caption, text, text);
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              QStringList{QStringLiteral("Printing ") + caption + QStringLiteral(" was stopped: nothing of it is printed.")});
+    EXPECT_TRUE(pdfFiles().isEmpty()) << pdfFiles().join(u' ').toStdString();
+
+    windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
+    PrintViewerText(pdfProgram, windows, caption, text, text);
+    const QStringList files = pdfFiles();
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
+    ASSERT_EQ(test.ui.progressWindows().size(), 2u);
+    const auto& finished = test.ui.progressWindows()[1];
+    ASSERT_FALSE(finished.steps.empty());
+    EXPECT_GT(finished.steps.back().second, 5);
+    EXPECT_EQ(finished.steps.back().first, finished.steps.back().second);
+    EXPECT_EQ(PdfPageCount(files[0]), finished.steps.back().second);
 }

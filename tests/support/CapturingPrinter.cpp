@@ -21,11 +21,11 @@ bool CapturingPrinter::printLine(const QString& text)
     return !failLine_ && DocumentPrinter::printLine(text);
 }
 
-bool CapturingPrinter::endDocument()
+bool CapturingPrinter::endDocument(const PageProgress& progress)
 {
     ++endCalls_;
     // A broken printer fails even when it has nothing to print.
-    return DocumentPrinter::endDocument() && !failEnd_;
+    return DocumentPrinter::endDocument(progress) && !failEnd_;
 }
 
 void CapturingPrinter::abortDocument()
@@ -35,12 +35,19 @@ void CapturingPrinter::abortDocument()
     DocumentPrinter::abortDocument();
 }
 
-bool CapturingPrinter::print(const PrintDocument& document, QString& error)
+CapturingPrinter::PrintResult CapturingPrinter::print(const PrintDocument& document, const PageProgress& progress,
+                                                     QString& error)
 {
     if (failEnd_) {
         error = QStringLiteral("The test printer is broken");
-        return false;
+        return PrintResult::Failed;
     }
+    const int pages = countPages(document) * document.copies;
+    for (int page = 1; page <= pages; ++page)
+        if (progress && !progress(page, pages))
+            return PrintResult::Cancelled;
     documents_.push_back(document);
-    return true;
+    if (!filesDirectory_.isEmpty())
+        noteWrittenFile(filesDirectory_ + QStringLiteral("/print-%1.pdf").arg(documents_.size()));
+    return PrintResult::Printed;
 }

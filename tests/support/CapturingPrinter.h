@@ -8,6 +8,7 @@
 
 // A printer that keeps every document it was sent, for the test to read. It
 // stands for a set-up default printer unless the test takes it away or breaks it.
+// A document stopped by its progress is not kept.
 class CapturingPrinter final : public DocumentPrinter {
 public:
     CapturingPrinter() : DocumentPrinter(QStringLiteral("Courier New"), 10) {}
@@ -23,6 +24,10 @@ public:
     void rejectFontName(const QString& name) { rejectedFonts_.insert(name); }
     void failEndDocument(bool fail) { failEnd_ = fail; }
     void failPrintLine(bool fail) { failLine_ = fail; }
+    // Paper of this many lines a page; a real printer's depends on its font.
+    void setLinesPerPage(int lines) { linesPerPage_ = lines; }
+    // A printer that writes files: each document names one file in the given folder.
+    void writeFilesTo(const QString& directory) { filesDirectory_ = directory; }
 
     const std::vector<PrintDocument>& documents() const { return documents_; }
     bool documentInProgress() const { return inDocument(); }
@@ -35,16 +40,19 @@ public:
     bool setFontName(const QString& name) override;
     bool setFontSize(double points) override;
     bool printLine(const QString& text) override;
-    bool endDocument() override;
+    bool endDocument(const PageProgress& progress = {}) override;
     void abortDocument() override;
 
 private:
-    bool print(const PrintDocument& document, QString& error) override;
+    PrintResult print(const PrintDocument& document, const PageProgress& progress, QString& error) override;
+    int countPages(const PrintDocument& document) const override { return CountPages(document, linesPerPage_); }
 
     QString deviceName_ = QStringLiteral("Test printer");
     QSet<QString> rejectedFonts_;
     bool failEnd_ = false;
     bool failLine_ = false;
+    int linesPerPage_ = 60;
+    QString filesDirectory_;
     std::vector<PrintDocument> documents_;
     int endCalls_ = 0;
     int aborted_ = 0;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 std::optional<QString> takeFront(std::deque<std::optional<QString>>& answers)
@@ -12,7 +14,35 @@ std::optional<QString> takeFront(std::deque<std::optional<QString>>& answers)
     return given ? std::optional<QString>(text) : std::nullopt;
 }
 
+class ScriptedProgress final : public ProgressWindow {
+public:
+    ScriptedProgress(ScriptedUserInterface::ProgressShown& shown, std::optional<int> cancelAfter)
+        : shown_(shown), cancelAfter_(cancelAfter)
+    {
+    }
+    ~ScriptedProgress() override { shown_.open = false; }
+
+    bool setProgress(const QString& text, int done, int total) override
+    {
+        shown_.texts.append(text);
+        shown_.steps.emplace_back(done, total);
+        if (cancelAfter_ && int(shown_.steps.size()) >= *cancelAfter_)
+            shown_.cancelled = true;
+        return !shown_.cancelled;
+    }
+
+private:
+    ScriptedUserInterface::ProgressShown& shown_;
+    const std::optional<int> cancelAfter_;
+};
+
 } // namespace
+
+std::unique_ptr<ProgressWindow> ScriptedUserInterface::openProgressWindow(const QString& title)
+{
+    progress_.push_back(ProgressShown{title, {}, {}, true, false});
+    return std::make_unique<ScriptedProgress>(progress_.back(), std::exchange(cancelAfter_, std::nullopt));
+}
 
 ScriptedUserInterface::~ScriptedUserInterface()
 {

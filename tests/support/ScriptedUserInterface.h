@@ -26,7 +26,21 @@ public:
         MessageIcon icon = MessageIcon::None;
     };
 
+    // A progress window as it was shown: its title, each text with done and total,
+    // whether it is still open and whether Cancel was pressed in it.
+    struct ProgressShown {
+        QString title;
+        QStringList texts;
+        std::vector<std::pair<int, int>> steps;
+        bool open = true;
+        bool cancelled = false;
+    };
+
     ~ScriptedUserInterface() override;
+
+    // Cancel in the next progress window once it has shown this many steps.
+    void cancelProgressAfter(int steps) { cancelAfter_ = steps; }
+    const std::deque<ProgressShown>& progressWindows() const { return progress_; }
 
     void answerMessageBox(MessageResult result) { messageAnswers_.push_back(result); }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back({std::move(text), false}); }
@@ -51,6 +65,7 @@ public:
                                     const QString& defaultText) override;
     std::optional<QString> passwordPrompt(const QString& question, const QString& title) override;
     void setBusy(bool busy) override;
+    std::unique_ptr<ProgressWindow> openProgressWindow(const QString& title) override;
     void beep() override { ++beeps_; }
 
 private:
@@ -66,4 +81,6 @@ private:
     int beeps_ = 0;
     int busyDepth_ = 0;
     int busyCalls_ = 0;
+    std::deque<ProgressShown> progress_;
+    std::optional<int> cancelAfter_;
 };

@@ -1,5 +1,6 @@
 #include "platform/qt/QtPrinter.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -30,37 +33,65 @@ QString FileNamePart(const QString& jobName)
     return part.isEmpty() ? QStringLiteral("print") : part;
 }
 
-} // namespace
-
-bool PaintPrintDocument(const PrintDocument& document, QPagedPaintDevice& device)
+QFont DocumentFont(const PrintDocument& document)
 {
-    device.setPageOrientation(PageOrientation(document.orientation));
-    QPainter painter;
-    if (!painter.begin(&device))
-        return false;
     QFont font(document.fontName);
     font.setPointSizeF(document.fontSize);
-    painter.setFont(font);
-    const QFontMetricsF metrics(painter.font(), &device);
+    return font;
+}
+
+} // namespace
+
+int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device)
+{
+    device.setPageOrientation(PageOrientation(document.orientation));
+    const QFontMetricsF metrics(DocumentFont(document), &device);
+    return std::max(1, int(device.height() / metrics.lineSpacing()));
+}
+
+PaintResult PaintPrintDocument(const PrintDocument& document, QPagedPaintDevice& device, const PageProgress& progress,
+                               int pagesBefore, int pageCount)
+{
+    const int linesPerPage = LinesPerPage(document, device);
+    QPainter painter;
+    if (!painter.begin(&device))
+        return PaintResult::Failed;
+    painter.setFont(DocumentFont(document));
+    // The metrics the page count was made with.
+    const QFontMetricsF metrics(DocumentFont(document), &device);
     const double lineHeight = metrics.lineSpacing();
-    const double pageHeight = device.height();
-    bool firstPage = true;
+    int pagesDone = pagesBefore;
+    bool onFreshPage = true;
+    // A stopped job at a printer is dropped by its spooler rather than printed in part.
+    const auto cancel = [&] {
+        if (auto* printer = dynamic_cast<QPrinter*>(&device))
+            printer->abort();
+        return PaintResult::Cancelled;
+    };
+    // A page is done when the next one begins, and the last when painting ends.
+    const auto nextPage = [&] {
+        ++pagesDone;
+        if (progress && !progress(pagesDone, pageCount))
+            return cancel();
+        return device.newPage() ? PaintResult::Painted : PaintResult::Failed;
+    };
     for (const QStringList& page : document.pages) {
-        if (!firstPage && !device.newPage())
-            return false;
-        firstPage = false;
-        double top = 0;
-        for (const QString& line : page) {
-            if (top > 0 && top + lineHeight > pageHeight) {
-                if (!device.newPage())
-                    return false;
-                top = 0;
-            }
-            painter.drawText(QPointF(0, top + metrics.ascent()), line);
-            top += lineHeight;
+        if (!onFreshPage)
+            if (const PaintResult result = nextPage(); result != PaintResult::Painted)
+                return result;
+        for (qsizetype line = 0; line < page.size(); ++line) {
+            const int row = int(line % linesPerPage);
+            if (row == 0 && line > 0)
+                if (const PaintResult result = nextPage(); result != PaintResult::Painted)
+                    return result;
+            painter.drawText(QPointF(0, row * lineHeight + metrics.ascent()), page[line]);
         }
+        onFreshPage = false;
     }
-    return painter.end();
+    ++pagesDone;
+    if (progress && !progress(pagesDone, pageCount))
+        return cancel();
+    return painter.end() ? PaintResult::Painted : PaintResult::Failed;
 }
 
 QString QtPrinter::SystemDefaultPrinterName()
@@ -110,34 +141,58 @@ bool QtPrinter::setFontSize(double points)
     return true;
 }
 
-bool QtPrinter::print(const PrintDocument& document, QString& error)
+QtPrinter::PrintResult QtPrinter::print(const PrintDocument& document, const PageProgress& progress, QString& error)
 {
     const QString printer = defaultPrinterName_();
-    return printer.isEmpty() ? printToPdfFiles(document, error) : printOnSystemPrinter(printer, document, error);
+    return printer.isEmpty() ? printToPdfFiles(document, progress, error)
+                             : printOnSystemPrinter(printer, document, progress, error);
 }
 
-bool QtPrinter::printOnSystemPrinter(const QString& printerName, const PrintDocument& document, QString& error)
+int QtPrinter::countPages(const PrintDocument& document) const
+{
+    const QString printerName = defaultPrinterName_();
+    if (!printerName.isEmpty()) {
+        QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
+        if (printer.isValid())
+            return CountPages(document, LinesPerPage(document, printer));
+    }
+    QBuffer nowhere;
+    nowhere.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&nowhere);
+    return CountPages(document, LinesPerPage(document, writer));
+}
+
+QtPrinter::PrintResult QtPrinter::printOnSystemPrinter(const QString& printerName, const PrintDocument& document,
+                                                       const PageProgress& progress, QString& error)
 {
     QPrinter printer(QPrinterInfo::printerInfo(printerName), QPrinter::HighResolution);
     printer.setDocName(document.jobName);
     printer.setCopyCount(document.copies);
-    if (!printer.isValid() || !PaintPrintDocument(document, printer)) {
+    const int pages = printer.isValid() ? CountPages(document, LinesPerPage(document, printer)) : 0;
+    const PaintResult result =
+        printer.isValid() ? PaintPrintDocument(document, printer, progress, 0, pages) : PaintResult::Failed;
+    if (result == PaintResult::Cancelled)
+        return PrintResult::Cancelled;
+    if (result == PaintResult::Failed) {
         error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not print ")
                  + document.jobName;
-        return false;
+        return PrintResult::Failed;
     }
-    return true;
+    return PrintResult::Printed;
 }
 
-bool QtPrinter::printToPdfFiles(const PrintDocument& document, QString& error) const
+QtPrinter::PrintResult QtPrinter::printToPdfFiles(const PrintDocument& document, const PageProgress& progress,
+                                                  QString& error)
 {
     const QDir prints(printsDirectory());
     if (!prints.mkpath(QStringLiteral("."))) {
         error = QStringLiteral("Could not make the folder ") + prints.path();
-        return false;
+        return PrintResult::Failed;
     }
     const QString stem = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-"))
                          + FileNamePart(document.jobName);
+    const int pagesPerCopy = countPages(document);
+    const int pages = pagesPerCopy * document.copies;
     for (int copy = 1; copy <= document.copies; ++copy) {
         // A new file for every job and copy, never one written before.
         const QString name = stem + QStringLiteral("-%1").arg(copy);
@@ -147,15 +202,25 @@ bool QtPrinter::printToPdfFiles(const PrintDocument& document, QString& error) c
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             error = QStringLiteral("Could not write ") + path + QStringLiteral(": ") + file.errorString();
-            return false;
+            return PrintResult::Failed;
         }
-        QPdfWriter writer(&file);
-        writer.setTitle(document.jobName);
-        writer.setCreator(QStringLiteral("Tolvane"));
-        if (!PaintPrintDocument(document, writer)) {
-            error = QStringLiteral("Could not write ") + file.fileName();
-            return false;
+        PaintResult result;
+        {
+            QPdfWriter writer(&file);
+            writer.setTitle(document.jobName);
+            writer.setCreator(QStringLiteral("Tolvane"));
+            result = PaintPrintDocument(document, writer, progress, (copy - 1) * pagesPerCopy, pages);
         }
+        file.close();
+        if (result != PaintResult::Painted || file.error() != QFileDevice::NoError) {
+            // No half-written file is left behind.
+            file.remove();
+            if (result == PaintResult::Cancelled)
+                return PrintResult::Cancelled;
+            error = QStringLiteral("Could not write ") + path;
+            return PrintResult::Failed;
+        }
+        noteWrittenFile(path);
     }
-    return true;
+    return PrintResult::Printed;
 }

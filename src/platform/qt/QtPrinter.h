@@ -6,9 +6,16 @@
 
 class QPagedPaintDevice;
 
+// The lines of the document's font that fit on a page of the device, in the document's orientation.
+int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device);
+
+enum class PaintResult { Painted, Failed, Cancelled };
+
 // Paints the document onto a printer or PDF writer, from the top left of its
-// printable area; false when the device cannot be painted on.
-bool PaintPrintDocument(const PrintDocument& document, QPagedPaintDevice& device);
+// printable area, telling the progress after each page (counted on from
+// pagesBefore, of pageCount); Failed when the device cannot be painted on.
+PaintResult PaintPrintDocument(const PrintDocument& document, QPagedPaintDevice& device,
+                               const PageProgress& progress = {}, int pagesBefore = 0, int pageCount = 0);
 
 // The system's default printer when one is set (CUPS's default), else a PDF
 // printer that writes each job, and each copy of it, to a file of its own in
@@ -29,9 +36,11 @@ public:
     QString printsDirectory() const;
 
 private:
-    bool print(const PrintDocument& document, QString& error) override;
-    static bool printOnSystemPrinter(const QString& printerName, const PrintDocument& document, QString& error);
-    bool printToPdfFiles(const PrintDocument& document, QString& error) const;
+    PrintResult print(const PrintDocument& document, const PageProgress& progress, QString& error) override;
+    int countPages(const PrintDocument& document) const override;
+    static PrintResult printOnSystemPrinter(const QString& printerName, const PrintDocument& document,
+                                            const PageProgress& progress, QString& error);
+    PrintResult printToPdfFiles(const PrintDocument& document, const PageProgress& progress, QString& error);
 
     const QString programDirectory_;
     const DefaultPrinterName defaultPrinterName_;

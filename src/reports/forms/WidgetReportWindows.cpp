@@ -1,5 +1,8 @@
 #include "reports/forms/WidgetReportWindows.h"
 
+#include "core/Program.h"
+#include "platform/BusyPointer.h"
+#include "platform/Printer.h"
 #include "reports/forms/DialogForm.h"
 #include "reports/forms/DispForm.h"
 #include "reports/forms/IndividualEmployeeSelectionForm.h"
@@ -11,7 +14,11 @@ WidgetReportWindows::WidgetReportWindows(Program& program, QWidget* parent) : pr
 void WidgetReportWindows::showViewer(const ViewerContent& content)
 {
     DispForm viewer(program_, *this, parent_);
-    viewer.present(content);
+    {
+        // A whole log takes seconds to lay out in the text box.
+        const BusyPointer busy(program_.platform.ui);
+        viewer.present(content);
+    }
     viewer.exec();
 }
 
@@ -26,5 +33,6 @@ std::optional<PrintChoice> WidgetReportWindows::askPrintCopies(PrintOrientation 
 {
     // Over the viewer when it asks, else over the main window.
     QWidget* over = QApplication::activeModalWidget();
-    return DialogForm(over ? over : parent_, current);
+    const Printer& printer = program_.platform.printer;
+    return DialogForm(over ? over : parent_, current, printer.deviceName() + QStringLiteral(" in ") + printer.portName());
 }

@@ -40,6 +40,10 @@ TEST(QtPrinter, WithoutASystemPrinterEachCopyOfAJobBecomesAPdfFileOfItsOwn)
     const QStringList files = PrintedFiles(directory);
     ASSERT_EQ(files.size(), 3) << files.join(u' ').toStdString();
     EXPECT_EQ(files.filter(QStringLiteral("Monthly_report_March")).size(), 2);
+    // The last job, begun by its line under the program's name, names the file it went to.
+    ASSERT_EQ(printer.writtenFiles().size(), 1);
+    EXPECT_TRUE(printer.writtenFiles()[0].startsWith(directory.filePath(QStringLiteral("Prints/"))));
+    EXPECT_TRUE(printer.writtenFiles()[0].contains(QStringLiteral("Tolvane"))) << printer.writtenFiles()[0].toStdString();
     for (const QString& file : files.filter(QStringLiteral("Monthly_report_March"))) {
         const QString text = PdfText(directory.filePath(QStringLiteral("Prints/") + file));
         EXPECT_TRUE(text.contains(QStringLiteral("ESD FOOTWEAR TEST"))) << text.toStdString();
@@ -85,10 +89,64 @@ TEST(QtPrinter, AFullPageBreaksOntoTheNextAndNewPageBreaksAtOnce)
     const QString path = directory.filePath(QStringLiteral("long.pdf"));
     {
         QPdfWriter writer(path);
-        ASSERT_TRUE(PaintPrintDocument(document, writer));
+        ASSERT_EQ(PaintPrintDocument(document, writer), PaintResult::Painted);
     }
     // 150 lines of 10 points need three A4 pages, and the explicit break a fourth.
     EXPECT_EQ(PdfPageCount(path), 4);
     const QString text = PdfText(path);
     EXPECT_TRUE(text.contains(QStringLiteral("line 150"))) << text.toStdString();
+}
+
+namespace {
+
+// A job of about as many A4 pages, 10-point lines.
+void PrintLongJob(Printer& printer, int lines)
+{
+    printer.beginDocument(QStringLiteral("Entire log"), 1);
+    for (int line = 1; line <= lines; ++line)
+        printer.printLine(QStringLiteral("11/%1/2026, Berg, Anna, 100-1001, Wok, Lok, Rok").arg(line % 28 + 1));
+}
+
+} // namespace
+
+// The page count said beforehand is the count painted, page by page, and the
+// count the PDF holds.
+TEST(QtPrinter, AJobTellsItsPagesBeforehandAndAsEachIsPrinted)
+{
+    QTemporaryDir directory;
+    QtPrinter printer(directory.path(), NoDefaultPrinter);
+    PrintLongJob(printer, 150);
+    const int pages = printer.pageCount();
+    EXPECT_EQ(pages, 3);
+    std::vector<std::pair<int, int>> told;
+    ASSERT_TRUE(printer.endDocument([&told](int done, int total) {
+        told.emplace_back(done, total);
+        return true;
+    })) << printer.errorText().toStdString();
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_FALSE(printer.cancelled());
+    ASSERT_EQ(printer.writtenFiles().size(), 1);
+    EXPECT_EQ(PdfPageCount(printer.writtenFiles()[0]), pages);
+    EXPECT_EQ(printer.pageCount(), 0) << "no document in progress";
+}
+
+// Stopped at any page, last included, the job leaves no PDF behind.
+TEST(QtPrinter, AStoppedJobLeavesNoPartialPdf)
+{
+    for (const int stopAt : {1, 2, 3}) {
+        QTemporaryDir directory;
+        QtPrinter printer(directory.path(), NoDefaultPrinter);
+        PrintLongJob(printer, 150);
+        EXPECT_FALSE(printer.endDocument([stopAt](int done, int) { return done < stopAt; }));
+        EXPECT_TRUE(printer.cancelled());
+        EXPECT_TRUE(printer.errorText().isEmpty());
+        EXPECT_TRUE(printer.writtenFiles().isEmpty());
+        EXPECT_TRUE(PrintedFiles(directory).isEmpty()) << PrintedFiles(directory).join(u' ').toStdString();
+
+        // The next job prints as usual.
+        printer.printLine(QStringLiteral("after the stop"));
+        EXPECT_TRUE(printer.endDocument());
+        EXPECT_FALSE(printer.cancelled());
+        EXPECT_EQ(PrintedFiles(directory).size(), 1);
+    }
 }
