@@ -58,6 +58,19 @@ qint32 EmployeeTable::appendRow(EmployeeRecord record)
     return row;
 }
 
+bool EmployeeTable::insertRow(qint32 row, EmployeeRecord record)
+{
+    EnsureEmployeeCapacity(0);
+    if (EmployeeCount >= MaxEmployees || row < 0 || row > EmployeeCount)
+        return false;
+    const auto at = rows_.begin() + row;
+    std::move_backward(at, rows_.begin() + EmployeeCount, rows_.begin() + EmployeeCount + 1);
+    *at = std::move(record);
+    ++EmployeeCount;
+    noteRowsChanged();
+    return true;
+}
+
 QString FreshAttendance()
 {
     // Shared until a row changes its own, so a load of 100,000 rows makes one.

@@ -84,6 +84,10 @@ public:
     // Appends the record as row EmployeeCount, which it returns; -1, and nothing
     // appended, when the table holds MaxEmployees employees already.
     qint32 appendRow(EmployeeRecord record);
+    // Puts the record in at a row from 0 to EmployeeCount, the rows from there on
+    // moving down one row whole; false, and nothing changed, for a full table or
+    // a row outside.
+    bool insertRow(qint32 row, EmployeeRecord record);
 
     // Takes one row out, the later rows moving down whole, and keeps
     // CurrentEmployee within the rows left (0 when none). False, and nothing

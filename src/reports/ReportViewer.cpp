@@ -6,8 +6,10 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "reports/ReportWindows.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
 
 namespace {
 
@@ -66,4 +68,30 @@ QString ReadHelpText(Program& program)
         program.platform.ui.messageBox(QStringLiteral(" Error opening help file ") + program.settings.HelpTxtPath,
                                        MessageButtons::Ok);
     return text.value_or(QString());
+}
+
+void ShowTextInViewer(Program& program, ReportWindows& windows, const ViewerText& viewer, const QString& text)
+{
+    Settings& settings = program.settings;
+    settings.PrintMacroName = viewer.printMacro;
+    const auto forgetMacro = qScopeGuard([&settings] { settings.PrintMacroName.clear(); });
+    ViewerContent content;
+    content.printViaMacro = LoadViewer(program);
+    content.caption = viewer.caption;
+    content.fontName = settings.PrinterFontName;
+    content.fontSize = settings.PrinterFontSize + viewer.textFontStep;
+    content.text = text;
+    program.platform.printer.setFontSize(settings.PrinterFontSize + viewer.printerFontStep);
+    windows.showViewer(content);
+}
+
+void ShowHelpFile(Program& program, ReportWindows& windows, const QString& path, const QString& caption)
+{
+    const std::optional<QString> text = ReadTextFile(path);
+    if (!text) {
+        program.platform.ui.messageBox(QStringLiteral(" Error opening ") + path, MessageButtons::Ok,
+                                       MessageIcon::Warning);
+        return;
+    }
+    ShowTextInViewer(program, windows, {caption, QStringLiteral("Help.bat"), 1, 2}, *text);
 }

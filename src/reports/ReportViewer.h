@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class ReportWindows;
 struct Program;
 
 // The viewer's own steps, apart from its window. The caller names the print
@@ -22,3 +23,19 @@ bool StartOutsideViewer(Program& program, const QString& filePath);
 
 // HELP.TXT for the help window, whole; empty, after " Error opening help file", when it cannot be read.
 QString ReadHelpText(Program& program);
+
+// A text a window shows in the viewer: the caption, the print macro offered,
+// and the steps above PrinterFontSize of the text box and of the printer.
+struct ViewerText {
+    QString caption;
+    QString printMacro;
+    double textFontStep = 0;
+    double printerFontStep = 0;
+};
+
+// The viewer, modal, with the text; the print macro is forgotten when it closes.
+void ShowTextInViewer(Program& program, ReportWindows& windows, const ViewerText& viewer, const QString& text);
+
+// A help file of a window, whole, in the viewer with the help print macro; a
+// warning of " Error opening " and its path, and no viewer, when it cannot be read.
+void ShowHelpFile(Program& program, ReportWindows& windows, const QString& path, const QString& caption);

@@ -38,30 +38,47 @@ KeepCurrentEmployee::~KeepCurrentEmployee()
     table_.CurrentEmployee = named_ ? FindEmployeeAgain(table_, id_, badge_, row_) : row_;
 }
 
-qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change)
+NamesChangeSaved SaveNamesChange(Program& program, const std::function<bool()>& change)
 {
     EmployeeTable& table = program.employees;
     constexpr int Attempts = 2;
-    qint32 row = -1;
-    QString id;
-    QString badge;
     for (int attempt = 1; attempt <= Attempts; ++attempt) {
-        row = change();
-        if (!table.isValidRow(row))
-            return -1;
+        if (!change()) {
+            if (attempt == 1)
+                return NamesChangeSaved::NotMade;
+            break; // the employee went with another computer's rewrite
+        }
         table.noteRowsChanged();
-        id = table[row].EmployeeId;
-        badge = table[row].EmployeeBadge;
         const quint64 before = table.revision();
         if (WriteNamesFile(program)) {
             LoadNamesFile(program);
-            return FindEmployeeAgain(table, id, badge, row);
+            return NamesChangeSaved::Saved;
         }
         // Nothing was loaded in its place: the change stays in memory.
         if (table.revision() == before)
-            return row;
+            return NamesChangeSaved::KeptInMemory;
     }
-    // Another computer changed the file again while the change was made once more.
     ShowTimedMessage(program.platform.ui, ChangeNotSavedText, 3);
+    return NamesChangeSaved::Lost;
+}
+
+qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change)
+{
+    EmployeeTable& table = program.employees;
+    qint32 row = -1;
+    QString id;
+    QString badge;
+    const NamesChangeSaved saved = SaveNamesChange(program, [&] {
+        row = change();
+        if (!table.isValidRow(row))
+            return false;
+        id = table[row].EmployeeId;
+        badge = table[row].EmployeeBadge;
+        return true;
+    });
+    if (saved == NamesChangeSaved::NotMade)
+        return -1;
+    if (saved == NamesChangeSaved::KeptInMemory)
+        return row;
     return FindEmployeeAgain(table, id, badge, row);
 }

@@ -32,16 +32,28 @@ private:
     QString badge_;
 };
 
-// Makes a change to the table and saves it: NAMES.TXT is written and loaded again.
-// The change returns the row it changed or appended (-1: no change, nothing saved).
-// When the write found that another computer had changed the file and took that file
-// instead, the change is made once more on the table as loaded and written again, so
-// it lands on the same employee. Returns the changed employee's row afterwards, found
-// again by ID and badge (-1 when it is gone); when the write failed, the row as it
-// stands with the change in memory. When the second write found the file changed
-// again, ChangeNotSavedText tells the person. CurrentEmployee is left as the load
-// leaves it.
+// Told when a change could not be saved because another computer rewrote NAMES.TXT meanwhile.
 inline const QString ChangeNotSavedText = QStringLiteral(
     "The change was not saved, because the names.txt file was changed on another computer meanwhile.  Please try "
     "again.");
+
+enum class NamesChangeSaved {
+    Saved,         // NAMES.TXT written and loaded again
+    KeptInMemory,  // the write failed (and told so); the change stands in the table only
+    NotMade,       // the change found nothing to change
+    Lost,          // overtaken twice by another computer's rewrite, or its employee went with one
+};
+
+// Makes a change to the table and saves it: NAMES.TXT is written and loaded again.
+// The change returns false when it has nothing to change. When the write found that
+// another computer had changed the file and took that file instead, the change is made
+// once more on the table as loaded (finding its employee again itself) and written
+// again. When that fails too, ChangeNotSavedText tells the person. CurrentEmployee is
+// left as the load leaves it.
+NamesChangeSaved SaveNamesChange(Program& program, const std::function<bool()>& change);
+
+// The same for a change of one employee: the change returns the row it changed or
+// appended (-1: no change, nothing saved). Returns the changed employee's row
+// afterwards, found again by ID and badge (-1 when it is gone); when the write failed,
+// the row as it stands with the change in memory.
 qint32 ChangeAndSaveNamesFile(Program& program, const std::function<qint32()>& change);

@@ -1,7 +1,7 @@
 #include "reports/ReportCommands.h"
 
 #include "platform/TextFile.h"
-#include "reports/FakeReportWindows.h"
+#include "support/FakeReportWindows.h"
 #include "reports/ReportFixture.h"
 #include "support/QtPrinters.h"
 

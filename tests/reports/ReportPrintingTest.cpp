@@ -1,7 +1,7 @@
 #include "reports/ReportPrinting.h"
 
 #include "platform/qt/QtPrinter.h"
-#include "reports/FakeReportWindows.h"
+#include "support/FakeReportWindows.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFixture.h"
 #include "support/PdfText.h"

@@ -90,9 +90,11 @@ MessageResult ScriptedUserInterface::messageBox(const QString& text, MessageButt
         ADD_FAILURE() << "no answer queued for the message box \"" << text.toStdString() << "\"";
         return MessageResult::Cancel;
     }
-    const MessageResult answer = messageAnswers_.front();
+    const MessageAnswer answer = messageAnswers_.front();
     messageAnswers_.pop_front();
-    return answer;
+    if (answer.meanwhile)
+        answer.meanwhile();
+    return answer.result;
 }
 
 std::optional<QString> ScriptedUserInterface::inputBox(const QString& prompt, const QString& title,

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 // The person at the screen, as a script: answers are queued by the test, every
@@ -42,7 +43,13 @@ public:
     void cancelProgressAfter(int steps) { cancelAfter_ = steps; }
     const std::deque<ProgressShown>& progressWindows() const { return progress_; }
 
-    void answerMessageBox(MessageResult result) { messageAnswers_.push_back(result); }
+    void answerMessageBox(MessageResult result) { messageAnswers_.push_back({result, nullptr}); }
+    // The answer, given after something happens while the box is open (another
+    // computer rewriting a file meanwhile).
+    void answerMessageBox(MessageResult result, std::function<void()> meanwhile)
+    {
+        messageAnswers_.push_back({result, std::move(meanwhile)});
+    }
     void answerInput(std::optional<QString> text) { inputAnswers_.push_back({std::move(text), false}); }
     // OK on the answer the input box offers, untouched.
     void answerInputWithDefault() { inputAnswers_.push_back({std::nullopt, true}); }
@@ -75,7 +82,12 @@ private:
     };
 
     std::vector<Shown> shown_;
-    std::deque<MessageResult> messageAnswers_;
+    struct MessageAnswer {
+        MessageResult result;
+        std::function<void()> meanwhile;
+    };
+
+    std::deque<MessageAnswer> messageAnswers_;
     std::deque<InputAnswer> inputAnswers_;
     std::deque<std::optional<QString>> passwordAnswers_;
     int beeps_ = 0;

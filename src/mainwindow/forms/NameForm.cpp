@@ -1,4 +1,5 @@
 #include "mainwindow/forms/NameForm.h"
+#include "admin/forms/SickForm.h"
 
 #include "admin/forms/SettingsWindowCommands.h"
 #include "core/Program.h"
@@ -22,6 +23,7 @@
 #include "stations/forms/LogSortForm.h"
 #include "stations/forms/NamesForm.h"
 #include "teststation/TestStart.h"
+#include "teststation/forms/RS232Form.h"
 #include "teststation/forms/TestWindows.h"
 
 #include <QCloseEvent>
@@ -95,6 +97,10 @@ NameForm::NameForm(Program& program, QWidget* parent)
     Timer2->setInterval(NameFormDesign::Timer2Interval);
     Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
     testWindows_ = std::make_unique<TestWindows>(program_, *Comm1, *this);
+    testWindows_->testWindow().showLeaveEditor = [this] {
+        SickForm leaveEditor(program_, *reportWindows_, &testWindows_->testWindow());
+        leaveEditor.exec();
+    };
 }
 
 NameForm::~NameForm() = default;

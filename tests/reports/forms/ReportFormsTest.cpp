@@ -2,7 +2,7 @@
 #include "reports/forms/IndividualEmployeeSelectionForm.h"
 #include "reports/forms/WidgetReportWindows.h"
 
-#include "reports/FakeReportWindows.h"
+#include "support/FakeReportWindows.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFixture.h"
 #include "support/QtPrinters.h"

@@ -514,15 +514,16 @@ TEST_F(TestWindowsTest, ChangingThePasswordPausesTheCloseTimer)
     EXPECT_FALSE(form.isLoaded());
 }
 
-TEST_F(TestWindowsTest, TheLeaveButtonWaitsForTheLeaveEditor)
+TEST_F(TestWindowsTest, TheLeaveButtonOpensTheLeaveEditorBehindTheVacationPassword)
 {
     t.program.settings.AllowVacationChange = -1;
     start();
     EXPECT_TRUE(form.VacationBut->isVisible());
-    EXPECT_FALSE(form.VacationBut->isEnabled());
+    // The main window gives the test window its leave editor.
+    EXPECT_TRUE(form.VacationBut->isEnabled());
     form.requestClose();
 
-    // Given an editor, it opens behind the vacation password with the close timer stopped.
+    // The editor opens behind the vacation password with the close timer stopped.
     t.program.settings.VacationPassword = HashPassword(QStringLiteral("Tulip"));
     int opened = 0;
     form.showLeaveEditor = [&] {

@@ -1,4 +1,4 @@
-#include "reports/FakeReportWindows.h"
+#include "support/FakeReportWindows.h"
 
 #include "core/Program.h"
 #include "reports/EmployeePicker.h"

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/Settings.h"
+
+#include <QString>
+
+#include <array>
+#include <span>
+#include <vector>
+
+class UserInterface;
+
+// What the two database settings windows edit, and how their OK stores it.
+
+// A text box of a window and the setting it edits.
+struct DatabaseTextField {
+    const char* control;
+    const char* label;
+    QString Settings::*setting;
+    // Shown when the text holds a comma, whose commas become ";"; none: replaced unannounced.
+    const char* commaMessage;
+    int row;  // the box's place in the window, from the top
+};
+
+struct DatabaseWindowDesign {
+    // In the order OK stores them, the connect string first.
+    std::span<const DatabaseTextField> fields;
+    qint32 Settings::*usage;
+    std::array<const char*, 4> usageCaptions;  // usage 1 to 4
+    // Usage 3 is taken at start-up only, so the person is asked to restart.
+    bool rebootNoticeForUsage3;
+};
+
+const DatabaseWindowDesign& NamesDatabaseWindow();
+const DatabaseWindowDesign& ResultsDatabaseWindow();
+
+// The usage option a window shows for a stored usage: 1, 2 or 3, else 4.
+int ShownDatabaseUsage(qint32 usage);
+
+// OK: the texts (in the order of the design's fields) and the usage chosen
+// (0: no option selected) stored into the settings with their messages. Only
+// the connect string is trimmed; a connect string shorter than 3 characters
+// leaves the database unused.
+void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const DatabaseWindowDesign& design,
+                           const std::vector<QString>& texts, int chosenUsage);
+
+// The question of the names window's export button, by the delete prefix in use.
+QString ExportNamesQuestion(const Settings& settings);
