@@ -2,15 +2,10 @@
 
 #include "admin/SettingsBoxes.h"
 #include "core/Program.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportViewer.h"
-#include "reports/ReportWindows.h"
 #include "settings/SettingsFile.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 #include <cmath>
@@ -149,22 +144,5 @@ void StoreReaderConfiguration(Program& program, const ReaderConfiguration& v)
 
 void ShowReaderHelp(Program& program, ReportWindows& windows)
 {
-    Settings& s = program.settings;
-    const std::optional<QString> text = ReadTextFile(s.ReaderHelpPath);
-    if (!text) {
-        program.platform.ui.messageBox(QStringLiteral(" Error opening ") + s.ReaderHelpPath, MessageButtons::Ok,
-                                       MessageIcon::Warning);
-        return;
-    }
-    s.PrintMacroName = QStringLiteral("Help.bat");
-    // Closing the viewer forgets the macro, so a later viewer without one offers none.
-    const auto forgetMacro = qScopeGuard([&s] { s.PrintMacroName.clear(); });
-    ViewerContent viewer;
-    viewer.printViaMacro = LoadViewer(program);
-    viewer.caption = QStringLiteral("Reader Help");
-    viewer.text = *text;
-    viewer.fontName = s.PrinterFontName;
-    viewer.fontSize = s.PrinterFontSize + 1;
-    program.platform.printer.setFontSize(s.PrinterFontSize + 2);
-    windows.showViewer(viewer);
+    ShowHelpFile(program, windows, program.settings.ReaderHelpPath, QStringLiteral("Reader Help"));
 }

@@ -1,7 +1,7 @@
 #include "mainwindow/forms/NameForm.h"
-#include "admin/forms/SickForm.h"
 
 #include "admin/forms/SettingsWindowCommands.h"
+#include "admin/forms/SickForm.h"
 #include "core/Program.h"
 #include "core/StringTable.h"
 #include "forms/FormDesign.h"
