@@ -149,9 +149,10 @@ const bool bigBuffersKept = [] {
 
 } // namespace
 
-BenchProgram::BenchProgram()
+BenchProgram::BenchProgram(Clock* clock, SerialPortFactory* serialPorts)
     : fakes_(std::make_unique<Fakes>()),
-      program(PlatformServices{fakes_->clock, fakes_->ui, fakes_->serialPorts, fakes_->system, fakes_->database,
+      program(PlatformServices{clock ? *clock : fakes_->clock, fakes_->ui,
+                               serialPorts ? *serialPorts : fakes_->serialPorts, fakes_->system, fakes_->database,
                                fakes_->printer, fakes_->instances, fakes_->processes, fakes_->mail},
               directory_.path())
 {

@@ -12,7 +12,8 @@
 // notices are counted, no serial ports, databases or outside programs.
 class BenchProgram {
 public:
-    BenchProgram();
+    // A benchmark with timers that must fire, or ports that must carry bytes, brings its own clock or ports.
+    explicit BenchProgram(Clock* clock = nullptr, SerialPortFactory* serialPorts = nullptr);
     ~BenchProgram();
 
     QString path(const QString& name) const { return directory_.filePath(name); }

@@ -24,6 +24,8 @@ StationJudgement JudgeStationReading(Program& program, int station)
     LogTestResult(program, outcome);
     StationJudgement judgement;
     judgement.passed = outcome.failFlags == 0;
+    judgement.outcome = outcome;
+    judgement.employeeRow = row;
     if (!outcome.commFailed)
         judgement.verdict = ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus);
     return judgement;

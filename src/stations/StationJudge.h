@@ -1,5 +1,6 @@
 #pragma once
 
+#include "teststation/ReadingJudge.h"
 #include "teststation/TesterProtocol.h"
 
 #include <optional>
@@ -11,6 +12,11 @@ struct Program;
 struct StationJudgement {
     bool passed = false;  // every strap passed or was not used
     std::optional<ResultPulse> verdict;
+    // The judged test, for its log row: the shared test values may belong to
+    // another station's reading by the time the row is written. nullopt when
+    // the station had no employee.
+    std::optional<TestOutcome> outcome;
+    qint32 employeeRow = -1;
 };
 
 // Judges the station's StationMeterBuffer for its StationEmployee, logs the test

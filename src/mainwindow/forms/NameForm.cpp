@@ -18,6 +18,8 @@
 #include "reports/forms/DispForm.h"
 #include "reports/forms/WidgetReportWindows.h"
 #include "scheduler/forms/AutoFrm.h"
+#include "stations/forms/StationForm.h"
+#include "stations/forms/StationGrids.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/PasswordGate.h"
 #include "stations/forms/LogSortForm.h"
@@ -35,7 +37,6 @@
 #include <QListView>
 #include <QMenuBar>
 #include <QScreen>
-#include <QTableWidget>
 
 namespace {
 
@@ -51,21 +52,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const Q
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     return label;
-}
-
-QTableWidget* MakeGrid(QWidget* parent, const char* name, const QRect& twips)
-{
-    auto* grid = PlaceControl<QTableWidget>(parent, name, twips);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->hide();
-    return grid;
-}
-
-void SetGridHeadings(QTableWidget& grid, const QStringList& headings)
-{
-    grid.setColumnCount(int(headings.size()));
-    grid.setHorizontalHeaderLabels(headings);
 }
 
 bool IsLocalPortNumber(int port)
@@ -89,6 +75,7 @@ NameForm::NameForm(Program& program, QWidget* parent)
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     SetBackColor(*this, ColorFromBgr(NameFormDesign::BackColor));
     setGeometry(TwipsToPixels(NameFormDesign::Window));
+    stationServer_ = std::make_unique<StationServer>(program, state, static_cast<StationScreen&>(*this));
     buildControls();
     buildMenus();
     badgeReader_ = std::make_unique<BadgeReaderPort>(program, *ProxComm, *Timer1, *this);
@@ -148,10 +135,12 @@ void NameForm::buildControls()
 
     StationStatusLabel = MakeLabel(screen, "StationStatusLabel", NameFormDesign::StationStatusLabel,
                                    DesignFont(timesNewRoman, 12), QStringLiteral("Station status"));
-    StationStatusGrid = MakeGrid(screen, "StationStatusGrid", NameFormDesign::StationStatusGrid);
+    StationStatusGrid = new StationStatusGridView(program_, screen);
+    StationStatusGrid->setGeometry(TwipsToPixels(NameFormDesign::StationStatusGrid));
     LogLabel = MakeLabel(screen, "LogLabel", NameFormDesign::LogLabel, DesignFont(timesNewRoman, 12),
                          QStringLiteral("Measurement Log"));
-    LogGrid = MakeGrid(screen, "LogGrid", NameFormDesign::LogGrid);
+    LogGrid = new StationLogGridView(stationServer_->logGrid(), screen);
+    LogGrid->setGeometry(TwipsToPixels(NameFormDesign::LogGrid));
 }
 
 void NameForm::connectIdentification()
@@ -239,6 +228,9 @@ void NameForm::buildMenus()
         {"mnuRunLogSort2", RunLogSortCommand},
         {"mnuGetNames", GetNamesCommand},
     };
+    connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
+        MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { ArrangeMainScreen(); });
+    });
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
                 [this, command = command] { command(program_); });
@@ -276,6 +268,7 @@ void NameForm::ArrangeMainScreen()
             OpenRemoteStations();
         return;
     }
+    stationServer_->CheckClosedComportsTimer().stop();
     SelectYourNameLabel->setVisible(arrangement.namesList);
     List1N->setVisible(arrangement.namesList);
     for (QWidget* control : std::initializer_list<QWidget*>{TypeYourNameLabel, TimeLabel, NameOrIDTextN, WelcomeLabel})
@@ -325,39 +318,49 @@ void NameForm::UnloadTestWindow()
     testWindows_->closeTestWindow();
 }
 
-// The station grids and the hand-over from the local ports. The station ports
-// themselves, their timers and the port check arrive with the station subsystem.
 void NameForm::OpenRemoteStations()
 {
-    const Settings& s = program_.settings;
-    SetGridHeadings(*StationStatusGrid, {QStringLiteral("Station"), QStringLiteral("Name"), QStringLiteral("Stat"),
-                                         QStringLiteral("Action"), QStringLiteral("Employee ID"),
-                                         QStringLiteral("Employee Name"), QStringLiteral("Readings")});
-    const int stations = std::min(s.RemoteMeterCount, qint32(Settings::MaxRemoteMeters));
-    StationStatusGrid->clearContents();
-    StationStatusGrid->setRowCount(std::max(stations, 0));
-    for (int station = 1; station <= stations; ++station) {
-        const int row = station - 1;
-        StationStatusGrid->setItem(row, 0, new QTableWidgetItem(QString::number(station)));
-        StationStatusGrid->setItem(row, 1, new QTableWidgetItem(s.StationName[size_t(station)]));
-        if (!s.StationStatus[size_t(station)].startsWith(u'A'))
-            StationStatusGrid->setItem(row, 2, new QTableWidgetItem(QStringLiteral("Inactive")));
-    }
-    SetGridHeadings(*LogGrid, {QStringLiteral("Date"), QStringLiteral("Time"), QStringLiteral("Sta#"),
-                               QStringLiteral("Employee Name"), QStringLiteral("Employee ID"),
-                               QStringLiteral("Test Status"), QStringLiteral("Wrist"), QStringLiteral("L foot"),
-                               QStringLiteral("R foot")});
+    stationServer_->OpenRemoteStations();
+}
+
+void NameForm::CloseRemoteComStations()
+{
+    stationServer_->CloseRemoteComStations();
+}
+
+void NameForm::showStationGrids()
+{
+    StationStatusGrid->layOut();
+    LogGrid->layOut();
     for (QWidget* control : std::initializer_list<QWidget*>{StationStatusGrid, LogGrid, StationStatusLabel, LogLabel})
         control->show();
     Form_Resize();
+    // The widths follow the grids' sizes on this screen, which the resize has just set.
+    StationStatusGrid->fitColumns();
+    LogGrid->fitColumns();
+}
+
+void NameForm::closeLocalPorts()
+{
     for (SerialPort* local : {ProxComm.get(), Comm1.get()})
         if (IsLocalPortNumber(local->portNumber()) && local->isOpen())
             local->close();
-    state.StationsReady = -1;
 }
 
-// No station port is opened before the station subsystem arrives, so there is none to close yet.
-void NameForm::CloseRemoteComStations() {}
+void NameForm::stationRowChanged(int station)
+{
+    StationStatusGrid->stationRowChanged(station);
+}
+
+void NameForm::logGridChanged()
+{
+    LogGrid->rowsChanged();
+}
+
+double NameForm::logGridHeightInHeaderRows() const
+{
+    return LogGrid->heightInHeaderRows();
+}
 
 void NameForm::showPrinterCheckForm()
 {
@@ -453,8 +456,8 @@ void NameForm::Form_Resize()
 {
     const QSize window = frameGeometry().size() * twipsPerPixel;
     const int rowHeight =
-        (StationStatusGrid->rowCount() > 0 ? StationStatusGrid->rowHeight(0)
-                                           : StationStatusGrid->verticalHeader()->defaultSectionSize())
+        (StationStatusGrid->stationRowCount() > 0 ? StationStatusGrid->rowHeight(0)
+                                                  : StationStatusGrid->verticalHeader()->defaultSectionSize())
         * twipsPerPixel;
     geometry_ = ResizeMainScreen(geometry_, window, rowHeight, program_.settings.RemoteMeterCount);
     applyGeometry();

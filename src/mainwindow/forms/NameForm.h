@@ -5,6 +5,7 @@
 #include "mainwindow/MainScreen.h"
 #include "mainwindow/MainWindowState.h"
 #include "mainwindow/StartUp.h"
+#include "stations/StationServer.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -21,8 +22,9 @@ class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QTableWidget;
 class SerialPort;
+class StationLogGridView;
+class StationStatusGridView;
 class TestWindows;
 class Timer;
 class WidgetReportWindows;
@@ -34,7 +36,8 @@ struct Program;
 class NameForm final : public QMainWindow,
                        public MainWindowHost,
                        public IdentificationHost,
-                       public SettingsCommandHost {
+                       public SettingsCommandHost,
+                       private StationScreen {
     Q_OBJECT
 
 public:
@@ -64,6 +67,8 @@ public:
 
     // ProxComm, Timer1 and ProxBuffer at work.
     BadgeReaderPort& badgeReader() { return *badgeReader_; }
+    // The station ports, their timers and the port check of a station server.
+    StationServer& stationServer() { return *stationServer_; }
 
     MainWindowState state;
 
@@ -76,9 +81,9 @@ public:
     QLineEdit* NameOrIDTextN;
     QLabel* LastPersonLabel;
     QLabel* StationStatusLabel;
-    QTableWidget* StationStatusGrid;
+    StationStatusGridView* StationStatusGrid;
     QLabel* LogLabel;
-    QTableWidget* LogGrid;
+    StationLogGridView* LogGrid;
 
     std::unique_ptr<Timer> Timer1;
     std::unique_ptr<Timer> Timer2;
@@ -111,6 +116,12 @@ private:
     bool screenSaverWasActive() const override;
     void startIdleTimer() override;
 
+    void showStationGrids() override;
+    void closeLocalPorts() override;
+    void stationRowChanged(int station) override;
+    void logGridChanged() override;
+    double logGridHeightInHeaderRows() const override;
+
     void buildControls();
     void connectIdentification();
     void buildMenus();
@@ -132,6 +143,8 @@ private:
     // After Comm1, whose reception it holds.
     std::unique_ptr<TestWindows> testWindows_;
     std::unique_ptr<BadgeReaderPort> badgeReader_;
+    // Before the grids, which show its log.
+    std::unique_ptr<StationServer> stationServer_;
     std::unique_ptr<WidgetReportWindows> reportWindows_;
     // Created at its first opening and kept, so a scheduler pass never outlives it.
     std::unique_ptr<AutoFrm> autoFrm_;

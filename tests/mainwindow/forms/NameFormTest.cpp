@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include <QTableWidget>
+#include "stations/forms/StationGrids.h"
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -252,13 +252,15 @@ TEST(NameForm, AStationServerShowsTheStationGridsAndLeavesTheLocalPortsClosed)
     EXPECT_FALSE(window.LogGrid->isHidden());
     EXPECT_FALSE(window.LogLabel->isHidden());
     EXPECT_TRUE(window.List1N->isHidden());
-    EXPECT_EQ(window.StationStatusGrid->columnCount(), 7);
-    EXPECT_EQ(window.StationStatusGrid->horizontalHeaderItem(6)->text(), QStringLiteral("Readings"));
-    EXPECT_EQ(window.LogGrid->horizontalHeaderItem(8)->text(), QStringLiteral("R foot"));
-    ASSERT_EQ(window.StationStatusGrid->rowCount(), 3);
-    EXPECT_EQ(window.StationStatusGrid->item(0, 1)->text(), QStringLiteral("Station 1"));
-    EXPECT_EQ(window.StationStatusGrid->item(0, 2)->text(), QStringLiteral("Inactive"));
-    EXPECT_EQ(window.StationStatusGrid->item(1, 2), nullptr);
+    EXPECT_EQ(window.StationStatusGrid->model()->columnCount(), 7);
+    EXPECT_EQ(window.StationStatusGrid->cellText(0, 6), QStringLiteral("Readings"));
+    EXPECT_EQ(window.LogGrid->cellText(0, 8), QStringLiteral("R foot"));
+    ASSERT_EQ(window.StationStatusGrid->stationRowCount(), 3);
+    EXPECT_EQ(window.StationStatusGrid->cellText(1, 0), QStringLiteral(" 1"));
+    EXPECT_EQ(window.StationStatusGrid->cellText(1, 1), QStringLiteral("Station 1"));
+    EXPECT_EQ(window.StationStatusGrid->cellText(1, 2), QStringLiteral("Inactive"));
+    EXPECT_EQ(window.StationStatusGrid->cellText(2, 2), QStringLiteral("OK"));
+    EXPECT_EQ(window.LogGrid->gridRowCount(), 2);
     EXPECT_FALSE(window.Comm1->isOpen());
     EXPECT_FALSE(window.ProxComm->isOpen());
     EXPECT_FALSE(window.Timer2->isEnabled());

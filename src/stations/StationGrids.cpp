@@ -1,0 +1,118 @@
+#include "stations/StationGrids.h"
+
+#include "core/Program.h"
+#include "platform/Clock.h"
+#include "platform/TextRoutines.h"
+#include "teststation/ReadingJudge.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr GridColumnDesign statusColumns[] = {
+    {u"Station", 0.04}, {u"Name", 0.07},         {u"Stat", 0.05},          {u"Action", 0.17},
+    {u"Employee ID", 0.10}, {u"Employee Name", 0.20}, {u"Readings", 0.37},
+};
+static_assert(std::size(statusColumns) == StationTable::StatusGridColumns);
+
+constexpr GridColumnDesign logColumns[] = {
+    {u"Date", 0.08},        {u"Time", 0.08},          {u"Sta#", 0.04},  {u"Employee Name", 0.192},
+    {u"Employee ID", 0.125}, {u"Test Status", 0.101}, {u"Wrist", 0.125}, {u"L foot", 0.125},
+    {u"R foot", 0.125},
+};
+static_assert(std::size(logColumns) == StationLogGrid::ColumnCount);
+
+// A strap's code, and its reading when below the top of the 100 megohm range.
+QString StrapText(const QString& status, float reading)
+{
+    if (reading < 99.99f)
+        return status + u' ' + FormatHundredthsShort(reading) + QStringLiteral(" Megohms");
+    return status;
+}
+
+bool ShowsFailure(const QString& strapText)
+{
+    return strapText.contains(QStringLiteral("hi")) || strapText.contains(QStringLiteral("lo"));
+}
+
+} // namespace
+
+std::span<const GridColumnDesign> StationStatusGridColumns()
+{
+    return statusColumns;
+}
+
+std::span<const GridColumnDesign> LogGridColumns()
+{
+    return logColumns;
+}
+
+std::vector<int> GridColumnWidths(std::span<const GridColumnDesign> columns, int gridWidth)
+{
+    std::vector<int> widths;
+    widths.reserve(columns.size());
+    for (const GridColumnDesign& column : columns)
+        widths.push_back(int(RoundHalfEven(column.widthFraction * gridWidth)));
+    return widths;
+}
+
+void LayOutStationGrids(Program& program, StationLogGrid& logGrid)
+{
+    const Settings& s = program.settings;
+    const int count = std::clamp(s.RemoteMeterCount, qint32(0), qint32(Settings::MaxRemoteMeters));
+    for (int station = 0; station < count; ++station) {
+        auto& row = program.stations.StationStatusGrid[size_t(station) + 1];
+        row[0] = FormatNumberText(station + 1);
+        row[1] = s.StationName[size_t(station) + 1];
+    }
+    logGrid.entries.resize(1);
+}
+
+qint16 LogGridMaxRowsFor(double heightInHeaderRows)
+{
+    const double rows = RoundHalfEven(heightInHeaderRows - 1);
+    return qint16(std::clamp(rows, 5.0, 100.0));
+}
+
+bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint32 employeeRow,
+                      const TestOutcome& test, double heightInHeaderRows)
+{
+    if (!program.employees.isValidRow(employeeRow))
+        return false;
+    grid.enabled = false;
+    grid.LogGridMaxRows = LogGridMaxRowsFor(heightInHeaderRows);
+    if (grid.rowCount() < grid.LogGridMaxRows) {
+        if (grid.entries.empty())
+            grid.entries.emplace_back();
+        if (!grid.entries.front()[StationLogGrid::Date].isEmpty())
+            grid.entries.emplace_back();
+    } else {
+        // The rows move up one; the last row is reused.
+        grid.entries.pop_front();
+        grid.entries.emplace_back();
+    }
+
+    StationLogGrid::Row& row = grid.entries.back();
+    const QDateTime now = program.platform.clock.now();
+    const EmployeeRecord& employee = program.employees[employeeRow];
+    row[StationLogGrid::Date] = FormatLogDate(now.date());
+    row[StationLogGrid::Time] = FormatLogTime(now.time());
+    row[StationLogGrid::StationNumber] = FormatNumberText(station + 1);
+    row[StationLogGrid::EmployeeName] = employee.EmployeeFullName;
+    row[StationLogGrid::EmployeeId] = employee.EmployeeId;
+    if (test.commFailed || program.test.LoggingExit != 0) {
+        const QString word = test.commFailed ? QStringLiteral("ComFail") : QStringLiteral("Out");
+        for (int column : {StationLogGrid::TestStatus, StationLogGrid::Wrist, StationLogGrid::LeftFoot,
+                           StationLogGrid::RightFoot})
+            row[size_t(column)] = word;
+    } else {
+        row[StationLogGrid::Wrist] = StrapText(test.wristStatus, test.wristResistance);
+        row[StationLogGrid::LeftFoot] = StrapText(test.leftFootStatus, test.leftFootResistance);
+        row[StationLogGrid::RightFoot] = StrapText(test.rightFootStatus, test.rightFootResistance);
+        const bool failed = ShowsFailure(row[StationLogGrid::Wrist]) || ShowsFailure(row[StationLogGrid::LeftFoot])
+                            || ShowsFailure(row[StationLogGrid::RightFoot]);
+        row[StationLogGrid::TestStatus] = failed ? QStringLiteral("FAIL ***") : QStringLiteral("Pass");
+    }
+    grid.enabled = true;
+    return true;
+}
