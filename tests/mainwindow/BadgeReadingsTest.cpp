@@ -271,7 +271,13 @@ TEST_F(BadgeReadingsTest, GarbageOnTheReaderPortNeverCrashesAndNeverIdentifies)
                 t.clock.advance(random() % 300);
             }
             t.clock.advance(1000);
-            t.ui.takeShown();
+            // Only the readers' own notices of a bad reading, never an identification.
+            for (const QString& text : t.ui.takeShownTexts())
+                EXPECT_TRUE(text.startsWith(QStringLiteral("Sorry, your badge was not found"))
+                            || text.startsWith(QStringLiteral("Illegal char "))
+                            || text.startsWith(QStringLiteral("Please scan your badge again."))
+                            || text.startsWith(QStringLiteral("Did not receive all ")))
+                    << text.toStdString();
         }
     }
     EXPECT_TRUE(host.testedRows.empty());

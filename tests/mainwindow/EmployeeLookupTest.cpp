@@ -219,7 +219,7 @@ TEST_F(EmployeeLookupTest, StationAdmissionWritesTheGridRowAndTheTesterWait)
     table[0].CertificationExpiration = t.clock.today().addDays(-1);
     AdmitAtStation(program, 3, StationForm::Proximity);
     EXPECT_EQ(action(), QStringLiteral("Certification expired"));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.")}));
     EXPECT_TRUE(host.testedRows.empty()) << "a station never starts a local test";
 }
 

@@ -79,7 +79,7 @@ TEST_F(EnrolmentTest, ABadgeWithTheFilesSeparatorsIsStoredSoItReadsBackWhole)
     QString badge = QStringLiteral("#12:3,4");
     const qint32 row = EnrolUnknownBadge(program, badge);
     EXPECT_EQ(badge, QStringLiteral("12;3;4"));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 12;3;4 was not found.\r\nAdd it to the list?")}));
     ASSERT_EQ(row, 2);
     EXPECT_EQ(table[row].EmployeeId, QStringLiteral("7-12;3;4"));
     EXPECT_EQ(table[row].EmployeeBadge, QStringLiteral("12;3;4"));
@@ -98,7 +98,7 @@ TEST_F(EnrolmentTest, NothingIsEnrolledWhenEnrolmentIsOffDeclinedOrTheRemoteData
     s.NamesDbUsage = 4;
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enrol("1234"), -1);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 1234 was not found.\r\nAdd it to the list?")}));
     EXPECT_EQ(enrol(" \r\n"), -1) << "an empty badge";
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(table.EmployeeCount, 2);
@@ -208,7 +208,7 @@ TEST_F(EnrolmentTest, AFileChangedElsewhereDuringTheQuestionsIsReadBeforeTheName
     t.ui.answerMessageBox(MessageResult::Yes);
     insertEmployeeElsewhere("Ng", "Mai", "100-1003", "5003");
     const qint32 row = enrol("77");
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 77 was not found.\r\nAdd it to the list?")}));
     ASSERT_EQ(row, 3);
     EXPECT_EQ(table[row].EmployeeFullName, QStringLiteral("Employee, 77"));
     EXPECT_EQ(namesInFile(), (QStringList{"Ng, Mai", "Berg, Anna", "Lind, Oskar", "Employee, 77"}));

@@ -41,18 +41,24 @@ TEST_F(TypedEntryTest, AnEntryMatchesBadgeIdNumberOrNameByTheSelectionType)
         qint16 type;
         const char* entry;
         qint32 row;
+        const char* notice = nullptr;  // what a failed entry says
     };
+    const char* const idNotFound = "Sorry your ID was not found.  Please contact your supervisor.";
+    const char* const badgeNotFound = "Sorry, your Badge# was not found";
+    const char* const noNames = "Sorry, names are not accepted, please enter your badge#";
     const Case cases[] = {
         {4, "9001", 0},           {2, "9001", 0},   {3, "9001", 0}, {1, "9001", 0},
-        {4, "456", 0},            {3, "456", 0},    {2, "456", -1}, {1, "456", -1},
-        {4, " smith, JOHN ", 0},  {1, "John Smith", 0}, {2, "John Smith", -1}, {3, "Smith, John", -1},
+        {4, "456", 0},            {3, "456", 0},    {2, "456", -1, idNotFound}, {1, "456", -1, badgeNotFound},
+        {4, " smith, JOHN ", 0},  {1, "John Smith", 0}, {2, "John Smith", -1, noNames},
+        {3, "Smith, John", -1, noNames},
         // Row 3 has the ID number 77, row 5 the badge 77: the lower row wins.
         {4, "77", 3},             {2, "77", 5},
     };
     for (const Case& c : cases) {
         selectionType(c.type);
         EXPECT_EQ(enter(QString::fromLatin1(c.entry)), c.row) << "type " << c.type << " entry " << c.entry;
-        t.ui.takeShown();
+        EXPECT_EQ(t.ui.takeShownTexts(), c.notice ? QStringList{QString::fromLatin1(c.notice)} : QStringList())
+            << "type " << c.type << " entry " << c.entry;
     }
 }
 
@@ -123,7 +129,7 @@ TEST_F(TypedEntryTest, OnlyABadgeLikeEntryTypedIntoTheBoxIsEnrolled)
     table.noteRowsChanged();
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enter(QStringLiteral("55555")), -1);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 55555 was not found.\r\nAdd it to the list?"), QStringLiteral("Sorry, your Badge# was not found")}));
     s.UnknownIdFlags = 0;
     EXPECT_EQ(enter(QStringLiteral("55555")), 0) << "without enrolment row 0 takes it";
 }
@@ -146,7 +152,7 @@ TEST_F(TypedEntryTest, AScannedCodeIsCutForBadgeAndIdButNotForTheName)
     table.noteRowsChanged();
     s.BarCodeFlag = 2;
     EXPECT_EQ(enter(QStringLiteral("000123456")), -1) << "a serial reader's entry is not cut";
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Sorry, your Badge# was not found")}));
 }
 
 TEST_F(TypedEntryTest, AnEmployeeExpiredTodayIsRefusedForSixSeconds)

@@ -35,7 +35,7 @@ TEST_F(AttendanceReport, DaysAfterFebruaryOfALeapYearLandOnTheirOwnDate)
     writeLog({LogTestLine("Brandt, Odile", "SMT-1042", "03-01-2024", "08:00:00", "Wok, Lok, Rok, 1.00, 2.00, 3.00")});
     test.ui.answerInput(QStringLiteral("2024"));
     WriteAttendanceReport(program);
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Year?")}));
     const QStringList txt = fileLines(QStringLiteral("ATTEND.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral("Leave Status in 2024 for Odile Brandt ID# SMT-1042")));
     EXPECT_EQ(txt[7].size(), 4 + 29 * 3);  // February of 2024 has 29 days
@@ -47,13 +47,13 @@ TEST_F(AttendanceReport, NoYearOrNoEmployeeWritesNothing)
 {
     test.ui.answerInput(std::nullopt);
     WriteAttendanceReport(program);
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Year?")}));
     EXPECT_EQ(selection.ReportMonth, 0);
 
     test.ui.answerInput(QStringLiteral("next year"));
     selection.ReportMonth = 5;
     WriteAttendanceReport(program);
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Year?")}));
     EXPECT_EQ(selection.ReportMonth, 0);
 
     // The picker closed without a choice leaves no row: nothing is asked.

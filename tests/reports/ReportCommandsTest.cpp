@@ -339,7 +339,7 @@ TEST_F(ReportCommandRun, AFileThatCannotBeReadIsOfferedToTheOutsideViewer)
 
     test.ui.answerMessageBox(MessageResult::Ok);
     run("mnuViewLog");
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{question});
     ASSERT_EQ(test.processes.launches().size(), 1u);
     EXPECT_TRUE(windows.viewers.empty());
 

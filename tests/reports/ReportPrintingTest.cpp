@@ -276,7 +276,7 @@ TEST_F(PdfPrinting, PrintMonthlyPrintsTheReportLinesInLandscape)
     test.ui.answerInput(QStringLiteral("SMT"));
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     RunReportCommand(pdfProgram, windows, *FindReportCommand(u"mnuPrintReport"));
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the month number (1-12) for the report."), QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees.")}));
 
     const QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
@@ -299,7 +299,7 @@ TEST_F(PdfPrinting, TheViewersPrintOfTheDailyLogHoldsTheCaptionAndTheReportOrOnl
     });
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     RunReportCommand(pdfProgram, windows, *FindReportCommand(u"mnuDaily"));
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the date of the day to generate a report for "), QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."), QStringLiteral("To only print a portion of this file, select the portion to be printed and click the Print button.")}));
 
     QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1);

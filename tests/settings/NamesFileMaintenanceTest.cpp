@@ -24,7 +24,9 @@ protected:
         t.writeFile(QStringLiteral("other.txt"), "x");
         t.ui.answerMessageBox(MessageResult::Yes);
         ASSERT_TRUE(WriteNamesFile(program));
-        t.ui.takeShown();
+        EXPECT_EQ(t.ui.takeShownTexts(),
+                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                          .arg(t.path(QStringLiteral("NAMES.TXT")))});
         ASSERT_TRUE(LoadNamesFile(program));
     }
 };
@@ -154,7 +156,8 @@ TEST_F(NamesFileMaintenanceTest, NoReloadRunsInsideTheWaitsOfAWrite)
         reloadedInside = table[0].EmployeeFirstName != QStringLiteral("Changed");
     });
     EXPECT_TRUE(WriteNamesFile(program));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not back up %1 because Is a directory")
+                                                     .arg(t.path(QStringLiteral("NAMES.TXT")))});
     EXPECT_FALSE(reloadedInside);
     EXPECT_TRUE(names().contains("Carr, Changed,"));
 }
@@ -287,7 +290,7 @@ TEST_F(NamesFileMaintenanceTest, TheNamesCommandsAskTheAdministratorPasswordFirs
     t.ui.answerPassword(QStringLiteral("boss"));
     t.ui.answerMessageBox(MessageResult::Yes);
     SortNamesFileCommand(program);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the Administrator password."), QStringLiteral("Are you sure you want to put the users names in alphabetical order?  This will also delete duplicate names and duplicate ID numbers.")}));
     EXPECT_EQ(lastNames(), (QStringList{"Alm", "Carr"}));
 
     BackupNamesFileCommand(program);  // the password is still given

@@ -129,7 +129,7 @@ TEST_F(LoadNamesFileTest, AFailedLoadIsNotWrittenOverByTheNextWrite)
     loadNames(Fixture("written.txt"));
     writeNames(Fixture("flag-out-of-range.txt"));
     EXPECT_FALSE(LoadNamesFile(program));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Error reading Names.txt . Make sure there are no extra carrage returns at the end of the file, and that there are less than the maximim number of names.")}));
     // The table still holds the earlier file; the file on disk is not that one.
     EXPECT_FALSE(WriteNamesFile(program));
     EXPECT_EQ(t.ui.takeShownTexts(),

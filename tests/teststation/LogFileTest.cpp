@@ -282,7 +282,7 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageThreeInsertTheRecordDirectly)
               QStringList{" Error opening Log file.  It may be in use, or growing too large. Please try again."});
     // The exit that fails next inserts an exit row, not the test before it.
     LogEmployeeExit(t.program, t.employee(0));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try again.")}));
     const auto rows = table->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["WRIST_STATUS"], QStringLiteral("Pass"));

@@ -93,7 +93,7 @@ TEST_F(TestStartTest, TheEmployeesTypedPasswordIsNotLeftAsTheEnteredPassword)
     t.ui.answerPassword(QStringLiteral("Rose"));
     t.ui.answerPassword(QStringLiteral("Tulip"));
     StartEmployeeTest(t.program, host);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter your employee password."), QStringLiteral("Sorry, that is not the correct password. Please try again.")}));
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(t.program.passwords.entered(), std::optional<QString>(QStringLiteral("admin-secret")));
 }

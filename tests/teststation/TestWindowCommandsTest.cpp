@@ -154,7 +154,7 @@ TEST_F(TestWindowCommandsTest, RenameRefusesANameInUseAnEmptyAnswerAndANo)
 TEST_F(TestWindowCommandsTest, ACommaTypedInTheNewNameKeepsTheLineWholeAndTheNameIsFoundAtOnce)
 {
     rename(QStringLiteral("Odile, Ann Brandt"));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Do you want to change this name?"), QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
     EXPECT_EQ(tested().EmployeeFullName, QStringLiteral("Brandt, Odile; Ann"));
     ASSERT_TRUE(LoadNamesFile(t.program));
     EXPECT_EQ(t.program.employees.EmployeeCount, 3);
@@ -239,7 +239,7 @@ TEST_F(TestWindowCommandsTest, AnEmptyNewTestPasswordLeavesTheStoredOne)
     t.ui.answerPassword(QString());
     t.ui.answerPassword(QString());
     ChangeEmployeeTestPassword(t.program);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."), QStringLiteral("Confirm the new Employee test password.")}));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("Tulip"), tested().EmployeePassword));
 }
 

@@ -45,7 +45,7 @@ protected:
             change(s);
         });
         ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
-        t.ui.takeShown();
+        EXPECT_TRUE(t.ui.takeShownTexts().isEmpty());
         ASSERT_NE(t.serialPorts.openedPort(1), nullptr);
     }
 

@@ -111,11 +111,11 @@ TEST(NameForm, ExitIsRefusedWithoutTheAdministratorPassword)
     NameForm& window = started.window;
     t.ui.answerPassword(std::nullopt);
     window.menuCommand(QStringLiteral("mnuExit"))->trigger();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the Administrator password.")}));
     EXPECT_TRUE(window.isVisible());
     t.ui.answerPassword(QStringLiteral("kiwi"));
     window.menuCommand(QStringLiteral("mnuExit"))->trigger();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the Administrator password.")}));
     EXPECT_FALSE(window.isVisible());
 }
 

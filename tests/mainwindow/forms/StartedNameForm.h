@@ -37,7 +37,12 @@ struct StartedWindow {
             change(s);
         });
         LoadWindow(t, window);
-        t.ui.takeShown();
+        // A station without tester says so; a server says how long connecting may take.
+        for (const QString& text : t.ui.takeShownTexts())
+            EXPECT_TRUE(text == QStringLiteral("The meter meter serial port is set to 0 so this station can only be "
+                                               "used as a server.")
+                        || text == QStringLiteral("Allow several minutes for connecting if using wireless connections."))
+                << text.toStdString();
     }
 
     TestProgram t;

@@ -121,7 +121,7 @@ TEST_F(ReportForms, AReportCommandOnTheScreenPicksInThePickerAndShowsTheFileInTh
         picker.OKBut->click();
     });
     RunReportCommand(program, screen, *FindReportCommand(u"mnuIndividualLog"));
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the starting date to generate a report for "), QStringLiteral("Please enter the stopping date to generate a report for ")}));
     EXPECT_EQ(selection.ReportEmployeeName, QStringLiteral("Brandt, Odile"));
     EXPECT_TRUE(viewerTitle.startsWith(QStringLiteral("ISO-9000 ESD Protection Individual Log Report   Acme Tools")));
     const QStringList report = fileLines(QStringLiteral("INDIV.TXT"));

@@ -405,7 +405,7 @@ TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
              p.t.clock.advance(15000);
              p.t.ui.answerPassword(QStringLiteral("Tulip"));
              p.form.VacationBut->click();
-             p.t.ui.takeShown();
+             EXPECT_EQ(p.t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter employee password.")}));
          },
          true, 20000, true},
     };
@@ -426,7 +426,7 @@ TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
         EXPECT_FALSE(p.form.isLoaded());
         // The prompt closes with the window.
         EXPECT_FALSE(p.press.isVisible());
-        p.t.ui.takeShown();
+        EXPECT_TRUE(p.t.ui.takeShownTexts().isEmpty());
     }
 }
 
@@ -475,7 +475,7 @@ TEST_F(TestWindowsTest, F1RenamesTheRecordAndClosesTheWindow)
     t.ui.answerMessageBox(MessageResult::Yes);
     t.ui.answerInput(QStringLiteral("Odile Brandt"));
     PressKey(*form.CancelButton, Qt::Key_F1);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Do you want to change this name?"), QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
     EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(t.employee(1).EmployeeFullName, QStringLiteral("Brandt, Odile"));
 }
@@ -505,7 +505,7 @@ TEST_F(TestWindowsTest, ChangingThePasswordPausesTheCloseTimer)
     t.ui.answerPassword(QStringLiteral("Tulip"));
     t.ui.answerPassword(QStringLiteral("Tulip"));
     form.PasswordBut->click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."), QStringLiteral("Confirm the new Employee test password.")}));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("Tulip"), t.employee(1).EmployeePassword));
     // The full time-out counts again from the dialog's end.
     t.clock.advance(19999);
@@ -539,7 +539,7 @@ TEST_F(TestWindowsTest, TheLeaveButtonOpensTheLeaveEditorBehindTheVacationPasswo
     EXPECT_EQ(opened, 0);
     t.ui.answerPassword(QStringLiteral("Tulip"));
     form.VacationBut->click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter employee password."), QStringLiteral("The password is incorrect.  Please try again."), QStringLiteral("Please enter employee password.")}));
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_TRUE(form.LeaveFormTimer->isEnabled());
