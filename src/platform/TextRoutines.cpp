@@ -246,7 +246,19 @@ QString FormatLogDate(const QDate& date)
 
 QString FormatLogTime(const QTime& time)
 {
-    return TwoDigits(time.hour()) + u':' + TwoDigits(time.minute()) + u':' + TwoDigits(time.second());
+    return FormatLogTime(time.msecsSinceStartOfDay() / 1000);
+}
+
+QString FormatLogTime(int secondsOfDay)
+{
+    // Written in place: the reports write this for every line of the log.
+    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
+    QString text(8, u':');
+    for (int i = 0; i < 3; ++i) {
+        text[i * 3] = QChar(u'0' + parts[i] / 10);
+        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
+    }
+    return text;
 }
 
 double ReadLeadingNumber(QStringView text)

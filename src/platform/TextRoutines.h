@@ -23,6 +23,8 @@ QString FormatUsDate(const QDate& date);
 // The date and time of LOG.TXT lines: mm-dd-yyyy and hh:mm:ss (24 hours).
 QString FormatLogDate(const QDate& date);
 QString FormatLogTime(const QTime& time);
+// The same hh:mm:ss of seconds since midnight, as the log readers keep times.
+QString FormatLogTime(int secondsOfDay);
 
 // A reading or limit read back from a file: only two- or three-digit fractions count.
 float ParseDecimalReading(const QString& text);

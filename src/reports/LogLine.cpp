@@ -1,5 +1,6 @@
 #include "reports/LogLine.h"
 
+#include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
 #include "reports/ReportFormat.h"
 
@@ -148,7 +149,7 @@ QString LogLine::FillLine(ShortDates& shortDates) const
     line += u'-';
     item(ID, 48);
     item(shortDates(LogDate), 60);
-    item(TimeOfDay(LogTime), 70);
+    item(FormatLogTime(LogTime), 70);
     // Verdicts are filled to 3 characters on the right, readings to 6 on the left.
     const auto filledItem = [&](QStringView text, qsizetype width, bool rightAligned, qsizetype nextColumn) {
         AppendFilled(line, text, width, rightAligned);
@@ -177,6 +178,6 @@ QString LogLine::FillLine(ShortDates& shortDates) const
         filledItem(shortDates(ExitDate), 10, true, 0);
     else
         line += u"         -, ";
-    line += ExitTime != 0 ? TimeOfDay(ExitTime) : QStringLiteral("       -");
+    line += ExitTime != 0 ? FormatLogTime(ExitTime) : QStringLiteral("       -");
     return line;
 }

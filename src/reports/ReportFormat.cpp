@@ -4,6 +4,7 @@
 #include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextRoutines.h"
 
 #include <array>
 
@@ -45,22 +46,11 @@ const QString& ShortDates::operator()(const QDate& date)
     return *found;
 }
 
-QString TimeOfDay(int secondsOfDay)
-{
-    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
-    QString text(8, u':');
-    for (int i = 0; i < 3; ++i) {
-        text[i * 3] = QChar(u'0' + parts[i] / 10);
-        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
-    }
-    return text;
-}
-
 QString AsOfText(const Program& program)
 {
     const QDateTime now = program.platform.clock.now();
     return ShortDate(program.platform.system.locale(), now.date()) + u' '
-        + TimeOfDay(now.time().msecsSinceStartOfDay() / 1000);
+        + FormatLogTime(now.time());
 }
 
 QString SignedNumber(qint64 number)

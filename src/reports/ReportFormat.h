@@ -35,8 +35,6 @@ private:
 QString LongDate(const QLocale& locale, const QDate& date);
 // The separator of the system's short date form ("/" in the usual settings).
 QChar DateSeparator(const QLocale& locale);
-// hh:mm:ss, 24 hours.
-QString TimeOfDay(int secondsOfDay);
 // Today's short date, a blank and the time now.
 QString AsOfText(const Program& program);
 

@@ -1,6 +1,7 @@
 #include "platform/TextRoutines.h"
 
 #include <QLocale>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,15 @@ TEST(FormatUsDate, MonthDayFourDigitYearAndNothingForNoDate)
     EXPECT_EQ(FormatUsDate(QDate(2004, 3, 5)), QStringLiteral("03/05/2004"));
     EXPECT_EQ(FormatUsDate(QDate(999, 12, 31)), QStringLiteral("12/31/0999"));
     EXPECT_EQ(FormatUsDate(QDate()), QString());
+}
+
+TEST(FormatLogTime, TwoDigitsEachOnTheTwentyFourHourClockFromATimeOrItsSeconds)
+{
+    EXPECT_EQ(FormatLogTime(QTime(0, 0, 0)), QStringLiteral("00:00:00"));
+    EXPECT_EQ(FormatLogTime(QTime(9, 5, 7)), QStringLiteral("09:05:07"));
+    EXPECT_EQ(FormatLogTime(QTime(23, 59, 59, 999)), QStringLiteral("23:59:59"));
+    EXPECT_EQ(FormatLogTime(13 * 3600 + 4 * 60 + 50), QStringLiteral("13:04:50"));
+    EXPECT_EQ(FormatLogTime(86399), QStringLiteral("23:59:59"));
 }
 
 TEST(FormatNumberText, SignPlaceSevenSignificantDigitsNoLeadingZero)
