@@ -1,10 +1,16 @@
 #include "platform/SharedFile.h"
+#include "support/ChildJobs.h"
 #include "support/FileSizeLimit.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -62,4 +68,86 @@ TEST(SharedFileAppend, AppendCutByAFileSizeLimitTakesItsHalfLineBack)
         EXPECT_EQ(result, 0) << "the cut append reports its failure";
         EXPECT_EQ(Read(path), before) << "no half line stays";
     }
+}
+
+namespace {
+
+constexpr int kRewrites = 3000;
+
+// A rewriter as the log trim is one: under the exclusive lock of the file that
+// stands at the path, a copy is renamed into place. "<path>|<stop file>".
+int RewriteInALoop(const QString& job)
+{
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 2)
+        return 2;
+    const QByteArray path = QFile::encodeName(parts[0]);
+    const QByteArray copy = path + ".copy";
+    for (int done = 0; done < kRewrites && !QFile::exists(parts[1]);) {
+        const int old = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (old < 0)
+            return 3;
+        if (::flock(old, LOCK_EX | LOCK_NB) != 0) {
+            ::close(old);
+            continue;
+        }
+        QFile source;
+        QFile target(QString::fromLocal8Bit(copy));
+        if (!source.open(old, QIODevice::ReadOnly) || !target.open(QIODevice::WriteOnly | QIODevice::Truncate)
+            || target.write(source.readAll()) < 0 || !target.flush())
+            return 4;
+        target.close();
+        if (::rename(copy.constData(), path.constData()) != 0)
+            return 5;
+        source.close();
+        ::close(old);
+        ++done;
+    }
+    return 0;
+}
+
+const bool rewriterRegistered = RegisterChildJob("rewrite-shared-file-in-a-loop", &RewriteInALoop);
+
+} // namespace
+
+// A lock is won on the file opened a moment before; when a rewrite renamed a copy
+// over it meanwhile, a line appended there would be lost with the old file.
+TEST(SharedFileAppend, ALockWonOnAFileReplacedMeanwhileIsTakenAgainOnTheNewOne)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/LOG.TXT");
+    const QString stop = dir.path() + QStringLiteral("/stop");
+    Write(path, "");
+    QProcess rewriter;
+    StartChildJob(rewriter, "rewrite-shared-file-in-a-loop", path + u'|' + stop);
+    ASSERT_TRUE(rewriter.waitForStarted());
+    constexpr int kLines = 3000;
+    int refused = 0;
+    for (int n = 0; n < kLines; ++n) {
+        // Shut out while a rewrite holds the file: try again, as a writer does.
+        for (;;) {
+            std::optional<SharedFile> file = SharedFile::open(path, SharedFile::Mode::Append, SharedFile::Lock::Shared);
+            if (!file) {
+                ++refused;
+                continue;
+            }
+            ASSERT_TRUE(file->appendLine("line " + QByteArray::number(n) + "\r\n"));
+            ASSERT_TRUE(file->close());
+            break;
+        }
+    }
+    Write(stop, "");
+    ASSERT_TRUE(rewriter.waitForFinished(120000));
+    EXPECT_EQ(rewriter.exitCode(), 0);
+
+    const QList<QByteArray> lines = Read(path).split('\n');
+    ASSERT_FALSE(lines.isEmpty());
+    int next = 0;
+    for (const QByteArray& line : lines.first(lines.size() - 1)) {
+        if (line != "line " + QByteArray::number(next) + '\r')
+            break;
+        ++next;
+    }
+    EXPECT_EQ(next, kLines) << "lost from line " << next << " on, with " << refused << " opens refused by a rewrite";
+    EXPECT_TRUE(lines.last().isEmpty());
 }
