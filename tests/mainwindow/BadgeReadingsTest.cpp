@@ -276,7 +276,8 @@ TEST_F(BadgeReadingsTest, GarbageOnTheReaderPortNeverCrashesAndNeverIdentifies)
                 EXPECT_TRUE(text.startsWith(QStringLiteral("Sorry, your badge was not found"))
                             || text.startsWith(QStringLiteral("Illegal char "))
                             || text.startsWith(QStringLiteral("Please scan your badge again."))
-                            || text.startsWith(QStringLiteral("Did not receive all ")))
+                            || text.startsWith(QStringLiteral("Did not receive all "))
+                            || text.startsWith(QStringLiteral("The badge reader sent more than 512 characters")))
                     << text.toStdString();
         }
     }

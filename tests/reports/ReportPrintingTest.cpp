@@ -276,10 +276,13 @@ TEST_F(PdfPrinting, PrintMonthlyPrintsTheReportLinesInLandscape)
     test.ui.answerInput(QStringLiteral("SMT"));
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     RunReportCommand(pdfProgram, windows, *FindReportCommand(u"mnuPrintReport"));
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the month number (1-12) for the report."), QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees.")}));
+    const QStringList shown = test.ui.takeShownTexts();
 
     const QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Please enter the month number (1-12) for the report."),
+                                  QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
+                                  QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
     const QStringList report = fileLines(QStringLiteral("REPORT.TXT"));
     ASSERT_GT(report.size(), 3);
     ExpectLinesInOrder(report, PdfText(files[0]));
@@ -299,10 +302,14 @@ TEST_F(PdfPrinting, TheViewersPrintOfTheDailyLogHoldsTheCaptionAndTheReportOrOnl
     });
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     RunReportCommand(pdfProgram, windows, *FindReportCommand(u"mnuDaily"));
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the date of the day to generate a report for "), QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."), QStringLiteral("To only print a portion of this file, select the portion to be printed and click the Print button.")}));
+    const QStringList shown = test.ui.takeShownTexts();
 
     QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Please enter the date of the day to generate a report for "),
+                                  QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
+                                  QStringLiteral("To only print a portion of this file, select the portion to be printed and click the Print button."),
+                                  QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
     const QString whole = PdfText(files[0]);
     const QStringList report = fileLines(QStringLiteral("DAILY.TXT"));
     const QStringList tests = report.filter(QStringLiteral("SMT-"));
