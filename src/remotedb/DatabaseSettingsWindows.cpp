@@ -63,6 +63,7 @@ const DatabaseWindowDesign NamesWindow{
      "Import the remote data base to the names.txt file on bootup.  Always try reading the name from the remote "
      "database but use the names.txt file if the database is unavailable.",
      "Never read the name from the remote data base, always use the names.txt file."},
+    "Can leave connect string blank if data base does not exist.",
     true,
 };
 
@@ -72,6 +73,7 @@ const DatabaseWindowDesign ResultsWindow{
     {"Add test data to log.txt file and remote data base", "Add test data to remote data base only",
      "Add test data to remote data base only, but use Log.txt as a buffer if remote data base is not available",
      "Add test data to log.txt file only"},
+    nullptr,
     false,
 };
 
@@ -93,7 +95,8 @@ int ShownDatabaseUsage(qint32 usage)
 }
 
 void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const DatabaseWindowDesign& design,
-                           const std::vector<QString>& texts, int chosenUsage)
+                           const std::vector<QString>& texts, int chosenUsage,
+                           const std::function<void()>& enableMenus)
 {
     for (size_t i = 0; i < design.fields.size() && i < texts.size(); ++i) {
         const DatabaseTextField& field = design.fields[i];
@@ -112,8 +115,15 @@ void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const Database
         ui.messageBox(QStringLiteral("There is no connect string so the database will not be used"),
                       MessageButtons::Ok);
     }
+    enableMenus();
     if (design.rebootNoticeForUsage3 && usage == 3)
         ui.messageBox(QStringLiteral("Please reboot this Tolvane program when finished."), MessageButtons::Ok);
+}
+
+QString ImportNamesQuestion()
+{
+    return QStringLiteral("Warning - this action will replace all the names in the names.txt file with the new names "
+                          "in the remote data base.  Procede?");
 }
 
 QString ExportNamesQuestion(const Settings& settings)

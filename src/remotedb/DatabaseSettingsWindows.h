@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct DatabaseWindowDesign {
     std::span<const DatabaseTextField> fields;
     qint32 Settings::*usage;
     std::array<const char*, 4> usageCaptions;  // usage 1 to 4
+    const char* connectNote;  // under the connect string; none: nullptr
     // Usage 3 is taken at start-up only, so the person is asked to restart.
     bool rebootNoticeForUsage3;
 };
@@ -40,9 +42,14 @@ int ShownDatabaseUsage(qint32 usage);
 // OK: the texts (in the order of the design's fields) and the usage chosen
 // (0: no option selected) stored into the settings with their messages. Only
 // the connect string is trimmed; a connect string shorter than 3 characters
-// leaves the database unused.
+// leaves the database unused. enableMenus then sets the menus for the usage
+// stored, before the notice that the names usage 3 needs a restart.
 void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const DatabaseWindowDesign& design,
-                           const std::vector<QString>& texts, int chosenUsage);
+                           const std::vector<QString>& texts, int chosenUsage,
+                           const std::function<void()>& enableMenus);
+
+// The question of the names window's import button.
+QString ImportNamesQuestion();
 
 // The question of the names window's export button, by the delete prefix in use.
 QString ExportNamesQuestion(const Settings& settings);

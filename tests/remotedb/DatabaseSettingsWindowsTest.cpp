@@ -33,6 +33,7 @@ protected:
 
     Settings s;
     ScriptedUserInterface ui;
+    const std::function<void()> menusUnchanged = [] {};
 };
 
 TEST_F(DatabaseSettingsTest, TheConnectStringIsTrimmedAndTheOtherTextsKeptAsTyped)
@@ -41,7 +42,7 @@ TEST_F(DatabaseSettingsTest, TheConnectStringIsTrimmedAndTheOtherTextsKeptAsType
     std::vector<QString> texts = Texts(names, s);
     texts[0] = QStringLiteral("  DSN=staff  ");
     texts[FieldIndex(names, &Settings::NamesDbSqlRead)] = QStringLiteral("SELECT * FROM ESD_EMP_BADGE ");
-    StoreDatabaseSettings(s, ui, names, texts, 1);
+    StoreDatabaseSettings(s, ui, names, texts, 1, menusUnchanged);
     EXPECT_EQ(s.NamesDbConnect, QStringLiteral("DSN=staff"));
     EXPECT_EQ(s.NamesDbSqlRead, QStringLiteral("SELECT * FROM ESD_EMP_BADGE "));
     EXPECT_EQ(s.NamesDbUsage, 1);
@@ -69,7 +70,7 @@ TEST_F(DatabaseSettingsTest, EachCommaIsToldByItsFieldAndReplacedInStoreOrder)
     for (const Case& c : cases) {
         std::vector<QString> texts = Texts(c.design, s);
         texts[FieldIndex(c.design, c.setting)] = QStringLiteral("Ab,Cd");
-        StoreDatabaseSettings(s, ui, c.design, texts, 2);
+        StoreDatabaseSettings(s, ui, c.design, texts, 2, menusUnchanged);
         EXPECT_EQ(s.*c.setting, QStringLiteral("Ab;Cd")) << c.message;
         const QString message = QString::fromLatin1(c.message);
         EXPECT_EQ(ui.takeShownTexts(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -79,13 +80,13 @@ TEST_F(DatabaseSettingsTest, EachCommaIsToldByItsFieldAndReplacedInStoreOrder)
     std::vector<QString> texts = Texts(NamesDatabaseWindow(), s);
     texts[FieldIndex(NamesDatabaseWindow(), &Settings::NamesDbIdField)] = QStringLiteral("a,b");
     texts[FieldIndex(NamesDatabaseWindow(), &Settings::NamesDbGroupField)] = QStringLiteral("c,d");
-    StoreDatabaseSettings(s, ui, NamesDatabaseWindow(), texts, 2);
+    StoreDatabaseSettings(s, ui, NamesDatabaseWindow(), texts, 2, menusUnchanged);
     EXPECT_EQ(ui.takeShownTexts(),
               (QStringList{"Sorry, commas are not allowed in the group-badge:id string.",
                            "Sorry, commas are not allowed in the id string."}));
 }
 
-TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFiles)
+TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFilesAndTheMenusFollowTheUsage)
 {
     struct Case {
         const char* connect;
@@ -95,23 +96,31 @@ TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFiles
     };
     const QString noConnect = QStringLiteral("There is no connect string so the database will not be used");
     const QString reboot = QStringLiteral("Please reboot this Tolvane program when finished.");
+    const QString menus = QStringLiteral("(menus set for usage %1)");
+    // The menus are set once, for the usage stored, between the notices.
+    QStringList happened;
+    const auto enableMenus = [&] {
+        happened += ui.takeShownTexts();
+        happened += menus.arg(s.NamesDbUsage);
+    };
     const Case cases[] = {
-        {"", 2, 4, {noConnect}},
-        {"  ab  ", 1, 4, {noConnect}},
-        {"", 4, 4, {}},
-        {"", 0, 4, {}},
-        {"DSN=x", 3, 3, {reboot}},
-        {"DSN=x", 2, 2, {}},
+        {"", 2, 4, {noConnect, menus.arg(4)}},
+        {"  ab  ", 1, 4, {noConnect, menus.arg(4)}},
+        {"", 4, 4, {menus.arg(4)}},
+        {"", 0, 4, {menus.arg(4)}},
+        {"DSN=x", 3, 3, {menus.arg(3), reboot}},
+        {"DSN=x", 2, 2, {menus.arg(2)}},
     };
     for (const Case& c : cases) {
         std::vector<QString> texts = Texts(NamesDatabaseWindow(), s);
         texts[0] = QString::fromLatin1(c.connect);
-        StoreDatabaseSettings(s, ui, NamesDatabaseWindow(), texts, c.chosen);
+        StoreDatabaseSettings(s, ui, NamesDatabaseWindow(), texts, c.chosen, enableMenus);
         EXPECT_EQ(s.NamesDbUsage, c.stored) << c.connect << c.chosen;
-        EXPECT_EQ(ui.takeShownTexts(), c.shown) << c.connect << c.chosen;
+        EXPECT_EQ(happened + ui.takeShownTexts(), c.shown) << c.connect << c.chosen;
+        happened.clear();
     }
     // The results window has no restart notice.
-    StoreDatabaseSettings(s, ui, ResultsDatabaseWindow(), Texts(ResultsDatabaseWindow(), s), 3);
+    StoreDatabaseSettings(s, ui, ResultsDatabaseWindow(), Texts(ResultsDatabaseWindow(), s), 3, menusUnchanged);
     EXPECT_EQ(s.ResultsDbUsage, 3);
     EXPECT_TRUE(ui.nothingShown());
 }
