@@ -71,7 +71,7 @@ constexpr QStringView commandsNotBuiltYet[] = {
     // Reports whose generators come with the remote databases
     u"mnuTraining", u"mnuScrub",
     // Administration
-    u"mnuName", u"mnuFixLog", u"mnuResetLog",
+    u"mnuName", u"mnuResetLog",
     u"mnuResetSickTime", u"mnuUserManual", u"mnuCheckUpdates",
     u"mnuNewProducts",
     // Remote databases

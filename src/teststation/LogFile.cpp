@@ -15,6 +15,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -93,11 +94,8 @@ QByteArray WithLineEnd(QByteArray bytes)
     return bytes;
 }
 
-// The trim itself, on a log the caller holds locked: the lines after the first
-// `lines` go to LogTemp.txt beside the log, which is renamed over it. The writers of this
-// program wait for the lock; a writer that takes no lock may still append to the
-// old file, so only whole lines are copied, and whatever reached the old file past
-// them is appended to the new one after the rename.
+// The trim itself, on a log the caller holds locked: the whole lines after the first
+// `lines` go to LogTemp.txt beside the log, which is renamed over it.
 void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 {
     UserInterface& ui = program.platform.ui;
@@ -117,20 +115,15 @@ void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
         ShowTimedMessage(ui, QStringLiteral("Could not open file ") + tempPath, 2);
         return;
     }
+    // A half line at the end may be an unlocked writer's append under way: it follows the rename.
     const qsizetype from = OffsetAfterLines(*content, lines);
     const qsizetype copied = std::max(from, content->lastIndexOf('\n') + 1);
     if (!temp.write(QByteArrayView(*content).sliced(from, copied - from)) || !temp.finish()) {
         writeFailure();
         return;
     }
-    if (!temp.moveIntoPlace()) {
+    if (!PlaceLogReplacement(temp, log, copied))
         ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
-        return;
-    }
-    const std::optional<QByteArray> late = log.readFrom(copied);
-    if (late && !late->isEmpty())
-        if (std::optional<SharedFile> now = SharedFile::open(logPath, SharedFile::Mode::Append, SharedFile::Lock::None))
-            now->append(WithLineEnd(*late));
 }
 
 // Usage 3: the log is a buffer. Under one hold of the lock, the transfer sends
@@ -138,18 +131,14 @@ void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 // asks for the lock can add a line between them. A busy log waits for the next append.
 void TransferAndTrimLog(Program& program)
 {
+    const LogRewriteHold hold(program);
     std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     if (!log)
         return;
-    LogWriterState& writer = program.logWriter;
-    writer.heldForTransfer = true;
     const qint32 consumed = program.remoteDatabase->TransferLogToResultsDatabase(program);
     if (consumed > 0)
         TrimLockedLog(program, *log, consumed);
-    writer.heldForTransfer = false;
     log.reset();
-    for (const auto& [line, record] : std::exchange(writer.waitingLines, {}))
-        AppendLogLine(program, line, record);
 }
 
 void LogRecord(Program& program, const ResultsRecord& record)
@@ -271,4 +260,37 @@ void TrimLogFile(Program& program, qint32 lines)
         return;
     }
     TrimLockedLog(program, *log, lines);
+}
+
+LogRewriteHold::LogRewriteHold(Program& program)
+    : program_(program), outerHold_(program.logWriter.heldForTransfer)
+{
+    program_.logWriter.heldForTransfer = true;
+}
+
+LogRewriteHold::~LogRewriteHold()
+{
+    if (outerHold_)
+        return;
+    LogWriterState& writer = program_.logWriter;
+    writer.heldForTransfer = false;
+    for (const auto& [line, record] : std::exchange(writer.waitingLines, {}))
+        AppendLogLine(program_, line, record);
+}
+
+std::optional<SharedFile> OpenLogForRewrite(Program& program)
+{
+    return OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+}
+
+bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes)
+{
+    if (!replacement.moveIntoPlace())
+        return false;
+    const std::optional<QByteArray> late = heldLog.readFrom(readBytes);
+    if (late && !late->isEmpty())
+        if (std::optional<SharedFile> now =
+                SharedFile::open(replacement.targetPath(), SharedFile::Mode::Append, SharedFile::Lock::None))
+            now->append(WithLineEnd(*late));
+    return true;
 }

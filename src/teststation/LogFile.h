@@ -5,7 +5,10 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
 
+class FileReplacement;
+class SharedFile;
 struct EmployeeRecord;
 struct Program;
 struct TestOutcome;
@@ -38,3 +41,29 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
 // LogTemp.txt beside it and a rename; a last line without its end gets one. No line that
 // another writer appends meanwhile is lost or joined to another, locked or not.
 void TrimLogFile(Program& program, qint32 lines);
+
+// This program's hold of LOG.TXT for a rewrite under the log's lock (the trim, the
+// repair). Events run during a rewrite; the tests this program logs meanwhile wait
+// instead of failing on its own lock, and are appended in order when the hold ends.
+// Take the hold before opening the log, so the log is closed before the hold ends.
+class LogRewriteHold {
+public:
+    explicit LogRewriteHold(Program& program);
+    ~LogRewriteHold();
+    LogRewriteHold(const LogRewriteHold&) = delete;
+    LogRewriteHold& operator=(const LogRewriteHold&) = delete;
+
+private:
+    Program& program_;
+    bool outerHold_ = false;
+};
+
+// LOG.TXT opened whole under the exclusive lock, with the append's 13 attempts 0.25 s
+// apart, events running; nullopt when it stays busy or cannot be opened.
+std::optional<SharedFile> OpenLogForRewrite(Program& program);
+
+// Renames the finished replacement over the log the caller holds locked. A writer
+// that takes no lock may still have appended to the old log past the first readBytes
+// bytes the replacement was made from: that goes to the end of the new log, on a line
+// of its own, so no line is lost. False when the rename failed (the old log stays).
+bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes);

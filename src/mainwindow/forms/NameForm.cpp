@@ -1,5 +1,6 @@
 #include "mainwindow/forms/NameForm.h"
 
+#include "admin/forms/LogRepairForm.h"
 #include "admin/forms/SettingsWindowCommands.h"
 #include "admin/forms/SickForm.h"
 #include "core/Program.h"
@@ -234,6 +235,8 @@ void NameForm::buildMenus()
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
                 [this, command = command] { command(program_); });
+    connect(menuCommand(QStringLiteral("mnuFixLog")), &QAction::triggered, this,
+            [this] { RepairLogFileCommand(program_, this); });
     for (const SettingsCommand& command : SettingsCommands())
         connect(menuCommand(command.control.toString()), &QAction::triggered, this,
                 [this, &command] { RunSettingsWindowCommand(program_, *this, command, this); });

@@ -5,6 +5,7 @@
 #include "support/FakeReportWindows.h"
 #include "reports/ReportCommands.h"
 #include "reports/ReportFixture.h"
+#include "support/ModalWindows.h"
 #include "support/QtPrinters.h"
 
 #include <QApplication>
@@ -83,22 +84,6 @@ TEST_F(ReportForms, TheHelpWindowShowsHelpTxtOrOpensEmptyAfterTellingItIsMissing
     test.writeFile(QStringLiteral("HELP.TXT"), "Press Test.\r\nWait for the green light.\r\n");
     HelpForm help(program);
     EXPECT_EQ(help.TextBox->toPlainText(), QStringLiteral("Press Test.\nWait for the green light.\n"));
-}
-
-// The modal window the command opens, once it is open; the test closes it.
-template <typename Window>
-void WhenModalOpens(std::function<void(Window&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the expected window did not open";
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(*window);
-    });
 }
 
 TEST_F(ReportForms, AReportCommandOnTheScreenPicksInThePickerAndShowsTheFileInTheViewer)

@@ -1,6 +1,7 @@
 #include "stations/forms/LogSortForm.h"
 #include "stations/forms/NamesForm.h"
 
+#include "support/ModalWindows.h"
 #include "support/TestProgram.h"
 
 #include <QApplication>
@@ -14,23 +15,6 @@
 #include <functional>
 
 namespace {
-
-// The modal window the command opens, once it is open; a window that is not the
-// expected one is closed and fails the test.
-template <typename Window>
-void WhenModalOpens(std::function<void(Window&)> act)
-{
-    QTimer::singleShot(0, [act] {
-        auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
-        if (!window) {
-            ADD_FAILURE() << "the expected window did not open";
-            if (auto* other = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                other->reject();
-            return;
-        }
-        act(*window);
-    });
-}
 
 const QByteArray line8 = "Berg, Anna          , 100-1001           , 03-04-2024, 08:00:00, Wok, Lok, Rok, 1, 2, 3\r\n";
 const QByteArray line9 = "Lind, Oskar         , 100-1002           , 03-04-2024, 09:00:00, Wok, Lok, Rok, 1, 2, 3\r\n";

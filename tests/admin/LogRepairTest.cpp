@@ -1,0 +1,198 @@
+#include "admin/LogRepair.h"
+
+#include "core/ResultsRecord.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestProgram.h"
+#include "teststation/LogFile.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray CrLfLines(std::initializer_list<const char*> lines)
+{
+    QByteArray bytes;
+    for (const char* line : lines)
+        bytes += QByteArray(line) + "\r\n";
+    return bytes;
+}
+
+QByteArray TestLine(const char* name, const char* date, const char* time)
+{
+    return QByteArray(name).leftJustified(20) + ", 100-1001           , " + date + ", " + time
+           + ", Wok, Lok, Rok, 05.67, 30.12, 50.45";
+}
+
+// A window that does what the test tells it at each progress step.
+class ScriptedView final : public LogRepairView {
+public:
+    void showProgress(int percent) override
+    {
+        shown.push_back(percent);
+        if (onProgress)
+            onProgress(percent);
+    }
+    bool cancelRequested() override { return cancel; }
+
+    std::vector<int> shown;
+    std::function<void(int)> onProgress;
+    bool cancel = false;
+};
+
+class LogRepairTest : public testing::Test {
+protected:
+    LogRepairTest()
+    {
+        t.program.settings.LogFilePath = t.path(QStringLiteral("LOG.TXT"));
+    }
+
+    LogRepairOutcome repair() { return RepairLogFile(t.program, view); }
+    QByteArray log() const { return t.readFile(QStringLiteral("LOG.TXT")); }
+    QString logPath() const { return t.program.settings.LogFilePath; }
+    QStringList leftovers() const
+    {
+        QStringList names = QDir(t.directoryPath()).entryList(QDir::Files);
+        names.removeAll(QStringLiteral("LOG.TXT"));
+        return names;
+    }
+
+    TestProgram t;
+    ScriptedView view;
+};
+
+TEST_F(LogRepairTest, DamagedLogKeepsItsLegitimateLinesInTimeOrderEachTestOnce)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), ReadTestData(QStringLiteral("admin/damaged-LOG.TXT")));
+    const LogRepairOutcome outcome = repair();
+    EXPECT_EQ(outcome.end, LogRepairOutcome::End::Repaired);
+    EXPECT_EQ(outcome.linesRead, 15);
+    EXPECT_EQ(outcome.legitimateLines, 8);
+    EXPECT_EQ(outcome.duplicatesDropped, 2);
+    // Comments, an empty line, lines beginning with "0" or (after blanks) "*", ten
+    // characters, a date that is no date and the first moment of 2000 are gone. Of
+    // one moment and name the line that stood last in the file stays, also where
+    // another name of that moment stood between them.
+    EXPECT_EQ(log(),
+              CrLfLines({
+                  "Holm, Lars          , 100-1003           , 01-01-2000, 00:00:01, Wok, Lok, Rok, 05.67, 30.12, 50.45",
+                  "Nyberg, Eva         , 100-1004           , 12-31-2023, 23:59:59, Out,  *,  *,    *,    *,    *",
+                  "BERG, ANNA          , 100-1001           , 03-04-2024, 08:00:00, Wlo, Lok, Rok, 00.50, 30.12, 50.45",
+                  "Dahl, Erik        , 100-1005           , 03-04-2024, 08:00:00, Wok, Lok, Rok, 04.10, 20.00, 21.00",
+                  "Lind, Oskar         , 100-1002           , 03-04-2024, 09:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45",
+                  "Holm, Lars          , 100-1003           , 03-05-2024, 07:30:00, ComFail,  *,  *,  *,  *,  *",
+              }));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{QStringLiteral("Found  7 illegitimate lines in ") + logPath(),
+                           QStringLiteral("Found  2 duplicate lines in ") + logPath()}));
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_FALSE(t.ui.busy());
+    EXPECT_EQ(view.shown.back(), 100);
+}
+
+TEST_F(LogRepairTest, OrderedUniqueLogIsStillRewrittenStrippedWithoutAMessage)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), "  " + TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "  \n"
+                                               + TestLine("Berg, Anna", "03-04-2024", "08:00:01"));
+    EXPECT_EQ(repair().end, LogRepairOutcome::End::Repaired);
+    EXPECT_EQ(log(), TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n"
+                         + TestLine("Berg, Anna", "03-04-2024", "08:00:01") + "\r\n");
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST_F(LogRepairTest, LogsThatCannotBeRepairedAreLeftAsTheyWere)
+{
+    // 50 lines of 36 bytes: room for 22.5 lines, which rounds to the even 22.
+    QByteArray shortLines;
+    for (int second = 10; second < 60; ++second)
+        shortLines += "Abc, D, 1, 03-04-2024, 08:00:" + QByteArray::number(second) + ", x\r\n";
+    ASSERT_EQ(shortLines.size(), 1800);
+    struct Case {
+        const char* what;
+        QByteArray log;
+        QString message;
+    };
+    const Case cases[] = {
+        {"one line", TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n",
+         QStringLiteral("Only one legitimate line found in ")},
+        {"comments only", "* nothing, but, comments, here, and, there\r\n\r\n",
+         QStringLiteral("Error - no legitamate data found in ")},
+        {"more lines than 80 bytes each hold", shortLines,
+         QStringLiteral("Error - More than  22 in ")},
+    };
+    for (const Case& c : cases) {
+        t.writeFile(QStringLiteral("LOG.TXT"), c.log);
+        EXPECT_EQ(repair().end, LogRepairOutcome::End::NotRepaired) << c.what;
+        EXPECT_EQ(log(), c.log) << c.what;
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{c.message + logPath()}) << c.what;
+        EXPECT_TRUE(leftovers().isEmpty()) << c.what;
+    }
+}
+
+TEST_F(LogRepairTest, MissingLogIsReportedAfterTheWritersRetries)
+{
+    EXPECT_EQ(repair().end, LogRepairOutcome::End::NotRepaired);
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{QStringLiteral(" Error opening ") + logPath() + QStringLiteral(" while trying to repair it")});
+    EXPECT_EQ(t.clock.elapsed(), 12 * 250);
+    EXPECT_FALSE(t.fileExists(QStringLiteral("LOG.TXT")));
+}
+
+TEST_F(LogRepairTest, LinesLoggedDuringTheRepairFollowTheRepairedLog)
+{
+    t.program.settings.LockLogFile = -1;
+    t.writeFile(QStringLiteral("LOG.TXT"), TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n"
+                                               + TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n");
+    view.onProgress = [&](int) {
+        if (std::exchange(view.onProgress, nullptr) == nullptr)
+            return;
+        // A station that takes no lock, and a test of this program, which waits for the repair.
+        QFile other(t.path(QStringLiteral("LOG.TXT")));
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write("line of another station");
+        other.close();
+        AppendLogLine(t.program, QStringLiteral("line of this station"), ResultsRecord{});
+    };
+    EXPECT_EQ(repair().end, LogRepairOutcome::End::Repaired);
+    EXPECT_EQ(log(), TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n"
+                         + TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n"
+                         + "line of another station\r\nline of this station\r\n");
+    EXPECT_TRUE(t.ui.nothingShown());
+    EXPECT_EQ(t.clock.elapsed(), 0);
+}
+
+TEST_F(LogRepairTest, CancelLeavesTheLogAsItWasAndShowsNothing)
+{
+    const QByteArray before = TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n* comment\r\n"
+                              + TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), before);
+    view.cancel = true;
+    EXPECT_EQ(repair().end, LogRepairOutcome::End::Cancelled);
+    EXPECT_EQ(log(), before);
+    EXPECT_TRUE(t.ui.nothingShown());
+    EXPECT_TRUE(leftovers().isEmpty());
+    EXPECT_FALSE(t.ui.busy());
+}
+
+TEST_F(LogRepairTest, RewriteCutByAFullDiskKeepsTheOldLogAndNoTemporaryFile)
+{
+    QByteArray before;
+    for (int second = 59; second >= 10; --second)
+        before += TestLine("Berg, Anna", "03-04-2024", ("08:00:" + QByteArray::number(second)).constData()) + "\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), before);
+    const int result = RunWithFileSizeLimit(before.size() / 2, [&] {
+        repair();
+        const QStringList expected{QStringLiteral("Error writing ") + logPath()
+                                   + QStringLiteral(" while trying to repair it")};
+        return t.ui.takeShownTexts() == expected ? 0 : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(log(), before);
+    EXPECT_TRUE(leftovers().isEmpty());
+}
+
+} // namespace
