@@ -71,9 +71,7 @@ constexpr QStringView commandsNotBuiltYet[] = {
     // Reports whose generators come with the remote databases
     u"mnuTraining", u"mnuScrub",
     // Administration
-    u"mnuName", u"mnuResetLog",
-    u"mnuResetSickTime", u"mnuUserManual", u"mnuCheckUpdates",
-    u"mnuNewProducts",
+    u"mnuName",
     // Remote databases
     u"mnuRemoteDataBase", u"mnuDbLog", u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",
 };

@@ -1,5 +1,7 @@
 #include "mainwindow/forms/NameForm.h"
 
+#include "admin/AdministrationCommands.h"
+#include "admin/LogReset.h"
 #include "admin/forms/LogRepairForm.h"
 #include "admin/forms/SettingsWindowCommands.h"
 #include "admin/forms/SickForm.h"
@@ -228,6 +230,11 @@ void NameForm::buildMenus()
         {"mnuRunLogSort", RunLogSortCommand},
         {"mnuRunLogSort2", RunLogSortCommand},
         {"mnuGetNames", GetNamesCommand},
+        {"mnuResetLog", ResetLogFileCommand},
+        {"mnuResetSickTime", ResetSickTimeCommand},
+        {"mnuUserManual", UserManualCommand},
+        {"mnuCheckUpdates", CheckForUpdatesCommand},
+        {"mnuNewProducts", NewProductsCommand},
     };
     connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
         MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { ArrangeMainScreen(); });

@@ -1,0 +1,21 @@
+#pragma once
+
+struct Program;
+
+// The Tools and Help commands that have logic of their own, each behind the
+// administrator password gate.
+
+// "Reset Vacation/Sick time": after two questions, every employee keeps the leave
+// letters up to and including today; the rest of the year is at work ("A").
+// NAMES.TXT is written and, when that succeeded, loaded again.
+void ResetSickTimeCommand(Program& program);
+
+// "Check for software updates": the version notice, then the update page in the
+// desktop's browser. "Check for new products": the products page. Only http and
+// https addresses are opened, with the desktop's opener (an argument list, never a
+// command line); any other is refused like a page that failed to open.
+void CheckForUpdatesCommand(Program& program);
+void NewProductsCommand(Program& program);
+
+// "User manual help": the tester's manual in the desktop's viewer for it.
+void UserManualCommand(Program& program);
