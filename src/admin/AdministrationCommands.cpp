@@ -8,6 +8,7 @@
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 #include "settings/PasswordGate.h"
+#include "settings/TimedMessage.h"
 
 #include <QFileInfo>
 #include <QUrl>
@@ -43,6 +44,22 @@ void ShowWebPage(Program& program, const QString& address)
 }
 
 } // namespace
+
+void AllUserInformationCommand(Program& program, Timer& idleTimer, const std::function<void()>& showEditor)
+{
+    if (!CheckPassWord(program))
+        return;
+    // A missing file is no read-only one: the editor then starts the employee file.
+    const QFileInfo names(ResolvePath(program.settings.NamesFilePath));
+    if (names.exists() && !(names.permissions() & QFileDevice::WriteOwner)) {
+        ShowTimedMessage(program.platform.ui, QStringLiteral("The names.txt file is read only, so can not be modified."), 2);
+        return;
+    }
+    const bool idleTimerWasEnabled = idleTimer.isEnabled();
+    idleTimer.stop();
+    showEditor();
+    idleTimer.setEnabled(idleTimerWasEnabled);
+}
 
 void ResetSickTimeCommand(Program& program)
 {

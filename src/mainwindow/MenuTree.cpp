@@ -70,8 +70,6 @@ constexpr MenuItemDesign menuTree[] = {
 constexpr QStringView commandsNotBuiltYet[] = {
     // Reports whose generators come with the remote databases
     u"mnuTraining", u"mnuScrub",
-    // Administration
-    u"mnuName",
     // Remote databases
     u"mnuRemoteDataBase", u"mnuDbLog", u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",
 };

@@ -1,11 +1,16 @@
 #include "admin/AdministrationCommands.h"
 
+#include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -35,6 +40,38 @@ protected:
     TestProgram t;
     const Settings& s = t.program.settings;
 };
+
+TEST_F(AdministrationCommandsTest, AllUserInformationOpensTheEditorWithTheIdleTimerPausedUnlessNamesIsReadOnly)
+{
+    const std::unique_ptr<Timer> idleTimer = t.clock.createTimer();
+    idleTimer->setInterval(1000);
+    idleTimer->start();
+    bool shown = false;
+    signIn();
+    AllUserInformationCommand(t.program, *idleTimer, [&] {
+        shown = true;
+        EXPECT_FALSE(idleTimer->isEnabled());
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(idleTimer->isEnabled());
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{password});
+
+    QFile names(t.path(QStringLiteral("NAMES.TXT")));
+    ASSERT_TRUE(names.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+    signIn();
+    AllUserInformationCommand(t.program, *idleTimer, [] { ADD_FAILURE() << "the editor opened on a read-only file"; });
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{password, QStringLiteral("The names.txt file is read only, so can not be modified.")}));
+    EXPECT_TRUE(idleTimer->isEnabled());
+
+    // A missing file opens the editor, which starts one.
+    ASSERT_TRUE(names.remove());
+    shown = false;
+    signIn();
+    AllUserInformationCommand(t.program, *idleTimer, [&] { shown = true; });
+    EXPECT_TRUE(shown);
+    t.ui.takeShown();
+}
 
 TEST_F(AdministrationCommandsTest, TheLeaveResetKeepsTheDaysUpToTodayAndWritesTheEmployees)
 {

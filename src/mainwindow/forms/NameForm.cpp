@@ -3,6 +3,7 @@
 #include "admin/AdministrationCommands.h"
 #include "admin/LogReset.h"
 #include "admin/forms/LogRepairForm.h"
+#include "admin/forms/ModForm.h"
 #include "admin/forms/SettingsWindowCommands.h"
 #include "admin/forms/SickForm.h"
 #include "core/Program.h"
@@ -244,6 +245,9 @@ void NameForm::buildMenus()
                 [this, command = command] { command(program_); });
     connect(menuCommand(QStringLiteral("mnuFixLog")), &QAction::triggered, this,
             [this] { RepairLogFileCommand(program_, this); });
+    connect(menuCommand(QStringLiteral("mnuName")), &QAction::triggered, this, [this] {
+        AllUserInformationCommand(program_, *Timer2, [this] { ModForm(program_, *reportWindows_, this).exec(); });
+    });
     for (const SettingsCommand& command : SettingsCommands())
         connect(menuCommand(command.control.toString()), &QAction::triggered, this,
                 [this, &command] { RunSettingsWindowCommand(program_, *this, command, this); });

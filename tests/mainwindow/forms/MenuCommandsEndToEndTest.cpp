@@ -112,6 +112,7 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
          {QStringLiteral("Run LogSort to combine and sort all the log.txt files?")},
          {QStringLiteral("LogSortForm")}},
         // Setup
+        {"mnuName", true, {}, {}, {}, {QStringLiteral("ModForm")}},
         {"mnuCertExp", true, {}, {}, {}, {QStringLiteral("CertExForm")}},
         {"mnuChangeAllLimits", true, {}, {}, {}, {QStringLiteral("LimitsForm")}},
         {"mnuChangeEmployeePassword",
