@@ -19,6 +19,8 @@ constexpr SettingsCommand settingsCommands[] = {
     {u"mnuConfig", true, true, true, true, true},
     {u"mnuSelConfig", true, false, false, true, true},
     {u"mnuUnknownID", true, false, false, true},
+    {.control = u"mnuRemoteDataBase", .writeSettings = true, .readSettings = true},
+    {.control = u"mnuDbLog", .writeSettings = true, .readSettings = true},
 };
 
 bool IsSerialReader(qint16 readerType)
@@ -48,6 +50,8 @@ void RunSettingsCommand(Program& program, SettingsCommandHost& host, const Setti
     showWindow();
     if (command.writeSettings)
         WriteSettingsFile(program);
+    if (command.readSettings)
+        ReadSettingsFile(program);
     if (command.readSettingsKeepingPassword) {
         // The reader forgets the entered password; this command keeps it valid.
         PasswordState& passwords = program.passwords;

@@ -14,6 +14,8 @@ public:
     virtual ~SettingsCommandHost() = default;
     virtual void ArrangeMainScreen() = 0;
     virtual void OpenProxComPort() = 0;
+    // The menus' enabled state for the database usage modes.
+    virtual void EnableMenues() = 0;
     // Comm1, the local tester's port, whose DTR follows offline testing.
     virtual SerialPort& testerPort() = 0;
     // The screen saver's state found at start-up.
@@ -30,6 +32,8 @@ struct SettingsCommand {
     bool arrangeMainScreen = false;
     // For the serial reader types 2 to 5 only.
     bool reopenReaderPort = false;
+    // Read back as the file now holds it, which forgets the entered password.
+    bool readSettings = false;
 };
 
 // The Setup commands of the settings windows, by their menu item's control name.

@@ -71,7 +71,7 @@ constexpr QStringView commandsNotBuiltYet[] = {
     // Reports whose generators come with the remote databases
     u"mnuTraining", u"mnuScrub",
     // Remote databases
-    u"mnuRemoteDataBase", u"mnuDbLog", u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",
+    u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",
 };
 
 enum class Condition { NamesDb2, ResultsDb2, EitherDb2, BothDb2, NamesDb4 };

@@ -15,6 +15,7 @@ public:
     explicit RecordingHost(ManualClock& clock) : port(clock) {}
     void ArrangeMainScreen() override { calls.append(QStringLiteral("ArrangeMainScreen")); }
     void OpenProxComPort() override { calls.append(QStringLiteral("OpenProxComPort")); }
+    void EnableMenues() override { calls.append(QStringLiteral("EnableMenues")); }
     SerialPort& testerPort() override { return port; }
     bool screenSaverWasActive() const override { return true; }
 
@@ -77,6 +78,8 @@ TEST_F(SettingsCommandsTest, EachCommandRunsItsOwnStepsAfterTheWindow)
         {"mnuSelConfig", 2, true, {"ArrangeMainScreen", "OpenProxComPort"}},
         {"mnuSelConfig", 5, true, {"ArrangeMainScreen", "OpenProxComPort"}},
         {"mnuUnknownID", 3, true, {"ArrangeMainScreen"}},
+        {"mnuRemoteDataBase", 0, true, {}},
+        {"mnuDbLog", 0, true, {}},
     };
     for (const Case& c : cases) {
         t.writeSettings([](Settings& settings) { settings.AdminPassword = HashPassword(QStringLiteral("boss"), 1000); });
@@ -96,6 +99,18 @@ TEST_F(SettingsCommandsTest, GeneralConfigurationReadsTheSettingsBackKeepsThePas
     EXPECT_EQ(t.program.employees.EmployeeCount, 3);
     EXPECT_TRUE(CheckPassWord(t.program));
     EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST_F(SettingsCommandsTest, TheDatabaseCommandsReadTheSettingsBackAndForgetThePassword)
+{
+    for (const char* control : {"mnuRemoteDataBase", "mnuDbLog"}) {
+        run(control);
+        EXPECT_TRUE(fileHoldsCompanyName()) << control;
+        EXPECT_EQ(s.CompanyName, QStringLiteral("Harrow Works")) << control;
+        t.ui.answerPassword(std::nullopt);
+        EXPECT_FALSE(CheckPassWord(t.program)) << control;
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."}) << control;
+    }
 }
 
 TEST_F(SettingsCommandsTest, TheDirectoriesWindowsReadingForgetsThePassword)

@@ -92,7 +92,7 @@ TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
                               "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuChangeAllLimits",
                               "mnuAutoGen"})
         EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuRemoteDataBase"})
+    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuImportNamesFromRemoteDatabase"})
         EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
 }
 

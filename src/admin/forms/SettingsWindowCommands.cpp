@@ -7,6 +7,8 @@
 #include "admin/forms/LimitsForm.h"
 #include "admin/forms/SelConfigForm.h"
 #include "admin/forms/UnKnowFo.h"
+#include "remotedb/forms/DbForm.h"
+#include "remotedb/forms/DbLogFrm.h"
 #include "reports/forms/WidgetReportWindows.h"
 
 namespace {
@@ -43,6 +45,12 @@ void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, const
             SelConfigForm(program, windows, parent).exec();
         } else if (control == u"mnuUnknownID") {
             UnKnowFo(program, parent).exec();
+        } else if (control == u"mnuRemoteDataBase") {
+            WidgetReportWindows windows(program, parent);
+            DbForm(program, windows, [&host] { host.EnableMenues(); }, parent).exec();
+        } else if (control == u"mnuDbLog") {
+            WidgetReportWindows windows(program, parent);
+            DbLogFrm(program, windows, [&host] { host.EnableMenues(); }, parent).exec();
         }
     });
 }

@@ -342,6 +342,7 @@ public:
     explicit MainWindowStandIn(SerialPort& port) : port_(port) {}
     void ArrangeMainScreen() override {}
     void OpenProxComPort() override {}
+    void EnableMenues() override {}
     SerialPort& testerPort() override { return port_; }
     bool screenSaverWasActive() const override { return true; }
 

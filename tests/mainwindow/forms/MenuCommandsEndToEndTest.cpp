@@ -133,6 +133,8 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
         {"mnuDirectories", true, {}, {}, {}, {QStringLiteral("DirForm")}},
         {"mnuConfig", true, {}, {}, {}, {QStringLiteral("Configform")}},
         {"mnuSelConfig", true, {}, {}, {}, {QStringLiteral("SelConfigForm")}},
+        {"mnuRemoteDataBase", true, {}, {}, {}, {QStringLiteral("DbForm")}},
+        {"mnuDbLog", true, {}, {}, {}, {QStringLiteral("DbLogFrm")}},
         {"mnuUnknownID", true, {}, {}, {}, {QStringLiteral("UnKnowFo")}},
         // Tools
         {"mnuBackupNames"},
