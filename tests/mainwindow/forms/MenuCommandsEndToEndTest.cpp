@@ -136,6 +136,7 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
         {"mnuRemoteDataBase", true, {}, {}, {}, {QStringLiteral("DbForm")}},
         {"mnuDbLog", true, {}, {}, {}, {QStringLiteral("DbLogFrm")}},
         {"mnuUnknownID", true, {}, {}, {}, {QStringLiteral("UnKnowFo")}},
+        {"mnuMultipleReaders", true, {}, {}, {}, {QStringLiteral("StationForm")}},
         // Tools
         {"mnuBackupNames"},
         {"mnuGetNames", true, {}, {}, {}, {QStringLiteral("NamesForm")}},
