@@ -175,3 +175,12 @@ void BenchProgram::answerInputBoxes(const QString& text)
 {
     fakes_->ui.inputAnswer = text;
 }
+
+QByteArray BenchLogLine(int employee, const QDateTime& at)
+{
+    return (QStringLiteral("Lastname%1, First").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(20)
+            + QStringLiteral(", ") + QStringLiteral("G01-%1").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(19)
+            + QStringLiteral(", ") + at.toString(QStringLiteral("MM-dd-yyyy, hh:mm:ss"))
+            + QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"))
+        .toUtf8();
+}

@@ -2,6 +2,8 @@
 
 #include "core/Program.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -30,3 +32,6 @@ private:
 public:
     Program program;
 };
+
+// A passed test of the employee numbered employee at the time, as a LOG.TXT line with its CR LF.
+QByteArray BenchLogLine(int employee, const QDateTime& at);

@@ -28,15 +28,6 @@ constexpr int LogLines = 1000000;
 constexpr int Employees = 10000;
 constexpr int BlockLines = 1000;
 
-QByteArray TestLine(int employee, const QDateTime& at)
-{
-    return (QStringLiteral("Lastname%1, First").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(20)
-            + QStringLiteral(", ") + QStringLiteral("G01-%1").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(19)
-            + QStringLiteral(", ") + at.toString(QStringLiteral("MM-dd-yyyy, hh:mm:ss"))
-            + QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"))
-        .toUtf8();
-}
-
 // A year of tests merged by hand: each block of lines stands in reverse order.
 QByteArray DamagedLog()
 {
@@ -50,7 +41,7 @@ QByteArray DamagedLog()
                 log += "* merged from station 3 by hand\r\n";
                 continue;
             }
-            const QByteArray test = TestLine(line % Employees, start.addSecs(qint64(line) * 31));
+            const QByteArray test = BenchLogLine(line % Employees, start.addSecs(qint64(line) * 31));
             log += test;
             if (line % 100 == 0)
                 log += test;

@@ -86,15 +86,6 @@ void WriteFile(const QString& path, const QByteArray& bytes)
         qFatal("could not write the benchmark's file %s", qPrintable(path));
 }
 
-QByteArray LogLine(int employee, const QDateTime& at)
-{
-    return (QStringLiteral("Lastname%1, First").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(20)
-            + QStringLiteral(", ") + QStringLiteral("G01-%1").arg(employee, 5, 10, QLatin1Char('0')).leftJustified(19)
-            + QStringLiteral(", ") + at.toString(QStringLiteral("MM-dd-yyyy, hh:mm:ss"))
-            + QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"))
-        .toUtf8();
-}
-
 // A program directory with the server's log, its pristine copy, and 16 station directories.
 struct LogSite {
     explicit LogSite(bool stationsInsideTheLog)
@@ -106,14 +97,14 @@ struct LogSite {
         QByteArray log;
         log.reserve(LogLines * 90);
         for (int line = 0; line < LogLines; ++line)
-            log += LogLine(line % Employees, logStart.addSecs(qint64(line) * 350 * 86400 / LogLines));
+            log += BenchLogLine(line % Employees, logStart.addSecs(qint64(line) * 350 * 86400 / LogLines));
         pristineLog = log;
         // The stations test side by side; their lines interleave in time.
         const QDateTime stationStart = stationsInsideTheLog ? logEnd.addSecs(-8 * 3600) : logEnd.addSecs(60);
         for (int station = 0; station < Stations; ++station) {
             QByteArray lines;
             for (int line = 0; line < StationLines; ++line)
-                lines += LogLine((line * Stations + station) % Employees,
+                lines += BenchLogLine((line * Stations + station) % Employees,
                                  stationStart.addSecs(qint64(line) * 3 + station % 3));
             stationLogs.append(lines);
             const QString directory = bench.path(QStringLiteral("station%1").arg(station));
