@@ -149,11 +149,12 @@ const bool bigBuffersKept = [] {
 
 } // namespace
 
-BenchProgram::BenchProgram(Clock* clock, SerialPortFactory* serialPorts)
+BenchProgram::BenchProgram(Clock* clock, SerialPortFactory* serialPorts, Database* database)
     : fakes_(std::make_unique<Fakes>()),
       program(PlatformServices{clock ? *clock : fakes_->clock, fakes_->ui,
-                               serialPorts ? *serialPorts : fakes_->serialPorts, fakes_->system, fakes_->database,
-                               fakes_->printer, fakes_->instances, fakes_->processes, fakes_->mail},
+                               serialPorts ? *serialPorts : fakes_->serialPorts, fakes_->system,
+                               database ? *database : fakes_->database, fakes_->printer, fakes_->instances,
+                               fakes_->processes, fakes_->mail},
               directory_.path())
 {
     Settings& s = program.settings;

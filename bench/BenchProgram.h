@@ -8,14 +8,19 @@
 
 #include <memory>
 
+class Database;
+
 // A whole program on the least fakes a benchmark needs, in a fresh program
 // directory: the wall clock with waits that return at once, a person who answers
 // every question with Yes (and input boxes as told, else with a cancel) and whose
-// notices are counted, no serial ports, databases or outside programs.
+// notices are counted, no serial ports or outside programs, and no databases
+// unless one is given.
 class BenchProgram {
 public:
-    // A benchmark with timers that must fire, or ports that must carry bytes, brings its own clock or ports.
-    explicit BenchProgram(Clock* clock = nullptr, SerialPortFactory* serialPorts = nullptr);
+    // A benchmark with timers that must fire, ports that must carry bytes or a database
+    // that must store rows brings its own clock, ports or database.
+    explicit BenchProgram(Clock* clock = nullptr, SerialPortFactory* serialPorts = nullptr,
+                          Database* database = nullptr);
     ~BenchProgram();
 
     QString path(const QString& name) const { return directory_.filePath(name); }

@@ -142,6 +142,8 @@ struct Settings {
     QString PrintMacroName;
     QString MakerWebAddress;
     QString MakerHomeAddress;
+    // The account of the training database's Access connection text.
+    QString TrainingDbAccount;
     QString VersionText;
     QString TitleText;
     QString DefaultIdNotFoundMessage;

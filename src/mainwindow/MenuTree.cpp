@@ -2,7 +2,6 @@
 
 #include "core/Settings.h"
 
-#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -64,14 +63,6 @@ constexpr MenuItemDesign menuTree[] = {
     {u"mnuHelp", u"mnuCheckUpdates", u"Check for software updates"},
     {u"mnuHelp", u"mnuNewProducts", u"Check for new products"},
     {u"mnuHelp", u"mnuAbout", u"&About"},
-};
-
-// Each subsystem takes its commands off this list when it arrives.
-constexpr QStringView commandsNotBuiltYet[] = {
-    // Reports whose generators come with the remote databases
-    u"mnuTraining", u"mnuScrub",
-    // Remote databases
-    u"mnuImportNamesFromRemoteDatabase", u"mnuExportNamesToRemoteDatabase",
 };
 
 enum class Condition { NamesDb2, ResultsDb2, EitherDb2, BothDb2, NamesDb4 };
@@ -137,10 +128,4 @@ std::vector<std::pair<QStringView, bool>> EnableMenues(const Settings& settings)
     for (const MenuCondition& entry : enableMenuesTable)
         states.emplace_back(entry.control, !Holds(entry.disabledWhen, settings));
     return states;
-}
-
-bool IsMenuCommandBuilt(QStringView control)
-{
-    return std::find(std::begin(commandsNotBuiltYet), std::end(commandsNotBuiltYet), control)
-           == std::end(commandsNotBuiltYet);
 }

@@ -25,6 +25,3 @@ std::span<const MenuItemDesign> MainMenuTree();
 // The enabled state EnableMenues gives each command it decides on, by the
 // names and results database usage modes; the other commands are left alone.
 std::vector<std::pair<QStringView, bool>> EnableMenues(const Settings& settings);
-
-// Commands whose subsystem is not in the program yet: present in the menu, never enabled.
-bool IsMenuCommandBuilt(QStringView control);

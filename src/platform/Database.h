@@ -24,6 +24,20 @@ public:
     virtual bool hasColumn(const QString& name) const = 0;
     // The column's value in the current row as text; empty for NULL or a missing column.
     virtual QString text(const QString& name) const = 0;
+    // True for NULL and for a missing column.
+    virtual bool isNull(const QString& name) const = 0;
+};
+
+// A statement prepared once on its connection and run again for each set of
+// values. Must be released before its connection.
+class PreparedStatement {
+public:
+    virtual ~PreparedStatement() = default;
+
+    virtual bool execute(const QStringList& values) = 0;
+    // Null when the statement fails. The rows of the previous run must be released first.
+    virtual std::unique_ptr<DatabaseRows> read(const QStringList& values) = 0;
+    virtual DatabaseError lastError() const = 0;
 };
 
 // One open connection. Statements take "?" markers, and every value is bound to
@@ -35,14 +49,26 @@ public:
     virtual bool execute(const QString& statement, const QStringList& values = {}) = 0;
     // Null when the statement fails.
     virtual std::unique_ptr<DatabaseRows> read(const QString& statement, const QStringList& values = {}) = 0;
+    // Null when the statement cannot be prepared.
+    virtual std::unique_ptr<PreparedStatement> prepare(const QString& statement) = 0;
+
+    // Statements between these two are committed together or not at all.
+    virtual bool beginTransaction() = 0;
+    virtual bool commit() = 0;
+    virtual void rollback() = 0;
+
     // Of the last call that failed.
     virtual DatabaseError lastError() const = 0;
 };
 
-// Databases reached by an ODBC connect string, without any prompt. A
-// connection lives only for the operation that opened it: dropping it closes it.
+// Databases reached by an ODBC connect string, handed to the driver manager as
+// written, without any prompt. A connection lives only for the operation that
+// opened it: dropping it closes it.
 class Database {
 public:
+    // How long opening a connection may wait for the server.
+    static constexpr int LoginTimeoutSeconds = 15;
+
     virtual ~Database() = default;
 
     // Null when the connection cannot be opened; error then says why.

@@ -2,9 +2,11 @@
 
 #include "core/CurrentTest.h"
 #include "core/Program.h"
+#include "platform/BusyPointer.h"
 #include "platform/Database.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "remotedb/RemoteDatabase.h"
 #include "settings/TimeZoneRoutines.h"
 #include "settings/TimedMessage.h"
 
@@ -85,15 +87,9 @@ QString GmtDifference(const Program& program)
 }
 
 // The details are for the administrator, while the password holds.
-bool AdministratorSignedIn(const Program& program)
-{
-    return program.passwords.PasswordOK != 0;
-}
-
 QString ErrorText(const Program& program, const DatabaseError& error)
 {
-    return AdministratorSignedIn(program) ? FormatErrorText(error.number, error.source, error.description)
-                                          : QString();
+    return AdministratorSignedIn(program) ? DatabaseErrorText(error) : QString();
 }
 
 } // namespace
@@ -144,31 +140,40 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
     return row;
 }
 
+std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy)
+{
+    DatabaseError error;
+    std::unique_ptr<DatabaseConnection> connection = OpenRemoteDatabase(program, program.settings.LogDbConnect, &error);
+    if (connection)
+        return connection;
+    busy.release();
+    ShowTimedMessage(program.platform.ui,
+                         QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error), 2);
+    return nullptr;
+}
+
+void ReportRefusedResultsRow(Program& program, const QString& statement, const DatabaseError& error)
+{
+    QString text = QStringLiteral("Error inserting test data in the Remote Test Result data base. ");
+    if (AdministratorSignedIn(program))
+        text += ErrorText(program, error) + QStringLiteral("\r\n SQL was: ") + statement;
+    ShowTimedMessage(program.platform.ui, text, 2);
+}
+
 bool InsertRemoteResult(Program& program, const ResultsRecord& record)
 {
     if (!ResultsDatabaseConfigured(program))
         return false;
     const ResultsRow row = BuildResultsRow(program, record);
-    UserInterface& ui = program.platform.ui;
-    ui.setBusy(true);
-    DatabaseError error;
-    std::unique_ptr<DatabaseConnection> connection =
-        program.platform.database.open(program.settings.LogDbConnect, &error);
-    if (!connection) {
-        ui.setBusy(false);
-        ShowTimedMessage(ui, QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error),
-                         2);
+    BusyPointer busy(program.platform.ui);
+    std::unique_ptr<DatabaseConnection> connection = OpenResultsDatabase(program, busy);
+    if (!connection)
         return false;
-    }
     const bool inserted = connection->execute(row.statement, row.values);
-    error = connection->lastError();
+    const DatabaseError error = connection->lastError();
     connection.reset();
-    ui.setBusy(false);
-    if (!inserted) {
-        QString text = QStringLiteral("Error inserting test data in the Remote Test Result data base. ");
-        if (AdministratorSignedIn(program))
-            text += ErrorText(program, error) + QStringLiteral("\r\n SQL was: ") + row.statement;
-        ShowTimedMessage(ui, text, 2);
-    }
+    busy.release();
+    if (!inserted)
+        ReportRefusedResultsRow(program, row.statement, error);
     return inserted;
 }

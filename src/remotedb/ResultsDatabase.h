@@ -1,10 +1,14 @@
 #pragma once
 
 #include "core/ResultsRecord.h"
+#include "platform/Database.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class BusyPointer;
 struct Program;
 
 // The statement and its values for a record, by the results-database settings:
@@ -25,3 +29,11 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record);
 // database is not set up; false with a 2-second message when the connection or
 // the statement fails (the details only while the administrator password holds).
 bool InsertRemoteResult(Program& program, const ResultsRecord& record);
+
+// The results database's connection; null, after the default pointer and the
+// 2-second message, when it cannot be opened.
+std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy);
+
+// The 2-second message of a row the database refused (the details only while the
+// administrator password holds).
+void ReportRefusedResultsRow(Program& program, const QString& statement, const DatabaseError& error);

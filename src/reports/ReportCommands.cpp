@@ -25,6 +25,12 @@ namespace {
 
 using S = Settings;
 
+// The update report is the remote-database subsystem's.
+void WriteUpdateReport(Program& program)
+{
+    program.remoteDatabase->ScrubEmployeesWithRemoteDatabase(program);
+}
+
 constexpr ReportCommand reportCommands[] = {
     {.control = u"mnuPrintReport",
      .prompts = MonthPrompt | WorkGroupPrompt,
@@ -102,6 +108,19 @@ constexpr ReportCommand reportCommands[] = {
      .shownFile = &S::VacationTxtPath,
      .printMacro = u"Vacation.bat",
      .caption = u"ISO-9000 ESD Protection Monthly Vacation"},
+    {.control = u"mnuTraining",
+     .prompts = WorkGroupPrompt,
+     .generator = WriteTrainingReport,
+     .shownFile = &S::TrainingTxtPath,
+     .printMacro = u"Report.bat",
+     .landscape = true,
+     .caption = u"ISO-9000 ESD Protection Certification Training Test Report"},
+    {.control = u"mnuScrub",
+     .generator = WriteUpdateReport,
+     .shownFile = &S::RemovedTxtPath,
+     .printMacro = u"Report.bat",
+     .landscape = true,
+     .caption = u"ISO-9000 ESD Employees removed from data base Report"},
 };
 
 bool Asks(const ReportCommand& command, ReportPrompt prompt)

@@ -45,3 +45,9 @@ void WriteMonthlyReport(Program& program);
 
 // VACATION.TXT/.CSV: the leave letters of ReportMonth for the selected employees.
 void WriteVacationReport(Program& program);
+
+// TRAINING.TXT/.CSV: the completions of the training database or record folder
+// (TrainingDbPath) move the matched employees' certification expirations forward,
+// by names usage also in the remote names database; the employees of the
+// selected work groups with a pass date are listed, and NAMES.TXT is saved.
+void WriteTrainingReport(Program& program);

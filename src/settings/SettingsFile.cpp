@@ -238,6 +238,7 @@ void SetFixedValues(Program& program)
     s.PrintMacroName.clear();
     s.MakerWebAddress = QStringLiteral("https://www.example.com/tolvane/update");
     s.MakerHomeAddress = QStringLiteral("https://www.example.com/");
+    s.TrainingDbAccount = QStringLiteral("Uid=Admin; Pwd=");
     s.VersionText = QStringLiteral("9.47");
     s.TitleText = QStringLiteral(" ISO-9000 ESD PROTECTION TEST");
     s.DefaultIdNotFoundMessage = QStringLiteral("Sorry your ID was not found.  Please contact your supervisor.");

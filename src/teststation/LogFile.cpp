@@ -96,7 +96,7 @@ QByteArray WithLineEnd(QByteArray bytes)
 
 // The trim itself, on a log the caller holds locked: the whole lines after the first
 // `lines` go to LogTemp.txt beside the log, which is renamed over it.
-void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
+bool TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 {
     UserInterface& ui = program.platform.ui;
     const QString logPath = log.path();
@@ -107,37 +107,46 @@ void TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
     const std::optional<QByteArray> content = log.readAll();
     if (!content) {
         writeFailure();
-        return;
+        return false;
     }
     // Under the log's lock no other trim runs: a scratch file found now is a killed trim's.
     QFile::remove(tempPath);
     if (!temp.openAs(tempPath)) {
         ShowTimedMessage(ui, QStringLiteral("Could not open file ") + tempPath, 2);
-        return;
+        return false;
     }
     // A half line at the end may be an unlocked writer's append under way: it follows the rename.
     const qsizetype from = OffsetAfterLines(*content, lines);
     const qsizetype copied = std::max(from, content->lastIndexOf('\n') + 1);
     if (!temp.write(QByteArrayView(*content).sliced(from, copied - from)) || !temp.finish()) {
         writeFailure();
-        return;
+        return false;
     }
-    if (!PlaceLogReplacement(temp, log, copied))
+    if (!PlaceLogReplacement(temp, log, copied)) {
         ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
+        return false;
+    }
+    return true;
 }
 
 // Usage 3: the log is a buffer. Under one hold of the lock, the transfer sends
-// what it can and the trim removes the lines it dealt with, so no writer that
-// asks for the lock can add a line between them. A busy log waits for the next append.
+// what it can and, after each batch the database committed, the trim removes
+// the lines of that batch, so no writer that asks for the lock can add a line
+// between them and a line leaves the log only once its row is stored. A busy log
+// waits for the next append.
 void TransferAndTrimLog(Program& program)
 {
     const LogRewriteHold hold(program);
     std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
     if (!log)
         return;
-    const qint32 consumed = program.remoteDatabase->TransferLogToResultsDatabase(program);
-    if (consumed > 0)
-        TrimLockedLog(program, *log, consumed);
+    program.remoteDatabase->TransferLogToResultsDatabase(program, [&](qint32 lines) {
+        if (!TrimLockedLog(program, *log, lines))
+            return false;
+        // The trimmed log replaced the one held: the rest of the transfer holds it.
+        log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+        return log.has_value();
+    });
     log.reset();
 }
 

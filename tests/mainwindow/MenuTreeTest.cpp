@@ -86,17 +86,7 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
         EXPECT_EQ(states.count(QString::fromLatin1(untouched)), 0u) << untouched;
 }
 
-TEST(IsMenuCommandBuilt, TheWindowsOwnCommandsAndTitlesAreBuilt)
-{
-    for (const char* built : {"mnuFile", "mnuReports", "mnuSetup", "mnuTools", "mnuHelp", "mnuExit", "mnuMinimizw",
-                              "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuChangeAllLimits",
-                              "mnuAutoGen"})
-        EXPECT_TRUE(IsMenuCommandBuilt(QString::fromLatin1(built))) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub", "mnuImportNamesFromRemoteDatabase"})
-        EXPECT_FALSE(IsMenuCommandBuilt(QString::fromLatin1(notYet))) << notYet;
-}
-
-TEST(IsMenuCommandBuilt, EveryReportCommandIsBuiltButTheTrainingAndUpdateReports)
+TEST(MainMenuTree, EveryReportCommandRunsByTheTable)
 {
     // The report commands stand in the Reports menu before its first separator.
     QStringList commands;
@@ -111,10 +101,6 @@ TEST(IsMenuCommandBuilt, EveryReportCommandIsBuiltButTheTrainingAndUpdateReports
     for (const ReportCommand& command : ReportCommands())
         tableCommands.append(command.control.toString());
     EXPECT_EQ(commands.size(), 12);
-    for (const QString& control : commands) {
-        const bool awaitsRemoteDatabases = control == u"mnuTraining" || control == u"mnuScrub";
-        EXPECT_EQ(IsMenuCommandBuilt(control), !awaitsRemoteDatabases) << control.toStdString();
-        EXPECT_EQ(tableCommands.contains(control), !awaitsRemoteDatabases)
-            << control.toStdString() << " runs by the report command table";
-    }
+    for (const QString& control : commands)
+        EXPECT_TRUE(tableCommands.contains(control)) << control.toStdString() << " runs by the report command table";
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/QtOdbcDatabase.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -61,6 +62,78 @@ TEST_F(QtOdbcDatabaseTest, FailuresCarryANumberASourceAndADescription)
     EXPECT_EQ(database.open(QStringLiteral("DRIVER=NoSuchOdbcDriver;Database=x"), &error), nullptr);
     EXPECT_NE(error.number, 0);
     EXPECT_TRUE(error.description.contains(QStringLiteral("NoSuchOdbcDriver"))) << error.description.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+TEST(QodbcDatabaseName, ConnectStringReachesTheDriverManagerAsWritten)
+{
+    struct Case {
+        const char* written;
+        const char* givenToQodbc;  // QODBC puts "DSN=" before a text without DRIVER= or SERVER=
+    };
+    const Case cases[] = {
+        {"DRIVER=SQLite3;Database=/x/y.db", "DRIVER=SQLite3;Database=/x/y.db"},
+        {"Server=host;Uid=a", "Server=host;Uid=a"},
+        {"DSN=Names;UID=clerk;PWD=x", "Names;UID=clerk;PWD=x"},
+        {"dsn=Names", "Names"},
+        {"UID=clerk; DSN=Names;PWD=x;", "Names;UID=clerk; PWD=x"},
+        {"Names", "Names"},
+        {"FILEDSN=/etc/names.dsn", "/etc/names.dsn"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(QodbcDatabaseName(QString::fromLatin1(c.written)), QString::fromLatin1(c.givenToQodbc)) << c.written;
+}
+
+TEST_F(QtOdbcDatabaseTest, PreparedReadsRunAgainAndTransactionsCommitOrRollBackWhole)
+{
+    std::unique_ptr<DatabaseConnection> connection = open();
+    ASSERT_TRUE(connection->execute(QStringLiteral("CREATE TABLE T (Id VARCHAR(9), Name VARCHAR(9))")));
+    std::unique_ptr<PreparedStatement> insert =
+        connection->prepare(QStringLiteral("INSERT INTO T (Id, Name) VALUES (?, ?)"));
+    ASSERT_TRUE(insert);
+    ASSERT_TRUE(connection->beginTransaction());
+    EXPECT_TRUE(insert->execute({QStringLiteral("1"), QStringLiteral("one")}));
+    connection->rollback();
+    ASSERT_TRUE(connection->beginTransaction());
+    EXPECT_TRUE(insert->execute({QStringLiteral("2"), QStringLiteral("two")}));
+    ASSERT_TRUE(connection->commit());
+    ASSERT_TRUE(connection->execute(QStringLiteral("INSERT INTO T (Id) VALUES ('3')")));
+
+    std::unique_ptr<PreparedStatement> find = connection->prepare(QStringLiteral("SELECT * FROM T WHERE Id = ?"));
+    ASSERT_TRUE(find);
+    for (const char* id : {"1", "2", "3"}) {
+        std::unique_ptr<DatabaseRows> rows = find->read({QString::fromLatin1(id)});
+        ASSERT_TRUE(rows);
+        EXPECT_EQ(rows->next(), id[0] != '1') << id;
+        if (id[0] == '2') {
+            EXPECT_EQ(rows->text(QStringLiteral("Name")), QStringLiteral("two"));
+        }
+        if (id[0] == '3') {
+            EXPECT_TRUE(rows->isNull(QStringLiteral("Name")));
+        }
+    }
+}
+
+// A data source of the site's own odbc.ini, named in the connect string.
+TEST_F(QtOdbcDatabaseTest, DataSourceNameConnectStringOpens)
+{
+    const QString ini = directory.filePath(QStringLiteral("odbc.ini"));
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[TolvaneNames]\nDriver=SQLite3\nDatabase=" + directory.filePath(QStringLiteral("dsn.db")).toUtf8()
+               + "\n");
+    file.close();
+    qputenv("ODBCINI", ini.toUtf8());
+    DatabaseError error;
+    std::unique_ptr<DatabaseConnection> connection =
+        database.open(QStringLiteral("DSN=TolvaneNames;Timeout=1000"), &error);
+    qunsetenv("ODBCINI");
+    ASSERT_TRUE(connection) << error.description.toStdString();
+    EXPECT_TRUE(connection->execute(QStringLiteral("CREATE TABLE T (A VARCHAR(3))")));
+    EXPECT_TRUE(QFile::exists(directory.filePath(QStringLiteral("dsn.db"))));
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "remotedb/RemoteDatabases.h"
 #include "support/FileSizeLimit.h"
 #include "teststation/ReadingJudge.h"
-#include "teststation/ResultsTable.h"
+#include "support/ResultsTable.h"
 #include "teststation/TestStation.h"
 
 #include <QDir>
@@ -79,7 +79,7 @@ TEST(LogTxtLine, EachKindOfLineByteForByte)
 // A transfer that "sends" the lines of LOG.TXT it finds, up to a limit, and checks it runs under the log's lock.
 class RecordingTransfer final : public RemoteDatabases {
 public:
-    qint32 TransferLogToResultsDatabase(Program& program) override
+    qint32 TransferLogToResultsDatabase(Program& program, const std::function<bool(qint32)>& removeLines) override
     {
         ++calls;
         const QString path = program.settings.LogFilePath;
@@ -97,6 +97,9 @@ public:
             sent.append(QString::fromUtf8(line).trimmed());
             ++consumed;
         }
+        log.close();
+        if (consumed > 0)
+            removeLines(consumed);
         return consumed;
     }
 

@@ -1,6 +1,6 @@
 #include "remotedb/ResultsDatabase.h"
 
-#include "teststation/ResultsTable.h"
+#include "support/ResultsTable.h"
 #include "teststation/TestStation.h"
 
 #include <QSqlDatabase>

@@ -18,6 +18,7 @@
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
+#include "remotedb/NamesDatabaseCommands.h"
 #include "reports/ReportCommands.h"
 #include "reports/forms/DispForm.h"
 #include "reports/forms/WidgetReportWindows.h"
@@ -200,7 +201,7 @@ void NameForm::buildMenus()
         QMenu* menu = menus.value(item.menu);
         QAction* action = item.isSeparator() ? menu->addSeparator() : menu->addAction(item.caption.toString());
         action->setObjectName(control);
-        action->setEnabled(!item.isSeparator() && IsMenuCommandBuilt(item.control));
+        action->setEnabled(!item.isSeparator());
         menuCommands_.insert(control, action);
     }
     mnuFile = menus.value(u"mnuFile");
@@ -236,6 +237,8 @@ void NameForm::buildMenus()
         {"mnuUserManual", UserManualCommand},
         {"mnuCheckUpdates", CheckForUpdatesCommand},
         {"mnuNewProducts", NewProductsCommand},
+        {"mnuImportNamesFromRemoteDatabase", ImportNamesCommand},
+        {"mnuExportNamesToRemoteDatabase", ExportNamesCommand},
     };
     connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
         MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { ArrangeMainScreen(); });
@@ -304,7 +307,7 @@ void NameForm::EnableMenues()
 {
     for (const auto& [control, enabled] : ::EnableMenues(program_.settings))
         if (QAction* action = menuCommand(control.toString()))
-            action->setEnabled(enabled && IsMenuCommandBuilt(control));
+            action->setEnabled(enabled);
 }
 
 void NameForm::OpenProxComPort()

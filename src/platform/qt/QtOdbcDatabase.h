@@ -8,3 +8,8 @@ class QtOdbcDatabase final : public Database {
 public:
     std::unique_ptr<DatabaseConnection> open(const QString& connectString, DatabaseError* error) override;
 };
+
+// The database name to give QODBC so that the driver manager receives the
+// connect string as written: QODBC puts "DSN=" in front of a text that names no
+// driver or server, so a "DSN=name;..." string goes without its keyword.
+QString QodbcDatabaseName(const QString& connect);

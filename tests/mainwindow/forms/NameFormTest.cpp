@@ -50,10 +50,10 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.mnuTools->actions().size(), 13);
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
-    for (const char* built :
-         {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig", "mnuAutoGen"})
+    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig",
+                              "mnuTraining", "mnuScrub", "mnuImportNamesFromRemoteDatabase", "mnuAutoGen"})
         EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
-    for (const char* notYet : {"mnuTraining", "mnuScrub"})
+    for (const char* notYet : {"mnuName"})
         EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
 }
 
@@ -72,7 +72,7 @@ TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
     window.EnableMenues();
     EXPECT_TRUE(sort->isEnabled());
     EXPECT_TRUE(monthly->isEnabled());
-    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuScrub"))->isEnabled());
+    EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuScrub"))->isEnabled());
     t.program.settings.NamesDbUsage = 2;
     t.program.settings.ResultsDbUsage = 2;
     window.EnableMenues();
@@ -80,6 +80,11 @@ TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
     t.program.settings.ResultsDbUsage = 1;
     window.EnableMenues();
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuDirectories"))->isEnabled());
+    // Usage 4 takes the import and export away.
+    t.program.settings.NamesDbUsage = 4;
+    window.EnableMenues();
+    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuImportNamesFromRemoteDatabase"))->isEnabled());
+    EXPECT_FALSE(window.menuCommand(QStringLiteral("mnuExportNamesToRemoteDatabase"))->isEnabled());
 }
 
 TEST(NameForm, OpeningReportsSetupOrToolsAsksTheAdministratorPassword)

@@ -20,7 +20,13 @@ public:
     // Every row, each as column name to value, in insertion order.
     std::vector<QMap<QString, QString>> rows() const;
     QString column(const char* upperCaseName) const;
+    // The table's name as the statements give it.
+    QString table() const { return column(qPrintable(table_)); }
 
+    // Points the results settings at a results table that exists already.
+    static void Configure(Program& program, const QString& connectString, const QString& table, bool lowerCase);
+
+    static QString ColumnName(const char* upperCaseName, bool lowerCase);
     static QString SqliteConnect(const QString& file);
 
 private:

@@ -1,4 +1,4 @@
-#include "teststation/ResultsTable.h"
+#include "support/ResultsTable.h"
 
 #include "core/Program.h"
 #include "platform/Database.h"
@@ -38,9 +38,15 @@ ResultsTable::ResultsTable(Program& program, const QString& connectString, bool 
                                             .arg(column(qPrintable(table_)), definitions.join(QStringLiteral(", ")))))
             << connection->lastError().description.toStdString();
     }
-    Settings& s = program_.settings;
-    s.LogDbConnect = connect_;
-    s.LogDbSqlWrite = QStringLiteral("INSERT INTO ") + column(qPrintable(table_));
+    Configure(program_, connect_, table_, lowerCase_);
+}
+
+void ResultsTable::Configure(Program& program, const QString& connectString, const QString& table, bool lowerCase)
+{
+    const auto column = [&](const char* upperCaseName) { return ColumnName(upperCaseName, lowerCase); };
+    Settings& s = program.settings;
+    s.LogDbConnect = connectString;
+    s.LogDbSqlWrite = QStringLiteral("INSERT INTO ") + (lowerCase ? table.toLower() : table);
     s.LogDbDateTimeField = column("DATE_TIME");
     s.LogDbIdField = column("EMPID");
     s.LogDbLastNameField = column("LAST_NAME");
@@ -83,8 +89,13 @@ std::vector<QMap<QString, QString>> ResultsTable::rows() const
 
 QString ResultsTable::column(const char* upperCaseName) const
 {
+    return ColumnName(upperCaseName, lowerCase_);
+}
+
+QString ResultsTable::ColumnName(const char* upperCaseName, bool lowerCase)
+{
     const QString name = QString::fromLatin1(upperCaseName);
-    return lowerCase_ ? name.toLower() : name;
+    return lowerCase ? name.toLower() : name;
 }
 
 QString ResultsTable::SqliteConnect(const QString& file)

@@ -1,0 +1,12 @@
+#pragma once
+
+struct Program;
+
+// Replaces the employee table and NAMES.TXT with the rows of the remote read
+// statement. A failed import leaves both as the file had them. True when the
+// database was read.
+bool ImportNamesFromRemoteDatabase(Program& program);
+
+// Writes every employee into the remote names table, after the delete
+// statement when one is set; stops at the first statement refused.
+void ExportNamesToRemoteDatabase(Program& program);

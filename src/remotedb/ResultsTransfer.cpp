@@ -1,0 +1,247 @@
+#include "remotedb/ResultsTransfer.h"
+
+#include "core/Program.h"
+#include "platform/BusyPointer.h"
+#include "platform/TextRoutines.h"
+#include "reports/LogFields.h"
+#include "reports/LogFileReader.h"
+#include "settings/TimedMessage.h"
+
+#include <vector>
+
+namespace {
+
+// Batches grow while the database keeps taking them, so a long buffer is
+// trimmed a few times only and a small one is sent in one go.
+constexpr qint32 FirstBatchRows = 250;
+constexpr qint32 LargestBatchRows = 8000;
+
+// A reading that is no number (such as "*" or "-") is sent as 100.
+float TransferReading(QStringView text)
+{
+    if (!ReadWholeNumber(text))
+        return 100;
+    return ParseDecimalReading(text.toString());
+}
+
+bool HasTwoDecimals(QStringView text)
+{
+    const qsizetype point = text.indexOf(u'.');
+    return point >= 0 && text.size() - point - 1 >= 2;
+}
+
+} // namespace
+
+std::optional<ResultsRecord> ReadTransferRecord(QStringView line)
+{
+    LogFieldCursor items(line);
+    ResultsRecord record;
+    const QStringView last = items.next();
+    if (last.isEmpty() || last == u"*")
+        return std::nullopt;
+    record.lastName = last.toString();
+    for (QString* item : {&record.firstName, &record.id, &record.date, &record.time, &record.wristStatus})
+        *item = items.next().toString();
+    if (record.wristStatus == u"ComFail" || record.wristStatus == u"Out") {
+        record.leftFootStatus = record.rightFootStatus = QStringLiteral("*");
+        record.wristReading = record.leftFootReading = record.rightFootReading = 100;
+        record.twoDecimalReadings = false;
+        return record;
+    }
+    record.leftFootStatus = items.next().toString();
+    record.rightFootStatus = items.next().toString();
+    const QStringView wrist = items.next();
+    const QStringView left = items.next();
+    // The right foot reading is the rest of the line up to its next comma.
+    const QStringView right = items.next();
+    record.wristReading = TransferReading(wrist);
+    record.leftFootReading = TransferReading(left);
+    record.rightFootReading = TransferReading(right);
+    record.twoDecimalReadings = HasTwoDecimals(wrist) || HasTwoDecimals(left) || HasTwoDecimals(right);
+    return record;
+}
+
+namespace {
+
+// Rows go to the database many to a statement, which spares a round trip per
+// row; a statement the database refuses (a row it will not take, or a database
+// that knows no rows of several values) is sent again row by row, which finds
+// the row refused and keeps the rows before it.
+class BatchSender {
+public:
+    BatchSender(DatabaseConnection& connection, const QString& rowStatement)
+        : connection_(connection), rowStatement_(rowStatement)
+    {
+    }
+
+    // False, with the error, when the statement cannot be prepared.
+    bool prepare()
+    {
+        single_ = connection_.prepare(rowStatement_);
+        if (!single_)
+            return false;
+        // The row's markers, " VALUES (?, ...)", stand last in its statement.
+        const qsizetype values = rowStatement_.lastIndexOf(QStringLiteral(" VALUES ("));
+        const QString markers = rowStatement_.mid(values + 8);
+        const QString many = rowStatement_.left(values + 8)
+                             + QStringList(RowsPerStatement, markers).join(QStringLiteral(", "));
+        multiple_ = connection_.prepare(many);
+        return true;
+    }
+
+    // Sends and commits the rows; how many the database committed, from the first.
+    // error says why the rest were not.
+    qsizetype send(const std::vector<QStringList>& rows, DatabaseError& error)
+    {
+        multipleFailed_ = false;
+        if (connection_.beginTransaction() && sendAll(rows)) {
+            if (connection_.commit())
+                return qsizetype(rows.size());
+            lastError_ = connection_.lastError();
+        }
+        error = lastError_;
+        connection_.rollback();
+        // Row by row: the rows before the first one refused are sent again on their own.
+        qsizetype taken = 0;
+        bool sent = connection_.beginTransaction();
+        for (; sent && taken < qsizetype(rows.size()); ++taken)
+            sent = single_->execute(rows[size_t(taken)]);
+        if (sent) {
+            // Every row was taken alone: rows of several values are what the database refused.
+            if (multipleFailed_)
+                multiple_.reset();
+            if (connection_.commit())
+                return taken;
+            error = connection_.lastError();
+            connection_.rollback();
+            return 0;
+        }
+        error = single_->lastError();
+        connection_.rollback();
+        const qsizetype kept = taken - 1;
+        bool resent = kept > 0 && connection_.beginTransaction();
+        for (qsizetype row = 0; resent && row < kept; ++row)
+            resent = single_->execute(rows[size_t(row)]);
+        if (resent && connection_.commit())
+            return kept;
+        connection_.rollback();
+        return 0;
+    }
+
+private:
+    static constexpr qsizetype RowsPerStatement = 100;
+
+    bool sendAll(const std::vector<QStringList>& rows)
+    {
+        qsizetype row = 0;
+        for (; multiple_ && row + RowsPerStatement <= qsizetype(rows.size()); row += RowsPerStatement) {
+            QStringList values;
+            for (qsizetype n = row; n < row + RowsPerStatement; ++n)
+                values += rows[size_t(n)];
+            if (!multiple_->execute(values)) {
+                multipleFailed_ = true;
+                return failed(multiple_->lastError());
+            }
+        }
+        for (; row < qsizetype(rows.size()); ++row)
+            if (!single_->execute(rows[size_t(row)]))
+                return failed(single_->lastError());
+        return true;
+    }
+
+    bool failed(const DatabaseError& error)
+    {
+        lastError_ = error;
+        return false;
+    }
+
+    DatabaseConnection& connection_;
+    QString rowStatement_;
+    std::unique_ptr<PreparedStatement> single_;
+    std::unique_ptr<PreparedStatement> multiple_;
+    DatabaseError lastError_;
+    bool multipleFailed_ = false;
+};
+
+} // namespace
+
+TransferCount TransferLogToResultsDatabase(Program& program, const std::function<bool(qint32 lines)>& removeLines)
+{
+    UserInterface& ui = program.platform.ui;
+    BusyPointer busy(ui);
+    TransferCount count;
+    std::unique_ptr<DatabaseConnection> connection;
+    std::unique_ptr<BatchSender> sender;
+    QString statement;
+    const auto refused = [&](const DatabaseError& error) {
+        busy.release();
+        ReportRefusedResultsRow(program, statement, error);
+        return count;
+    };
+    const auto logFailure = [&] {
+        busy.release();
+        ShowTimedMessage(ui, QStringLiteral(" Error opening Log file to read"), 2);
+        return count;
+    };
+    qint32 batchLimit = FirstBatchRows;
+    bool noticeShown = false;
+    // After a trim the next batch reads the log from its start, which the trim
+    // made the first line not yet sent; without trims the reading goes on.
+    std::optional<LogFileReader> log;
+    for (;;) {
+        if (!log) {
+            log.emplace(program.settings.LogFilePath);
+            if (!log->isOpen())
+                return logFailure();
+        }
+        std::vector<QStringList> rows;
+        std::vector<qint32> linesThrough;  // per row: the lines of this batch up to it, skipped lines included
+        qint32 linesRead = 0;
+        QStringView line;
+        while (qint32(rows.size()) < batchLimit && log->readLine(line)) {
+            ++linesRead;
+            const std::optional<ResultsRecord> record = ReadTransferRecord(line);
+            if (!record)
+                continue;
+            if (!connection) {
+                if (!ResultsDatabaseConfigured(program))
+                    return count;
+                connection = OpenResultsDatabase(program, busy);
+                if (!connection)
+                    return count;
+                statement = BuildResultsRow(program, *record).statement;
+                sender = std::make_unique<BatchSender>(*connection, statement);
+                if (!sender->prepare())
+                    return refused(connection->lastError());
+            } else if (!noticeShown) {
+                noticeShown = true;
+                ShowTimedMessage(ui,
+                                 QStringLiteral("Data was found in the log.txt data base, so will transfer it to the "
+                                                "remote database."),
+                                 1);
+            }
+            rows.push_back(BuildResultsRow(program, *record).values);
+            linesThrough.push_back(linesRead);
+        }
+        if (log->failed())
+            return logFailure();
+        if (rows.empty())
+            return count;
+        DatabaseError error;
+        const qsizetype committed = sender->send(rows, error);
+        if (committed > 0) {
+            const qint32 lines = linesThrough[size_t(committed - 1)];
+            count.records += qint32(committed);
+            count.lines += lines;
+            if (removeLines && !removeLines(lines))
+                return count;
+        }
+        if (committed < qsizetype(rows.size()))
+            return refused(error);
+        if (qint32(rows.size()) < batchLimit)
+            return count;
+        if (removeLines)
+            log.reset();
+        batchLimit = std::min(batchLimit * 2, LargestBatchRows);
+    }
+}

@@ -1,0 +1,118 @@
+// Many test points, one results server: eight test points, each a process of
+// its own with its own LOG.TXT, log 1,000 records each into one results table.
+#include "remotedb/RemoteDbFixture.h"
+#include "remotedb/ServerOutage.h"
+#include "support/ResultsTable.h"
+#include "teststation/LogFile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr char kTestPointVariable[] = "TOLVANE_TEST_POINT";
+constexpr int kTestPoints = 8;
+constexpr int kRecordsEach = 1000;
+
+// One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>".
+TEST(TestPointProcess, LogsItsRecords)
+{
+    const char* job = std::getenv(kTestPointVariable);
+    if (!job)
+        GTEST_SKIP() << "run by ManyTestPoints";
+    const QStringList parts = QString::fromUtf8(job).split(u'|');
+    ASSERT_EQ(parts.size(), 5);
+    RemoteDbProgram t;
+    Settings& s = t.program.settings;
+    s.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
+    ResultsTable::Configure(t.program, parts[1], parts[2], true);
+    s.ResultsDbUsage = parts[3].toInt();
+    EmployeeRecord employee;
+    employee.EmployeeLastName = QStringLiteral("Point") + parts[4];
+    employee.EmployeeId = QStringLiteral("SMT-") + parts[4];
+    for (int n = 0; n < kRecordsEach; ++n) {
+        employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
+        LogEmployeeExit(t.program, employee);
+        // While the server is down each record says so; the test point goes on.
+        t.ui.takeShown();
+    }
+}
+
+struct Run {
+    int usage;
+    bool outage;
+};
+
+void PrintTo(const Run& run, std::ostream* out)
+{
+    *out << "usage " << run.usage << (run.outage ? " with an outage" : "");
+}
+
+class ManyTestPoints : public testing::TestWithParam<Run> {};
+
+TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
+{
+    const char* postgres = std::getenv("TOLVANE_TEST_POSTGRES");
+    if (!postgres)
+        GTEST_SKIP() << "TOLVANE_TEST_POSTGRES is not set (tools/run-tests.sh sets it)";
+    RemoteDbProgram t;
+    ResultsTable table(t.program, QString::fromUtf8(postgres), true);
+    // The outage begins after a quarter of the records and lasts for another quarter.
+    const int port = QRegularExpression(QStringLiteral("PORT=(\\d+)"))
+                         .match(QString::fromUtf8(postgres))
+                         .captured(1)
+                         .toInt();
+    ServerOutage server(port, GetParam().outage ? kTestPoints * kRecordsEach / 4 : kTestPoints * kRecordsEach,
+                        GetParam().outage ? kTestPoints * kRecordsEach / 4 : 0);
+    QString connect = QString::fromUtf8(postgres);
+    connect.replace(QRegularExpression(QStringLiteral("PORT=\\d+")), QStringLiteral("PORT=%1").arg(server.port()));
+
+    std::vector<std::unique_ptr<QProcess>> points;
+    for (int p = 0; p < kTestPoints; ++p) {
+        const QString directory = t.path(QStringLiteral("point%1").arg(p));
+        ASSERT_TRUE(QDir().mkpath(directory));
+        auto process = std::make_unique<QProcess>();
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kTestPointVariable),
+                           QStringList{directory, connect, table.table(), QString::number(GetParam().usage),
+                                       QString::number(p)}
+                               .join(u'|'));
+        process->setProcessEnvironment(environment);
+        process->setProcessChannelMode(QProcess::ForwardedChannels);
+        process->start(QCoreApplication::applicationFilePath(),
+                       {QStringLiteral("--gtest_filter=TestPointProcess.LogsItsRecords")});
+        points.push_back(std::move(process));
+    }
+    for (const auto& process : points) {
+        ASSERT_TRUE(process->waitForFinished(600000));
+        EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process->exitCode(), 0);
+    }
+    EXPECT_EQ(server.wasDown(), GetParam().outage);
+
+    QSet<QString> records;
+    int rows = 0;
+    for (const auto& row : table.rows()) {
+        ++rows;
+        records.insert(row["LAST_NAME"] + u' ' + row["FIRST_NAME"]);
+    }
+    EXPECT_EQ(rows, kTestPoints * kRecordsEach);
+    EXPECT_EQ(records.size(), kTestPoints * kRecordsEach);
+    for (int p = 0; p < kTestPoints; ++p) {
+        const QByteArray log = t.readFile(QStringLiteral("point%1/LOG.TXT").arg(p));
+        // Usage 3 keeps LOG.TXT as a buffer that ends empty; usage 1 keeps every line, usage 2 none.
+        EXPECT_EQ(log.count('\n'), GetParam().usage == 1 ? kRecordsEach : 0) << "test point " << p;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ResultsUsages, ManyTestPoints, testing::Values(Run{3, true}, Run{1, false}, Run{2, false}),
+                         [](const auto& info) { return "Usage" + std::to_string(info.param.usage); });
+
+} // namespace

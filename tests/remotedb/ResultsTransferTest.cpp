@@ -1,0 +1,228 @@
+#include "remotedb/ResultsTransfer.h"
+
+#include "remotedb/RemoteDbFixture.h"
+#include "support/ResultsTable.h"
+#include "teststation/LogFile.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+const QString dataFound =
+    QStringLiteral("Data was found in the log.txt data base, so will transfer it to the remote database.");
+
+QByteArray Line(const char* last, const char* wrist = "Wok", const char* tail = "05.67, 30.12, 50.45")
+{
+    return QByteArray(last) + ", Odile       , SMT-1042           , 12-15-2026, 09:00:00, " + wrist
+           + (QByteArray(wrist) == "Out" ? QByteArray(",  *,  *,    *,    *,    *")
+                                         : ", Lok, Rok, " + QByteArray(tail))
+           + "\r\n";
+}
+
+TEST(TransferRecord, ItemsOfALogLine)
+{
+    const std::optional<ResultsRecord> test = ReadTransferRecord(
+        u"Brandt, Odile       , SMT-1042           , 03-05-2006, 08:01:02, Wok, L- , Rlo, 05.67, -, 150.50, more, x");
+    ASSERT_TRUE(test);
+    EXPECT_EQ(test->lastName, QStringLiteral("Brandt"));
+    EXPECT_EQ(test->firstName, QStringLiteral("Odile"));
+    EXPECT_EQ(test->id, QStringLiteral("SMT-1042"));
+    EXPECT_EQ(test->date + u' ' + test->time, QStringLiteral("03-05-2006 08:01:02"));
+    EXPECT_EQ(QStringList({test->wristStatus, test->leftFootStatus, test->rightFootStatus}),
+              (QStringList{"Wok", "L-", "Rlo"}));
+    EXPECT_FLOAT_EQ(test->wristReading, 5.67f);
+    // "-" is no number; only the text before the next comma is the right foot reading.
+    EXPECT_FLOAT_EQ(test->leftFootReading, 100);
+    EXPECT_FLOAT_EQ(test->rightFootReading, 150.5f);
+    EXPECT_TRUE(test->twoDecimalReadings);
+
+    const std::optional<ResultsRecord> exit =
+        ReadTransferRecord(u"Li, Wen, A-1, 03-05-2006, 08:01:02, Out,  *,  *,    *,    *,    *");
+    ASSERT_TRUE(exit);
+    EXPECT_EQ(QStringList({exit->wristStatus, exit->leftFootStatus, exit->rightFootStatus}),
+              (QStringList{"Out", "*", "*"}));
+    EXPECT_FLOAT_EQ(exit->rightFootReading, 100);
+
+    const std::optional<ResultsRecord> tenths =
+        ReadTransferRecord(u"Li, Wen, A-1, 03-05-2006, 08:01:02, Wok, Lok, Rok, 005.6, 100.0, 1000.0");
+    ASSERT_TRUE(tenths);
+    EXPECT_FALSE(tenths->twoDecimalReadings);
+
+    for (const char16_t* none : {u"", u"   ", u"*, x, y", u" , Odile, SMT-1"})
+        EXPECT_FALSE(ReadTransferRecord(none)) << QString::fromUtf16(none).toStdString();
+}
+
+class ResultsTransfer : public RemoteDbTest {
+protected:
+    void useDatabase(const QString& connect) override { results.emplace(t.program, connect, GetParam().postgres); }
+
+    // A transfer that trims what each batch sent, as the log writer's does.
+    TransferCount transfer(Program& program)
+    {
+        return TransferLogToResultsDatabase(program, [&](qint32 lines) {
+            TrimLogFile(program, lines);
+            trims.push_back(lines);
+            return true;
+        });
+    }
+
+    QStringList lastNames() const
+    {
+        QStringList names;
+        for (const auto& row : results->rows())
+            names.append(row["LAST_NAME"]);
+        return names;
+    }
+
+    QByteArray log() const { return t.readFile(QStringLiteral("LOG.TXT")); }
+
+    std::optional<ResultsTable> results;
+    std::vector<qint32> trims;
+};
+
+TEST_P(ResultsTransfer, RefusedRecordAndTheRestStayInTheLog)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Ames") + "\r\n" + Line("Refused") + Line("Cole"));
+    const TransferCount sent = transfer(t.program);
+    EXPECT_EQ(sent.records, 1);
+    // The empty line before the refused record stays with it.
+    EXPECT_EQ(sent.lines, 1);
+    EXPECT_EQ(lastNames(), QStringList{"Ames"});
+    EXPECT_EQ(log(), "\r\n" + Line("Refused") + Line("Cole"));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], dataFound);
+    EXPECT_EQ(shown[1], QStringLiteral("Error inserting test data in the Remote Test Result data base. "));
+}
+
+TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
+{
+    QByteArray lines = Line("Ames", "Out") + Line("Bell", "Whi", "12.00, 30.00, 00.50, spare, fields");
+    t.writeFile(QStringLiteral("LOG.TXT"), lines);
+    EXPECT_EQ(transfer(t.program).records, 2);
+    const auto rows = results->rows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(QStringList({rows[0]["WRIST_STATUS"], rows[0]["LFOOT_STATUS"], rows[0]["RFOOT_RESISTANCE"]}),
+              (QStringList{"Exit", "*", "*"}));
+    EXPECT_EQ(QStringList({rows[1]["WRIST_STATUS"], rows[1]["WRIST_RESISTANCE"], rows[1]["RFOOT_RESISTANCE"]}),
+              (QStringList{"High", "12.00", "00.50"}));
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_EQ(trims, std::vector<qint32>{2});
+
+    // One record shows no notice.
+    t.ui.takeShown();
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Cole"));
+    EXPECT_EQ(transfer(t.program).records, 1);
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+TEST_P(ResultsTransfer, LongBufferGoesInGrowingBatchesEachTrimmedWhenCommitted)
+{
+    QByteArray lines;
+    for (int n = 0; n < 1000; ++n)
+        lines += Line(QByteArray::number(n).prepend("E").constData());
+    t.writeFile(QStringLiteral("LOG.TXT"), lines);
+    EXPECT_EQ(transfer(t.program).records, 1000);
+    EXPECT_EQ(trims, (std::vector<qint32>{250, 500, 250}));
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+    const QStringList names = lastNames();
+    ASSERT_EQ(names.size(), 1000);
+    for (int n = 0; n < 1000; ++n)
+        EXPECT_EQ(names[n], QStringLiteral("E%1").arg(n));
+    EXPECT_EQ(log(), QByteArray());
+}
+
+TEST_P(ResultsTransfer, WithoutTrimTheLogStaysAndTheCountSaysWhatWasSent)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Ames") + "*\r\n" + Line("Bell") + "\r\n");
+    const TransferCount sent = TransferLogToResultsDatabase(t.program, {});
+    EXPECT_EQ(sent.records, 2);
+    EXPECT_EQ(sent.lines, 3);
+    EXPECT_EQ(log().count('\n'), 4);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
+TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
+{
+    EXPECT_EQ(transfer(t.program).records, 0);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{" Error opening Log file to read"});
+
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Ames"));
+    t.program.settings.LogDbConnect = QStringLiteral("DRIVER=NoSuchOdbcDriver;PWD=secret");
+    t.program.passwords.PasswordOK = -1;
+    EXPECT_EQ(transfer(t.program).records, 0);
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error opening Remote Test Result data base. Error # ")));
+    EXPECT_FALSE(shown[0].contains(QStringLiteral("secret")));
+    EXPECT_EQ(log(), Line("Ames"));
+}
+
+constexpr char kKilledTransferVariable[] = "TOLVANE_KILLED_TRANSFER";
+
+// The test point of the next test, in a process of its own: its power fails in
+// the middle of its second batch. The first batch of 250 rows took 52 statements
+// (two of 100 rows, then 50 of one).
+TEST(KilledTransferChild, TransfersUntilItsPowerFails)
+{
+    const char* directory = std::getenv(kKilledTransferVariable);
+    if (!directory)
+        GTEST_SKIP() << "run by ResultsTransfer.KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain";
+    RemoteDbProgram t;
+    HookedProgram station(t);
+    Settings& s = station.program.settings;
+    s.LogFilePath = QString::fromUtf8(directory) + QStringLiteral("/LOG.TXT");
+    const QStringList settings = QString::fromUtf8(std::getenv("TOLVANE_KILLED_TRANSFER_DB")).split(u'|');
+    ResultsTable::Configure(station.program, settings[0], settings[1], settings[2] == u"lower");
+    station.database.beforeStatement = [&](int before) {
+        t.ui.takeShown();
+        if (before == 53)
+            std::_Exit(9);
+    };
+    TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
+        TrimLogFile(station.program, lines);
+        return true;
+    });
+    ADD_FAILURE() << "the power did not fail";
+}
+
+TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
+{
+    QByteArray lines;
+    for (int n = 0; n < 600; ++n)
+        lines += Line(QByteArray::number(n).prepend("E").constData());
+    t.writeFile(QStringLiteral("LOG.TXT"), lines);
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kKilledTransferVariable), t.directoryPath());
+    environment.insert(QStringLiteral("TOLVANE_KILLED_TRANSFER_DB"),
+                       QStringList{t.program.settings.LogDbConnect, results->table(),
+                                   GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
+                           .join(u'|'));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=KilledTransferChild.TransfersUntilItsPowerFails")});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 9);
+
+    // The first batch of 250 was committed and trimmed; the rows of the second died with the process.
+    EXPECT_EQ(lastNames().size(), 250);
+    EXPECT_EQ(log().count('\n'), 350);
+    EXPECT_EQ(transfer(t.program).records, 350);
+    const QStringList names = lastNames();
+    ASSERT_EQ(names.size(), 600);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+    for (int n = 0; n < 600; ++n)
+        EXPECT_EQ(names[n], QStringLiteral("E%1").arg(n));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ResultsTransfer,
+                         Backends(), BackendName);
+
+} // namespace
