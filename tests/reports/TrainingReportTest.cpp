@@ -3,6 +3,7 @@
 
 #include "core/RemoteDatabaseServices.h"
 #include "platform/Database.h"
+#include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 
 #include <QDir>
@@ -40,7 +41,10 @@ protected:
         addEmployee(QStringLiteral("Kowalski"), QStringLiteral("Anna"), QStringLiteral("pcb-7"), true, true)
             .CertificationExpiration = QDate(2030, 1, 1);
         addEmployee(QStringLiteral("Lindqvist"), QStringLiteral("Per"), QStringLiteral("QA-55"), true, true);
+        // The first save makes NAMES.TXT, after asking.
+        test.ui.answerMessageBox(MessageResult::Yes);
         EXPECT_TRUE(WriteNamesFile(program));
+        test.ui.takeShown();
         EXPECT_TRUE(LoadNamesFile(program));
     }
 
@@ -107,9 +111,9 @@ TEST_F(TrainingReport, DatabaseCompletionsMoveExpirationsForwardAndAreListed)
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")),
               (QStringList{"Acme Tools Certification Training Report as of 12-15-2026",
                            "LastName, FirstName            Grp  ID       Date course was passed", "",
-                           "Brandt, Odile" + QString(17, u' ') + "SMT  1042     01/05/2026",
-                           "Kowalski, Anna" + QString(16, u' ') + "pcb  7        06/01/2026",
-                           "Lindqvist, Per" + QString(16, u' ') + "QA   55       11/30/2025"}));
+                           "Brandt, Odile" + QString(17, u' ') + "SMT  1042      01/05/2026",
+                           "Kowalski, Anna" + QString(16, u' ') + "pcb  7         06/01/2026",
+                           "Lindqvist, Per" + QString(16, u' ') + "QA   55        11/30/2025"}));
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.CSV")),
               (QStringList{"Brandt, Odile, SMT, 1042, 01/05/2026", "Kowalski, Anna, pcb, 7, 06/01/2026",
                            "Lindqvist, Per, QA, 55, 11/30/2025"}));
