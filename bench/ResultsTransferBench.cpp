@@ -143,7 +143,10 @@ void BM_ResultsTransfer(benchmark::State& state)
     double fastestCopy = HUGE_VAL;
     double fastestTransfer = HUGE_VAL;
     bool complete = true;
+    int transfers = 0;
+    const int shownBefore = bench->bench.shownCount();
     for (auto _ : state) {
+        ++transfers;
         bench->run(QStringLiteral("TRUNCATE bench_results"));
         QFile log(program.settings.LogFilePath);
         log.open(QIODevice::WriteOnly);
@@ -163,12 +166,13 @@ void BM_ResultsTransfer(benchmark::State& state)
         fastestCopy = std::min(fastestCopy, copy);
         state.SetIterationTime(transfer);
     }
-    if (!complete || bench->bench.shownCount() != 0)
-        state.SkipWithError("the transfer or the COPY did not send every row");
     state.counters["transfer_s"] = fastestTransfer;
     state.counters["copy_s"] = fastestCopy;
     state.counters["ratio"] = fastestTransfer / fastestCopy;
     state.SetLabel("beside a bulk COPY of the same rows; goal ratio <= 5");
+    // Each transfer tells once that it found data to send, and nothing else.
+    if (!complete || bench->bench.shownCount() - shownBefore != transfers)
+        state.SkipWithError("the transfer or the COPY did not send every row");
 }
 
 } // namespace

@@ -2,11 +2,13 @@
 // its own with its own LOG.TXT, log 1,000 records each into one results table.
 #include "remotedb/RemoteDbFixture.h"
 #include "remotedb/ServerOutage.h"
+#include "support/ChildJobs.h"
 #include "support/ResultsTable.h"
 #include "teststation/LogFile.h"
 
-#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -15,20 +17,21 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
-constexpr char kTestPointVariable[] = "TOLVANE_TEST_POINT";
 constexpr int kTestPoints = 8;
 constexpr int kRecordsEach = 1000;
 
 // One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>".
-TEST(TestPointProcess, LogsItsRecords)
+int LogRecords(const QString& job)
 {
-    const char* job = std::getenv(kTestPointVariable);
-    if (!job)
-        GTEST_SKIP() << "run by ManyTestPoints";
-    const QStringList parts = QString::fromUtf8(job).split(u'|');
-    ASSERT_EQ(parts.size(), 5);
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 5)
+        return 2;
     RemoteDbProgram t;
     Settings& s = t.program.settings;
     s.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
@@ -43,7 +46,10 @@ TEST(TestPointProcess, LogsItsRecords)
         // While the server is down each record says so; the test point goes on.
         t.ui.takeShown();
     }
+    return 0;
 }
+
+const bool testPointRegistered = RegisterChildJob("test-point-logs-records", &LogRecords);
 
 struct Run {
     int usage;
@@ -54,6 +60,32 @@ void PrintTo(const Run& run, std::ostream* out)
 {
     *out << "usage " << run.usage << (run.outage ? " with an outage" : "");
 }
+
+// Each run makes some 8,000 connections, and a server starts a process for
+// each. Side by side the runs of one test command would only slow each other
+// past any wait on a busy machine, so they take turns at the server.
+class ServerTurn {
+public:
+    explicit ServerTurn(int port)
+        : descriptor_(::open(QFile::encodeName(QDir::tempPath() + QStringLiteral("/tolvane-many-test-points-%1.lock")
+                                                                      .arg(port))
+                                 .constData(),
+                             O_RDWR | O_CREAT | O_CLOEXEC, 0600))
+    {
+        if (descriptor_ >= 0)
+            ::flock(descriptor_, LOCK_EX);
+    }
+    ~ServerTurn()
+    {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
+    }
+    ServerTurn(const ServerTurn&) = delete;
+    ServerTurn& operator=(const ServerTurn&) = delete;
+
+private:
+    int descriptor_;
+};
 
 class ManyTestPoints : public testing::TestWithParam<Run> {};
 
@@ -69,6 +101,7 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
                          .match(QString::fromUtf8(postgres))
                          .captured(1)
                          .toInt();
+    const ServerTurn turn(port);
     ServerOutage server(port, GetParam().outage ? kTestPoints * kRecordsEach / 4 : kTestPoints * kRecordsEach,
                         GetParam().outage ? kTestPoints * kRecordsEach / 4 : 0);
     QString connect = QString::fromUtf8(postgres);
@@ -79,19 +112,16 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
         const QString directory = t.path(QStringLiteral("point%1").arg(p));
         ASSERT_TRUE(QDir().mkpath(directory));
         auto process = std::make_unique<QProcess>();
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QLatin1String(kTestPointVariable),
-                           QStringList{directory, connect, table.table(), QString::number(GetParam().usage),
-                                       QString::number(p)}
-                               .join(u'|'));
-        process->setProcessEnvironment(environment);
-        process->setProcessChannelMode(QProcess::ForwardedChannels);
-        process->start(QCoreApplication::applicationFilePath(),
-                       {QStringLiteral("--gtest_filter=TestPointProcess.LogsItsRecords")});
+        StartChildJob(*process, "test-point-logs-records",
+                      QStringList{directory, connect, table.table(), QString::number(GetParam().usage),
+                                  QString::number(p)}
+                          .join(u'|'));
         points.push_back(std::move(process));
     }
+    // A busy machine makes a connection slow: the points get 20 minutes together.
+    QDeadlineTimer deadline(20 * 60 * 1000);
     for (const auto& process : points) {
-        ASSERT_TRUE(process->waitForFinished(600000));
+        ASSERT_TRUE(process->waitForFinished(int(deadline.remainingTime())));
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0);
     }

@@ -1,10 +1,10 @@
 #include "remotedb/ResultsTransfer.h"
 
 #include "remotedb/RemoteDbFixture.h"
+#include "support/ChildJobs.h"
 #include "support/ResultsTable.h"
 #include "teststation/LogFile.h"
 
-#include <QCoreApplication>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -163,22 +163,18 @@ TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
     EXPECT_EQ(log(), Line("Ames"));
 }
 
-constexpr char kKilledTransferVariable[] = "TOLVANE_KILLED_TRANSFER";
-
 // The test point of the next test, in a process of its own: its power fails in
 // the middle of its second batch. The first batch of 250 rows took 52 statements
-// (two of 100 rows, then 50 of one).
-TEST(KilledTransferChild, TransfersUntilItsPowerFails)
+// (two of 100 rows, then 50 of one). "<log directory>|<connect>|<table>|<lower or upper>".
+int TransferUntilThePowerFails(const QString& job)
 {
-    const char* directory = std::getenv(kKilledTransferVariable);
-    if (!directory)
-        GTEST_SKIP() << "run by ResultsTransfer.KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain";
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 4)
+        return 2;
     RemoteDbProgram t;
     HookedProgram station(t);
-    Settings& s = station.program.settings;
-    s.LogFilePath = QString::fromUtf8(directory) + QStringLiteral("/LOG.TXT");
-    const QStringList settings = QString::fromUtf8(std::getenv("TOLVANE_KILLED_TRANSFER_DB")).split(u'|');
-    ResultsTable::Configure(station.program, settings[0], settings[1], settings[2] == u"lower");
+    station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
+    ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
     station.database.beforeStatement = [&](int before) {
         t.ui.takeShown();
         if (before == 53)
@@ -188,8 +184,10 @@ TEST(KilledTransferChild, TransfersUntilItsPowerFails)
         TrimLogFile(station.program, lines);
         return true;
     });
-    ADD_FAILURE() << "the power did not fail";
+    return 1;
 }
+
+const bool killedTransferRegistered = RegisterChildJob("transfer-until-the-power-fails", &TransferUntilThePowerFails);
 
 TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
 {
@@ -198,16 +196,10 @@ TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
         lines += Line(QByteArray::number(n).prepend("E").constData());
     t.writeFile(QStringLiteral("LOG.TXT"), lines);
     QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QLatin1String(kKilledTransferVariable), t.directoryPath());
-    environment.insert(QStringLiteral("TOLVANE_KILLED_TRANSFER_DB"),
-                       QStringList{t.program.settings.LogDbConnect, results->table(),
-                                   GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
-                           .join(u'|'));
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::ForwardedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=KilledTransferChild.TransfersUntilItsPowerFails")});
+    StartChildJob(child, "transfer-until-the-power-fails",
+                  QStringList{t.directoryPath(), t.program.settings.LogDbConnect, results->table(),
+                              GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
+                      .join(u'|'));
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitCode(), 9);
 
