@@ -34,8 +34,6 @@ public:
     // The station log merge in its own modal window; returns when it has closed.
     // False when this program has no such window, and nothing was done.
     virtual bool showLogSortWindow() = 0;
-    // The names merge window, modeless; its own timer runs the merge. False as above.
-    virtual bool showNamesForm() = 0;
 };
 
 // The report scheduler of the scheduler window: the schedule table read from

@@ -4,12 +4,14 @@
 #include "platform/ProcessLauncher.h"
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
+#include "remotedb/NamesScrub.h"
 #include "reports/ReportGenerators.h"
 #include "scheduler/ReportMail.h"
 #include "scheduler/ReportScheduler.h"
 #include "scheduler/ScheduleFile.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileMaintenance.h"
+#include "stations/NamesMerge.h"
 
 #include <QFileInfo>
 
@@ -29,7 +31,18 @@ const ReportAction ReportActions[] = {
     {ReportTask::Monthly, WriteMonthlyReport, &Settings::ReportTxtPath, &Settings::ReportCsvPath},
     {ReportTask::Vacation, WriteVacationReport, &Settings::VacationTxtPath, &Settings::VacationCsvPath},
     {ReportTask::TwiceTestedException, WriteTwiceTestedReport, &Settings::ExceptTxtPath, &Settings::ExceptCsvPath},
+    {ReportTask::Training, WriteTrainingReport, &Settings::TrainingTxtPath, &Settings::TrainingCsvPath},
+    {ReportTask::Update, ScrubEmployeesWithRemoteDatabase, &Settings::RemovedTxtPath, &Settings::RemovedCsvPath},
 };
+
+// The names merge without its window: nobody watches a scheduled run, whose
+// problems are timed messages. The table is loaded again to show the merged file.
+void MergeStationNames(Program& program)
+{
+    NamesMergeView unwatched;
+    if (RunNamesMerge(program, unwatched).written)
+        LoadNamesFile(program);
+}
 
 // A task whose work this version of the program does not hold: said, and no notice mailed. True: the task had its turn.
 bool ShowNotAvailable(Program& program, qint16 taskType)
@@ -69,15 +82,11 @@ bool RunScheduledTask(Program& program, SchedulerWindowHost& host, qint16& sched
             return ShowNotAvailable(program, type);
         break;
     case ReportTask::GetNames:
-        if (!host.showNamesForm())
-            return ShowNotAvailable(program, type);
+        MergeStationNames(program);
         break;
     case ReportTask::SendNames:
         SendNamesToStations(program);
         break;
-    case ReportTask::Training:
-    case ReportTask::Update:
-        return ShowNotAvailable(program, type);
     case ReportTask::BackupNames:
         RotateNameBakBackups(program);
         SendEmailMsgTo(program, task.TaskEmail,

@@ -1,11 +1,14 @@
 #include "scheduler/ReportScheduler.h"
 
 #include "platform/Clock.h"
+#include "platform/Database.h"
+#include "platform/TextFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 
 #include <functional>
@@ -31,11 +34,6 @@ public:
             duringLogSort();
         return true;
     }
-    bool showNamesForm() override
-    {
-        ++namesForms;
-        return true;
-    }
 
     QString text;
     int saves = 0;
@@ -44,7 +42,6 @@ public:
     bool entryBoxVisible = false;
     int focusReturns = 0;
     int logSorts = 0;
-    int namesForms = 0;
     std::function<void()> duringLogSort;
 };
 
@@ -247,10 +244,25 @@ TEST_F(Scheduler, APauseDuringATaskLetsItFinishAndMailThenStopsThePass)
 TEST_F(Scheduler, OtherTasksSendTheirNotices)
 {
     t.writeFile(QStringLiteral("NAMES.TXT"), "# one\r\n# two\r\nBerg, Anna, P-1, 0, 0, 0, 0, -1, -1, A, , , 1, , , 0, , 0\r\n");
+    // A station with a new employee, for the names merge; a station file of the
+    // server file's time is the server's own copy, so the server file is older.
+    {
+        QFile server(t.path(QStringLiteral("NAMES.TXT")));
+        ASSERT_TRUE(server.open(QIODevice::Append));
+        ASSERT_TRUE(server.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(QDir(t.directoryPath()).mkpath(QStringLiteral("st")));
+    t.writeFile(QStringLiteral("st/Names.txt"),
+                "# station\r\nLind, Oskar, P-2, .100, 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, "
+                    "12/31/2026, "
+                    + QByteArray(372, 'A') + ", 0, , 1\r\n");
+    t.writeFile(QStringLiteral("NetList.txt"), t.path(QStringLiteral("st")).toUtf8() + "\r\n");
     start("mo 7:30 getnames all a@x.org\r\nmo 7:30 backupnames all a@x.org\r\nmo 7:30 m5task all a@x.org\r\n",
           QDateTime(Monday, QTime(8, 0)));
     passes(1);
-    EXPECT_EQ(window.namesForms, 1);
+    // The merged file is loaded again.
+    ASSERT_EQ(t.program.employees.EmployeeCount, 2);
+    EXPECT_EQ(t.program.employees[1].EmployeeLastName, QStringLiteral("Lind"));
     EXPECT_EQ(subjects(), QStringList({"GetNames was run on 12/14/26",
                                        "Names file was backed up through 7 rotations.  Backup file name is "
                                        "NameBakRot1.txt on 12/14/26",
@@ -258,6 +270,77 @@ TEST_F(Scheduler, OtherTasksSendTheirNotices)
     EXPECT_TRUE(t.fileExists(QStringLiteral("NameBakRot1.txt")));
     // No M5Task.BAT: nothing is started, the notice still goes.
     EXPECT_TRUE(t.processes.launches().empty());
+}
+
+// A database of the test's own in SQLite, through its ODBC driver.
+void MakeDatabase(Program& program, const QString& connect, const QStringList& statements)
+{
+    DatabaseError error;
+    std::unique_ptr<DatabaseConnection> db = program.platform.database.open(connect, &error);
+    ASSERT_TRUE(db) << error.description.toStdString();
+    for (const QString& statement : statements)
+        ASSERT_TRUE(db->execute(statement)) << statement.toStdString();
+}
+
+TEST_F(Scheduler, TrainingAndUpdateTasksWriteTheirReportsAndMailThem)
+{
+    const QString training = QStringLiteral("DRIVER=SQLite3;Database=") + t.path(QStringLiteral("Training.mdb"));
+    MakeDatabase(t.program, training,
+                 {QStringLiteral("CREATE TABLE Users (ID INTEGER, UserName TEXT, FirstName TEXT, LastName TEXT)"),
+                  QStringLiteral("CREATE TABLE Courses (ID INTEGER, Name TEXT)"),
+                  QStringLiteral("CREATE TABLE UserCourseInfo (UserID INTEGER, CourseID INTEGER, "
+                                 "DateLastCompleted TEXT)"),
+                  QStringLiteral("INSERT INTO Courses VALUES (1, 'ESD')"),
+                  QStringLiteral("INSERT INTO Users VALUES (1, '1', 'Anna', 'Berg')"),
+                  QStringLiteral("INSERT INTO UserCourseInfo VALUES (1, 1, '2026-12-01')")});
+    const QString names = QStringLiteral("DRIVER=SQLite3;Database=") + t.path(QStringLiteral("remote.db"));
+    MakeDatabase(t.program, names,
+                 {QStringLiteral("CREATE TABLE EMP (LAST_NAME TEXT, FIRST_NAME TEXT, BADGE TEXT, DEPT TEXT, "
+                                 "EMPID TEXT)"),
+                  QStringLiteral("INSERT INTO EMP VALUES ('Berg', 'Anna', '', 'P', '1')")});
+    t.writeSettings([&](Settings& s) {
+        s.TrainingDbPath = training;
+        s.NamesDbConnect = names;
+        s.NamesDbSqlRead = QStringLiteral("SELECT * FROM EMP");
+        s.NamesDbLastNameField = QStringLiteral("LAST_NAME");
+        s.NamesDbFirstNameField = QStringLiteral("FIRST_NAME");
+        s.NamesDbBadgeField = QStringLiteral("BADGE");
+        s.NamesDbGroupField = QStringLiteral("DEPT");
+        s.NamesDbIdField = QStringLiteral("EMPID");
+    });
+    ReadSettingsFile(t.program);
+    t.writeFile(QStringLiteral("NAMES.TXT"), "# one\r\n# two\r\n"
+                                             "Berg, Anna, P-1, 0, 0, 0, 0, -1, -1, A, , , 1, , , 0, , 0\r\n"
+                                             "Lind, Oskar, P-2, 0, 0, 0, 0, -1, -1, A, , , 1, , , 0, , 0\r\n");
+    start("mo 7:30 training all a@x.org\r\nmo 7:30 update all a@x.org\r\n", QDateTime(Monday, QTime(8, 0)));
+    passes(1);
+
+    ASSERT_EQ(t.mail.sent().size(), 2u);
+    // The training report lists the employee who passed; the update report the one the remote table lacks.
+    EXPECT_TRUE(t.mail.sent()[0].text.contains(QStringLiteral("Certification Training Report")));
+    EXPECT_TRUE(t.mail.sent()[0].text.contains(QStringLiteral("Berg, Anna")));
+    EXPECT_FALSE(t.mail.sent()[0].text.contains(QStringLiteral("Lind")));
+    EXPECT_TRUE(t.mail.sent()[1].text.contains(QStringLiteral("have been removed")));
+    EXPECT_TRUE(t.mail.sent()[1].text.contains(QStringLiteral("Lind, Oskar")));
+    EXPECT_FALSE(t.mail.sent()[1].text.contains(QStringLiteral("Berg")));
+    ASSERT_EQ(t.program.employees.EmployeeCount, 1);
+    EXPECT_EQ(t.program.employees[0].CertificationExpiration, QDate(2027, 12, 1));
+    EXPECT_TRUE(scheduler.Timer1().isEnabled());
+}
+
+TEST_F(Scheduler, TrainingAndUpdateTasksMailTheNoticeOfADatabaseNotSetUp)
+{
+    start("mo 7:30 training all a@x.org\r\nmo 7:30 update all a@x.org\r\n", QDateTime(Monday, QTime(8, 0)));
+    passes(1);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not find the certification training data "
+                                                                "base file ")
+                                                 + t.program.settings.TrainingDbPath});
+    ASSERT_EQ(t.mail.sent().size(), 2u);
+    EXPECT_TRUE(t.mail.sent()[0].text.startsWith(QStringLiteral("Could not find or read the data base file")));
+    EXPECT_TRUE(t.mail.sent()[1].text.startsWith(QStringLiteral("Could not find or read the remote data base file")));
+    // Both runs are recorded.
+    EXPECT_EQ(scheduler.entries()[0].TaskLastDate, Monday);
+    EXPECT_EQ(scheduler.entries()[1].TaskLastDate, Monday);
 }
 
 TEST_F(Scheduler, HandsTheFocusBackToTheMainWindowWhenItTookIt)

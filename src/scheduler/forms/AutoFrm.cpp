@@ -301,9 +301,3 @@ bool AutoFrm::showLogSortWindow()
     ShowLogSortWindow(program_, this);
     return true;
 }
-
-// The names merge window is not run from the scheduler yet.
-bool AutoFrm::showNamesForm()
-{
-    return false;
-}

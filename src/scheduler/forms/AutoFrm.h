@@ -63,7 +63,6 @@ public:
     bool isEntryBoxVisible() const override;
     void focusMainWindowEntryBox() override;
     bool showLogSortWindow() override;
-    bool showNamesForm() override;
 
 protected:
     void changeEvent(QEvent* event) override;
