@@ -30,7 +30,7 @@ void DbLogFrm::ExportDataBut_Click()
     if (!asked(QStringLiteral("Append the Log.txt file data to the remote data base?")))
         return;
     BusyPointer busy(program_.platform.ui);
-    const qint32 transferred = program_.remoteDatabase->TransferLogToResultsDatabase(program_);
+    const qint32 transferred = program_.remoteDatabase->TransferLogToResultsDatabase(program_, {});
     busy.release();
     if (transferred == 0) {
         program_.platform.ui.messageBox(QStringLiteral("No lines were transferred"), MessageButtons::Ok);

@@ -21,8 +21,10 @@ public:
     int transfers = 0;
     int imports = 0;
 
-    qint32 TransferLogToResultsDatabase(Program&) override
+    qint32 TransferLogToResultsDatabase(Program&, const std::function<bool(qint32)>& removeLines) override
     {
+        // The window trims the log itself, after its question.
+        EXPECT_FALSE(removeLines);
         ++transfers;
         return transferCount;
     }
