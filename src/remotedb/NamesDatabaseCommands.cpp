@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "platform/UserInterface.h"
+#include "remotedb/DatabaseSettingsWindows.h"
 #include "remotedb/NamesImportExport.h"
 #include "settings/PasswordGate.h"
 
@@ -20,8 +21,7 @@ void ImportNamesCommand(Program& program)
     if (!CheckPassWord(program))
         return;
     BusyPointer busy(program.platform.ui);
-    if (Confirmed(program, QStringLiteral("Warning - this action will replace all the names in the names.txt file "
-                                          "with the new names in the remote data base.  Procede?")))
+    if (Confirmed(program, ImportNamesQuestion()))
         ImportNamesFromRemoteDatabase(program);
 }
 

@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
 #include "remotedb/DatabaseSettingsWindows.h"
+#include "remotedb/NamesImportExport.h"
 
 #include <QPushButton>
 
@@ -16,16 +17,23 @@ DbForm::DbForm(Program& program, ReportWindows& windows, std::function<void()> e
 {
     ImportNamesBut = ownButtons[0];
     ExportNamesBut = ownButtons[1];
-    // Waits for the export of the remote-database services.
-    ExportNamesBut->setEnabled(false);
     connect(ImportNamesBut, &QPushButton::clicked, this, &DbForm::ImportNamesBut_Click);
+    connect(ExportNamesBut, &QPushButton::clicked, this, &DbForm::ExportNamesBut_Click);
 }
 
-// The import works with the settings as stored: edits count only after OK.
+// The import and export work with the settings as stored: edits count only after OK.
 void DbForm::ImportNamesBut_Click()
 {
     if (!asked(ImportNamesQuestion()))
         return;
     BusyPointer busy(program_.platform.ui);
-    program_.remoteDatabase->ImportNamesFromRemoteDatabase(program_);
+    ImportNamesFromRemoteDatabase(program_);
+}
+
+void DbForm::ExportNamesBut_Click()
+{
+    if (!asked(ExportNamesQuestion(program_.settings)))
+        return;
+    BusyPointer busy(program_.platform.ui);
+    ExportNamesToRemoteDatabase(program_);
 }

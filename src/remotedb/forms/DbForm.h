@@ -14,4 +14,5 @@ public:
 
 private:
     void ImportNamesBut_Click();
+    void ExportNamesBut_Click();
 };

@@ -4,6 +4,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/UserInterface.h"
 #include "remotedb/DatabaseSettingsWindows.h"
+#include "remotedb/ResultsTransfer.h"
 #include "teststation/LogFile.h"
 
 #include <QPushButton>
@@ -30,12 +31,13 @@ void DbLogFrm::ExportDataBut_Click()
     if (!asked(QStringLiteral("Append the Log.txt file data to the remote data base?")))
         return;
     BusyPointer busy(program_.platform.ui);
-    const qint32 transferred = program_.remoteDatabase->TransferLogToResultsDatabase(program_, {});
+    const TransferCount sent = TransferLogToResultsDatabase(program_, nullptr);
     busy.release();
-    if (transferred == 0) {
+    if (sent.records == 0) {
         program_.platform.ui.messageBox(QStringLiteral("No lines were transferred"), MessageButtons::Ok);
         return;
     }
     if (asked(QStringLiteral("Remove the transferred lines from the Log.txt file?")))
-        TrimLogFile(program_, transferred);
+        // The lines the rows came from, with the lines skipped between them.
+        TrimLogFile(program_, sent.lines);
 }

@@ -104,6 +104,14 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
         {"mnuCertification", true, {std::nullopt}, {}, {day}},
         {"mnuAttendance", true, {}, {}, {}, {QStringLiteral("IndividualEmployeeSelectionForm")}},
         {"mnuVacation", true, {std::nullopt}, {}, {month}},
+        {"mnuTraining",
+         true,
+         {std::nullopt},
+         {},
+         {QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave "
+                         "blank to include all employees.")}},
+        // Without a remote names database the update report holds its notice alone.
+        {"mnuScrub", true, {}, {}, {}, {QStringLiteral("DispForm")}},
         {"mnuAutoGen", true, {}, {}, {}, {QStringLiteral("AutoFrm")}},
         {"mnuRunLogSort",
          true,

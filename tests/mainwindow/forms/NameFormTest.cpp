@@ -50,14 +50,12 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     EXPECT_EQ(window.menuCommand(QStringLiteral("mnuExit"))->text(), QStringLiteral("E&xit"));
     EXPECT_EQ(window.mnuTools->actions().size(), 13);
     EXPECT_TRUE(window.menuCommand(QStringLiteral("mnuSep4"))->isSeparator());
-    for (const char* built : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig",
-                              "mnuTraining", "mnuScrub", "mnuImportNamesFromRemoteDatabase", "mnuAutoGen"})
-        EXPECT_TRUE(window.menuCommand(QString::fromLatin1(built))->isEnabled()) << built;
-    for (const char* notYet : {"mnuName"})
-        EXPECT_FALSE(window.menuCommand(QString::fromLatin1(notYet))->isEnabled()) << notYet;
+    for (const char* command : {"mnuExit", "mnuMinimizw", "mnuAbout", "mnuDisplayReport", "mnuSimpleHelp", "mnuConfig",
+                                "mnuName", "mnuTraining", "mnuScrub", "mnuImportNamesFromRemoteDatabase", "mnuAutoGen"})
+        EXPECT_TRUE(window.menuCommand(QString::fromLatin1(command))->isEnabled()) << command;
 }
 
-TEST(NameForm, EnableMenuesSwitchesBuiltCommandsAndNeverEnablesOnesNotBuiltYet)
+TEST(NameForm, EnableMenuesSwitchesTheCommandsByTheDatabaseUsages)
 {
     TestProgram t;
     NameForm window(t.program);

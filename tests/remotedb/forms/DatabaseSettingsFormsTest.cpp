@@ -1,8 +1,10 @@
 #include "remotedb/forms/DbForm.h"
 #include "remotedb/forms/DbLogFrm.h"
 
+#include "remotedb/RemoteDbFixture.h"
 #include "settings/SettingsFile.h"
 #include "support/FakeReportWindows.h"
+#include "support/ResultsTable.h"
 #include "support/TestProgram.h"
 
 #include <QLabel>
@@ -13,27 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Remote databases that only count what the windows ask of them.
-class CountingRemoteDatabases final : public RemoteDatabaseServices {
-public:
-    qint32 transferCount = 0;
-    int transfers = 0;
-    int imports = 0;
-
-    qint32 TransferLogToResultsDatabase(Program&, const std::function<bool(qint32)>& removeLines) override
-    {
-        // The window trims the log itself, after its question.
-        EXPECT_FALSE(removeLines);
-        ++transfers;
-        return transferCount;
-    }
-    qint16 ImportNamesFromRemoteDatabase(Program&) override
-    {
-        ++imports;
-        return -1;
-    }
-};
 
 class DatabaseFormsTest : public testing::Test {
 protected:
@@ -47,16 +28,12 @@ protected:
         });
         ReadSettingsFile(program);
         s.ResultsDbUsage = 9;
-        auto databases = std::make_unique<CountingRemoteDatabases>();
-        remote = databases.get();
-        program.remoteDatabase = std::move(databases);
     }
 
     TestProgram t;
     Program& program = t.program;
     Settings& s = program.settings;
     FakeReportWindows windows{program};
-    CountingRemoteDatabases* remote;
     int menuSettings = 0;
     std::function<void()> enableMenus = [this] { ++menuSettings; };
 };
@@ -143,28 +120,68 @@ TEST_F(DatabaseFormsTest, HelpShowsEachWindowsHelpFileOrSaysItCannotBeRead)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral(" Error opening ") + s.LogDbHelpFile});
 }
 
-TEST_F(DatabaseFormsTest, TheImportRunsOnlyAfterYesAndWithTheSettingsAsStored)
+// The buttons that reach a database, on SQLite through its driver, with the
+// settings as stored: what the boxes hold counts only after OK.
+class DatabaseFormButtons : public testing::Test {
+protected:
+    RemoteDbProgram t;
+    Program& program = t.program;
+    FakeReportWindows windows{program};
+    std::function<void()> enableMenus = [] {};
+    const QString connect = BackendConnect(Backend{"SQLite", false}, t);
+};
+
+TEST_F(DatabaseFormButtons, TheNamesWindowImportsAndExportsOnlyAfterYes)
 {
+    NamesTable table(program, connect, false);
+    table.insert({"Brandt", "Odile", "4711", "SMT", "1042"});
+    t.addEmployee(QStringLiteral("Kovacs"), QStringLiteral("Ilona"), QStringLiteral("QA-7"), QStringLiteral("99"));
+    t.saveNames();
+    const QByteArray names = t.readFile(QStringLiteral("NAMES.TXT"));
     DbForm form(program, windows, enableMenus);
-    const QString question = QStringLiteral("Warning - this action will replace all the names in the names.txt "
-                                            "file with the new names in the remote data base.  Procede?");
+    form.textBox("RemoteDbConnectStringText")->setText(QStringLiteral("DRIVER=NoSuchOdbcDriver"));
+
+    const QString importQuestion = QStringLiteral("Warning - this action will replace all the names in the names.txt "
+                                                  "file with the new names in the remote data base.  Procede?");
     t.ui.answerMessageBox(MessageResult::No);
     form.ImportNamesBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{question});
-    EXPECT_EQ(remote->imports, 0);
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{importQuestion});
+    EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), names);
 
-    form.textBox("RemoteDbConnectStringText")->setText(QStringLiteral("DSN=edited"));
     t.ui.answerMessageBox(MessageResult::Yes);
     form.ImportNamesBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{question});
-    EXPECT_EQ(remote->imports, 1);
-    EXPECT_EQ(s.NamesDbConnect, QStringLiteral("DSN=staff"));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{importQuestion, QStringLiteral("Will import names.txt file from Remote Database.")}));
+    EXPECT_EQ(t.employees(), QStringList{"Brandt, Odile, SMT-1042, 4711"});
+    EXPECT_FALSE(t.ui.busy());
+
+    // The question follows the delete statement; only a long one empties the table first.
+    t.addEmployee(QStringLiteral("Kovacs"), QStringLiteral("Ilona"), QStringLiteral("QA-7"), QStringLiteral("99"));
+    const QString deleteStatement = program.settings.NamesDbSqlDelete;
+    program.settings.NamesDbSqlDelete = QStringLiteral("DELETE   ");
+    t.ui.answerMessageBox(MessageResult::No);
+    form.ExportNamesBut->click();
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{"This action will append all names in the Names.txt file to the Remote data base with the "
+                          "possibility of duplicating names that alreadt exist.  Procede?"});
+    program.settings.NamesDbSqlDelete = deleteStatement;
+    t.ui.answerMessageBox(MessageResult::Yes);
+    form.ExportNamesBut->click();
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{"Warning - this action will delete all names from the Remote data base and replace them "
+                          "with those that are in the names.txt file.  Procede?"});
+    EXPECT_EQ(table.rows(), (QStringList{"Brandt, Odile, 4711, SMT, 1042", "Kovacs, Ilona, 99, QA, 7"}));
     EXPECT_FALSE(t.ui.busy());
 }
 
-TEST_F(DatabaseFormsTest, TheTransferAsksThenOffersToRemoveTheLinesSent)
+TEST_F(DatabaseFormButtons, TheTransferAsksThenOffersToRemoveEveryLineItTook)
 {
-    t.writeFile(QStringLiteral("LOG.TXT"), "first\r\nsecond\r\nthird\r\n");
+    ResultsTable results(program, connect, false);
+    // A line without a name is skipped, yet it was dealt with and leaves with the rows.
+    const QByteArray sent = "*, a note\r\n"
+                            "Brandt, Odile       , SMT-1042           , 12-15-2026, 09:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"
+                            "Li, Wen             , A-1                , 12-15-2026, 09:01:00, Out,  *,  *,    *,    *,    *\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), sent);
     DbLogFrm form(program, windows, enableMenus);
     const QString question = QStringLiteral("Append the Log.txt file data to the remote data base?");
     const QString removeQuestion = QStringLiteral("Remove the transferred lines from the Log.txt file?");
@@ -172,24 +189,31 @@ TEST_F(DatabaseFormsTest, TheTransferAsksThenOffersToRemoveTheLinesSent)
     t.ui.answerMessageBox(MessageResult::No);
     form.ExportDataBut->click();
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{question});
-    EXPECT_EQ(remote->transfers, 0);
+    EXPECT_TRUE(results.rows().empty());
+
+    t.ui.answerMessageBox(MessageResult::Yes);
+    t.ui.answerMessageBox(MessageResult::No);
+    form.ExportDataBut->click();
+    QStringList shown = t.ui.takeShownTexts();
+    EXPECT_EQ(shown.value(0), question);
+    EXPECT_EQ(shown.value(shown.size() - 1), removeQuestion);
+    EXPECT_EQ(results.rows().size(), 2u);
+    EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), sent);
+
+    const QByteArray later = "Kim, Su             , B-2                , 12-15-2026, 09:02:00, Out,  *,  *,    *,    *,    *\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), sent + later);
+    t.ui.answerMessageBox(MessageResult::Yes);
+    t.ui.answerMessageBox(MessageResult::Yes);
+    form.ExportDataBut->click();
+    shown = t.ui.takeShownTexts();
+    EXPECT_EQ(shown.value(shown.size() - 1), removeQuestion);
+    EXPECT_EQ(results.rows().size(), 5u);
+    EXPECT_TRUE(t.readFile(QStringLiteral("LOG.TXT")).isEmpty());
 
     t.ui.answerMessageBox(MessageResult::Yes);
     form.ExportDataBut->click();
     EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{question, QStringLiteral("No lines were transferred")}));
-
-    remote->transferCount = 2;
-    t.ui.answerMessageBox(MessageResult::Yes);
-    t.ui.answerMessageBox(MessageResult::No);
-    form.ExportDataBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{question, removeQuestion}));
-    EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), QByteArray("first\r\nsecond\r\nthird\r\n"));
-
-    t.ui.answerMessageBox(MessageResult::Yes);
-    t.ui.answerMessageBox(MessageResult::Yes);
-    form.ExportDataBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{question, removeQuestion}));
-    EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), QByteArray("third\r\n"));
+    EXPECT_FALSE(t.ui.busy());
 }
 
 } // namespace
