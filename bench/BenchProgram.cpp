@@ -13,8 +13,6 @@
 #include <QLocale>
 #include <QTimeZone>
 
-#include <malloc.h>
-
 namespace {
 
 class IdleTimer final : public Timer {
@@ -135,19 +133,6 @@ struct BenchProgram::Fakes {
     NoPrograms processes;
     NoMail mail;
 };
-
-namespace {
-
-// Big buffers are kept and reused from one iteration to the next instead of being
-// mapped afresh: page faults, which vary tenfold on a busy virtual machine, would
-// otherwise decide the timings of both sides of a ratio.
-const bool bigBuffersKept = [] {
-    mallopt(M_MMAP_THRESHOLD, 1 << 30);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
-    return true;
-}();
-
-} // namespace
 
 BenchProgram::BenchProgram(Clock* clock, SerialPortFactory* serialPorts, Database* database)
     : fakes_(std::make_unique<Fakes>()),

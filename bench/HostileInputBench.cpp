@@ -2,10 +2,10 @@
 // run at 8 MB and at 64 MB of input in the same iterations, and its cost per byte
 // at 64 MB is shown as a multiple of its cost per byte at 8 MB (x_doubling3, the
 // goal is at most 1.5: three doublings with the cost per byte flat). Each size is
-// shown beside its floor, a streaming read of the same bytes (1 MiB reads, memchr
-// for line ends), run interleaved with the work (x_floor_8MB, x_floor_64MB). Times
+// shown beside its floor, the streaming pass over the same bytes (BenchFloors.h), run interleaved with the work (x_floor_8MB, x_floor_64MB). Times
 // are processor times, so other work on the machine does not count.
 
+#include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "core/EmployeeTable.h"
@@ -20,7 +20,6 @@
 #include <benchmark/benchmark.h>
 
 #include <ctime>
-#include <cstring>
 #include <functional>
 
 namespace {
@@ -39,26 +38,6 @@ double Seconds(const std::function<void()>& work)
     const double start = now();
     work();
     return now() - start;
-}
-
-// The floor: the file read in 1 MiB pieces, each searched for its line ends.
-void StreamingRead(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray buffer(1 << 20, Qt::Uninitialized);
-    qint64 lineEnds = 0;
-    for (qint64 got; (got = file.read(buffer.data(), buffer.size())) > 0;) {
-        const char* at = buffer.constData();
-        const char* const end = at + got;
-        while ((at = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at))))) {
-            ++lineEnds;
-            if (++at == end)
-                break;
-        }
-    }
-    benchmark::DoNotOptimize(lineEnds);
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -84,9 +63,9 @@ void RunDoubling(benchmark::State& state, const MakeWork& make)
     double work[2] = {0, 0};
     double floor[2] = {0, 0};
     for (auto _ : state) {
-        floor[0] += Seconds([&] { StreamingRead(smallPath); });
+        floor[0] += Seconds([&] { StreamingPass(smallPath); });
         work[0] += Seconds(small);
-        floor[1] += Seconds([&] { StreamingRead(largePath); });
+        floor[1] += Seconds([&] { StreamingPass(largePath); });
         work[1] += Seconds(large);
     }
     state.counters["x_floor_8MB"] = work[0] / floor[0];

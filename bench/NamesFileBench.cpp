@@ -1,9 +1,10 @@
-// NAMES.TXT of 100,000 employees: load, write and sort, each timed beside a plain
-// read-and-split-lines pass over the same file in the same run (the sort beside a
-// load), with the ratio as the counter "ratio". Goals: load and write within 4x of
-// the plain pass, sort within 2x of a load. Also the one-time migration of an older
-// file's plain passwords.
+// NAMES.TXT of 100,000 employees: load, write and sort, each run interleaved with
+// the plain pass over the same file (one read of it whole, a view per line; see
+// BenchFloors.h), the sort with a load, medians and their ratio shown. Goals: load
+// and write within 3x of the plain pass, sort within 2x of a load. Also the
+// one-time migration of an older file's plain passwords.
 
+#include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "platform/Clock.h"
@@ -16,8 +17,7 @@
 
 #include <QFile>
 
-#include <chrono>
-#include <cmath>
+#include <functional>
 #include <random>
 
 namespace {
@@ -57,70 +57,44 @@ BenchProgram& NamesProgram()
     return *bench;
 }
 
-template <typename Step>
-double SecondsOf(Step&& step)
-{
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-void RawReadAndSplitLines(const QString& path)
-{
-    const std::optional<QString> text = ReadTextFile(path);
-    const QStringList lines = SplitTextLines(text.value_or(QString()));
-    benchmark::DoNotOptimize(lines.size());
-}
-
-// Times the step beside the baseline in every iteration; the iteration time is the
-// step's. The ratio compares the fastest of each, which a busy machine disturbs least.
-template <typename Baseline, typename Step>
-void TimeBeside(benchmark::State& state, Baseline&& baseline, Step&& step, const char* goal)
+// Runs the step interleaved with its baseline and shows their medians and ratio.
+void TimeBeside(benchmark::State& state, const std::function<void()>& step, const std::function<void()>& baseline,
+                const char* baselineName, const char* goal)
 {
     BenchProgram& bench = NamesProgram();
-    double fastestBaseline = HUGE_VAL;
-    double fastestStep = HUGE_VAL;
     const int shownBefore = bench.shownCount();
-    for (auto _ : state) {
-        fastestBaseline = std::min(fastestBaseline, SecondsOf(baseline));
-        const double seconds = SecondsOf(step);
-        fastestStep = std::min(fastestStep, seconds);
-        state.SetIterationTime(seconds);
-    }
+    const std::vector<double> m = InterleavedMedians(state, {step, baseline});
     if (bench.shownCount() != shownBefore)
         state.SkipWithError("the names file routines reported a failure");
-    state.counters["baseline_ms"] = 1000 * fastestBaseline;
-    state.counters["step_ms"] = 1000 * fastestStep;
-    state.counters["ratio"] = fastestStep / fastestBaseline;
-    state.SetLabel(goal);
+    ShowAgainstFloors(state, {{"step", m[0]}, {baselineName, m[1]}}, goal);
 }
 
 void BM_NamesFileLoad(benchmark::State& state)
 {
     Program& program = NamesProgram().program;
     const QString path = program.settings.NamesFilePath;
-    TimeBeside(state, [&] { RawReadAndSplitLines(path); }, [&] { LoadNamesFile(program); },
-               "beside the plain pass; goal ratio <= 4");
+    TimeBeside(state, [&] { LoadNamesFile(program); }, [&] { PlainPass(path); }, "plain", "goal: x_plain <= 3");
 }
 
 void BM_NamesFileWrite(benchmark::State& state)
 {
     Program& program = NamesProgram().program;
     const QString path = program.settings.NamesFilePath;
-    TimeBeside(state, [&] { RawReadAndSplitLines(path); },
-               [&] {
-                   // As the reload after every write would, so the file counts as unchanged.
-                   program.employees.NamesFileTime = QDateTime();
-                   WriteNamesFile(program);
-               },
-               "beside the plain pass; goal ratio <= 4");
+    TimeBeside(
+        state,
+        [&] {
+            // As the reload after every write would, so the file counts as unchanged.
+            program.employees.NamesFileTime = QDateTime();
+            WriteNamesFile(program);
+        },
+        [&] { PlainPass(path); }, "plain", "goal: x_plain <= 3");
 }
 
 void BM_NamesFileSort(benchmark::State& state)
 {
     Program& program = NamesProgram().program;
-    TimeBeside(state, [&] { LoadNamesFile(program); }, [&] { SortNamesFile(program); },
-               "beside a load; goal ratio <= 2");
+    TimeBeside(state, [&] { SortNamesFile(program); }, [&] { LoadNamesFile(program); }, "load",
+               "goal: x_load <= 2");
 }
 
 // An older NAMES.TXT of 10,000 employees, each with a plain password: the first load

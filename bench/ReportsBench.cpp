@@ -1,8 +1,11 @@
 // The report generators on a generated year of a large site: a LOG.TXT of
-// 1,000,000 lines and 10,000 employees. Each report's time is shown beside a
-// raw pass that reads the same file and splits it into lines (x_raw_pass: the
-// report's time as a multiple of that pass; the goal is at most 3).
+// 1,000,000 lines and 10,000 employees. Each report runs interleaved with its
+// floors over the same log (A B C A B C ...; see BenchFloors.h) and the medians
+// are shown with the report's ratio to each: x_streaming, the goal of a report
+// that reads the log, at most 3; x_read_write for the reports of every employee,
+// which write about twice the bytes they read; x_plain beside them.
 
+#include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "core/EmployeeTable.h"
@@ -11,10 +14,10 @@
 #include "reports/ReportGenerators.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 
 namespace {
 
@@ -113,117 +116,124 @@ Site& TheSite()
     return site;
 }
 
-void RawPass(const Site& site)
-{
-    const std::optional<QString> text = ReadTextFile(site.program.settings.LogFilePath);
-    const QStringList lines = SplitTextLines(text.value_or(QString()));
-    benchmark::DoNotOptimize(lines.size());
-}
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The raw pass over the same LOG.TXT, the best of three, measured once per run.
-double RawPassSeconds()
-{
-    static const double seconds = [] {
-        double best = 1e300;
-        for (int i = 0; i < 3; ++i)
-            best = std::min(best, Seconds([] { RawPass(TheSite()); }));
-        return best;
-    }();
-    return seconds;
-}
+// What a report is held to.
+enum class Goal {
+    Streaming,     // within 3x of the streaming pass over the log
+    ReadAndWrite,  // within 3x of the streaming pass and a write of the bytes the report writes
+    None,          // the report reads no log: shown for comparison
+};
 
 using Prepare = void (*)(Site&, ReportSelection&);
-
-void RunReport(benchmark::State& state, Prepare prepare, bool withExitTimes, void (*write)(Program&))
-{
-    Site& site = TheSite();
-    const double raw = RawPassSeconds();
-    const int shownBefore = site.bench.shownCount();
-    double total = 0;
-    for (auto _ : state) {
-        site.program.reportSelection = ReportSelection{};
-        site.program.settings.LogExitTime = withExitTimes ? -1 : 0;
-        prepare(site, site.program.reportSelection);
-        total += Seconds([&] { write(site.program); });
-    }
-    if (site.bench.shownCount() != shownBefore)
-        state.SkipWithError("the report showed a message");
-    state.counters["x_raw_pass"] = total / double(state.iterations()) / raw;
-}
-
-void BM_RawReadAndSplitLines(benchmark::State& state)
-{
-    Site& site = TheSite();
-    for (auto _ : state)
-        RawPass(site);
-    state.counters["lines"] = LogLines;
-}
 
 struct ReportRun {
     const char* name;
     void (*write)(Program&);
     bool withExitTimes;
     Prepare prepare;
+    Goal goal;
 };
+
+qint64 BytesOf(const QString& path)
+{
+    return QFileInfo(path).size();
+}
+
+void RunReport(benchmark::State& state, const ReportRun& run)
+{
+    Site& site = TheSite();
+    Program& program = site.program;
+    const QString log = program.settings.LogFilePath;
+    const int shownBefore = site.bench.shownCount();
+    const auto report = [&] {
+        program.reportSelection = ReportSelection{};
+        program.settings.LogExitTime = run.withExitTimes ? -1 : 0;
+        run.prepare(site, program.reportSelection);
+        run.write(program);
+    };
+    report();  // once untimed: the bytes it writes, and the file cache warm for both sides
+    // Only the individual reports are held to the write of their bytes.
+    const qint64 written = BytesOf(program.settings.IndivTxtPath) + BytesOf(program.settings.IndivCsvPath);
+    const QString copy = site.bench.path(QStringLiteral("written"));
+    const auto streaming = [&] { StreamingPass(log); };
+    const auto plain = [&] { PlainPass(log); };
+    const auto readAndWrite = [&] { StreamingReadAndWrite(log, written, copy); };
+    switch (run.goal) {
+    case Goal::Streaming: {
+        const std::vector<double> m = InterleavedMedians(state, {report, streaming, plain});
+        ShowAgainstFloors(state, {{"report", m[0]}, {"streaming", m[1]}, {"plain", m[2]}},
+                          "goal: x_streaming <= 3");
+        break;
+    }
+    case Goal::ReadAndWrite: {
+        const std::vector<double> m = InterleavedMedians(state, {report, readAndWrite, streaming});
+        ShowAgainstFloors(state, {{"report", m[0]}, {"read_write", m[1]}, {"streaming", m[2]}},
+                          "goal: x_read_write <= 3 (the streaming pass and a write of the report's bytes)");
+        break;
+    }
+    case Goal::None: {
+        const std::vector<double> m = InterleavedMedians(state, {report});
+        ShowAgainstFloors(state, {{"report", m[0]}}, "reads no log; for comparison");
+        break;
+    }
+    }
+    if (site.bench.shownCount() != shownBefore)
+        state.SkipWithError("the report showed a message");
+}
 
 const ReportRun ReportRuns[] = {
     {"DailyLogReport", WriteDailyLogReport, false,
-     [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }},
+     [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }, Goal::Streaming},
     {"DailyLogReportWithExits", WriteDailyLogReport, true,
-     [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }},
+     [](Site& site, ReportSelection& s) { s.ReportDate = site.today.addDays(-180); }, Goal::Streaming},
     {"IndividualLogReportOneEmployeeWholeLog", WriteIndividualLogReport, false,
      [](Site& site, ReportSelection& s) {
          s.ReportStartDate = site.firstDay;
          s.ReportStopDate = site.today;
          s.ReportEmployeeName = EmployeeLastName(4321) + QStringLiteral(", First");
-     }},
+     },
+     Goal::Streaming},
     {"LogReportWithExitsOneEmployeeWholeLog", WriteIndividualLogReport, true,
      [](Site& site, ReportSelection& s) {
          s.ReportStartDate = site.firstDay;
          s.ReportStopDate = site.today;
          s.ReportEmployeeName = EmployeeLastName(4321) + QStringLiteral(", First");
-     }},
+     },
+     Goal::Streaming},
     // Every line of the log into both files: these write more than twice the bytes they read.
     {"IndividualLogReportWholeLogEverybody", WriteIndividualLogReport, false,
      [](Site& site, ReportSelection& s) {
          s.ReportStartDate = site.firstDay;
          s.ReportStopDate = site.today;
-     }},
+     },
+     Goal::ReadAndWrite},
     {"LogReportWithExitsWholeLogEverybody", WriteIndividualLogReport, true,
      [](Site& site, ReportSelection& s) {
          s.ReportStartDate = site.firstDay;
          s.ReportStopDate = site.today;
-     }},
+     },
+     Goal::ReadAndWrite},
     // The last day of the log: the reading runs to the end.
-    {"ExceptionReport", WriteExceptionReport, false, [](Site& site, ReportSelection& s) { s.ReportDate = site.today; }},
+    {"ExceptionReport", WriteExceptionReport, false, [](Site& site, ReportSelection& s) { s.ReportDate = site.today; },
+     Goal::Streaming},
     {"TwiceTestedReport", WriteTwiceTestedReport, false,
-     [](Site& site, ReportSelection& s) { s.ReportDate = site.today; }},
+     [](Site& site, ReportSelection& s) { s.ReportDate = site.today; }, Goal::Streaming},
     {"MonthlyReport", WriteMonthlyReport, false,
-     [](Site& site, ReportSelection& s) { s.ReportMonth = qint16(site.today.month()); }},
-    {"AttendanceReport", WriteAttendanceReport, false, [](Site&, ReportSelection& s) { s.ReportEmployeeIndex = 4321; }},
+     [](Site& site, ReportSelection& s) { s.ReportMonth = qint16(site.today.month()); }, Goal::Streaming},
+    {"AttendanceReport", WriteAttendanceReport, false, [](Site&, ReportSelection& s) { s.ReportEmployeeIndex = 4321; },
+     Goal::Streaming},
     {"CertificationReport", WriteCertificationReport, false,
-     [](Site& site, ReportSelection& s) { s.ReportDate = site.today; }},
+     [](Site& site, ReportSelection& s) { s.ReportDate = site.today; }, Goal::None},
     {"VacationReport", WriteVacationReport, false,
-     [](Site& site, ReportSelection& s) { s.ReportMonth = qint16(site.today.month()); }},
+     [](Site& site, ReportSelection& s) { s.ReportMonth = qint16(site.today.month()); }, Goal::None},
 };
 
 const bool Registered = [] {
-    benchmark::RegisterBenchmark("BM_RawReadAndSplitLines", BM_RawReadAndSplitLines)
-        ->Unit(benchmark::kMillisecond)
-        ->Iterations(3);
     for (const ReportRun& run : ReportRuns)
-        benchmark::RegisterBenchmark(
-            (std::string("BM_") + run.name).c_str(),
-            [&run](benchmark::State& state) { RunReport(state, run.prepare, run.withExitTimes, run.write); })
+        benchmark::RegisterBenchmark((std::string("BM_") + run.name).c_str(),
+                                     [&run](benchmark::State& state) { RunReport(state, run); })
+            ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(2);
+            ->Iterations(5);
     return true;
 }();
 

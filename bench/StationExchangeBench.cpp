@@ -1,12 +1,13 @@
 // The shared-directory exchange of a large site: the log sort of 16 station logs
 // of 10,000 lines each into a server log of 1,000,000 lines, and the names merge
 // of 16 station employee files of 10,000 employees. Each is timed beside a
-// streaming read of the same files (1 MiB reads, memchr for the line ends), run
+// streaming pass over the same files (BenchFloors.h), run
 // interleaved in the same iterations; "ratio" is the work's fastest time over the
 // read's fastest. Goal: within 3x. The log sort is measured in its common case
 // (every station line newer than the log, which is then appended to) and with
 // station lines inside the log's last day (the log rewritten whole).
 
+#include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "platform/TextFile.h"
@@ -18,12 +19,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <chrono>
 #include <cmath>
-#include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -32,29 +29,11 @@ constexpr int Stations = 16;
 constexpr int StationLines = 10000;
 constexpr int Employees = 10000;
 
-double SecondsOf(const std::function<void()>& step)
-{
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The floor: every byte of the files read in 1 MiB pieces, the lines counted with memchr.
+// The floor: the streaming pass over every input.
 void StreamingRead(const QStringList& paths)
 {
-    std::vector<char> buffer(1 << 20);
-    qint64 lines = 0;
-    for (const QString& path : paths) {
-        const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        for (ssize_t got; descriptor >= 0 && (got = ::read(descriptor, buffer.data(), buffer.size())) > 0;)
-            for (const char* at = buffer.data(); (at = static_cast<const char*>(
-                                                      std::memchr(at, '\n', size_t(buffer.data() + got - at))));
-                 ++at)
-                ++lines;
-        if (descriptor >= 0)
-            ::close(descriptor);
-    }
-    benchmark::DoNotOptimize(lines);
+    for (const QString& path : paths)
+        StreamingPass(path);
 }
 
 // Times the work beside the streaming read of its inputs in every iteration, each
