@@ -52,15 +52,21 @@ std::optional<SplitLine> SplitLeadingFields(QStringView line)
     return split;
 }
 
-// The tail in the text file's columns: "ComFail" becomes "Com", the time and
-// the verdicts are filled to 5 characters with their leading comma, the wrist
-// and left-foot readings right-aligned in 8. The right-foot reading stays as it is.
-QString ReformatTail(QStringView original)
+// The tail in the text file's columns, into tail (its room reused from line to
+// line): "ComFail" becomes "Com", the time and the verdicts are filled to 5
+// characters with their leading comma, the wrist and left-foot readings
+// right-aligned in 8. The right-foot reading stays as it is.
+void ReformatTail(QStringView original, QString& tail)
 {
-    QString tail = original.toString();
-    const qsizetype fail = tail.indexOf(u"Fail");
-    if (fail >= 0)
-        tail.remove(fail, 4);
+    constexpr QStringView Blanks = u"        ";
+    tail.resize(0);
+    const qsizetype fail = original.indexOf(u"Fail");
+    if (fail >= 0) {
+        tail += original.left(fail);
+        tail += original.mid(fail + 4);
+    } else {
+        tail += original;
+    }
     qsizetype mark = 0;
     const auto fillStretch = [&](qsizetype width, bool rightAligned) {
         const qsizetype comma = tail.indexOf(u',', mark + 1);
@@ -68,18 +74,53 @@ QString ReformatTail(QStringView original)
             return false;
         const qsizetype missing = width - (comma - mark);
         if (missing > 0)
-            tail.insert(rightAligned ? mark + 1 : comma, QString(missing, u' '));
+            tail.insert(rightAligned ? mark + 1 : comma, Blanks.left(missing));
         mark = comma + std::max<qsizetype>(missing, 0);
         return true;
     };
     for (int i = 0; i < 4; ++i)
         if (!fillStretch(5, false))
-            return tail;
+            return;
     for (int i = 0; i < 2; ++i)
         if (!fillStretch(8, true))
-            return tail;
-    return tail;
+            return;
 }
+
+// The lines of the text and the comma file, built in room kept from line to line.
+class LogLinesWriter {
+public:
+    LogLinesWriter(const QString& txtPath, const QString& csvPath)
+        : txt(txtPath)
+        , csv(csvPath)
+    {
+    }
+
+    void write(const SplitLine& split, const QString& shortDate)
+    {
+        line_.resize(0);
+        line_ += split.throughId;
+        line_ += u' ';
+        line_ += shortDate;
+        line_ += u", ";
+        line_ += split.tail;
+        csv.writeLine(line_);
+        line_.resize(0);
+        AppendNameAndId(line_, split.lastName, split.firstName, split.id);
+        line_ += u", ";
+        line_ += shortDate;
+        line_ += u", ";
+        ReformatTail(split.tail, tail_);
+        line_ += tail_;
+        txt.writeLine(line_);
+    }
+
+    ReportFile txt;
+    ReportFile csv;
+
+private:
+    QString line_;
+    QString tail_;
+};
 
 void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
 {
@@ -87,12 +128,25 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     ShortDates shortDates(program.platform.system.locale());
     BusyPointer busy(program.platform.ui);
 
-    ReportFile txt(txtPath);
-    ReportFile csv(csvPath);
+    LogLinesWriter files(txtPath, csvPath);
     LogDateReader dates(program.platform.clock.today());
     bool written = false;
     bool dateBeyondCalendar = false;
     const ReportMessages messages = LogReportMessages(false);
+    // Passes over the lines of other days and other employees; one without a
+    // date, or beyond the stop day, goes on for the reading to tell.
+    const LogLineGate gate = [&](const LeadingLogFields& leading) {
+        const QDate date = dates.read(leading.date());
+        if (!date.isValid())
+            return true;
+        if (kind == LogReportKind::Daily)
+            return date == selection.ReportDate;
+        if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
+            return true;
+        return IsInReportRange(selection, date)
+            && (selection.ReportEmployeeName.isEmpty()
+                || IsFullName(selection.ReportEmployeeName, leading.lastName(), leading.firstName()));
+    };
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<SplitLine> split = SplitLeadingFields(line);
         if (!split)
@@ -117,22 +171,19 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
                 && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
                 return LogLineAction::Next;
         }
-        const QString& shortDate = shortDates(date);
-        csv.writeLine(split->throughId.toString() + u' ' + shortDate + u", "_s + split->tail.toString());
-        txt.writeLine(FitNameAndId(split->lastName.toString(), split->firstName.toString(), split->id.toString())
-                      + u", "_s + shortDate + u", "_s + ReformatTail(split->tail));
+        files.write(*split, shortDates(date));
         written = true;
         return LogLineAction::Next;
-    });
+    }, gate);
     if (!read)
         return;
     if (dateBeyondCalendar)
         return ReportFailure(program, busy, messages, messages.logNotRead);
     if (!written && kind == LogReportKind::Daily) {
-        txt.writeLine(u" ");
-        csv.writeLine(u" ");
+        files.txt.writeLine(u" ");
+        files.csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, csv, messages);
+    CommitReportFiles(program, busy, files.txt, files.csv, messages);
 }
 
 } // namespace

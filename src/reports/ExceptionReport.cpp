@@ -27,7 +27,7 @@ void WriteExceptionReport(Program& program)
     const EmployeeTable& employees = program.employees;
     const QDate reportDate = DateOrZero(selection.ReportDate);
     std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
-    EmployeeIndex& names = program.employeeIndex;
+    LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     const ReportMessages messages = ExceptionMessages(settings);
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
@@ -39,10 +39,14 @@ void WriteExceptionReport(Program& program)
             return LogLineAction::Stop;  // the log is in time order
         if (date != reportDate)
             return LogLineAction::Next;
-        const qint32 row = names.firstWithFullName(record->nameKey());
+        const qint32 row = names.rowOf(*record);
         if (row >= 0)
             letters[size_t(row)].apply(*record);
         return LogLineAction::Next;
+    }, [&](const LeadingLogFields& leading) {
+        // The days before the report day are passed over unread.
+        const QDate date = dates.read(leading.date());
+        return !date.isValid() || date >= reportDate;
     });
     if (!read)
         return;

@@ -1,5 +1,6 @@
 #include "reports/LogFields.h"
 
+#include "core/EmployeeIndex.h"
 #include "platform/TextRoutines.h"
 
 bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim)
@@ -28,12 +29,6 @@ QStringView LogFieldCursor::next()
     return field;
 }
 
-bool IsFullName(QStringView fullName, QStringView lastName, QStringView firstName)
-{
-    return fullName.size() == lastName.size() + 2 + firstName.size() && fullName.startsWith(lastName)
-        && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
-}
-
 QString LogTestRecord::nameKey() const
 {
     QString key;
@@ -42,6 +37,42 @@ QString LogTestRecord::nameKey() const
     key += u", ";
     key += firstName;
     return key;
+}
+
+namespace {
+
+// FNV-1a over the UTF-16 units, which a name split in two hashes alike to its whole.
+size_t HashOfUnits(size_t hash, QStringView text)
+{
+    for (const QChar unit : text)
+        hash = (hash ^ unit.unicode()) * 1099511628211ULL;
+    return hash;
+}
+
+constexpr size_t HashStart = 14695981039346656037ULL;
+
+} // namespace
+
+size_t LogNameRows::Hash::operator()(const Name& name) const
+{
+    return HashOfUnits(HashOfUnits(HashOfUnits(HashStart, name.last), u", "), name.first);
+}
+
+size_t LogNameRows::Hash::operator()(const QString& key) const
+{
+    return HashOfUnits(HashStart, key);
+}
+
+qint32 LogNameRows::rowOf(const LogTestRecord& record)
+{
+    const Name name{record.lastName, record.firstName};
+    const auto found = rows_.find(name);
+    if (found != rows_.end())
+        return found->second;
+    QString key = record.nameKey();
+    const qint32 row = index_.firstWithFullName(key);
+    rows_.emplace(std::move(key), row);
+    return row;
 }
 
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
@@ -70,6 +101,19 @@ std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
     return record;
 }
 
+bool IsLogTestRecord(const LeadingLogFields& leading)
+{
+    using namespace Qt::StringLiterals;
+    if (leading.lastName().isEmpty() || leading.lastName() == "*"_L1 || leading.rest.isNull())
+        return false;
+    const QLatin1StringView rest = leading.rest;
+    const qsizetype afterWrist = rest.indexOf(u',');
+    const QLatin1StringView wrist = (afterWrist < 0 ? rest : rest.left(afterWrist)).trimmed();
+    if (wrist == "ComFail"_L1 || wrist == "Out"_L1)
+        return true;
+    return afterWrist >= 0 && rest.indexOf(u',', afterWrist + 1) >= 0;
+}
+
 void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap)
 {
     if (status.size() != 3 || status[0] != strap)
@@ -93,4 +137,11 @@ QDate LogDateReader::read(QStringView text)
     outOfRange_ = date && !date->isValid();
     cached_ = true;
     return lastDate_;
+}
+
+QDate LogDateReader::read(QLatin1StringView text)
+{
+    if (cached_ && text == lastText_)
+        return lastDate_;
+    return read(QStringView(QString(text)));
 }

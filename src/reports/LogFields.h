@@ -1,8 +1,14 @@
 #pragma once
 
+#include "reports/LogFileReader.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
+
+#include <unordered_map>
+
+class EmployeeIndex;
 
 // The pieces of a LOG.TXT line as the reports split it. A line is "last, first
 // , ID, date, time" and then three statuses and three readings, or the word
@@ -31,7 +37,13 @@ private:
 };
 
 // fullName is exactly "last, first".
-bool IsFullName(QStringView fullName, QStringView lastName, QStringView firstName);
+// The names may be views into a decoded line or into an ASCII line's bytes.
+template <typename Name>
+bool IsFullName(QStringView fullName, Name lastName, Name firstName)
+{
+    return fullName.size() == lastName.size() + 2 + firstName.size() && fullName.startsWith(lastName)
+        && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
+}
 
 // The fields of a line that the per-employee reports judge.
 struct LogTestRecord {
@@ -50,10 +62,45 @@ struct LogTestRecord {
     QString nameKey() const;
 };
 
+// The table rows of the names in the log's records, each distinct name looked
+// up in the employee index once (a report reads many lines of each person).
+class LogNameRows {
+public:
+    explicit LogNameRows(EmployeeIndex& index)
+        : index_(index)
+    {
+    }
+
+    // The lowest row whose full name is the record's "last, first"; -1 for none.
+    qint32 rowOf(const LogTestRecord& record);
+
+private:
+    struct Name {
+        QStringView last;
+        QStringView first;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(const Name& name) const;
+        size_t operator()(const QString& key) const;
+    };
+    struct Equal {
+        using is_transparent = void;
+        bool operator()(const QString& a, const QString& b) const { return a == b; }
+        bool operator()(const Name& name, const QString& key) const { return IsFullName(key, name.last, name.first); }
+        bool operator()(const QString& key, const Name& name) const { return IsFullName(key, name.last, name.first); }
+    };
+
+    EmployeeIndex& index_;
+    std::unordered_map<QString, qint32, Hash, Equal> rows_;
+};
+
 // The test record of a line; nullopt for a line that is none: a blank line, a
 // last name of "*", or a short or damaged line missing a field up to the wrist
 // status (or, on a test line, the two foot statuses). Each line stands alone.
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
+// Whether ReadLogTestRecord takes an ASCII line, told from its leading fields.
+bool IsLogTestRecord(const LeadingLogFields& leading);
 
 // The letter of a strap verdict: "Wok" gives "g", "Wlo" "L" and "Whi" "H" for
 // strap "W" (the same with "L" and "R"); any other status leaves the letter.
@@ -70,6 +117,8 @@ public:
 
     // Invalid when the text is no date.
     QDate read(QStringView text);
+    // The same for a field found in a line's bytes, decoded only when it differs from the last.
+    QDate read(QLatin1StringView text);
     // The text holds month, day and year but they make no date the system can
     // hold (years past 9999); the log reports stop on such a date.
     bool lastWasOutOfRange() const { return outOfRange_; }

@@ -6,38 +6,6 @@
 
 #include <cstring>
 
-namespace {
-
-bool IsAscii(const char* bytes, qsizetype size)
-{
-    unsigned char any = 0;
-    for (qsizetype i = 0; i < size; ++i)
-        any |= static_cast<unsigned char>(bytes[i]);
-    return any < 0x80;
-}
-
-// Appends whole lines, each ended by LF, decoded line by line.
-void AppendDecodedLines(QString& text, const char* bytes, qsizetype size)
-{
-    if (IsAscii(bytes, size)) {
-        text += QLatin1StringView(bytes, size);
-        return;
-    }
-    const char* const end = bytes + size;
-    while (bytes < end) {
-        const auto* newline = static_cast<const char*>(std::memchr(bytes, '\n', size_t(end - bytes)));
-        const qsizetype length = newline - bytes;
-        if (IsAscii(bytes, length))
-            text += QLatin1StringView(bytes, length);
-        else
-            text += DecodeText(QByteArray(bytes, length));
-        text += u'\n';
-        bytes = newline + 1;
-    }
-}
-
-} // namespace
-
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     : file_(ResolvePath(storedPath))
     , chunkSize_(std::max<qint64>(chunkSize, 1))
@@ -45,10 +13,15 @@ LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     open_ = file_.open(QIODevice::ReadOnly);
 }
 
-bool LogFileReader::decodeNextLines()
+bool LogFileReader::readNextLines()
 {
-    lines_.resize(0);
+    // What follows the last line end is the beginning of the next line; it moves to
+    // the front, in room the next read reuses.
+    const qsizetype begun = bytes_.size() - linesEnd_;
+    std::memmove(bytes_.data(), bytes_.constData() + linesEnd_, size_t(begun));
+    bytes_.resize(begun);
     position_ = 0;
+    linesEnd_ = 0;
     while (open_ && !failed_ && !atEnd_) {
         const qsizetype kept = bytes_.size();
         bytes_.resize(kept + chunkSize_);
@@ -67,40 +40,118 @@ bool LogFileReader::decodeNextLines()
         // so a file without line ends costs one look at each byte.
         const qsizetype newInBlock = QByteArrayView(bytes_).sliced(kept).lastIndexOf('\n');
         if (newInBlock >= 0) {
-            const qsizetype lastNewline = kept + newInBlock;
-            AppendDecodedLines(lines_, bytes_.constData(), lastNewline + 1);
-            bytes_.remove(0, lastNewline + 1);
+            linesEnd_ = kept + newInBlock + 1;
             return true;
         }
     }
     return false;
 }
 
-bool LogFileReader::readLine(QStringView& line)
+bool LogFileReader::readLineBytes(QByteArrayView& bytes)
 {
-    if (position_ >= lines_.size() && !decodeNextLines())
+    if (position_ >= linesEnd_ && !readNextLines())
         return false;
-    const qsizetype end = lines_.indexOf(u'\n', position_);
-    qsizetype stop = end;
-    if (stop > position_ && lines_.at(stop - 1) == u'\r')
-        --stop;
-    line = QStringView(lines_).mid(position_, stop - position_);
-    position_ = end + 1;
+    const char* const start = bytes_.constData() + position_;
+    const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
+    position_ = end - bytes_.constData() + 1;
+    if (end > start && end[-1] == '\r')
+        --end;
+    bytes = QByteArrayView(start, end - start);
     return true;
 }
 
+bool LogFileReader::readLine(QStringView& line)
+{
+    QByteArrayView bytes;
+    if (!readLineBytes(bytes))
+        return false;
+    line = DecodeLogLine(bytes, decoded_);
+    return true;
+}
+
+bool IsAsciiLine(QByteArrayView bytes)
+{
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        any |= word;
+    }
+    for (; at < end; ++at)
+        any |= static_cast<unsigned char>(*at);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
+{
+    if (IsAsciiLine(bytes))
+        buffer = QLatin1StringView(bytes.data(), bytes.size());
+    else
+        buffer = DecodeText(bytes.toByteArray());
+    return buffer;
+}
+
+namespace {
+
+// The blanks that trimming removes from an ASCII text.
+bool IsAsciiSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+QLatin1StringView TrimmedAscii(const char* begin, const char* end)
+{
+    while (begin < end && IsAsciiSpace(*begin))
+        ++begin;
+    while (end > begin && IsAsciiSpace(end[-1]))
+        --end;
+    return QLatin1StringView(begin, end - begin);
+}
+
+} // namespace
+
+std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
+{
+    if (!IsAsciiLine(bytes))
+        return std::nullopt;
+    LeadingLogFields leading;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    for (qsizetype i = 0; i < qsizetype(leading.fields.size()); ++i) {
+        const auto* comma = static_cast<const char*>(std::memchr(at, ',', size_t(end - at)));
+        if (!comma && i + 1 < qsizetype(leading.fields.size()))
+            return std::nullopt;
+        const char* const fieldEnd = comma ? comma : end;
+        leading.fields[size_t(i)] = TrimmedAscii(at, fieldEnd);
+        if (!comma)
+            return leading;
+        at = comma + 1;
+    }
+    leading.rest = QLatin1StringView(at, end - at);
+    return leading;
+}
+
 bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
-                  const std::function<LogLineAction(QStringView line)>& handle)
+                  const std::function<LogLineAction(QStringView line)>& handle, const LogLineGate& gate)
 {
     LogFileReader log(program.settings.LogFilePath);
     if (!log.isOpen()) {
         ReportFailure(program, busy, messages, messages.logNotOpened, log.errorText());
         return false;
     }
-    QStringView line;
-    while (log.readLine(line))
-        if (handle(line) == LogLineAction::Stop)
+    QByteArrayView bytes;
+    QString text;
+    while (log.readLineBytes(bytes)) {
+        if (gate) {
+            const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes);
+            if (leading && !gate(*leading))
+                continue;
+        }
+        if (handle(DecodeLogLine(bytes, text)) == LogLineAction::Stop)
             return true;
+    }
     if (log.failed()) {
         ReportFailure(program, busy, messages, messages.logNotRead, log.errorText());
         return false;

@@ -1,28 +1,32 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QFile>
 #include <QString>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class BusyPointer;
 struct Program;
 struct ReportMessages;
 
 // LOG.TXT read one line at a time, so a log of millions of lines never sits in
-// memory whole. Lines end at LF or CR LF; each is decoded by itself (UTF-8, or
-// Windows-1252 when it is not valid UTF-8, as older stations wrote it). The
-// bytes are decoded a block of whole lines at a time and each line is handed
-// out as a view into that block.
+// memory whole. Lines end at LF or CR LF. A line is handed out as its bytes, a
+// view into the block just read, or decoded by itself (UTF-8, or Windows-1252
+// when it is not valid UTF-8, as older stations wrote it).
 class LogFileReader {
 public:
     // chunkSize: the bytes read at a time.
     explicit LogFileReader(const QString& storedPath, qint64 chunkSize = 1 << 20);
 
     bool isOpen() const { return open_; }
-    // The next line without its end, valid until the next call; false at the end
-    // of the file or on a read error.
+    // The next line's bytes without its end, valid until the next call; false at
+    // the end of the file or on a read error.
+    bool readLineBytes(QByteArrayView& bytes);
+    // The next line decoded, the same way valid until the next call.
     bool readLine(QStringView& line);
     // A read error ended the reading early.
     bool failed() const { return failed_; }
@@ -30,22 +34,54 @@ public:
     QString errorText() const { return file_.errorString(); }
 
 private:
-    bool decodeNextLines();
+    bool readNextLines();
 
     QFile file_;
     qint64 chunkSize_;
-    QByteArray bytes_;  // read but not decoded: the beginning of a line
-    QString lines_;     // decoded whole lines, each ended by LF
+    QByteArray bytes_;            // read; whole lines from position_ up to linesEnd_
     qsizetype position_ = 0;
+    qsizetype linesEnd_ = 0;      // just past the last line end found in bytes_
+    QString decoded_;
     bool open_ = false;
     bool atEnd_ = false;
     bool failed_ = false;
 };
 
+// The line holds only ASCII characters (then its bytes are its characters).
+bool IsAsciiLine(QByteArrayView bytes);
+
+// The text of one line's bytes: an ASCII line as it is, any other decoded as
+// UTF-8, or as Windows-1252 when it is not valid UTF-8. The view looks into
+// buffer, whose room is reused from line to line.
+QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer);
+
+// The first five comma-separated fields of an ASCII line, each trimmed, found in
+// its bytes before it is decoded: last name, first name, ID, date and time.
+struct LeadingLogFields {
+    std::array<QLatin1StringView, 5> fields;
+    // What follows the comma after the time, untrimmed; null when no comma follows it.
+    QLatin1StringView rest;
+
+    QLatin1StringView lastName() const { return fields[0]; }
+    QLatin1StringView firstName() const { return fields[1]; }
+    QLatin1StringView id() const { return fields[2]; }
+    QLatin1StringView date() const { return fields[3]; }
+    QLatin1StringView time() const { return fields[4]; }
+};
+
+// The five fields of an ASCII line that has at least five; nullopt for any other line.
+std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes);
+
+// Looks at an ASCII line's leading fields before the line is decoded: false when
+// the report surely passes over the line, its handler answering Next and changing
+// nothing that matters to any later line. Such lines cost no decoding.
+using LogLineGate = std::function<bool(const LeadingLogFields&)>;
+
 enum class LogLineAction { Next, Stop };
 
 // Hands the lines of LOG.TXT (LogFilePath) to handle, one by one, until it
-// answers Stop or the file ends. False, after the report's failure message, when
-// the log cannot be opened or read.
+// answers Stop or the file ends; the lines that a gate is given for and refuses
+// are left out. False, after the report's failure message, when the log cannot
+// be opened or read.
 bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
-                  const std::function<LogLineAction(QStringView line)>& handle);
+                  const std::function<LogLineAction(QStringView line)>& handle, const LogLineGate& gate = {});

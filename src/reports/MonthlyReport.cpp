@@ -60,11 +60,13 @@ private:
 // text read is remembered.
 class FixedPlaceDate {
 public:
-    void read(QStringView text)
+    template <typename Text>
+    void read(Text text)
     {
         if (text == lastText_ && !lastText_.isNull())
             return;
-        lastText_ = text.toString();
+        lastText_.resize(0);
+        lastText_ += text;
         month = part(0, 2);
         day = part(3, 2);
         year = part(6, 4);
@@ -103,7 +105,7 @@ void WriteMonthlyReport(Program& program)
     MonthlyGrid grid(employees);
     QStringList unknownNames;
     QSet<QString> unknownSeen;
-    EmployeeIndex& names = program.employeeIndex;
+    LogNameRows names(program.employeeIndex);
     FixedPlaceDate date;
     const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
@@ -117,9 +119,9 @@ void WriteMonthlyReport(Program& program)
             return LogLineAction::Stop;  // the log is in time order
         if (lineMonth != month || lineYear != *year)
             return LogLineAction::Next;
-        const QString key = record->nameKey();
-        const qint32 row = names.firstWithFullName(key);
+        const qint32 row = names.rowOf(*record);
         if (row < 0) {
+            const QString key = record->nameKey();
             if (unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
                 unknownSeen.insert(key);
                 unknownNames.append(key);
@@ -133,6 +135,10 @@ void WriteMonthlyReport(Program& program)
             ApplyStrapVerdict(cell[2], record->right, u'R');
         }
         return LogLineAction::Next;
+    }, [&](const LeadingLogFields& leading) {
+        // Lines of other months are passed over unread; the reading still stops where it would.
+        date.read(leading.date());
+        return (date.month == month && date.year == *year) || (date.month > month && date.year > *year);
     });
     if (!read)
         return;

@@ -11,7 +11,15 @@ constexpr qsizetype ShortName = 9;
 
 } // namespace
 
-QString FitNameAndId(const QString& lastName, const QString& firstName, const QString& id)
+QString FitNameAndId(QStringView lastName, QStringView firstName, QStringView id)
+{
+    QString column;
+    column.reserve(ReportNameColumnWidth);
+    AppendNameAndId(column, lastName, firstName, id);
+    return column;
+}
+
+void AppendNameAndId(QString& column, QStringView lastName, QStringView firstName, QStringView id)
 {
     qsizetype last = lastName.size();
     qsizetype first = firstName.size();
@@ -31,17 +39,15 @@ QString FitNameAndId(const QString& lastName, const QString& firstName, const QS
             }
         }
     }
-    QString column;
-    column.reserve(ReportNameColumnWidth);
     column += u' ';
-    column += QStringView(lastName).left(last);
+    column += lastName.left(last);
     column += u", ";
-    column += QStringView(firstName).left(first);
+    column += firstName.left(first);
     column += u", ";
-    column += QString(FittedLength + 1 - last - first - idLength, u' ');
-    column += QStringView(id).left(idLength);
+    for (qsizetype blanks = FittedLength + 1 - last - first - idLength; blanks > 0; --blanks)
+        column += u' ';
+    column += id.left(idLength);
     column += u' ';
-    return column;
 }
 
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee)

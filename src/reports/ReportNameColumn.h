@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 struct EmployeeRecord;
 
@@ -10,7 +11,9 @@ struct EmployeeRecord;
 // lines end in the same column.
 inline constexpr int ReportNameColumnWidth = 41;
 
-QString FitNameAndId(const QString& lastName, const QString& firstName, const QString& id);
+QString FitNameAndId(QStringView lastName, QStringView firstName, QStringView id);
+// The same column appended to line.
+void AppendNameAndId(QString& line, QStringView lastName, QStringView firstName, QStringView id);
 
 // The column of one employee of the table.
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee);

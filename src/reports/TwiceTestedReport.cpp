@@ -79,9 +79,10 @@ void WriteTwiceTestedReport(Program& program)
     const EmployeeTable& employees = program.employees;
     std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
     std::vector<PassTimes> passes(size_t(employees.EmployeeCount));
-    EmployeeIndex& names = program.employeeIndex;
+    LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
+    QString timeText;
     const ReportMessages messages = ExceptionMessages(settings);
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
@@ -91,7 +92,7 @@ void WriteTwiceTestedReport(Program& program)
         const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
         if (dateTime <= windowStart || dateTime >= windowEnd)
             return LogLineAction::Next;
-        const qint32 row = names.firstWithFullName(record->nameKey());
+        const qint32 row = names.rowOf(*record);
         if (row < 0)
             return LogLineAction::Next;
         const EmployeeRecord& employee = employees[row];
@@ -99,6 +100,14 @@ void WriteTwiceTestedReport(Program& program)
             passes[size_t(row)].addPass(dateTime);
         letters[size_t(row)].apply(*record);
         return LogLineAction::Next;
+    }, [&](const LeadingLogFields& leading) {
+        // Records outside the window are passed over unread, their time of day still taken.
+        if (!IsLogTestRecord(leading))
+            return false;
+        timeText = leading.time();
+        timeOfDay = ReadHoursAndMinutes(timeText).value_or(timeOfDay);
+        const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
+        return dateTime > windowStart && dateTime < windowEnd;
     });
     if (!read)
         return;

@@ -1,4 +1,5 @@
 #include "reports/LogFileReader.h"
+#include "reports/LogFields.h"
 
 #include "support/TestProgram.h"
 
@@ -43,4 +44,54 @@ TEST(LogFileReader, AnEmptyOrMissingFileHasNoLines)
     LogFileReader missing(test.path(QStringLiteral("NONE.TXT")));
     EXPECT_FALSE(missing.isOpen());
     EXPECT_TRUE(ReadAll(missing).isEmpty());
+}
+
+TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
+{
+    const char* const lines[] = {
+        "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, Wok, Lok, Rok, 05.67, 30.12, 50.45",
+        "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, ComFail,  *,  *,  *,  *,  *",
+        "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, Out",
+        "\tBrandt ,Odile\t,SMT-1042,12-14-2026 ,07:58:12,Wok,Lok,Rok",
+        // Short, damaged and no records at all.
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12",
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok",
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, , ,",
+        "*, *, *, *, *, *, *, *",
+        " , Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, Rok",
+        ",,,,,,,",
+    };
+    for (const char* line : lines) {
+        const QByteArrayView bytes(line);
+        QString buffer;
+        const QStringView text = DecodeLogLine(bytes, buffer);
+        EXPECT_EQ(text, QLatin1StringView(line));
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes);
+        ASSERT_TRUE(leading) << line;
+        LogFieldCursor decoded(text);
+        for (const QLatin1StringView field : leading->fields)
+            EXPECT_EQ(field, decoded.next()) << line;
+        EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
+    }
+    // Fewer than five fields: the line is left to its decoded text.
+    EXPECT_FALSE(FindLeadingLogFields("Brandt, Odile, SMT-1042, 12-14-2026"));
+}
+
+TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
+{
+    struct Case {
+        QByteArray bytes;
+        QString text;
+    };
+    const Case cases[] = {
+        {"M\xc3\xbcller, J\xc3\xb6rg, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Müller, Jörg, A-1, 12-14-2026, 08:00:00, Wok")},
+        {"M\xfcller, J\xf6rg, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Müller, Jörg, A-1, 12-14-2026, 08:00:00, Wok")},
+        // Windows-1252 is not Latin-1: 0x80 is the euro sign, 0xA0 a no-break space that trimming removes.
+        {"Fran\x80, \xa0Odile, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Fran€, \u00a0Odile, A-1, 12-14-2026, 08:00:00, Wok")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(FindLeadingLogFields(c.bytes)) << c.bytes.constData();
+        QString buffer;
+        EXPECT_EQ(DecodeLogLine(c.bytes, buffer), c.text);
+    }
 }
