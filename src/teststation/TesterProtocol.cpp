@@ -7,6 +7,8 @@
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 
+#include <algorithm>
+
 namespace {
 
 void ReportPortProblem(Program& program)
@@ -93,11 +95,22 @@ ResultPulse ResultPulseCode(const QString& wristStatus, const QString& leftFootS
 
 void SendResultToTester(Program& program, SerialPort& port, const ResultPulse& pulse)
 {
+    FinishResultPulse(program, port, pulse, SendResultByte(program, port, pulse));
+}
+
+QDateTime SendResultByte(Program& program, SerialPort& port, const ResultPulse& pulse)
+{
+    if (port.isOpen())
+        port.write(QByteArray(1, char(pulse.byte)));
+    return program.platform.clock.now();
+}
+
+void FinishResultPulse(Program& program, SerialPort& port, const ResultPulse& pulse, const QDateTime& byteSent)
+{
     if (!port.isOpen())
         return;
     Clock& clock = program.platform.clock;
-    port.write(QByteArray(1, char(pulse.byte)));
-    clock.wait(40);
+    clock.wait(int(std::clamp<qint64>(40 - byteSent.msecsTo(clock.now()), 0, 40)));
     EndPulseStep(port);
     port.setDtr(false);
     clock.wait(pulse.dtrLowMilliseconds);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 struct Program;
@@ -41,3 +42,9 @@ ResultPulse ResultPulseCode(const QString& wristStatus, const QString& leftFootS
 // events run during the waits. Nothing is sent while the port is closed (the
 // simulator judges without a tester).
 void SendResultToTester(Program& program, SerialPort& port, const ResultPulse& pulse);
+
+// The same pulse in two parts, so that the byte leaves the moment the reply is
+// judged and the window's work runs before the rest: the byte (its time returned),
+// then the steps, the first of them 40 ms after the byte.
+QDateTime SendResultByte(Program& program, SerialPort& port, const ResultPulse& pulse);
+void FinishResultPulse(Program& program, SerialPort& port, const ResultPulse& pulse, const QDateTime& byteSent);

@@ -116,6 +116,8 @@ bool FakeSerialPort::write(const QByteArray& bytes)
     if (!open_ || failing(Call::Write))
         return false;
     record(Step::Write, bytes);
+    if (writeObserver_)
+        writeObserver_(bytes);
     return true;
 }
 

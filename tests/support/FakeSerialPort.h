@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 #include <vector>
 
 class ManualClock;
@@ -31,6 +33,8 @@ public:
     void receiveAfter(qint64 milliseconds, const QByteArray& bytes);
     void raiseEvent(Event event);
     void failOn(Call call) { failing_.insert(call); }
+    // Called with each write as it happens, to see what the program had done by then.
+    void setWriteObserver(std::function<void(const QByteArray&)> observer) { writeObserver_ = std::move(observer); }
     void clearFailures() { failing_.clear(); }
 
     const std::vector<Record>& timeline() const { return timeline_; }
@@ -76,6 +80,7 @@ private:
     QSet<Call> failing_;
     std::vector<Record> timeline_;
     std::function<void(Event)> handler_;
+    std::function<void(const QByteArray&)> writeObserver_;
 };
 
 class FakeSerialPortFactory final : public SerialPortFactory {

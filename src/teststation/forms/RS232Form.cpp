@@ -315,12 +315,14 @@ void RS232Form::JudgeMeterReading()
     // The verdict pulse and the log's retries run events: closing and the next
     // employee's badge wait until these steps have ended.
     const TestOutcomeScope scope(p.test);
+    const TestOutcome outcome = ::JudgeMeterReading(p);
+    // The tester waits for the verdict: its byte leaves before any window work.
+    const ResultPulse pulse = ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus);
+    const QDateTime byteSent = outcome.commFailed ? QDateTime() : SendResultByte(p, testerPort_, pulse);
     simForm_.Form_Unload();
     pressForm_.Form_Unload();
     cartoonForm_.Form_Unload();
     RSinLabel->setText(p.test.TesterBuffer);
-
-    const TestOutcome outcome = ::JudgeMeterReading(p);
     showJudgedLabels(outcome);
     if (!outcome.commFailed) {
         if (const std::optional<QString> note = AllGoodNote(p.settings, outcome)) {
@@ -330,8 +332,7 @@ void RS232Form::JudgeMeterReading()
         // Loading the prompt again takes tester text again; it is shown, not judged.
         pressForm_.Form_Load();
         pressForm_.Timer1->stop();
-        SendResultToTester(p, testerPort_,
-                           ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus));
+        FinishResultPulse(p, testerPort_, pulse, byteSent);
         pressForm_.Timer1->start();
         LogTestResult(p, outcome);
         if (outcome.resultState > 0) {

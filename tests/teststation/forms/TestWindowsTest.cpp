@@ -241,6 +241,30 @@ TEST_F(TestWindowsTest, AFailureShowsThePicturesAndPreparesARetest)
     EXPECT_FALSE(cartoon.isVisible());
 }
 
+TEST_F(TestWindowsTest, TheVerdictByteLeavesBeforeTheJudgedLabelsTheInstructionAndTheLogLine)
+{
+    start();
+    const QString failReply = ReplyLine("05.67", "OK", "00.10", "LO", "45.45");
+    QStringList seenAtTheByte;
+    tester().setWriteObserver([&](const QByteArray& bytes) {
+        if (bytes.size() == 1 && seenAtTheByte.isEmpty())
+            seenAtTheByte = {form.LeftResultLabel->text(), form.InsTitleLabel->text(),
+                             QString::number(logLines().size()), cartoon.isVisible() ? "pictures" : "none"};
+    });
+    const QStringList before{form.LeftResultLabel->text(), form.InsTitleLabel->text(), "0", "none"};
+    tester().receive(failReply.toLatin1());
+    tester().setWriteObserver({});
+
+    EXPECT_EQ(seenAtTheByte, before);
+    EXPECT_EQ(tester().written().right(1), QByteArray(1, char(0xF8)));
+    // Then the window's work, as before.
+    EXPECT_EQ(form.InsTitleLabel->text(), QStringLiteral("Left Foot Low"));
+    EXPECT_NE(form.LeftResultLabel->text(), before.front());
+    EXPECT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(cartoon.isVisible());
+    EXPECT_EQ(tester().lastDtrLowTime(), 218);
+}
+
 TEST_F(TestWindowsTest, ACommunicationFailureSendsNothingAndAsksForARetest)
 {
     start();
