@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
+#include <QStringView>
+
+#include <vector>
 
 class EmployeeTable;
 
@@ -23,14 +25,57 @@ public:
     qint32 firstWithBadgeValue(double value);
 
 private:
+    // Case-folded texts to rows in one flat table: a lookup hashes its key once and
+    // reads the slots from there, each a cache line that holds the key's hash, its
+    // row and the key itself when it has at most 24 UTF-16 units (longer keys are
+    // kept side by side in one store).
+    class TextKeys {
+    public:
+        void reset(qsizetype keys);
+        // The key's row, unless the key is there already: the first row added stays.
+        void add(const QString& key, qint32 row);
+        qint32 find(const QString& key) const;
+
+    private:
+        static constexpr int InlineUnits = 24;
+        struct alignas(64) Slot {
+            quint32 hash = 0;
+            qint32 row = -1;  // -1: empty
+            quint32 length = 0;
+            quint32 storedAt = 0;  // a longer key's place in keys_
+            char16_t units[InlineUnits] = {};
+        };
+        bool matches(const Slot& slot, quint32 hash, QStringView key) const;
+
+        std::vector<Slot> slots_;
+        std::vector<char16_t> keys_;
+        size_t mask_ = 0;
+    };
+
+    // Badge values to rows, the same way: a slot holds the value and its row.
+    class NumberKeys {
+    public:
+        void reset(qsizetype keys);
+        void add(double value, qint32 row);
+        qint32 find(double value) const;
+
+    private:
+        struct Slot {
+            double value = 0;
+            qint32 row = -1;
+        };
+        std::vector<Slot> slots_;
+        size_t mask_ = 0;
+    };
+
     void refresh();
 
     const EmployeeTable& table_;
     bool built_ = false;
     quint64 revision_ = 0;
     qint32 count_ = 0;
-    QHash<QString, qint32> badges_;
-    QHash<QString, qint32> idNumbers_;
-    QHash<QString, qint32> fullNames_;
-    QHash<double, qint32> badgeValues_;
+    TextKeys badges_;
+    TextKeys idNumbers_;
+    TextKeys fullNames_;
+    NumberKeys badgeValues_;
 };

@@ -43,6 +43,28 @@ TEST_F(EmployeeIndexTest, RepeatedKeysGiveTheirFirstRow)
     EXPECT_EQ(index.firstWithBadgeValue(500), 0);
 }
 
+// A large table with every key three times over, keys longer than a slot holds and
+// keys whose case folds beyond ASCII: each key still gives its first row.
+TEST_F(EmployeeIndexTest, TheFirstRowOfEachKeyWinsInALargeTable)
+{
+    constexpr int Distinct = 1000;
+    for (int row = 0; row < 3 * Distinct; ++row) {
+        const QByteArray number = QByteArray::number(row % Distinct);
+        const QByteArray last = "Abernathey-Lindqvist-" + number;
+        add(last.constData(), "\xd8verby", ("7-" + number).constData(), number.constData());
+    }
+    for (int key = 0; key < Distinct; ++key) {
+        const QString number = QString::number(key);
+        ASSERT_EQ(index.firstWithBadge(number), key);
+        ASSERT_EQ(index.firstWithBadgeValue(key), key);
+        ASSERT_EQ(index.firstWithIdNumber(number), key);
+        ASSERT_EQ(index.firstWithFullName(QStringLiteral("ABERNATHEY-lindqvist-%1, øVERBY").arg(key)), key);
+    }
+    EXPECT_EQ(index.firstWithBadge(QString::number(Distinct)), -1);
+    EXPECT_EQ(index.firstWithBadgeValue(Distinct), -1);
+    EXPECT_EQ(index.firstWithFullName(QStringLiteral("Abernathey-Lindqvist-1, Overby")), -1);
+}
+
 // Rows past EmployeeCount hold what a longer table once had: they match nothing.
 TEST_F(EmployeeIndexTest, RowsBeyondTheEmployeeCountMatchNothing)
 {
