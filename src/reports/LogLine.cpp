@@ -26,7 +26,25 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
     return false;
 }
 
-// "h:mm" or "h:mm:ss", 24 hours, one or two digits a part.
+
+void FillTo(QString& line, qsizetype column)
+{
+    while (line.size() < column)
+        line += u' ';
+}
+
+// The text with blanks before it (rightAligned) or after it up to width characters.
+void AppendFilled(QString& line, QStringView text, qsizetype width, bool rightAligned)
+{
+    const qsizetype start = line.size();
+    if (rightAligned)
+        FillTo(line, start + width - text.size());
+    line += text;
+    FillTo(line, start + width);
+}
+
+} // namespace
+
 std::optional<int> ReadTimeOfDay(QStringView text)
 {
     int parts[3] = {0, 0, 0};
@@ -47,24 +65,6 @@ std::optional<int> ReadTimeOfDay(QStringView text)
         return std::nullopt;
     return parts[0] * 3600 + parts[1] * 60 + parts[2];
 }
-
-void FillTo(QString& line, qsizetype column)
-{
-    while (line.size() < column)
-        line += u' ';
-}
-
-// The text with blanks before it (rightAligned) or after it up to width characters.
-void AppendFilled(QString& line, QStringView text, qsizetype width, bool rightAligned)
-{
-    const qsizetype start = line.size();
-    if (rightAligned)
-        FillTo(line, start + width - text.size());
-    line += text;
-    FillTo(line, start + width);
-}
-
-} // namespace
 
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
 {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 class LogDateReader;
 class ShortDates;
 
@@ -61,6 +63,10 @@ enum class LogLineParse {
 // Parses one line into record (overwritten whatever the outcome); its fields
 // look into line until keepLine().
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
+
+// The seconds since midnight of "h:mm" or "h:mm:ss", 24 hours, one or two digits
+// a part; nullopt for any other text.
+std::optional<int> ReadTimeOfDay(QStringView text);
 
 // Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay);

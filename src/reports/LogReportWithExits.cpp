@@ -179,6 +179,7 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
     LogDateReader dates(program.platform.clock.today());
     LogLine record;
     qint64 lineNumber = 0;
+    QString timeText;
     QString badDateOrTime;  // what stopped the reading, for the administrator
     const ReportMessages messages = LogReportMessages(true);
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
@@ -201,6 +202,23 @@ void WriteLogReportWithExits(Program& program, const QString& txtPath, const QSt
         if (queuedInRange == 0 && selection.ReportStopDate.isValid() && day > selection.ReportStopDate)
             return LogLineAction::Stop;
         return LogLineAction::Next;
+    }, [&](const LeadingLogFields& leading) {
+        // A line that reads as a record but is not selected is passed over unread,
+        // unless it lies after the stop day, where the reading may stop.
+        const QDate date = dates.read(leading.date());
+        if (!date.isValid() || (selection.ReportStopDate.isValid() && date > selection.ReportStopDate))
+            return true;
+        timeText = leading.time();
+        if (!ReadTimeOfDay(timeText))
+            return true;  // the reading stops on it
+        const bool selected
+            = (!selection.ReportStartDate.isValid() || date >= selection.ReportStartDate)
+              && (selection.ReportEmployeeName.isEmpty()
+                  || IsFullName(selection.ReportEmployeeName, leading.lastName(), leading.firstName()));
+        if (selected)
+            return true;
+        ++lineNumber;  // counted here, as the lines read are
+        return false;
     });
     if (!read)
         return;

@@ -51,7 +51,10 @@ std::optional<int> ReadHoursAndMinutes(QStringView time)
     if (colon < 1)
         return std::nullopt;
     const auto part = [](QStringView text, int highest) {
-        const double value = RoundHalfEven(ReadLeadingNumber(text));
+        // The usual one or two digits are read at once; anything else as a number is read.
+        const bool digits = !text.isEmpty() && text.size() <= 2
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+        const double value = digits ? text.toInt() : RoundHalfEven(ReadLeadingNumber(text));
         return value < 0 || value > highest ? 0 : int(value);
     };
     return part(time.left(colon), 23) * 3600 + part(time.mid(colon + 1, 2), 59) * 60;
