@@ -135,100 +135,138 @@ QString CommaLine(const QString& textLine)
     return line;
 }
 
-} // namespace
+// The report as it is written while the log is read: a selected record closes
+// an open entry of its ID or waits in the queue, and the oldest waiting record
+// a day older than the newest is released into the report files.
+class ExitReport {
+public:
+    ExitReport(Program& program, const QString& txtPath, const QString& csvPath)
+        : txt(txtPath), csv(csvPath), program_(program), selection_(program.reportSelection),
+          shortDates_(program.platform.system.locale())
+    {
+    }
 
-void WriteLogReportWithExits(Program& program, const QString& txtPath, const QString& csvPath)
+    // False when the reading failed and was reported.
+    bool readLog(BusyPointer& busy, const ReportMessages& messages);
+    // The records still waiting, then a blank line in a report that holds none.
+    void writeRemainingRows();
+
+    ReportFile txt;
+    ReportFile csv;
+
+private:
+    void take(LogLine& record);
+    void write(const LogLine& record);
+
+    Program& program_;
+    const ReportSelection& selection_;
+    ShortDates shortDates_;
+    ExitQueue queue_;
+    qsizetype queuedInRange_ = 0;  // records of the range still waiting for an exit
+    bool written_ = false;
+};
+
+void ExitReport::write(const LogLine& record)
 {
-    const ReportSelection& selection = program.reportSelection;
-    ShortDates shortDates(program.platform.system.locale());
-    BusyPointer busy(program.platform.ui);
+    if (record.bExit && queue_.hasEntryNear(record))
+        return;
+    if (!IsInReportRange(selection_, record.LogDate))
+        return;
+    const QString textLine = record.FillLine(shortDates_);
+    txt.writeLine(textLine);
+    csv.writeLine(CommaLine(textLine));
+    written_ = true;
+}
 
-    ReportFile txt(txtPath);
-    ReportFile csv(csvPath);
-    ExitQueue queue;
-    qsizetype queuedInRange = 0;  // records of the range still waiting for an exit
-    bool written = false;
-    const auto print = [&](const LogLine& record) {
-        if (record.bExit && queue.hasEntryNear(record))
-            return;
-        if (!IsInReportRange(selection, record.LogDate))
-            return;
-        const QString textLine = record.FillLine(shortDates);
-        txt.writeLine(textLine);
-        csv.writeLine(CommaLine(textLine));
-        written = true;
-    };
+void ExitReport::take(LogLine& record)
+{
+    const qint64 current = record.LogDateTime;
+    const bool closedAnEntry = record.bExit && !queue_.isEmpty() && queue_.close(record);
+    if (!closedAnEntry) {
+        queuedInRange_ += IsInReportRange(selection_, record.LogDate);
+        record.keepLine();
+        queue_.append(std::move(record));
+    }
+    if (queue_.size() >= 2 && queue_.oldest().LogDateTime <= current - ReleaseAge) {
+        const LogLine oldest = queue_.takeOldest();
+        queuedInRange_ -= IsInReportRange(selection_, oldest.LogDate);
+        write(oldest);
+    }
+}
 
-    // A selected record closes an open entry of its ID or waits in the queue;
-    // the oldest waiting record a day older than it is released.
-    const auto take = [&](LogLine& record) {
-        const qint64 current = record.LogDateTime;
-        const bool closedAnEntry = record.bExit && !queue.isEmpty() && queue.close(record);
-        if (!closedAnEntry) {
-            queuedInRange += IsInReportRange(selection, record.LogDate);
-            record.keepLine();
-            queue.append(std::move(record));
-        }
-        if (queue.size() >= 2 && queue.oldest().LogDateTime <= current - ReleaseAge) {
-            const LogLine oldest = queue.takeOldest();
-            queuedInRange -= IsInReportRange(selection, oldest.LogDate);
-            print(oldest);
-        }
-    };
-
-    LogDateReader dates(program.platform.clock.today());
+bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
+{
+    LogDateReader dates(program_.platform.clock.today());
     LogLine record;
     qint64 lineNumber = 0;
     QString timeText;
     QString badDateOrTime;  // what stopped the reading, for the administrator
-    const ReportMessages messages = LogReportMessages(true);
-    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
+    const bool read = ReadLogLines(program_, busy, messages, [&](QStringView line) {
         ++lineNumber;
         const LogLineParse parsed = ParseLine(line, dates, record);
         if (parsed == LogLineParse::BadDateOrTime) {
             badDateOrTime = (record.LogDate.isValid() ? u"The time "_s + record.LogTimeS.toString()
                                                       : u"The date "_s + record.LogDateS.toString())
-                + u" on line "_s + QString::number(lineNumber) + u" of "_s + program.settings.LogFilePath
+                + u" on line "_s + QString::number(lineNumber) + u" of "_s + program_.settings.LogFilePath
                 + u" is no date and time of day."_s;
             return LogLineAction::Stop;
         }
         if (parsed != LogLineParse::Accepted)
             return LogLineAction::Next;
         const QDate day = DateOrZero(record.LogDate);
-        if (IsSelected(selection, record))
+        if (IsSelected(selection_, record))
             take(record);
         // Lines after the stop day are read while they may close entries of the
         // range or drop its exits; in a log in time order nothing later can.
-        if (queuedInRange == 0 && selection.ReportStopDate.isValid() && day > selection.ReportStopDate)
+        if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
             return LogLineAction::Stop;
         return LogLineAction::Next;
     }, [&](const LeadingLogFields& leading) {
         // A line that reads as a record but is not selected is passed over unread,
         // unless it lies after the stop day, where the reading may stop.
         const QDate date = dates.read(leading.date());
-        if (!date.isValid() || (selection.ReportStopDate.isValid() && date > selection.ReportStopDate))
+        if (!date.isValid() || (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate))
             return true;
         timeText = leading.time();
         if (!ReadTimeOfDay(timeText))
             return true;  // the reading stops on it
         const bool selected
-            = (!selection.ReportStartDate.isValid() || date >= selection.ReportStartDate)
-              && (selection.ReportEmployeeName.isEmpty()
-                  || IsFullName(selection.ReportEmployeeName, leading.lastName(), leading.firstName()));
+            = (!selection_.ReportStartDate.isValid() || date >= selection_.ReportStartDate)
+              && (selection_.ReportEmployeeName.isEmpty()
+                  || IsFullName(selection_.ReportEmployeeName, leading.lastName(), leading.firstName()));
         if (selected)
             return true;
         ++lineNumber;  // counted here, as the lines read are
         return false;
     });
     if (!read)
-        return;
-    if (!badDateOrTime.isEmpty())
-        return ReportFailure(program, busy, messages, messages.logNotRead, badDateOrTime);
-    while (!queue.isEmpty())
-        print(queue.takeOldest());
-    if (!written) {
+        return false;
+    if (!badDateOrTime.isEmpty()) {
+        ReportFailure(program_, busy, messages, messages.logNotRead, badDateOrTime);
+        return false;
+    }
+    return true;
+}
+
+void ExitReport::writeRemainingRows()
+{
+    while (!queue_.isEmpty())
+        write(queue_.takeOldest());
+    if (!written_) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, txt, csv, messages);
+}
+
+} // namespace
+
+void WriteLogReportWithExits(Program& program, const QString& txtPath, const QString& csvPath)
+{
+    BusyPointer busy(program.platform.ui);
+    ExitReport report(program, txtPath, csvPath);
+    const ReportMessages messages = LogReportMessages(true);
+    if (!report.readLog(busy, messages))
+        return;
+    report.writeRemainingRows();
+    CommitReportFiles(program, busy, report.txt, report.csv, messages);
 }

@@ -19,6 +19,7 @@
 
 #include <QSet>
 
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -86,24 +87,15 @@ private:
     QString lastText_;
 };
 
-} // namespace
-
-void WriteMonthlyReport(Program& program)
-{
-    BusyPointer busy(program.platform.ui);
-    ReloadNamesIfChanged(program);
-    const ReportSelection& selection = program.reportSelection;
-    const Settings& settings = program.settings;
-    const EmployeeTable& employees = program.employees;
-    const int month = selection.ReportMonth;
-    const std::optional<int> year = SettleReportYear(program, busy, month);
-    if (!year)
-        return;
-    const int length = QDate(*year, month, 1).daysInMonth();
-    const int firstDayOfYear = QDate(*year, month, 1).dayOfYear();
-
-    MonthlyGrid grid(employees);
+// What the log holds for the month: the grid of letters and the names that match nobody.
+struct MonthOfLog {
+    MonthlyGrid grid;
     QStringList unknownNames;
+};
+
+std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, int month, int year)
+{
+    MonthOfLog content{MonthlyGrid(program.employees), {}};
     QSet<QString> unknownSeen;
     LogNameRows names(program.employeeIndex);
     FixedPlaceDate date;
@@ -112,24 +104,21 @@ void WriteMonthlyReport(Program& program)
         if (!record)
             return LogLineAction::Next;
         date.read(record->date);
-        const int lineMonth = date.month;
-        const int lineDay = date.day;
-        const int lineYear = date.year;
-        if (lineMonth > month && lineYear > *year)
+        if (date.month > month && date.year > year)
             return LogLineAction::Stop;  // the log is in time order
-        if (lineMonth != month || lineYear != *year)
+        if (date.month != month || date.year != year)
             return LogLineAction::Next;
         const qint32 row = names.rowOf(*record);
         if (row < 0) {
             const QString key = record->nameKey();
-            if (unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
+            if (content.unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
                 unknownSeen.insert(key);
-                unknownNames.append(key);
+                content.unknownNames.append(key);
             }
             return LogLineAction::Next;
         }
-        if (lineDay >= 1 && lineDay <= GridDays) {
-            QChar* cell = grid.at(row, lineDay);
+        if (date.day >= 1 && date.day <= GridDays) {
+            QChar* cell = content.grid.at(row, date.day);
             ApplyStrapVerdict(cell[0], record->wrist, u'W');
             ApplyStrapVerdict(cell[1], record->left, u'L');
             ApplyStrapVerdict(cell[2], record->right, u'R');
@@ -138,14 +127,18 @@ void WriteMonthlyReport(Program& program)
     }, [&](const LeadingLogFields& leading) {
         // Lines of other months are passed over unread; the reading still stops where it would.
         date.read(leading.date());
-        return (date.month == month && date.year == *year) || (date.month > month && date.year > *year);
+        return (date.month == month && date.year == year) || (date.month > month && date.year > year);
     });
     if (!read)
-        return;
+        return std::nullopt;
+    return content;
+}
 
-    ReportFile txt(settings.ReportTxtPath);
+void WriteMonthlyHeading(Program& program, int month, int year, ReportFile& txt, ReportFile& csv)
+{
+    const Settings& settings = program.settings;
     txt.writeLine(QString(45, u' ') + settings.CompanyName + u" Monthly ESD Protection Test Report for "_s
-                  + MonthName(month) + u' ' + QString::number(*year) + u"    as of "_s + AsOfText(program));
+                  + MonthName(month) + u' ' + QString::number(year) + u"    as of "_s + AsOfText(program));
     txt.writeLine(QString(48, u' ') + u"For Wrist strap, Left Heel, and Right Heel"_s);
     txt.writeLine(QString(51, u' ') + u"g=good, H=high, L=Low, -=not measured, .=not required"_s);
     txt.writeLine(QString(51, u' ') + u"D=Disabled, h= Holiday, M=MiscAbs, N=NoReport, n= notTested, P=Personal"_s);
@@ -153,19 +146,26 @@ void WriteMonthlyReport(Program& program)
     txt.writeLine(u"");
     QString dayLabels(47, u' ');
     QString columnHeads = QStringLiteral("  #         USER                 ID#           ");
-    for (int day = 1; day <= length; ++day) {
+    for (int day = 1; day <= QDate(year, month, 1).daysInMonth(); ++day) {
         dayLabels += (u' ' + QString::number(day)).leftJustified(4, u' ');
         columnHeads += u"WLR ";
     }
     txt.writeLine(dayLabels);
     txt.writeLine(columnHeads);
-    ReportFile csv(settings.ReportCsvPath);
-    csv.writeLine(MonthCsvHeading(program, month, *year));
+    csv.writeLine(MonthCsvHeading(program, month, year));
+}
 
+// A selected employee's row: the letters of each day, a strap not required
+// shown unmeasured rather than high, a day of leave shown by its letter.
+void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, ReportFile& txt, ReportFile& csv)
+{
+    const EmployeeTable& employees = program.employees;
+    const int length = QDate(year, month, 1).daysInMonth();
+    const int firstDayOfYear = QDate(year, month, 1).dayOfYear();
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
-        if (!IsSelectedEmployee(selection, row, employee.EmployeeId))
+        if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;
         QString txtLine = NumberedNameColumn(++number, 5, employee);
         QString csvLine = CsvEmployeeFields(row + 1, employee);
@@ -190,13 +190,36 @@ void WriteMonthlyReport(Program& program)
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);
     }
-    if (!unknownNames.isEmpty()) {
-        txt.writeLine(u"");
-        txt.writeLine(u"");
-        txt.writeLine(
-            u"The following names were found in the log file but have been changed or deleted in the names file");
-        for (const QString& name : unknownNames)
-            txt.writeLine(name);
-    }
+}
+
+void WriteUnknownNames(const QStringList& unknownNames, ReportFile& txt)
+{
+    if (unknownNames.isEmpty())
+        return;
+    txt.writeLine(u"");
+    txt.writeLine(u"");
+    txt.writeLine(u"The following names were found in the log file but have been changed or deleted in the names file");
+    for (const QString& name : unknownNames)
+        txt.writeLine(name);
+}
+
+} // namespace
+
+void WriteMonthlyReport(Program& program)
+{
+    BusyPointer busy(program.platform.ui);
+    ReloadNamesIfChanged(program);
+    const int month = program.reportSelection.ReportMonth;
+    const std::optional<int> year = SettleReportYear(program, busy, month);
+    if (!year)
+        return;
+    std::optional<MonthOfLog> content = ReadMonthOfLog(program, busy, month, *year);
+    if (!content)
+        return;
+    ReportFile txt(program.settings.ReportTxtPath);
+    ReportFile csv(program.settings.ReportCsvPath);
+    WriteMonthlyHeading(program, month, *year, txt, csv);
+    WriteMonthlyRows(program, month, *year, content->grid, txt, csv);
+    WriteUnknownNames(content->unknownNames, txt);
     CommitReportFiles(program, busy, txt, csv, MonthlyMessages);
 }

@@ -18,6 +18,7 @@
 #include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
 
+#include <optional>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -67,26 +68,21 @@ QString HoursAndMinutes(qint64 dateTime)
         + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
 }
 
-} // namespace
+// What the window of the log holds, per employee: the strap letters and the passes.
+struct WindowOfLog {
+    std::vector<ExceptionGridLetters> letters;
+    std::vector<PassTimes> passes;
+};
 
-void WriteTwiceTestedReport(Program& program)
+std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, const ReportMessages& messages,
+                                           qint64 windowStart, qint64 windowEnd)
 {
-    BusyPointer busy(program.platform.ui);
-    const QDate reportDate = DateOrZero(program.reportSelection.ReportDate);
-    const qint64 windowEnd
-        = LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
-    const qint64 windowStart = windowEnd - WindowLength;
-    ReloadNamesIfChanged(program);
-    const ReportSelection& selection = program.reportSelection;
-    const Settings& settings = program.settings;
     const EmployeeTable& employees = program.employees;
-    std::vector<ExceptionGridLetters> letters = StartExceptionLetters(employees);
-    std::vector<PassTimes> passes(size_t(employees.EmployeeCount));
+    WindowOfLog content{StartExceptionLetters(employees), std::vector<PassTimes>(size_t(employees.EmployeeCount))};
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
     QString timeText;
-    const ReportMessages messages = ExceptionMessages(settings);
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
@@ -100,8 +96,8 @@ void WriteTwiceTestedReport(Program& program)
             return LogLineAction::Next;
         const EmployeeRecord& employee = employees[row];
         if (!FailsStrapRule(employee, record->wrist == u"Wok", record->left == u"Lok", record->right == u"Rok"))
-            passes[size_t(row)].addPass(dateTime);
-        letters[size_t(row)].apply(*record);
+            content.passes[size_t(row)].addPass(dateTime);
+        content.letters[size_t(row)].apply(*record);
         return LogLineAction::Next;
     }, [&](const LeadingLogFields& leading) {
         // Records outside the window are passed over unread, their time of day still taken.
@@ -113,22 +109,24 @@ void WriteTwiceTestedReport(Program& program)
         return dateTime > windowStart && dateTime < windowEnd;
     });
     if (!read)
-        return;
+        return std::nullopt;
+    return content;
+}
 
-    ReportFile txt(settings.ExceptTxtPath);
-    ReportFile csv(settings.ExceptCsvPath);
-    WriteExceptionHeadings(program, reportDate, u"Twice Tested Exception Report",
-                           u"      Lists employees who have not tested twice within the last 12 hours (requires > 3 "
-                           u"hour interval between tests).",
-                           txt, csv);
-
+// A selected employee who failed the strap rule or lacks two passes far enough
+// apart: the status and the first and last pass times.
+void WriteTwiceTestedRows(Program& program, const QDate& reportDate, WindowOfLog& content, ReportFile& txt,
+                          ReportFile& csv)
+{
+    const Settings& settings = program.settings;
+    const EmployeeTable& employees = program.employees;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
-        ExceptionGridLetters& rowLetters = letters[size_t(row)];
-        const PassTimes& rowPasses = passes[size_t(row)];
+        ExceptionGridLetters& rowLetters = content.letters[size_t(row)];
+        const PassTimes& rowPasses = content.passes[size_t(row)];
         rowLetters.forgiveUnusedHigh(employee);
-        if (!IsSelectedForExceptions(selection, row, employee.EmployeeId, settings.IgnoreWorkGroup))
+        if (!IsSelectedForExceptions(program.reportSelection, row, employee.EmployeeId, settings.IgnoreWorkGroup))
             continue;
         if (settings.ShowFailuresOnly && rowLetters.nothingMeasured())
             continue;
@@ -153,5 +151,27 @@ void WriteTwiceTestedReport(Program& program)
         txt.writeLine(NumberedNameColumn(number, 5, employee) + status + txtTimes);
         csv.writeLine(CsvEmployeeFields(number, employee) + status + csvTimes);
     }
+}
+
+} // namespace
+
+void WriteTwiceTestedReport(Program& program)
+{
+    BusyPointer busy(program.platform.ui);
+    const QDate reportDate = DateOrZero(program.reportSelection.ReportDate);
+    const qint64 windowEnd
+        = LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
+    ReloadNamesIfChanged(program);
+    const ReportMessages messages = ExceptionMessages(program.settings);
+    std::optional<WindowOfLog> content = ReadWindowOfLog(program, busy, messages, windowEnd - WindowLength, windowEnd);
+    if (!content)
+        return;
+    ReportFile txt(program.settings.ExceptTxtPath);
+    ReportFile csv(program.settings.ExceptCsvPath);
+    WriteExceptionHeadings(program, reportDate, u"Twice Tested Exception Report",
+                           u"      Lists employees who have not tested twice within the last 12 hours (requires > 3 "
+                           u"hour interval between tests).",
+                           txt, csv);
+    WriteTwiceTestedRows(program, reportDate, *content, txt, csv);
     CommitReportFiles(program, busy, txt, csv, messages);
 }
