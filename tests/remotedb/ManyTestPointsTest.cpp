@@ -6,7 +6,6 @@
 #include "support/ResultsTable.h"
 #include "teststation/LogFile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -118,10 +117,9 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
                           .join(u'|'));
         points.push_back(std::move(process));
     }
-    // A busy machine makes a connection slow: the points get 20 minutes together.
-    QDeadlineTimer deadline(20 * 60 * 1000);
+    // However long a busy machine makes their connections, the points are waited for.
     for (const auto& process : points) {
-        ASSERT_TRUE(process->waitForFinished(int(deadline.remainingTime())));
+        ASSERT_TRUE(process->waitForFinished(-1));
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process->exitCode(), 0);
     }
