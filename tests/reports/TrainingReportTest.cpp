@@ -29,7 +29,10 @@ protected:
         Settings& s = program.settings;
         s.TrainingTxtPath = test.path(QStringLiteral("TRAINING.TXT"));
         s.TrainingCsvPath = test.path(QStringLiteral("TRAINING.CSV"));
-        s.NamesFilePath = test.path(QStringLiteral("NAMES.TXT"));
+        s.NamesDirectory = test.directoryPath();
+        s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+        // The names writer wants a directory that holds a file.
+        test.writeFile(QStringLiteral("TOLVANE.INI"), QByteArray());
         s.TrainingIntervalMonths = 12;
         s.TrainingDbAccount = QStringLiteral("Uid=Admin; Pwd=");
         s.NamesDbUsage = 4;
