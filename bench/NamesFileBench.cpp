@@ -36,7 +36,7 @@ BenchProgram& NamesProgram()
                                     "Abernathey", "Ng", "Dubois", "Kowalski", "Ivanova"};
         table.EmployeeCount = Employees;
         for (qint32 row = 0; row < Employees; ++row) {
-            EmployeeRecord& e = table[row];
+            EmployeeRecord& e = table.changeRow(row);
             e.EmployeeLastName = lastNames[qsizetype(random() % lastNames.size())] + QString::number(random() % 5000);
             e.EmployeeFirstName = QStringLiteral("First") + QString::number(random() % 900);
             e.EmployeeId = QString::number(random() % 40) + u'-' + QString::number(row);
@@ -109,7 +109,7 @@ void BM_NamesFilePasswordMigration(benchmark::State& state)
         EmployeeTable& table = program.employees;
         table.EmployeeCount = PlainPasswords;
         for (qint32 row = 0; row < PlainPasswords; ++row) {
-            EmployeeRecord& e = table[row];
+            EmployeeRecord& e = table.changeRow(row);
             e.EmployeeLastName = QStringLiteral("Older%1").arg(row);
             e.EmployeeFirstName = QStringLiteral("File");
             e.EmployeeId = QStringLiteral("1-%1").arg(row);

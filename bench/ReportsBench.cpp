@@ -58,7 +58,7 @@ struct Site {
 
         EmployeeTable& employees = program.employees;
         for (int i = 0; i < Employees; ++i) {
-            EmployeeRecord& employee = employees[i];
+            EmployeeRecord& employee = employees.changeRow(i);
             employee.EmployeeLastName = EmployeeLastName(i);
             employee.EmployeeFirstName = QStringLiteral("First");
             employee.EmployeeId = EmployeeIdText(i);

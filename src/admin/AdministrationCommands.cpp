@@ -74,9 +74,7 @@ void ResetSickTimeCommand(Program& program)
     const BusyPointer busy(ui);
     const int today = program.platform.clock.now().date().dayOfYear();
     const int rest = EmployeeTable::AttendanceLength - today;
-    EmployeeTable& table = program.employees;
-    for (qint32 row = 0; row < table.EmployeeCount; ++row) {
-        EmployeeRecord& employee = table[row];
+    for (EmployeeRecord& employee : program.employees.changeRows()) {
         employee.EmployeeAttendance =
             employee.EmployeeAttendance.left(today).leftJustified(today, u'A') + QString(rest, u'A');
         employee.EmployeeUpdateFlag = true;

@@ -23,8 +23,7 @@ float LimitOf(const QString& text)
 template <class Value>
 void SetOnEveryEmployee(EmployeeTable& employees, Value EmployeeRecord::*field, Value value)
 {
-    for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
-        EmployeeRecord& employee = employees[row];
+    for (EmployeeRecord& employee : employees.changeRows()) {
         if (employee.*field != value) {
             employee.*field = value;
             employee.EmployeeUpdateFlag = true;

@@ -51,7 +51,7 @@ void EmployeeLeaveEditor::StoreAndSave(const LeaveBoxes& boxes)
         findEmployee();
         if (RecordIndex < 0 || (named_ && !table.isValidRow(RecordIndex)))
             return false;
-        EmployeeRecord& record = table[RecordIndex];
+        EmployeeRecord& record = table.changeRow(RecordIndex);
         record.EmployeeStatus = boxes.status.isEmpty() ? QStringLiteral("A") : boxes.status;
         record.StatusStartDate = EditorDateOrToday(locale, boxes.start, today);
         record.StatusStopDate = EditorDateOrToday(locale, boxes.stop, today);

@@ -187,7 +187,7 @@ qint32 EmployeeRecordEditor::scrollMaximum() const
 
 void EmployeeRecordEditor::StoreRecord(RecordFields& fields, qint32 row)
 {
-    ApplyFields(fields, program_.employees[row], {locale(), program_.platform.clock.today(), LeaveCopy});
+    ApplyFields(fields, program_.employees.changeRow(row), {locale(), program_.platform.clock.today(), LeaveCopy});
     RecordIndex = row;
     fields.line = QString::number(row + 1);
 }

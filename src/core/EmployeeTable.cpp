@@ -21,7 +21,7 @@ bool EmployeeTable::removeRow(qint32 row)
     std::move(first + 1, end, first);
     *(end - 1) = EmployeeRecord{};
     --EmployeeCount;
-    noteRowsChanged();
+    ++revision_;
     CurrentEmployee = std::clamp(CurrentEmployee, qint32(0), std::max(EmployeeCount - 1, qint32(0)));
     return true;
 }
@@ -35,7 +35,8 @@ void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
     for (qint32 row = count; row < EmployeeCount; ++row)
         rows_[size_t(row)] = EmployeeRecord{};
     EmployeeCount = count;
-    noteRowsChanged();
+    ++revision_;
+    ++loads_;
 }
 
 qint32 EmployeeTable::firstRowNamed(const QString& fullName) const
@@ -54,7 +55,7 @@ qint32 EmployeeTable::appendRow(EmployeeRecord record)
     const qint32 row = EmployeeCount;
     rows_[size_t(row)] = std::move(record);
     ++EmployeeCount;
-    noteRowsChanged();
+    ++revision_;
     return row;
 }
 
@@ -67,7 +68,7 @@ bool EmployeeTable::insertRow(qint32 row, EmployeeRecord record)
     std::move_backward(at, rows_.begin() + EmployeeCount, rows_.begin() + EmployeeCount + 1);
     *at = std::move(record);
     ++EmployeeCount;
-    noteRowsChanged();
+    ++revision_;
     return true;
 }
 

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <algorithm>
+#include <span>
 #include <vector>
 
 struct Settings;
@@ -65,8 +67,21 @@ public:
     // from one of them must wait for the next chance.
     bool NamesFileBusy = false;
 
-    EmployeeRecord& operator[](qint32 row) { return rows_[size_t(row)]; }
     const EmployeeRecord& operator[](qint32 row) const { return rows_[size_t(row)]; }
+    // Rows change only through the table's own calls, each counted as a change, so the
+    // lookups (EmployeeIndex) rebuild without being told. A row taken here to change
+    // in place is changed before the next lookup.
+    EmployeeRecord& changeRow(qint32 row)
+    {
+        ++revision_;
+        return rows_[size_t(row)];
+    }
+    // The rows in use, for a pass that may change any of them; counted once.
+    std::span<EmployeeRecord> changeRows()
+    {
+        ++revision_;
+        return std::span(rows_).first(size_t(std::max(EmployeeCount, qint32(0))));
+    }
 
     // The first call sizes the table to rows 0 to FullCapacity; later calls do nothing.
     void EnsureEmployeeCapacity(qint32 row);
@@ -75,11 +90,11 @@ public:
     // A scan: for the checks before a name is given, not for identification.
     qint32 firstRowNamed(const QString& fullName) const;
 
-    // Counts the changes of names, IDs and badges, so the lookup indexes know when to
-    // rebuild. Loads and removals count themselves; a routine that changes those fields
-    // of a row, or appends one, in place calls noteRowsChanged().
+    // Counts every change of the rows, loads included, so the lookups know when to rebuild.
     quint64 revision() const { return revision_; }
-    void noteRowsChanged() { ++revision_; }
+    // Counts the loads (replaceRows), so a caller learns whether a file took the place
+    // of the rows it changed.
+    quint64 loads() const { return loads_; }
 
     // Appends the record as row EmployeeCount, which it returns; -1, and nothing
     // appended, when the table holds MaxEmployees employees already.
@@ -102,6 +117,7 @@ public:
 private:
     std::vector<EmployeeRecord> rows_;
     quint64 revision_ = 0;
+    quint64 loads_ = 0;
 };
 
 // An attendance string of a new year: every day at work.

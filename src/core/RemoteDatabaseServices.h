@@ -41,8 +41,7 @@ public:
     // Looks the key up in the remote names table (the badge column) and stores the
     // employee found into the employee table. The row of that employee; -1 when the
     // database answered without a usable row; -2 when it is not to be used, cannot
-    // be opened or lacks a column. A service that changes rows without reloading
-    // NAMES.TXT tells the table (EmployeeTable::noteRowsChanged).
+    // be opened or lacks a column.
     virtual qint32 LookUpEmployeeInRemoteDatabase(Program& program, const QString& key, qint16 column)
     {
         return -2;

@@ -48,8 +48,9 @@ void StoreCountdown(Program& program, const QString& id, const QString& badge, q
     const auto change = [&] {
         const qint32 row = FindEmployeeAgain(table, id, badge, hintRow);
         if (row >= 0) {
-            table[row].CertificationWarning = countdown;
-            table[row].EmployeeUpdateFlag = true;
+            EmployeeRecord& employee = table.changeRow(row);
+            employee.CertificationWarning = countdown;
+            employee.EmployeeUpdateFlag = true;
         }
         return row;
     };

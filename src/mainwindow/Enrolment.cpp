@@ -135,8 +135,9 @@ qint32 MoveBadgeToName(Program& program, const EmployeeName& name, const QString
     return ChangeAndSaveNamesFile(program, [&] {
         const qint32 row = table.firstRowNamed(name.full());
         if (row >= 0) {
-            table[row].EmployeeBadge = badge;
-            table[row].EmployeeUpdateFlag = true;
+            EmployeeRecord& employee = table.changeRow(row);
+            employee.EmployeeBadge = badge;
+            employee.EmployeeUpdateFlag = true;
         }
         return row;
     });

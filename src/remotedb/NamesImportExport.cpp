@@ -63,7 +63,6 @@ bool ImportNamesFromRemoteDatabase(Program& program)
 
     EmployeeTable& table = program.employees;
     table.EmployeeCount = 0;
-    table.noteRowsChanged();
     qint32 added = 0;
     bool full = false;
     bool failed = false;

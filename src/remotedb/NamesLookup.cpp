@@ -47,13 +47,12 @@ std::optional<qint32> MatchByIdAndName(Program& program, const RemoteEmployee& r
 
 qint32 UpdateByIdAndName(Program& program, const RemoteEmployee& remote, qint32 row)
 {
-    EmployeeRecord& e = program.employees[row];
+    EmployeeRecord& e = program.employees.changeRow(row);
     e.EmployeeLastName = remote.lastName;
     e.EmployeeFirstName = remote.firstName;
     e.EmployeeFullName = e.EmployeeLastName + QStringLiteral(", ") + e.EmployeeFirstName;
     e.EmployeeBadge = remote.badge;
     e.EmployeeId = remote.group + u'-' + GetIdNumber(e.EmployeeId);
-    program.employees.noteRowsChanged();
     Tell(program, QStringLiteral("Hello ") + remote.firstName + u' ' + remote.lastName
                       + QStringLiteral(", Your new badge number has been updated.")
                       + QStringLiteral("  If this is not your name, then please see your supervisor."));
@@ -63,7 +62,7 @@ qint32 UpdateByIdAndName(Program& program, const RemoteEmployee& remote, qint32 
 // Usages 2 and 3: the row of the remote id takes every remote field.
 qint32 UpdateById(Program& program, const RemoteEmployee& remote, qint32 row)
 {
-    EmployeeRecord& e = program.employees[row];
+    EmployeeRecord& e = program.employees.changeRow(row);
     bool changed = false;
     const auto take = [&](auto& field, const auto& value) {
         if (field != value) {
@@ -80,7 +79,6 @@ qint32 UpdateById(Program& program, const RemoteEmployee& remote, qint32 row)
     e.CertificationExpiration = remote.certificationExpiration;
     if (changed) {
         e.EmployeeFullName = e.EmployeeLastName + QStringLiteral(", ") + e.EmployeeFirstName;
-        program.employees.noteRowsChanged();
         SaveAndReload(program);
     }
     return row;

@@ -136,7 +136,7 @@ std::optional<Findings> CompareWithRemoteTable(Program& program)
 
     Findings findings;
     for (qint32 row = 0; row < table.EmployeeCount; ++row) {
-        EmployeeRecord& e = table[row];
+        const EmployeeRecord& e = table[row];
         const QString id = GetIdNumber(e.EmployeeId);
         std::unique_ptr<DatabaseRows> rows = query->read({id});
         if (!rows)
@@ -152,8 +152,7 @@ std::optional<Findings> CompareWithRemoteTable(Program& program)
                        && (remote->lastName == e.EmployeeLastName || remote->badge == e.EmployeeBadge);
             if (retained) {
                 ++findings.found;
-                Refresh(s, e, *remote);
-                table.noteRowsChanged();
+                Refresh(s, table.changeRow(row), *remote);
                 findings.retained.insert(GetIdNumber(e.EmployeeId));
             }
         }

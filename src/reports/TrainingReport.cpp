@@ -80,11 +80,11 @@ public:
             return;
         EmployeeTable& table = program_.employees;
         for (qint32 row = 0; row < table.EmployeeCount; ++row) {
-            EmployeeRecord& e = table[row];
+            const EmployeeRecord& e = table[row];
             if (!matches(e, record, rule))
                 continue;
             if (e.CertificationExpiration < record.expiry)
-                e.CertificationExpiration = record.expiry;
+                table.changeRow(row).CertificationExpiration = record.expiry;
             passDates_[size_t(row)] = record.completion;
             return;
         }

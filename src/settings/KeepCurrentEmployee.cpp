@@ -48,14 +48,13 @@ NamesChangeSaved SaveNamesChange(Program& program, const std::function<bool()>& 
                 return NamesChangeSaved::NotMade;
             break; // the employee went with another computer's rewrite
         }
-        table.noteRowsChanged();
-        const quint64 before = table.revision();
+        const quint64 loadsBefore = table.loads();
         if (WriteNamesFile(program)) {
             LoadNamesFile(program);
             return NamesChangeSaved::Saved;
         }
         // Nothing was loaded in its place: the change stays in memory.
-        if (table.revision() == before)
+        if (table.loads() == loadsBefore)
             return NamesChangeSaved::KeptInMemory;
     }
     ShowTimedMessage(program.platform.ui, ChangeNotSavedText, 3);

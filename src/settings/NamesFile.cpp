@@ -64,16 +64,29 @@ void Notify(Program& program, const QString& text, int seconds)
     ShowTimedMessage(program.platform.ui, text, seconds);
 }
 
+bool IsPlainPassword(const QString& password)
+{
+    return !password.isEmpty() && !IsHashedPassword(password);
+}
+
+// Asked before the table's rows are taken to hash, so that a write with nothing to
+// hash changes no row and leaves the lookups as they are.
+bool HoldsPlainPassword(const EmployeeTable& table)
+{
+    for (qint32 row = 0; row < table.EmployeeCount; ++row)
+        if (IsPlainPassword(table[row].EmployeePassword))
+            return true;
+    return false;
+}
+
 // Hashes every plain password of the table, spread over the processor's cores since
 // an older file may hold thousands. The number hashed.
 int HashPlainPasswords(Program& program, std::span<EmployeeRecord> rows)
 {
     std::vector<size_t> plain;
-    for (size_t row = 0; row < rows.size(); ++row) {
-        const QString& password = rows[row].EmployeePassword;
-        if (!password.isEmpty() && !IsHashedPassword(password))
+    for (size_t row = 0; row < rows.size(); ++row)
+        if (IsPlainPassword(rows[row].EmployeePassword))
             plain.push_back(row);
-    }
     if (plain.empty())
         return 0;
     const BusyPointer busy(program.platform.ui);
@@ -381,7 +394,8 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     }
 
     // Whatever set a password, none leaves in the clear.
-    HashPlainPasswords(program, std::span(&program.employees[0], size_t(program.employees.EmployeeCount)));
+    if (HoldsPlainPassword(program.employees))
+        HashPlainPasswords(program, program.employees.changeRows());
     RotateNameModBackups(program);
 
     RemoveNamesWriterLeftovers(program);

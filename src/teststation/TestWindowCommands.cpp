@@ -44,8 +44,9 @@ void ChangeTestedEmployee(Program& program, const std::function<void(EmployeeRec
     employees.CurrentEmployee = ChangeAndSaveNamesFile(program, [&] {
         const qint32 row = FindEmployeeAgain(employees, id, badge, tested);
         if (row >= 0) {
-            change(employees[row]);
-            employees[row].EmployeeUpdateFlag = true;
+            EmployeeRecord& employee = employees.changeRow(row);
+            change(employee);
+            employee.EmployeeUpdateFlag = true;
         }
         return row;
     });

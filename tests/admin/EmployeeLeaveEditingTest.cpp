@@ -23,7 +23,7 @@ protected:
 
 TEST_F(LeaveEditorTest, OpensOnTheCurrentEmployeeOrRowZero)
 {
-    table[1].EmployeeStatus = QStringLiteral("V");
+    table.changeRow(1).EmployeeStatus = QStringLiteral("V");
     ASSERT_TRUE(WriteNamesFile(program));
     ASSERT_TRUE(LoadNamesFile(program));
     table.CurrentEmployee = 1;

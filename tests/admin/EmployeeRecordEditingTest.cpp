@@ -46,11 +46,11 @@ protected:
 
 TEST_F(RecordEditorTest, ShowsTheRecordSplittingTheIdAtItsFirstDash)
 {
-    table[1].EmployeeId = QStringLiteral("A-B-7");
-    table[2].EmployeeId = QStringLiteral("123");
-    table[0].WristMin = -1;
-    table[0].WristMax = 0;
-    table[0].FootMin = 0.075f;
+    table.changeRow(1).EmployeeId = QStringLiteral("A-B-7");
+    table.changeRow(2).EmployeeId = QStringLiteral("123");
+    table.changeRow(0).WristMin = -1;
+    table.changeRow(0).WristMax = 0;
+    table.changeRow(0).FootMin = 0.075f;
     editor.RecordIndex = 1;
     RecordFields fields = editor.ShowRecord();
     EXPECT_EQ(fields.group, QStringLiteral("A"));
@@ -179,7 +179,7 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
 TEST_F(RecordEditorTest, LimitsFollowTheSystemNumberFormatAndADecimalCommaSeesNoChange)
 {
     t.system.setLocale(QLocale(QLocale::German, QLocale::Germany));
-    table[0].FootMax = 12.35f;
+    table.changeRow(0).FootMax = 12.35f;
     ASSERT_TRUE(WriteNamesFile(program));
     RecordFields fields = openOn(0);
     EXPECT_EQ(fields.wristLo, QStringLiteral("0,75"));
@@ -335,10 +335,10 @@ TEST_F(RecordEditorTest, InsertPushesTheLaterRecordsDownWithTheirFlagsAndStartsC
 {
     saveEmployees({{"A1", "a", "1", "1"}, {"A2", "a", "2", "2"}, {"A3", "a", "3", "3"}, {"A4", "a", "4", "4"},
                    {"A5", "a", "5", "5"}});
-    table[3].EmployeePassword = QStringLiteral("secret");
-    table[2].EmployeeUpdateFlag = true;
-    table[2].CertificationWarning = 5;
-    table[2].EmployeePassword = QStringLiteral("other");
+    table.changeRow(3).EmployeePassword = QStringLiteral("secret");
+    table.changeRow(2).EmployeeUpdateFlag = true;
+    table.changeRow(2).CertificationWarning = 5;
+    table.changeRow(2).EmployeePassword = QStringLiteral("other");
     ASSERT_TRUE(WriteNamesFile(program));
     ASSERT_TRUE(LoadNamesFile(program));
     RecordFields fields = openOn(0);

@@ -58,9 +58,10 @@ EmployeeTable TableOf(qint32 n)
     EmployeeTable table;
     table.EnsureEmployeeCapacity(n);
     for (qint32 row = 0; row < n; ++row) {
-        table[row].EmployeeLastName = QStringLiteral("Row%1").arg(row);
-        table[row].EmployeeBadge = QString::number(row * 10);
-        table[row].EmployeeUpdateFlag = row % 2 == 1;
+        EmployeeRecord& e = table.changeRow(row);
+        e.EmployeeLastName = QStringLiteral("Row%1").arg(row);
+        e.EmployeeBadge = QString::number(row * 10);
+        e.EmployeeUpdateFlag = row % 2 == 1;
     }
     table.EmployeeCount = n;
     return table;

@@ -202,8 +202,7 @@ TEST_F(BadgeReadingsTest, AShortCasiFrameWaitsForTheNextScan)
 TEST_F(BadgeReadingsTest, AnRw400BurstIsReadAtTheTickFromAReopenedPort)
 {
     useReader(5);
-    table[0].EmployeeBadge = QString::number(0x10203);
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeBadge = QString::number(0x10203);
     fake.clearTimeline();
     fake.receive(QByteArray("\x81\x02", 2));
     EXPECT_TRUE(reader.ProxBuffer.isEmpty()) << "the events read nothing";
@@ -255,10 +254,9 @@ TEST_F(BadgeReadingsTest, AFrameSplitAtAnyPointIsDecodedOnceAndAlike)
 TEST_F(BadgeReadingsTest, GarbageOnTheReaderPortNeverCrashesAndNeverIdentifies)
 {
     // Badges that no random reading gives.
-    table[0].EmployeeBadge = QStringLiteral("X1");
-    table[1].EmployeeBadge = QStringLiteral("X2");
-    table[2].EmployeeBadge = QStringLiteral("X3");
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeBadge = QStringLiteral("X1");
+    table.changeRow(1).EmployeeBadge = QStringLiteral("X2");
+    table.changeRow(2).EmployeeBadge = QStringLiteral("X3");
     std::mt19937 random(11);
     for (const qint16 type : {2, 3, 4, 5}) {
         for (const qint16 useBits : {24, 31}) {

@@ -27,7 +27,7 @@ protected:
         table.CurrentEmployee = 1;
     }
 
-    void expiresIn(qint64 days) { table[1].CertificationExpiration = t.clock.today().addDays(days); }
+    void expiresIn(qint64 days) { table.changeRow(1).CertificationExpiration = t.clock.today().addDays(days); }
 
     // The countdown of Lind as NAMES.TXT holds it.
     qint16 countdownInFile()
@@ -136,7 +136,7 @@ TEST_F(CertificationGateTest, WithoutAnIntervalEveryTestWarnsAndNothingIsWritten
 
 TEST_F(CertificationGateTest, ARenewedCertificationEndsTheCountdownAndSavesIt)
 {
-    table[1].CertificationWarning = 12;
+    table.changeRow(1).CertificationWarning = 12;
     saveAndLoad();
     table.CurrentEmployee = 1;
     expiresIn(400);

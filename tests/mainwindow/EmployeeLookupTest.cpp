@@ -75,8 +75,7 @@ TEST_F(EmployeeLookupTest, TheIndexFollowsEveryChangeOfTheTable)
     EXPECT_EQ(index.firstWithBadge("5001"), 0);
     addEmployee("Lind", "Oskar", "1-11", "5002");
     EXPECT_EQ(index.firstWithBadge("5002"), 1) << "an appended row";
-    table[0].EmployeeBadge = QStringLiteral("6001");
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeBadge = QStringLiteral("6001");
     EXPECT_EQ(index.firstWithBadge("6001"), 0) << "a changed row";
     EXPECT_EQ(index.firstWithBadge("5001"), -1);
     ASSERT_TRUE(table.removeRow(0));
@@ -144,13 +143,13 @@ TEST_F(EmployeeLookupTest, RowZeroTakesUnrecognisedKeysOnlyAsTheCatchAllEmployee
     };
     addEmployee("Visitor", "Any", "", "V");
     for (const Case& c : {Case{"VISITOR-???", 0}, Case{"???", 0}, Case{"VISITOR-??", -1}, Case{"VISITOR-??" "?-1", -1}}) {
-        table[0].EmployeeId = QString::fromLatin1(c.id);
+        table.changeRow(0).EmployeeId = QString::fromLatin1(c.id);
         table.CurrentEmployee = -1;
         TakeUnrecognisedKey(program, {});
         EXPECT_EQ(table.CurrentEmployee, c.found) << c.id;
     }
     // With enrolment in force its answer is final, even when it enrols nobody.
-    table[0].EmployeeId = QStringLiteral("VISITOR-???");
+    table.changeRow(0).EmployeeId = QStringLiteral("VISITOR-???");
     table.CurrentEmployee = -1;
     TakeUnrecognisedKey(program, [] { return -1; });
     EXPECT_EQ(table.CurrentEmployee, -1);
@@ -160,7 +159,7 @@ TEST_F(EmployeeLookupTest, OnlyACapitalXTodayRefusesAndThenNoGateOrTestFollows)
 {
     addEmployee("Berg", "Anna", "1-10", "5001");
     s.CertExpiredAccess = 1;
-    table[0].CertificationExpiration = t.clock.today().addDays(-1);
+    table.changeRow(0).CertificationExpiration = t.clock.today().addDays(-1);
     setLeaveToday(0, u'x');
     table.CurrentEmployee = 0;
     EXPECT_EQ(AdmitEmployee(program, host), Admission::CertificationRefused) << "a small x does not refuse";
@@ -172,7 +171,7 @@ TEST_F(EmployeeLookupTest, OnlyACapitalXTodayRefusesAndThenNoGateOrTestFollows)
     EXPECT_TRUE(t.ui.nothingShown()) << "no gate after the refusal";
     // The day before carries no X.
     t.clock.setNow(t.clock.now().addDays(-1));
-    table[0].CertificationExpiration = t.clock.today().addDays(30);
+    table.changeRow(0).CertificationExpiration = t.clock.today().addDays(30);
     EXPECT_EQ(AdmitEmployee(program, host), Admission::TestStarted);
     EXPECT_EQ(host.testedRows, std::vector<qint32>{0});
     table.CurrentEmployee = -2;
@@ -216,7 +215,7 @@ TEST_F(EmployeeLookupTest, StationAdmissionWritesTheGridRowAndTheTesterWait)
 
     setLeaveToday(0, u'A');
     s.CertExpiredAccess = 1;
-    table[0].CertificationExpiration = t.clock.today().addDays(-1);
+    table.changeRow(0).CertificationExpiration = t.clock.today().addDays(-1);
     AdmitAtStation(program, 3, StationForm::Proximity);
     EXPECT_EQ(action(), QStringLiteral("Certification expired"));
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.")}));

@@ -113,7 +113,7 @@ protected:
     // Today's leave letter of a row.
     void setLeaveToday(qint32 row, QChar letter)
     {
-        table[row].EmployeeAttendance[t.clock.today().dayOfYear() - 1] = letter;
+        table.changeRow(row).EmployeeAttendance[t.clock.today().dayOfYear() - 1] = letter;
     }
 
     ScriptedRemoteDatabase& useRemoteDatabase(qint32 usage)

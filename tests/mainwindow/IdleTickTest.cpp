@@ -15,8 +15,8 @@ struct IdleScreen {
     {
         t.program.settings.DontShowNamesFlag = -1;
         t.program.employees.EmployeeCount = 2;
-        t.program.employees[0].EmployeeFullName = QStringLiteral("Berg, Anna");
-        t.program.employees[1].EmployeeFullName = QStringLiteral("Lind, Oskar");
+        t.program.employees.changeRow(0).EmployeeFullName = QStringLiteral("Berg, Anna");
+        t.program.employees.changeRow(1).EmployeeFullName = QStringLiteral("Lind, Oskar");
     }
 
     IdleTickDisplay tick() { return Timer2_Timer(t.program, state, *timer2); }

@@ -125,8 +125,7 @@ TEST_F(TypedEntryTest, OnlyABadgeLikeEntryTypedIntoTheBoxIsEnrolled)
     EXPECT_EQ(table[6].EmployeeBadge, QStringLiteral("12345"));
 
     // Enrolment declined, the catch-all employee is not tried.
-    table[0].EmployeeId = QStringLiteral("VISITOR-???");
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeId = QStringLiteral("VISITOR-???");
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enter(QStringLiteral("55555")), -1);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 55555 was not found.\r\nAdd it to the list?"), QStringLiteral("Sorry, your Badge# was not found")}));
@@ -142,14 +141,12 @@ TEST_F(TypedEntryTest, AScannedCodeIsCutForBadgeAndIdButNotForTheName)
     EXPECT_EQ(enter(QStringLiteral("Ng, Mai")), 4) << "names are compared whole";
     // The cut key holds no blank, so the entry counts as a badge and may be enrolled.
     s.UnknownIdFlags = 1;
-    table[4].EmployeeBadge = QStringLiteral("4444");
-    table.noteRowsChanged();
+    table.changeRow(4).EmployeeBadge = QStringLiteral("4444");
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enter(QStringLiteral("12 3456")), -1);
     EXPECT_EQ(t.ui.takeShownTexts().front(), QStringLiteral("The badge number 3456 was not found.\r\nAdd it to the list?"));
     s.UnknownIdFlags = 0;
-    table[4].EmployeeBadge = QStringLiteral("3456");
-    table.noteRowsChanged();
+    table.changeRow(4).EmployeeBadge = QStringLiteral("3456");
     s.BarCodeFlag = 2;
     EXPECT_EQ(enter(QStringLiteral("000123456")), -1) << "a serial reader's entry is not cut";
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Sorry, your Badge# was not found")}));

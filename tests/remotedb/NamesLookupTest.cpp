@@ -110,8 +110,8 @@ TEST_P(NamesLookup, RemoteTextsAreMadeFitForTheNamesFile)
 
 TEST_P(NamesLookup, UsageOneUpdatesTheRowOfTheIdInMemoryOnly)
 {
-    t.program.employees[0].EmployeeId = QStringLiteral("QA-1042");
-    t.program.employees[0].EmployeeFirstName = QStringLiteral("Odile");
+    t.program.employees.changeRow(0).EmployeeId = QStringLiteral("QA-1042");
+    t.program.employees.changeRow(0).EmployeeFirstName = QStringLiteral("Odile");
     t.saveNames();
     const QByteArray file = t.readFile(QStringLiteral("NAMES.TXT"));
     t.program.settings.NamesDbUsage = 1;
@@ -123,7 +123,7 @@ TEST_P(NamesLookup, UsageOneUpdatesTheRowOfTheIdInMemoryOnly)
     EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), file);
 
     // The remote full name on a row of another ID ends the search.
-    t.program.employees[0].EmployeeId = QStringLiteral("QA-9");
+    t.program.employees.changeRow(0).EmployeeId = QStringLiteral("QA-9");
     EXPECT_EQ(lookUp(QStringLiteral("4711")), -1);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"The name Brandt, Odile is already in use with a different ID#.  "
                                                  "Please see your supervisor."});
@@ -143,7 +143,7 @@ TEST_P(NamesLookup, FullTableRefusesTheNewEmployeeAndKeepsTheLast)
     EmployeeTable& employees = t.program.employees;
     while (employees.EmployeeCount < employees.MaxEmployees)
         employees.appendRow(employees[0]);
-    employees[employees.EmployeeCount - 1].EmployeeLastName = QStringLiteral("Last");
+    employees.changeRow(employees.EmployeeCount - 1).EmployeeLastName = QStringLiteral("Last");
     t.program.settings.NamesDbUsage = 2;
     EXPECT_EQ(lookUp(QStringLiteral("4711")), -1);
     EXPECT_EQ(t.ui.takeShownTexts(),

@@ -108,12 +108,11 @@ TEST_P(NamesScrub, VerdictsFollowTheEmployeeAcrossAReload)
             return;
         ASSERT_TRUE(LoadNamesFile(t.program));
         EmployeeTable& names = t.program.employees;
-        names.appendRow(names[0]);
-        for (qint32 row = names.EmployeeCount - 1; row > 0; --row)
-            std::swap(names[row], names[row - 1]);
-        names[0].EmployeeLastName = QStringLiteral("Newcomer");
-        names[0].EmployeeFullName = QStringLiteral("Newcomer, F0");
-        names[0].EmployeeId = QStringLiteral("SMT-900");
+        EmployeeRecord newcomer = names[0];
+        newcomer.EmployeeLastName = QStringLiteral("Newcomer");
+        newcomer.EmployeeFullName = QStringLiteral("Newcomer, F0");
+        newcomer.EmployeeId = QStringLiteral("SMT-900");
+        ASSERT_TRUE(names.insertRow(0, std::move(newcomer)));
         ASSERT_TRUE(WriteNamesFile(t.program));
     };
     station.database.statements = 0;

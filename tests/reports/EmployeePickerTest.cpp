@@ -13,7 +13,7 @@ protected:
     {
         table.EnsureEmployeeCapacity(0);
         for (const char* name : {"Berg, Anna", "Doe, Jane", "Doe, Jane", "Ek, Per"})
-            table[table.EmployeeCount++].EmployeeFullName = QString::fromLatin1(name);
+            table.changeRow(table.EmployeeCount++).EmployeeFullName = QString::fromLatin1(name);
         selection.ReportEmployeeName = QStringLiteral("Old, Name");
         selection.ReportEmployeeIndex = 7;
     }

@@ -28,7 +28,7 @@ EmployeeRecord& ReportFixture::addEmployee(const QString& lastName, const QStrin
                                            bool wristRequired, bool footRequired)
 {
     EmployeeTable& employees = program.employees;
-    EmployeeRecord& employee = employees[employees.EmployeeCount++];
+    EmployeeRecord& employee = employees.changeRow(employees.EmployeeCount++);
     employee = EmployeeRecord{};
     employee.EmployeeLastName = lastName;
     employee.EmployeeFirstName = firstName;

@@ -7,7 +7,7 @@ class VacationReport : public ReportFixture {
 protected:
     void setLeave(qint32 row, const QDate& day, QChar letter)
     {
-        program.employees[row].EmployeeAttendance[day.dayOfYear() - 1] = letter;
+        program.employees.changeRow(row).EmployeeAttendance[day.dayOfYear() - 1] = letter;
     }
 };
 

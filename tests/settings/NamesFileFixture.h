@@ -47,7 +47,7 @@ protected:
     {
         table.EmployeeCount = qint32(employees.size());
         for (qint32 row = 0; row < table.EmployeeCount; ++row) {
-            EmployeeRecord& e = table[row];
+            EmployeeRecord& e = table.changeRow(row);
             e = EmployeeRecord{};
             e.EmployeeLastName = employees[size_t(row)][0];
             e.EmployeeFirstName = employees[size_t(row)][1];

@@ -123,12 +123,12 @@ TEST_F(NamesFileMaintenanceTest, ReloadTakesTheFileOnlyWhenItsTimeOrSizeChanged)
     // Never loaded: counts as changed.
     loadEmployees({{"Carr", "Al", "1-1", "1"}, {"Alm", "Cy", "1-2", "2"}});
     table.NamesFileTime = QDateTime();
-    table[0].EmployeeFirstName = QStringLiteral("in memory");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("in memory");
     ReloadNamesIfChanged(program);
     EXPECT_EQ(table[0].EmployeeFirstName, QStringLiteral("Al"));
 
     // Unchanged: the table stays as it is in memory.
-    table[0].EmployeeFirstName = QStringLiteral("in memory");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("in memory");
     ReloadNamesIfChanged(program);
     EXPECT_EQ(table[0].EmployeeFirstName, QStringLiteral("in memory"));
 
@@ -148,7 +148,7 @@ TEST_F(NamesFileMaintenanceTest, NoReloadRunsInsideTheWaitsOfAWrite)
     loadEmployees({{"Carr", "Al", "1-1", "1"}, {"Alm", "Cy", "1-2", "2"}});
     // The oldest backup cannot be deleted, so the rotation waits and retries.
     QDir(t.directoryPath()).mkpath(QStringLiteral("NameModRot5.txt/inside"));
-    table[0].EmployeeFirstName = QStringLiteral("Changed");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("Changed");
     bool reloadedInside = true;
     t.clock.schedule(1500, [&] {
         t.writeFile(QStringLiteral("NAMES.TXT"), "Other, Computer, 9-9\r\n");

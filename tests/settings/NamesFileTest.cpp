@@ -4,6 +4,7 @@
 #include "platform/TextFile.h"
 #include "settings/KeepCurrentEmployee.h"
 #include "settings/WriterLeftovers.h"
+#include "support/FileSizeLimit.h"
 
 #include <QDir>
 
@@ -277,7 +278,7 @@ TEST_F(WriteNamesFileTest, AReadOnlyFileIsNeitherRotatedNorReplaced)
 {
     loadWritten();
     QFile::setPermissions(t.path("NAMES.TXT"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
-    table[0].EmployeeFirstName = QStringLiteral("Changed");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("Changed");
     EXPECT_FALSE(WriteNamesFile(program));
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{QStringLiteral("The names.txt file is read only, so can not be modified.")});
@@ -310,7 +311,7 @@ TEST_F(WriteNamesFileTest, EachWriteRotatesTheFiveModificationBackups)
     QList<QByteArray> before;
     for (int write = 1; write <= 7; ++write) {
         before.append(names());
-        table[0].EmployeeFirstName = QStringLiteral("Write%1").arg(write);
+        table.changeRow(0).EmployeeFirstName = QStringLiteral("Write%1").arg(write);
         ASSERT_TRUE(WriteNamesFile(program));
         ASSERT_TRUE(LoadNamesFile(program));
     }
@@ -343,7 +344,7 @@ TEST_F(WriteNamesFileTest, ARotationThatKeepsFailingGivesUpAfterSixteenRetries)
     loadWritten();
     // A directory in the place of the oldest backup cannot be deleted as a file.
     QDir(t.directoryPath()).mkpath(QStringLiteral("NameModRot5.txt/inside"));
-    table[0].EmployeeFirstName = QStringLiteral("Changed");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("Changed");
     EXPECT_TRUE(WriteNamesFile(program));
     const std::vector<Shown> shown = t.ui.takeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -356,7 +357,7 @@ TEST_F(WriteNamesFileTest, ARotationThatKeepsFailingGivesUpAfterSixteenRetries)
 TEST_F(WriteNamesFileTest, AFileChangedByAnotherComputerIsReloadedAndTheWriteReportsFailure)
 {
     loadWritten();
-    table[0].EmployeeFirstName = QStringLiteral("Mine");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("Mine");
     // The other computer's file has the same time to the millisecond; only its size differs.
     const QDateTime loadedTime = QFileInfo(t.path("NAMES.TXT")).lastModified();
     writeNames(Fixture("wrong-field-count.txt"));
@@ -382,7 +383,7 @@ TEST_F(WriteNamesFileTest, ATemporaryFileOfTheSameNameIsNeverReplaced)
     loadWritten();
     for (int n = 0; n < 10000; ++n)
         t.writeFile(QStringLiteral("NamesTemp%1.txt").arg(n), "another writer's");
-    table[0].EmployeeFirstName = QStringLiteral("Changed");
+    table.changeRow(0).EmployeeFirstName = QStringLiteral("Changed");
     EXPECT_FALSE(WriteNamesFile(program));
     const QStringList shown = t.ui.takeShownTexts();
     ASSERT_EQ(shown.size(), 1);
@@ -418,7 +419,7 @@ TEST_F(WriteNamesFileTest, AWriteThatBreaksOffLeavesTheOldFileWhole)
     loadWritten();
     table.EmployeeCount = 40;
     for (qint32 row = 3; row < 40; ++row)
-        table[row] = table[row % 3];
+        table.changeRow(row) = table[row % 3];
     bool written = true;
     {
         const FileSizeLimit limit(8000);
@@ -432,6 +433,31 @@ TEST_F(WriteNamesFileTest, AWriteThatBreaksOffLeavesTheOldFileWhole)
     EXPECT_EQ(t.readFile(QStringLiteral("NameModRot1.txt")), Fixture("written.txt"));
     EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("NamesTemp*")}), QStringList())
         << "the failed write removes its temporary file";
+}
+
+TEST_F(WriteNamesFileTest, AChangeThatCouldNotBeWrittenIsFoundByTheLookupsAtOnce)
+{
+    loadWritten();
+    EmployeeIndex& lookups = program.employeeIndex;
+    const QString oldBadge = table[1].EmployeeBadge;
+    ASSERT_EQ(lookups.firstWithBadge(oldBadge), 1);
+    const QString newBadge(40, u'7');  // longer than its column, so the file grows
+    const QByteArray before = names();
+    // The backup copy fits under the limit; the grown file does not.
+    const int result = RunWithFileSizeLimit(before.size(), [&] {
+        const qint32 row = ChangeAndSaveNamesFile(program, [&] {
+            table.changeRow(1).EmployeeBadge = newBadge;
+            return qint32(1);
+        });
+        const QStringList shown = t.ui.takeShownTexts();
+        if (row != 1 || shown.size() != 1 || !shown[0].startsWith(QStringLiteral("Error writing to Names.txt. ")))
+            return 1;
+        if (lookups.firstWithBadge(newBadge) != 1)
+            return 2;
+        return lookups.firstWithBadge(oldBadge) == -1 ? 0 : 3;
+    });
+    EXPECT_EQ(result, 0) << "1: not a failed write kept in memory, 2: the new badge not found, 3: the old one still found";
+    EXPECT_EQ(names(), before);
 }
 
 // The file's modification time an hour ago (and a little more), as a file left by
@@ -495,7 +521,7 @@ TEST_F(WriteNamesFileTest, AnOwnLimitTooSmallForItsFieldIsKeptAsTheSmallestTheFi
         {"negative stays the tester's limit", &EmployeeRecord::WristMax, -1.0f, -1.0f},
     };
     for (const Case& c : cases) {
-        table[0].*c.limit = c.set;
+        table.changeRow(0).*c.limit = c.set;
         ASSERT_TRUE(WriteNamesFile(program)) << c.name;
         ASSERT_TRUE(LoadNamesFile(program)) << c.name;
         EXPECT_FLOAT_EQ(table[0].*c.limit, c.readBack) << c.name;
@@ -523,7 +549,7 @@ TEST_F(WriteNamesFileTest, AChangeLostToAnotherComputerIsMadeAgainAndOnlyASecond
         if (rewritesElsewhere-- > 0)
             MakeOld(t.path(QStringLiteral("NAMES.TXT")), 60 * changes);
         const qint32 row = FindEmployeeAgain(table, id, badge);
-        table[row].EmployeeFirstName = QStringLiteral("Changed") + QString::number(changes);
+        table.changeRow(row).EmployeeFirstName = QStringLiteral("Changed") + QString::number(changes);
         return row;
     };
     const QString reread = QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
@@ -547,7 +573,7 @@ TEST_F(WriteNamesFileTest, AChangeLostToAnotherComputerIsMadeAgainAndOnlyASecond
 TEST_F(WriteNamesFileTest, APasswordSetInTheClearIsWrittenHashed)
 {
     loadWritten();
-    table[0].EmployeePassword = QStringLiteral("plum");
+    table.changeRow(0).EmployeePassword = QStringLiteral("plum");
     ASSERT_TRUE(WriteNamesFile(program));
     EXPECT_FALSE(names().contains("plum"));
     EXPECT_TRUE(names().contains(table[0].EmployeePassword.toUtf8()));

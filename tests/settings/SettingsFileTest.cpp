@@ -640,7 +640,7 @@ TEST_F(SettingsFileTest, KeptEntriesSurviveAReadOfAFileThatLacksThem)
                          {28, " 4"}, {29, " 2"}, {39, "Hi"}, {40, "Scan"}, {41, "Not here"}, {45, "/n/"}, {46, "/l/"},
                          {47, "/t/"}, {48, "/c/"}}));
     t.program.employees.EmployeeCount = 5;
-    t.program.employees[0].EmployeeLastName = QStringLiteral("Doe");
+    t.program.employees.changeRow(0).EmployeeLastName = QStringLiteral("Doe");
     t.program.employees.NamesFileTime = QDateTime(QDate(2024, 3, 1), QTime(8, 0));
     t.program.employees.NamesFileSize = 100;
 

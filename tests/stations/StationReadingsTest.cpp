@@ -122,8 +122,7 @@ TEST_F(StationReadingsTest, CasiFramesAndRw400ReadingsAtAStation)
 {
     s.BarCodeFlag = 3;
     s.UseProxMiddleBits = 31;
-    table[0].EmployeeBadge = QStringLiteral("1000002");
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeBadge = QStringLiteral("1000002");
     read(CasiFrame(1, 2, 39));
     EXPECT_EQ(row()[0], QStringLiteral("Error Scan Again"));
     EXPECT_EQ(buffer().size(), 39) << "the short frame waits for the next scan";
@@ -134,8 +133,7 @@ TEST_F(StationReadingsTest, CasiFramesAndRw400ReadingsAtAStation)
 
     s.BarCodeFlag = 5;
     s.UseProxMiddleBits = 24;
-    table[0].EmployeeBadge = QString::number(0x102);
-    table.noteRowsChanged();
+    table.changeRow(0).EmployeeBadge = QString::number(0x102);
     read("????");
     EXPECT_TRUE(buffer().isEmpty());
     EXPECT_EQ(stationEmployee(), 0) << "no card changes nothing";

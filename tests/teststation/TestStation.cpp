@@ -15,7 +15,7 @@ qint32 TestStation::addEmployee(const QString& lastName, const QString& firstNam
 {
     EmployeeTable& employees = program.employees;
     const qint32 row = employees.EmployeeCount++;
-    EmployeeRecord& record = employees[row];
+    EmployeeRecord& record = employees.changeRow(row);
     record = EmployeeRecord();
     record.EmployeeLastName = lastName;
     record.EmployeeFirstName = firstName;

@@ -12,7 +12,7 @@ public:
     qint32 addEmployee(const QString& lastName = QStringLiteral("Brandt"),
                        const QString& firstName = QStringLiteral("Odile"), qint16 wristRequired = -1,
                        qint16 footRequired = -1, const QString& id = QStringLiteral("SMT-1042"));
-    EmployeeRecord& employee(qint32 row) { return program.employees[row]; }
+    EmployeeRecord& employee(qint32 row) { return program.employees.changeRow(row); }
 
     QByteArray log() const { return readFile(QStringLiteral("LOG.TXT")); }
 };

@@ -407,7 +407,7 @@ TEST_F(LimitsFormTest, TesterLimitsFillTheBoxesAndCancelReadsTheEmployeesAgain)
     EXPECT_TRUE(window.WristCheck->isChecked() && window.FootCheck->isChecked());
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Setting the limits to DipSw will automatically use the limits "
                                                  "that are set into the combo meter DIP switches."});
-    t.program.employees[0].WristMax = 99;  // a change in memory only
+    t.program.employees.changeRow(0).WristMax = 99;  // a change in memory only
     window.CancelBut->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(t.program.employees[0].WristMax, 12.5f);
