@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -211,29 +212,57 @@ void SyncDirectory(const QString& directory)
     ::close(descriptor);
 }
 
+namespace {
+
+// Copies the rest of source to target, in the kernel where the file systems allow it
+// (no trip through this process's memory), else by reads and writes. Empty, or why not.
+QString CopyDescriptor(int source, FileReplacement& target)
+{
+    static constexpr size_t ChunkSize = 1 << 20;
+    bool inKernel = true;
+    std::vector<char> chunk;
+    for (;;) {
+        if (inKernel) {
+            const ssize_t copied = ::copy_file_range(source, nullptr, target.descriptor(), nullptr, ChunkSize, 0);
+            if (copied > 0)
+                continue;
+            if (copied == 0)
+                return QString();
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+                return ErrnoText(errno);
+            inKernel = false;  // the offsets stand where the kernel's copy stopped
+            chunk.resize(ChunkSize);
+        }
+        const ssize_t got = ::read(source, chunk.data(), ChunkSize);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return ErrnoText(errno);
+        if (got == 0)
+            return QString();
+        if (!target.write(QByteArrayView(chunk.data(), qsizetype(got))))
+            return target.errorText();
+    }
+}
+
+} // namespace
+
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
 {
     FileReplacement copy(to);
-    QString readError;
-    bool ok = false;
-    QFile source(from);
-    if (!source.open(QIODevice::ReadOnly)) {
-        readError = source.errorString();
-    } else if (copy.open()) {
-        static constexpr qint64 ChunkSize = 1 << 20;
-        QByteArray chunk(ChunkSize, Qt::Uninitialized);
-        for (;;) {
-            const qint64 got = source.read(chunk.data(), ChunkSize);
-            if (got < 0)
-                readError = source.errorString();
-            if (got <= 0 || !copy.write(QByteArrayView(chunk.constData(), got)))
-                break;
-        }
-        // The time is set last: the writes would change it.
-        ok = source.atEnd() && readError.isEmpty() && copy.errorText().isEmpty() && copy.takeModeAndTimeOf(from)
-             && copy.commit();
-    }
+    const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
+    QString failure = source < 0 ? ErrnoText(errno) : QString();
+    if (failure.isEmpty() && !copy.open())
+        failure = copy.errorText();
+    if (failure.isEmpty())
+        failure = CopyDescriptor(source, copy);
+    if (source >= 0)
+        ::close(source);
+    // The time is set last: the writes would change it.
+    const bool ok = failure.isEmpty() && copy.takeModeAndTimeOf(from) && copy.commit();
     if (!ok && error)
-        *error = readError.isEmpty() ? copy.errorText() : readError;
+        *error = failure.isEmpty() ? copy.errorText() : failure;
     return ok;
 }

@@ -40,6 +40,8 @@ public:
     bool takeModeAndTimeOf(const QString& path);
 
     const QString& temporaryPath() const { return temporaryPath_; }
+    // The open temporary file, for a copy made by the kernel; -1 when not open.
+    int descriptor() const { return descriptor_; }
     const QString& targetPath() const { return targetPath_; }
     // Why the last step failed.
     const QString& errorText() const { return error_; }

@@ -31,6 +31,9 @@ bool LogSortView::cancelRequested()
 namespace {
 
 constexpr qsizetype ChunkBytes = 1 << 20;
+// The station logs are read side by side in smaller pieces, which stay in the
+// processor's cache together.
+constexpr qsizetype StationPieceBytes = 64 << 10;
 constexpr qint64 CountEvery = 100;
 constexpr int LockAttempts = 13;
 constexpr int LockPauseMilliseconds = 250;
@@ -49,10 +52,13 @@ struct Station {
     bool merged = false;
 };
 
-// Lines of a file read in large pieces, up to a limit; a line is valid until the next call.
+// Lines of a file read in pieces, up to a limit; a line is valid until the next call.
 class LineReader {
 public:
-    LineReader(SharedFile& file, qint64 limit) : file_(file), limit_(limit) { buffer_.resize(ChunkBytes); }
+    LineReader(SharedFile& file, qint64 limit, qsizetype pieceBytes) : file_(file), limit_(limit)
+    {
+        buffer_.resize(pieceBytes);
+    }
 
     bool next(QByteArrayView& line)
     {
@@ -136,32 +142,49 @@ QByteArrayView LogLineKey(QByteArrayView line)
     return TrimSpaces(line);
 }
 
+// A line with what orders it: its key, and the year of the key (characters 7 to 10)
+// packed big-endian, so that years compare as text by comparing numbers; 0 when the
+// year is not used, for a key of 11 characters or less or a year outside 1980 to 3000.
 struct KeyedLine {
     QByteArrayView line;
     QByteArrayView key;
+    quint32 year;
 };
 
-bool YearUsable(QByteArrayView year)
+constexpr quint32 PackedYear(const char* year)
 {
-    return year.compare(QByteArrayView("1980")) >= 0 && year.compare(QByteArrayView("3000")) <= 0;
+    return quint32(uchar(year[0])) << 24 | quint32(uchar(year[1])) << 16 | quint32(uchar(year[2])) << 8
+           | quint32(uchar(year[3]));
 }
 
-// Whether line a goes before line b. The year (characters 7 to 10 of the key)
-// decides first when both keys have one, so December comes before the January
-// that follows it; then the keys by character code. Of equal keys a goes first:
-// a is the line of the input that wins ties.
+// The line with its key; none for a line without a key, which the merge drops.
+std::optional<KeyedLine> Keyed(QByteArrayView line)
+{
+    const QByteArrayView key = LogLineKey(line);
+    if (key.isEmpty())
+        return std::nullopt;
+    quint32 year = key.size() > 11 ? PackedYear(key.data() + 6) : 0;
+    if (year < PackedYear("1980") || year > PackedYear("3000"))
+        year = 0;
+    return KeyedLine{line, key, year};
+}
+
+// Whether line a goes before line b. The year decides first when both keys have
+// one, so December comes before the January that follows it; then the keys by
+// character code. Of equal keys a goes first: a is the line of the input that wins ties.
+// It runs for every input at every line written, so it compares the bytes itself.
 bool GoesFirst(const KeyedLine& a, const KeyedLine& b)
 {
-    if (a.key.size() > 11 && b.key.size() > 11) {
-        const QByteArrayView yearA = a.key.sliced(6, 4);
-        const QByteArrayView yearB = b.key.sliced(6, 4);
-        if (YearUsable(yearA) && YearUsable(yearB)) {
-            const int byYear = yearA.compare(yearB);
-            if (byYear != 0)
-                return byYear < 0;
-        }
-    }
-    return a.key.compare(b.key) <= 0;
+    if (a.year != 0 && b.year != 0 && a.year != b.year)
+        return a.year < b.year;
+    const int byKey = std::memcmp(a.key.data(), b.key.data(), size_t(std::min(a.key.size(), b.key.size())));
+    return byKey != 0 ? byKey < 0 : a.key.size() <= b.key.size();
+}
+
+// Line equality, tested against every pending line at every line written.
+bool SameLine(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
 class MergeSink {
@@ -240,14 +263,14 @@ public:
                     if (!input.reader.next(line))
                         break;
                     ++*input.counter;
-                    const QByteArrayView key = LogLineKey(line);
-                    if (key.isEmpty())
+                    std::optional<KeyedLine> keyed = Keyed(line);
+                    if (!keyed)
                         continue;
-                    if (anyWritten && line == QByteArrayView(lastWritten)) {
+                    if (anyWritten && SameLine(line, lastWritten)) {
                         duplicateDropped();
                         continue;
                     }
-                    input.pending = KeyedLine{line, key};
+                    input.pending = keyed;
                 }
                 if (input.reader.failed())
                     return MergeEnd::Failed;
@@ -267,7 +290,7 @@ public:
             ++counts.written;
             // Every pending line that repeats the one just written goes too.
             for (MergeInput& input : inputs)
-                if (input.pending && input.pending->line == QByteArrayView(lastWritten)) {
+                if (input.pending && SameLine(input.pending->line, lastWritten)) {
                     input.pending.reset();
                     duplicateDropped();
                 }
@@ -455,11 +478,10 @@ private:
     {
         ReplacementFile log(logPath_);
         bool written = log.open();
-        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
         for (qint64 offset = 0; written && offset < station.claimedBytes;) {
-            const qint64 got =
-                station.claim->readAt(offset, piece.data(), std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
-            written = got > 0 && log.write(QByteArrayView(piece.data(), qsizetype(got)));
+            const qint64 got = station.claim->readAt(offset, piece_.data(),
+                                                     std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
+            written = got > 0 && log.write(QByteArrayView(piece_.data(), qsizetype(got)));
             offset += std::max<qint64>(got, 0);
         }
         if (!written || !log.commit()) {
@@ -487,9 +509,8 @@ private:
             if (start == 0 && from > 0)
                 return std::nullopt;  // the piece begins inside a line
             const QByteArrayView line = text.sliced(start, end - start);
-            const QByteArrayView key = LogLineKey(line);
-            if (!key.isEmpty())
-                return KeyedLine{line, key};
+            if (const std::optional<KeyedLine> keyed = Keyed(line))
+                return keyed;
             text = text.first(start);
         }
         return std::nullopt;
@@ -498,11 +519,11 @@ private:
     bool allFollow(const KeyedLine& last, const std::vector<Station*>& stations)
     {
         for (Station* station : stations) {
-            LineReader reader(*station->claim, station->claimedBytes);
+            LineReader reader(*station->claim, station->claimedBytes, StationPieceBytes);
             QByteArrayView line;
             while (reader.next(line)) {
-                const QByteArrayView key = LogLineKey(line);
-                if (!key.isEmpty() && GoesFirst(KeyedLine{line, key}, last))
+                const std::optional<KeyedLine> keyed = Keyed(line);
+                if (keyed && GoesFirst(*keyed, last))
                     return false;
             }
             if (reader.failed())
@@ -542,9 +563,10 @@ private:
         const std::optional<KeyedLine> last = lastLogLine(*log, logBytes, tail);
         const bool append = last && allFollow(*last, stations);
         if (!append)
-            inputs.push_back({LineReader(*log, logBytes), &merge.counts.logLines});
+            inputs.push_back({LineReader(*log, logBytes, ChunkBytes), &merge.counts.logLines});
         for (Station* station : stations)
-            inputs.push_back({LineReader(*station->claim, station->claimedBytes), &merge.counts.stationLines});
+            inputs.push_back({LineReader(*station->claim, station->claimedBytes, StationPieceBytes),
+                              &merge.counts.stationLines});
 
         const MergeEnd end = append ? appendTo(merge, inputs) : rewrite(merge, inputs, *log, logBytes);
         if (end == MergeEnd::Cancelled) {
@@ -590,14 +612,13 @@ private:
         const std::optional<SharedFile> held = OpenLog(program_, logPath_, SharedFile::Mode::ReadWrite);
         if (!held || !log.standsAt(logPath_))
             return MergeEnd::Failed;
-        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
         for (qint64 offset = logBytes;;) {
-            const qint64 got = log.readAt(offset, piece.data(), ChunkBytes);
+            const qint64 got = log.readAt(offset, piece_.data(), ChunkBytes);
             if (got < 0)
                 return MergeEnd::Failed;
             if (got == 0)
                 break;
-            if (!output.write(QByteArrayView(piece.data(), qsizetype(got))))
+            if (!output.write(QByteArrayView(piece_.data(), qsizetype(got))))
                 return MergeEnd::Failed;
             offset += got;
         }
@@ -610,14 +631,13 @@ private:
     {
         std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
         bool written = bool(history);
-        std::vector<char> piece(static_cast<size_t>(ChunkBytes));
         char lastByte = '\n';
         for (qint64 offset = 0; written && offset < station.claimedBytes;) {
-            const qint64 got = station.claim->readAt(offset, piece.data(),
+            const qint64 got = station.claim->readAt(offset, piece_.data(),
                                                      std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
-            written = got > 0 && history->append(QByteArray(piece.data(), qsizetype(got)));
+            written = got > 0 && history->append(QByteArray::fromRawData(piece_.data(), qsizetype(got)));
             if (written)
-                lastByte = piece[size_t(got - 1)];
+                lastByte = piece_[size_t(got - 1)];
             offset += std::max<qint64>(got, 0);
         }
         if (written && lastByte != '\n')
@@ -650,6 +670,8 @@ private:
     LogSortView& view_;
     const QString app_;
     const QString logPath_;
+    // One buffer for the copies of the run, used again by each.
+    std::vector<char> piece_ = std::vector<char>(size_t(ChunkBytes));
     LogSortOutcome outcome_;
 };
 

@@ -16,6 +16,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <unordered_map>
 #include <numeric>
 #include <vector>
 
@@ -47,6 +48,42 @@ struct WorkRow {
 };
 
 using NameKey = std::pair<QString, QString>;
+using NameView = std::pair<QStringView, QStringView>;
+
+// Rows are looked up by the texts of a station line as they stand in it, without copies.
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(QStringView id) const { return qHash(id); }
+    size_t operator()(const NameView& name) const { return qHashMulti(0, name.first, name.second); }
+    size_t operator()(const NameKey& name) const { return (*this)(NameView(name.first, name.second)); }
+};
+struct KeyEqual {
+    using is_transparent = void;
+    bool operator()(QStringView a, QStringView b) const { return a == b; }
+    template <typename A, typename B>
+    bool operator()(const std::pair<A, A>& a, const std::pair<B, B>& b) const
+    {
+        return QStringView(a.first) == QStringView(b.first) && QStringView(a.second) == QStringView(b.second);
+    }
+};
+// The rows of each key, in table order.
+template <typename Key>
+using RowIndex = std::unordered_map<Key, std::vector<size_t>, KeyHash, KeyEqual>;
+
+// Calls take with every line of text, as SplitTextLines splits it, until take returns false.
+template <typename Take>
+void ForEachLine(QStringView text, Take take)
+{
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        const qsizetype stop = end > start && text[end - 1] == u'\r' ? end - 1 : end;
+        if (!take(text.sliced(start, stop - start)))
+            return;
+        start = end + 1;
+    }
+}
 
 // The position of the nth comma (from 1), or -1.
 qsizetype NthComma(QStringView text, int n)
@@ -77,13 +114,20 @@ Split SplitField(QStringView text)
     return {TrimBlanks(text.left(comma)), text.mid(comma + 1), true};
 }
 
-// One station record as the merge takes it.
+// One station record as the merge takes it, pointing into the station's file.
 struct StationRecord {
     QStringView lastName;
     QStringView firstName;
     QStringView id;
-    QString rest;
+    QStringView rest;
+    qsizetype flagComma = -1;  // of the rest, when the update flag is a number
     bool changed = false;
+
+    // The rest as the table keeps it: with a numeric update flag set back to 0.
+    QString storedRest() const
+    {
+        return flagComma < 0 ? rest.toString() : rest.left(flagComma + 1).toString() + QStringLiteral(" 0");
+    }
 };
 
 // Last name, first name, ID and a comma after it; the update flag when it is a
@@ -96,14 +140,14 @@ std::optional<StationRecord> ReadStationRecord(QStringView line)
     if (!last.commaFollows || !first.commaFollows || !id.commaFollows || last.field.isEmpty()
         || first.field.isEmpty() || id.field.isEmpty())
         return std::nullopt;
-    StationRecord record{last.field, first.field, id.field, id.remaining.toString()};
+    StationRecord record{last.field, first.field, id.field, id.remaining};
     const qsizetype flagComma = NthComma(id.remaining, UpdateFlagComma);
     if (flagComma >= 0) {
         QStringView flag = id.remaining.mid(flagComma + 1);
         flag = TrimBlanks(flag.left(flag.indexOf(u',')));
         if (const std::optional<double> value = ReadWholeNumber(flag)) {
             record.changed = *value != 0;
-            record.rest = id.remaining.left(flagComma + 1).toString() + QStringLiteral(" 0");
+            record.flagComma = flagComma;
         }
     }
     return record;
@@ -171,17 +215,21 @@ private:
         };
         if (!text)
             return readError();
-        for (const QString& raw : SplitTextLines(*text)) {
+        bool full = false;
+        ForEachLine(*text, [&](QStringView raw) {
             const QStringView line = TrimBlanks(raw);
             if (IsNamesCommentLine(line))
-                continue;
+                return true;
             const qsizetype comma = line.indexOf(u',');
             if (comma < 1 || TrimBlanks(line.left(comma)).isEmpty())
-                continue;
-            if (rows_.size() == capacity_)
-                return readError();
-            rows_.push_back(ServerRow(line, comma, rows_.size()));
-        }
+                return true;
+            full = rows_.size() == capacity_;
+            if (!full)
+                rows_.push_back(ServerRow(line, comma, rows_.size()));
+            return !full;
+        });
+        if (full)
+            return readError();
         view_.showInputLines(QString::number(rows_.size()));
         return true;
     }
@@ -310,6 +358,8 @@ private:
     {
         byName_.clear();
         byId_.clear();
+        byName_.reserve(rows_.size());
+        byId_.reserve(rows_.size());
         for (size_t row = 0; row < rows_.size(); ++row)
             addToIndexes(row);
     }
@@ -321,21 +371,21 @@ private:
     }
 
     template <typename Key>
-    static void MoveInIndex(QHash<Key, std::vector<size_t>>& index, const Key& from, const Key& to, size_t row)
+    static void MoveInIndex(RowIndex<Key>& index, const Key& from, const Key& to, size_t row)
     {
-        std::vector<size_t>& old = index[from];
-        old.erase(std::find(old.begin(), old.end(), row));
-        if (old.empty())
-            index.remove(from);
+        const auto old = index.find(from);
+        old->second.erase(std::find(old->second.begin(), old->second.end(), row));
+        if (old->second.empty())
+            index.erase(old);
         std::vector<size_t>& rows = index[to];
         rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
     }
 
-    template <typename Key>
-    static size_t FirstIn(const QHash<Key, std::vector<size_t>>& index, const Key& key)
+    template <typename Key, typename View>
+    static size_t FirstIn(const RowIndex<Key>& index, const View& key)
     {
-        const auto found = index.constFind(key);
-        return found == index.cend() ? SIZE_MAX : found->front();
+        const auto found = index.find(key);
+        return found == index.end() ? SIZE_MAX : found->second.front();
     }
 
     // False when the run is to stop (cancelled).
@@ -354,22 +404,26 @@ private:
         }
         const QDate today = program_.platform.clock.today();
         int lines = 0;
-        for (const QString& raw : SplitTextLines(*text)) {
+        bool stopped = false;
+        ForEachLine(*text, [&](QStringView raw) {
             const QStringView line = TrimBlanks(raw);
             if (IsNamesCommentLine(line))
-                continue;
+                return true;
             ++lines;
             view_.showInputLines(QString::number(lines));
-            if (lines % LinesBetweenEvents == 0 && cancelled())
+            if (lines % LinesBetweenEvents == 0 && cancelled()) {
+                stopped = true;
                 return false;
-            const std::optional<StationRecord> record = ReadStationRecord(line);
-            if (!record)
-                continue;
-            if (!mergeRecord(*record, path, today)) {
-                message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
-                break;
             }
-        }
+            const std::optional<StationRecord> record = ReadStationRecord(line);
+            if (record && !mergeRecord(*record, path, today)) {
+                message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
+                return false;
+            }
+            return true;
+        });
+        if (stopped)
+            return false;
         ++outcome_.stationFilesMerged;
         return true;
     }
@@ -377,21 +431,22 @@ private:
     // False when the table is full.
     bool mergeRecord(const StationRecord& record, const QString& path, const QDate& today)
     {
-        const QString lastName = record.lastName.toString();
-        const QString firstName = record.firstName.toString();
-        const QString id = record.id.toString();
-        const NameKey name(lastName, firstName);
-        const size_t byName = FirstIn(byName_, name);
-        const size_t byId = FirstIn(byId_, id);
+        // Most records are the server's own, unchanged: found without a copy and passed over.
+        const size_t byName = FirstIn(byName_, NameView(record.lastName, record.firstName));
+        const size_t byId = FirstIn(byId_, record.id);
         const bool matched = byName != SIZE_MAX || byId != SIZE_MAX;
         if (matched && !record.changed)
             return true;
-        if (!sound(record, path, today))
+        QString rest = record.storedRest();
+        if (!sound(record, rest, path, today))
             return true;
+        const QString lastName = record.lastName.toString();
+        const QString firstName = record.firstName.toString();
+        const QString id = record.id.toString();
         if (!matched) {
             if (rows_.size() == capacity_)
                 return false;
-            rows_.push_back(WorkRow{lastName, firstName, id, record.rest});
+            rows_.push_back(WorkRow{lastName, firstName, id, std::move(rest)});
             addToIndexes(rows_.size() - 1);
             return true;
         }
@@ -399,22 +454,22 @@ private:
             WorkRow& row = rows_[byName];
             MoveInIndex(byId_, row.id, id, byName);
             row.id = id;
-            row.rest = record.rest;
+            row.rest = std::move(rest);
         } else {
             WorkRow& row = rows_[byId];
-            MoveInIndex(byName_, NameKey(row.lastName, row.firstName), name, byId);
+            MoveInIndex(byName_, NameKey(row.lastName, row.firstName), NameKey(lastName, firstName), byId);
             row.lastName = lastName;
             row.firstName = firstName;
-            row.rest = record.rest;
+            row.rest = std::move(rest);
         }
         return true;
     }
 
     // A damaged record of a station is named and left out; the server's record stays.
-    bool sound(const StationRecord& record, const QString& path, const QDate& today)
+    bool sound(const StationRecord& record, const QString& rest, const QString& path, const QDate& today)
     {
         const std::optional<QString> fault =
-            NamesMergeRecordFault(record.lastName, record.firstName, record.id, record.rest, today);
+            NamesMergeRecordFault(record.lastName, record.firstName, record.id, rest, today);
         if (!fault)
             return true;
         const QString refused = record.lastName.toString() + QStringLiteral(", ") + record.firstName.toString()
@@ -453,13 +508,13 @@ private:
         text += row.firstName;
         text += QLatin1StringView(", ");
         if (text.size() - start < NamePartWidth)
-            text.append(QString(NamePartWidth - (text.size() - start), u' '));
+            text.resize(start + NamePartWidth, u' ');
         text += row.id;
         text += QLatin1StringView(", ");
         text += row.rest;
         // Padded, never cut: a long rest still ends with its password and update flag.
         if (row.rest.size() < RestWidth)
-            text.append(QString(RestWidth - row.rest.size(), u' '));
+            text.resize(text.size() + RestWidth - row.rest.size(), u' ');
         text += QLatin1StringView("\r\n");
     }
 
@@ -514,8 +569,8 @@ private:
     std::vector<WorkRow> rows_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    QHash<NameKey, std::vector<size_t>> byName_;
-    QHash<QString, std::vector<size_t>> byId_;
+    RowIndex<NameKey> byName_;
+    RowIndex<QString> byId_;
     NamesMergeOutcome outcome_;
 };
 

@@ -92,27 +92,36 @@ TEST(FileReplacement, AbandonedReplacementRemovesItsTemporaryFile)
     EXPECT_EQ(Read(path), "old");
 }
 
+// The kernel copies within one file system; from another (a tmpfs where there is
+// one) the copy falls back to reads and writes.
 TEST(FileReplacement, CopyKeepsContentPermissionsAndTimeAndLeavesNoTemporary)
 {
     QTemporaryDir dir;
-    const QString from = dir.path() + QStringLiteral("/NAMES.TXT");
-    const QString to = dir.path() + QStringLiteral("/NameModRot1.txt");
+    QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/tolvane-copy-XXXXXX"));
+    QStringList sourceDirectories{dir.path()};
+    if (otherFileSystem.isValid())
+        sourceDirectories.append(otherFileSystem.path());
     QByteArray content;
     for (int n = 0; n < 300000; ++n)
         content += "line " + QByteArray::number(n) + "\r\n";
-    Write(from, content);
-    MakeOld(from);
-    Write(to, "older copy");
-    ASSERT_TRUE(CopyFileReplacing(from, to));
-    EXPECT_EQ(Read(to), content);
-    EXPECT_EQ(QFileInfo(to).lastModified(), QFileInfo(from).lastModified());
-    EXPECT_EQ(QFile::permissions(to), QFile::permissions(from));
-    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "NameModRot1.txt"}));
+    for (const QString& sourceDirectory : sourceDirectories) {
+        SCOPED_TRACE(sourceDirectory.toStdString());
+        const QString from = sourceDirectory + QStringLiteral("/NAMES.TXT");
+        const QString to = dir.path() + QStringLiteral("/NameModRot1.txt");
+        Write(from, content);
+        MakeOld(from);
+        Write(to, "older copy");
+        ASSERT_TRUE(CopyFileReplacing(from, to));
+        EXPECT_EQ(Read(to), content);
+        EXPECT_EQ(QFileInfo(to).lastModified(), QFileInfo(from).lastModified());
+        EXPECT_EQ(QFile::permissions(to), QFile::permissions(from));
+        EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "NameModRot1.txt"}));
 
-    QString error;
-    EXPECT_FALSE(CopyFileReplacing(dir.path() + QStringLiteral("/missing.txt"), to, &error));
-    EXPECT_FALSE(error.isEmpty());
-    EXPECT_EQ(Read(to), content);
+        QString error;
+        EXPECT_FALSE(CopyFileReplacing(dir.path() + QStringLiteral("/missing.txt"), to, &error));
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(Read(to), content);
+    }
 }
 
 TEST(FileReplacement, CopyCutByAFileSizeLimitKeepsTheOldCopy)
