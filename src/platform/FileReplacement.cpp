@@ -1,4 +1,5 @@
 #include "platform/FileReplacement.h"
+#include "platform/PendingCopies.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -249,9 +250,8 @@ QString CopyDescriptor(int source, FileReplacement& target)
 
 } // namespace
 
-bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+bool CopyFileInto(const QString& from, FileReplacement& copy, QString* error)
 {
-    FileReplacement copy(to);
     const int source = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC);
     QString failure = source < 0 ? ErrnoText(errno) : QString();
     if (failure.isEmpty() && !copy.open())
@@ -261,8 +261,27 @@ bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
     if (source >= 0)
         ::close(source);
     // The time is set last: the writes would change it.
-    const bool ok = failure.isEmpty() && copy.takeModeAndTimeOf(from) && copy.commit();
-    if (!ok && error)
-        *error = failure.isEmpty() ? copy.errorText() : failure;
-    return ok;
+    if (failure.isEmpty() && !copy.takeModeAndTimeOf(from))
+        failure = copy.errorText();
+    if (!failure.isEmpty()) {
+        copy.discard();
+        if (error)
+            *error = failure;
+        return false;
+    }
+    // The disk starts on the copy now; the commit's sync then waits for less.
+    ::sync_file_range(copy.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    return true;
+}
+
+bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    FileReplacement copy(to);
+    if (!CopyFileInto(from, copy, error))
+        return false;
+    if (copy.commit())
+        return true;
+    if (error)
+        *error = copy.errorText();
+    return false;
 }

@@ -4,6 +4,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
+#include "platform/PendingCopies.h"
 #include "platform/ReplacementFile.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -355,32 +357,38 @@ public:
     {
         const BusyPointer busy(ui_);
         makeBackups();
+        collect();
+        landBackup();
+        return outcome_;
+    }
+
+private:
+    void collect()
+    {
         std::vector<Station> stations = listStations();
         std::vector<Station*> claimed;
         for (Station& station : stations) {
             if (view_.cancelRequested()) {
                 outcome_.cancelled = true;
-                return outcome_;
+                return;
             }
             if (claim(station))
                 claimed.push_back(&station);
         }
         if (claimed.empty())
-            return outcome_;
+            return;
         mergeIntoLog(claimed);
         for (Station* station : claimed)
             if (station->merged)
                 recordHistory(*station);
-        return outcome_;
     }
 
-private:
     void message(const QString& text, int seconds) { ShowTimedMessage(ui_, text, seconds); }
 
     void copyReplacing(const QString& from, const QString& to)
     {
         if (!CopyFileReplacing(from, to))
-            message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, 2);
+            copyFailed(from, to);
     }
 
     // logbak2.txt takes the previous logbak1.txt, logbak1.txt the log as it was.
@@ -394,8 +402,22 @@ private:
             if (!logExists || !MoveFileReplacing(backup1, backup2))
                 copyReplacing(backup1, backup2);
         }
-        if (logExists)
-            copyReplacing(logPath_, backup1);
+        if (logExists && !backup_.begin(logPath_, backup1))
+            copyFailed(logPath_, backup1);
+    }
+
+    void copyFailed(const QString& from, const QString& to)
+    {
+        message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, 2);
+    }
+
+    // The backup of log.txt is written out while the run goes on, and lands before
+    // log.txt is replaced, or when the run ends: an append leaves the backup's bytes
+    // in log.txt as they were, so it need not wait for the disk.
+    void landBackup()
+    {
+        for (const auto& [from, to] : backup_.land())
+            copyFailed(from, to);
     }
 
     Station stationIn(const QString& shown, const QString& stored)
@@ -455,7 +477,11 @@ private:
             message(QStringLiteral("Could not open ") + station.historyPath, 2);
             return false;
         }
-        if (!leftOver && !MoveFileReplacing(station.logPath, station.claimPath)) {
+        // The claim needs no sync of the directory: after a crash the lines stand
+        // under one name or the other, and the next run collects either.
+        if (!leftOver && std::rename(QFile::encodeName(station.logPath).constData(),
+                                     QFile::encodeName(station.claimPath).constData())
+                             != 0) {
             message(QStringLiteral("Could not open ") + station.logPath, 2);
             return false;
         }
@@ -609,6 +635,7 @@ private:
         const MergeEnd end = merge.merge(inputs, sink, true);
         if (end != MergeEnd::Done)
             return end;
+        landBackup();
         const std::optional<SharedFile> held = OpenLog(program_, logPath_, SharedFile::Mode::ReadWrite);
         if (!held || !log.standsAt(logPath_))
             return MergeEnd::Failed;
@@ -670,6 +697,7 @@ private:
     LogSortView& view_;
     const QString app_;
     const QString logPath_;
+    PendingCopies backup_;
     // One buffer for the copies of the run, used again by each.
     std::vector<char> piece_ = std::vector<char>(size_t(ChunkBytes));
     LogSortOutcome outcome_;

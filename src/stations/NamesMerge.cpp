@@ -4,6 +4,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
+#include "platform/PendingCopies.h"
 #include "platform/ReplacementFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
@@ -13,7 +14,7 @@
 #include "stations/StationDirectories.h"
 
 #include <QFileInfo>
-#include <QHash>
+#include <QHashFunctions>
 
 #include <algorithm>
 #include <unordered_map>
@@ -165,25 +166,31 @@ public:
     NamesMergeOutcome run()
     {
         const BusyPointer busy(ui_);
-        view_.showStatus(QStringLiteral("Reading Server Names.txt file."));
-        if (!readServerNamesFile())
-            return outcome_;
-        view_.showStatus(QStringLiteral("Removing duplicate Names."));
-        removeRepeats();
-        makeBackups();
-        if (!mergeStations())
-            return outcome_;
-        view_.showStatus(QStringLiteral("Removing duplicate names."));
-        removeRepeats();
-        if (cancelled())
-            return outcome_;
-        view_.showStatus(QStringLiteral("Writing sorted names file."));
-        writeSortedNamesFile();
-        view_.showStatus(QStringLiteral("Done."));
+        combine();
+        landBackups();
         return outcome_;
     }
 
 private:
+    void combine()
+    {
+        view_.showStatus(QStringLiteral("Reading Server Names.txt file."));
+        if (!readServerNamesFile())
+            return;
+        view_.showStatus(QStringLiteral("Removing duplicate Names."));
+        removeRepeats();
+        makeBackups();
+        if (!mergeStations())
+            return;
+        view_.showStatus(QStringLiteral("Removing duplicate names."));
+        removeRepeats();
+        if (cancelled())
+            return;
+        view_.showStatus(QStringLiteral("Writing sorted names file."));
+        writeSortedNamesFile();
+        view_.showStatus(QStringLiteral("Done."));
+    }
+
     void message(const QString& text, int seconds) { ShowTimedMessage(ui_, text, seconds); }
 
     bool cancelled()
@@ -264,12 +271,12 @@ private:
     void removeRepeats()
     {
         removeRepeatsBy(
-            [](const WorkRow& row) { return NameKey(row.lastName, row.firstName); },
+            [](const WorkRow& row) { return NameView(row.lastName, row.firstName); },
             QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
                 return QStringLiteral("Removing duplicate name ") + removed.lastName + QStringLiteral(", ")
                        + removed.firstName;
             });
-        removeRepeatsBy([](const WorkRow& row) { return row.id; }, QStringLiteral("Removing duplicate IDs."),
+        removeRepeatsBy([](const WorkRow& row) { return QStringView(row.id); }, QStringLiteral("Removing duplicate IDs."),
                         [](const WorkRow& removed, const WorkRow& kept) {
                             return QStringLiteral("Removing the duplicate ID employee: ") + removed.lastName
                                    + QStringLiteral(", ") + removed.firstName + QStringLiteral(", ") + removed.id
@@ -284,43 +291,54 @@ private:
         if (rows_.size() < 2)
             return;
         view_.showStatus(status);
-        QHash<decltype(keyOf(rows_.front())), size_t> firstRow;
-        firstRow.reserve(qsizetype(rows_.size()));
+        // The first row of each key, by views of the rows' own texts.
+        std::unordered_map<decltype(keyOf(rows_.front())), size_t, KeyHash, KeyEqual> firstRow;
+        firstRow.reserve(rows_.size());
         std::vector<std::pair<size_t, size_t>> removed;  // kept row, removed row
-        std::vector<WorkRow> kept;
-        kept.reserve(rows_.size());
         for (size_t row = 0; row < rows_.size(); ++row) {
-            auto key = keyOf(rows_[row]);
-            const auto earlier = firstRow.constFind(key);
-            if (earlier == firstRow.cend()) {
-                firstRow.insert(std::move(key), row);
-                kept.push_back(rows_[row]);
-            } else {
-                removed.emplace_back(*earlier, row);
-            }
+            const auto [earlier, first] = firstRow.try_emplace(keyOf(rows_[row]), row);
+            if (!first)
+                removed.emplace_back(earlier->second, row);
         }
         std::sort(removed.begin(), removed.end());
         for (const auto& [keptRow, removedRow] : removed)
             message(text(rows_[removedRow], rows_[keptRow]), RepeatMessageSeconds);
-        if (!removed.empty())
-            rows_ = std::move(kept);
+        firstRow.clear();
+        if (!removed.empty()) {
+            std::vector<bool> gone(rows_.size());
+            for (const auto& [keptRow, removedRow] : removed)
+                gone[removedRow] = true;
+            size_t next = 0;
+            for (size_t row = 0; row < rows_.size(); ++row)
+                if (!gone[row] && next++ != row)
+                    rows_[next - 1] = std::move(rows_[row]);
+            rows_.resize(next);
+        }
         view_.showStatus(QString());
     }
 
-    void copyReplacing(const QString& from, const QString& to)
+    void copyFailed(const QString& from, const QString& to)
     {
-        if (!CopyFileReplacing(from, to))
-            message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, StationMessageSeconds);
+        message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, StationMessageSeconds);
     }
 
+    // The backups are taken now and written out while the stations are merged; they
+    // land before the output replaces the server's file, or when the run ends.
     void makeBackups()
     {
         const QString directory = program_.settings.NamesDirectory;
         const QString backup1 = FindFileCaseBlind(directory, QStringLiteral("Namebak1.txt"));
-        if (QFileInfo::exists(backup1))
-            copyReplacing(backup1, FindFileCaseBlind(directory, QStringLiteral("Namebak2.txt")));
-        if (QFileInfo::exists(serverPath_))
-            copyReplacing(serverPath_, backup1);
+        const QString backup2 = FindFileCaseBlind(directory, QStringLiteral("Namebak2.txt"));
+        if (QFileInfo::exists(backup1) && !backups_.begin(backup1, backup2))
+            copyFailed(backup1, backup2);
+        if (QFileInfo::exists(serverPath_) && !backups_.begin(serverPath_, backup1))
+            copyFailed(serverPath_, backup1);
+    }
+
+    void landBackups()
+    {
+        for (const auto& [from, to] : backups_.land())
+            copyFailed(from, to);
     }
 
     bool mergeStations()
@@ -523,6 +541,7 @@ private:
         // The output is the server's file, which the merged table replaces.
         const QString& output = serverPath_;
         view_.showOutputFile(output);
+        landBackups();
         // Another writer's change since the read would be lost under the merged table.
         const QFileInfo now(serverPath_);
         if (now.exists() && (now.lastModified() != serverTime_ || now.size() != serverSize_)) {
@@ -571,6 +590,7 @@ private:
     qint64 serverSize_ = -1;
     RowIndex<NameKey> byName_;
     RowIndex<QString> byId_;
+    PendingCopies backups_;
     NamesMergeOutcome outcome_;
 };
 

@@ -1,4 +1,5 @@
 #include "platform/FileReplacement.h"
+#include "platform/PendingCopies.h"
 #include "platform/TextFile.h"
 #include "support/FileSizeLimit.h"
 
@@ -122,6 +123,39 @@ TEST(FileReplacement, CopyKeepsContentPermissionsAndTimeAndLeavesNoTemporary)
         EXPECT_FALSE(error.isEmpty());
         EXPECT_EQ(Read(to), content);
     }
+}
+
+// Backups taken at the start of a run hold what the files held then, though the log
+// grows before they land; a copy never landed leaves the old backup and no temporary.
+TEST(PendingCopies, LandWhatWasTakenInOrderAndUnlandedOnesLeaveTheOldFiles)
+{
+    QTemporaryDir dir;
+    const QString log = dir.path() + QStringLiteral("/log.txt");
+    const QString backup1 = dir.path() + QStringLiteral("/logbak1.txt");
+    const QString backup2 = dir.path() + QStringLiteral("/logbak2.txt");
+    const QStringList files{"log.txt", "logbak1.txt", "logbak2.txt"};
+    Write(log, "first\r\n");
+    Write(backup1, "older\r\n");
+    Write(backup2, "oldest\r\n");
+    {
+        PendingCopies copies;
+        ASSERT_TRUE(copies.begin(backup1, backup2));
+        ASSERT_TRUE(copies.begin(log, backup1));
+        Write(log, "first\r\nsecond\r\n");
+        EXPECT_EQ(Read(backup1), "older\r\n");
+        EXPECT_TRUE(copies.land().empty());
+    }
+    EXPECT_EQ(Read(backup2), "older\r\n");
+    EXPECT_EQ(Read(backup1), "first\r\n");
+    EXPECT_EQ(Files(dir), files);
+    {
+        PendingCopies copies;
+        ASSERT_TRUE(copies.begin(log, backup1));
+        EXPECT_FALSE(copies.begin(dir.path() + QStringLiteral("/missing.txt"), backup2));
+    }
+    EXPECT_EQ(Read(backup1), "first\r\n");
+    EXPECT_EQ(Read(backup2), "older\r\n");
+    EXPECT_EQ(Files(dir), files);
 }
 
 TEST(FileReplacement, CopyCutByAFileSizeLimitKeepsTheOldCopy)

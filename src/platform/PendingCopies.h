@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/FileReplacement.h"
+
+#include <QString>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+// Copies from into the temporary file of copy, with its modification time and
+// permissions, and starts the disk on it, for a copy whose commit() can wait until
+// the work that follows it has been done. On failure the temporary file is gone and
+// error says why.
+bool CopyFileInto(const QString& from, FileReplacement& copy, QString* error = nullptr);
+
+// Copies that are written out while other work goes on, for backups: begin() takes
+// the copy at once, land() waits for the disk and renames each into place, in the
+// order they were begun. A copy that is never landed leaves its target as it was.
+class PendingCopies {
+public:
+    // False when the copy could not be taken.
+    bool begin(const QString& from, const QString& to);
+    // The copies that could not be landed, as their (from, to) paths.
+    std::vector<std::pair<QString, QString>> land();
+
+private:
+    struct Copy {
+        QString from;
+        std::unique_ptr<FileReplacement> file;
+    };
+    std::vector<Copy> copies_;
+};
