@@ -217,7 +217,7 @@ public:
     bool flush()
     {
         const bool written = pending_.isEmpty() || file_.append(pending_);
-        pending_.clear();
+        pending_.resize(0);  // keeps the buffer for the next piece
         return written;
     }
 
