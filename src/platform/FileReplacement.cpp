@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -217,16 +218,29 @@ namespace {
 
 // Copies the rest of source to target, in the kernel where the file systems allow it
 // (no trip through this process's memory), else by reads and writes. Empty, or why not.
+// The kernel copies only the bytes the source held at the start: asked for more at the
+// end, it would refuse a copy that ends exactly at a file-size limit. What was appended
+// meanwhile is read, and the read finds the end.
 QString CopyDescriptor(int source, FileReplacement& target)
 {
     static constexpr size_t ChunkSize = 1 << 20;
-    bool inKernel = true;
-    std::vector<char> chunk;
+    struct stat sourceStat {};
+    const off_t start = ::lseek(source, 0, SEEK_CUR);
+    bool inKernel = start >= 0 && ::fstat(source, &sourceStat) == 0;
+    qint64 remaining = inKernel ? std::max<qint64>(qint64(sourceStat.st_size) - start, 0) : 0;
+    std::vector<char> chunk(inKernel ? 0 : ChunkSize);
     for (;;) {
+        if (inKernel && remaining == 0) {
+            inKernel = false;
+            chunk.resize(ChunkSize);
+        }
         if (inKernel) {
-            const ssize_t copied = ::copy_file_range(source, nullptr, target.descriptor(), nullptr, ChunkSize, 0);
-            if (copied > 0)
+            const ssize_t copied = ::copy_file_range(source, nullptr, target.descriptor(), nullptr,
+                                                     size_t(std::min<qint64>(remaining, ChunkSize)), 0);
+            if (copied > 0) {
+                remaining -= copied;
                 continue;
+            }
             if (copied == 0)
                 return QString();
             if (errno == EINTR)
