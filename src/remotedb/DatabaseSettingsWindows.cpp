@@ -2,11 +2,11 @@
 
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "remotedb/NamesImportExport.h"
 
 namespace {
 
 constexpr int ShortestConnectString = 3;
-constexpr int ShortestDeletePrefix = 10;
 
 const char* const CommasInConnectString = "Sorry, commas are not allowed in the connect string.";
 const char* const CommasInLastName = "Sorry, commas are not allowed in the last name string.";
@@ -126,11 +126,14 @@ QString ImportNamesQuestion()
                           "in the remote data base.  Procede?");
 }
 
-QString ExportNamesQuestion(const Settings& settings)
+QString ExportNamesQuestion(const Settings& settings, ExportQuestionWording wording)
 {
-    if (settings.NamesDbSqlDelete.size() < ShortestDeletePrefix)
-        return QStringLiteral("This action will append all names in the Names.txt file to the Remote data base with "
-                              "the possibility of duplicating names that alreadt exist.  Procede?");
-    return QStringLiteral("Warning - this action will delete all names from the Remote data base and replace them "
-                          "with those that are in the names.txt file.  Procede?");
+    if (ExportDeletesFirst(settings))
+        return QStringLiteral("Warning - this action will delete all names from the Remote data base and replace them "
+                              "with those that are in the names.txt file.  Procede?");
+    const QString already =
+        wording == ExportQuestionWording::Menu ? QStringLiteral("already") : QStringLiteral("alreadt");
+    return QStringLiteral("This action will append all names in the Names.txt file to the Remote data base with "
+                          "the possibility of duplicating names that ")
+           + already + QStringLiteral(" exist.  Procede?");
 }

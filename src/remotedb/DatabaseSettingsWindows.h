@@ -51,5 +51,7 @@ void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const Database
 // The question of the names window's import button.
 QString ImportNamesQuestion();
 
-// The question of the names window's export button, by the delete prefix in use.
-QString ExportNamesQuestion(const Settings& settings);
+// The export's question, by the delete prefix in use. The menu and the names
+// window have always worded the append question apart; users know both.
+enum class ExportQuestionWording { Menu, NamesWindow };
+QString ExportNamesQuestion(const Settings& settings, ExportQuestionWording wording);

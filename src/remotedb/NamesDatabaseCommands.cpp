@@ -30,12 +30,6 @@ void ExportNamesCommand(Program& program)
     if (!CheckPassWord(program))
         return;
     BusyPointer busy(program.platform.ui);
-    const QString question =
-        program.settings.NamesDbSqlDelete.size() < 10
-            ? QStringLiteral("This action will append all names in the Names.txt file to the Remote data base with "
-                             "the possibility of duplicating names that already exist.  Procede?")
-            : QStringLiteral("Warning - this action will delete all names from the Remote data base and replace them "
-                             "with those that are in the names.txt file.  Procede?");
-    if (Confirmed(program, question))
+    if (Confirmed(program, ExportNamesQuestion(program.settings, ExportQuestionWording::Menu)))
         ExportNamesToRemoteDatabase(program);
 }

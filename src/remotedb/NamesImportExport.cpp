@@ -175,7 +175,7 @@ void ExportNamesToRemoteDatabase(Program& program)
             text += QStringLiteral("\r\n SQL was: ") + statement + QStringLiteral("\r\n") + errorText;
         Tell(program, text, 10);
     };
-    if (s.NamesDbSqlDelete.size() >= 10 && !connection->execute(s.NamesDbSqlDelete)) {
+    if (ExportDeletesFirst(s) && !connection->execute(s.NamesDbSqlDelete)) {
         statementFailure(s.NamesDbSqlDelete, connection->lastError());
         return;
     }
@@ -198,4 +198,9 @@ void ExportNamesToRemoteDatabase(Program& program)
             return;
         }
     }
+}
+
+bool ExportDeletesFirst(const Settings& settings)
+{
+    return settings.NamesDbSqlDelete.size() >= 10;
 }

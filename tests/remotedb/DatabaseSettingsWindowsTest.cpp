@@ -128,9 +128,13 @@ TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFiles
 TEST_F(DatabaseSettingsTest, TheExportQuestionFollowsTheDeletePrefix)
 {
     s.NamesDbSqlDelete = QStringLiteral("DELETE FRO");  // exactly 10 characters
-    EXPECT_TRUE(ExportNamesQuestion(s).startsWith(QStringLiteral("Warning - this action will delete all names")));
+    for (ExportQuestionWording wording : {ExportQuestionWording::Menu, ExportQuestionWording::NamesWindow})
+        EXPECT_TRUE(ExportNamesQuestion(s, wording).startsWith(QStringLiteral("Warning - this action will delete all names")));
     s.NamesDbSqlDelete = QStringLiteral("DELETE FR");
-    EXPECT_TRUE(ExportNamesQuestion(s).startsWith(QStringLiteral("This action will append all names")));
+    EXPECT_TRUE(ExportNamesQuestion(s, ExportQuestionWording::Menu)
+                    .endsWith(QStringLiteral("duplicating names that already exist.  Procede?")));
+    EXPECT_TRUE(ExportNamesQuestion(s, ExportQuestionWording::NamesWindow)
+                    .endsWith(QStringLiteral("duplicating names that alreadt exist.  Procede?")));
     EXPECT_EQ(ShownDatabaseUsage(0), 4);
     EXPECT_EQ(ShownDatabaseUsage(3), 3);
     EXPECT_EQ(ShownDatabaseUsage(7), 4);

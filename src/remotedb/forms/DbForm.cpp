@@ -32,7 +32,7 @@ void DbForm::ImportNamesBut_Click()
 
 void DbForm::ExportNamesBut_Click()
 {
-    if (!asked(ExportNamesQuestion(program_.settings)))
+    if (!asked(ExportNamesQuestion(program_.settings, ExportQuestionWording::NamesWindow)))
         return;
     BusyPointer busy(program_.platform.ui);
     ExportNamesToRemoteDatabase(program_);
