@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
+#include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "scheduler/ScheduledTasks.h"
 #include "settings/TimedMessage.h"
@@ -144,7 +145,7 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
         return EntryOutcome::PassedOver;
 
     entry.TaskLastDate = today;
-    entry.TaskLastTime = now.time().toString(u"hh:mm:ss");
+    entry.TaskLastTime = FormatLogTime(now.time());
 
     ReportSelection& selection = program_.reportSelection;
     selection.ReportWorkGroup = entry.TaskWorkGroup.compare(u"all", Qt::CaseInsensitive) == 0 ? QString()
