@@ -1,14 +1,13 @@
 // NAMES.TXT of 100,000 employees: load, write and sort, each run interleaved with
 // the plain pass over the same file (one read of it whole, a view per line; see
 // BenchFloors.h), the sort with a load, medians and their ratio shown. Goals: load
-// and write within 3x of the plain pass, sort within 2x of a load. Also the
-// one-time migration of an older file's plain passwords.
+// and write within 3x of the plain pass, sort within 2x of a load. Also the load
+// of an older file's plain passwords beside that of hashed ones.
 
 #include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "platform/Clock.h"
-#include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileMaintenance.h"
@@ -97,47 +96,61 @@ void BM_NamesFileSort(benchmark::State& state)
                "goal: x_load <= 2");
 }
 
-// An older NAMES.TXT of 10,000 employees, each with a plain password: the first load
-// hashes them all and rewrites the file once. Goal: well under a minute on two cores.
+// A NAMES.TXT of 10,000 employees whose passwords are in the clear, as an older
+// program wrote them, or already hashed.
+void MakeTenThousandWithPasswords(BenchProgram& bench, bool plain)
+{
+    Program& program = bench.program;
+    EmployeeTable& table = program.employees;
+    constexpr qint32 Count = 10000;
+    table.EmployeeCount = Count;
+    for (qint32 row = 0; row < Count; ++row) {
+        EmployeeRecord& e = table.changeRow(row);
+        e.EmployeeLastName = QStringLiteral("Older%1").arg(row);
+        e.EmployeeFirstName = QStringLiteral("File");
+        e.EmployeeId = QStringLiteral("1-%1").arg(row);
+        e.EmployeeBadge = QString::number(row);
+        InitNewEmployee(e, program.settings, program.platform.clock.today());
+        e.EmployeePassword = QStringLiteral(
+            "$pbkdf2-sha256$10000$c2FsdHNhbHRzYWx0c2FsdA==$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=");
+    }
+    QFile marker(bench.path(QStringLiteral("TOLVANE.INI")));
+    marker.open(QIODevice::WriteOnly);
+    if (!WriteNamesFile(program))
+        qFatal("could not make the names file of the benchmark");
+    if (plain) {
+        QString text = ReadTextFile(program.settings.NamesFilePath).value_or(QString());
+        text.replace(table[0].EmployeePassword, QStringLiteral("secret"));
+        QFile older(program.settings.NamesFilePath);
+        if (!older.open(QIODevice::WriteOnly) || older.write(text.toUtf8()) != text.toUtf8().size())
+            qFatal("could not make the older names file of the benchmark");
+    }
+}
+
+// The load that the start waits for, of a file of 10,000 plain passwords beside
+// one of hashed ones: the hashing goes on behind a usable window. Each plain load's
+// hashing is stopped after it, untimed in the figures, so that it slows no other step.
 void BM_NamesFilePasswordMigration(benchmark::State& state)
 {
-    constexpr qint32 PlainPasswords = 10000;
-    for (auto _ : state) {
-        state.PauseTiming();
-        BenchProgram bench;
-        Program& program = bench.program;
-        EmployeeTable& table = program.employees;
-        table.EmployeeCount = PlainPasswords;
-        for (qint32 row = 0; row < PlainPasswords; ++row) {
-            EmployeeRecord& e = table.changeRow(row);
-            e.EmployeeLastName = QStringLiteral("Older%1").arg(row);
-            e.EmployeeFirstName = QStringLiteral("File");
-            e.EmployeeId = QStringLiteral("1-%1").arg(row);
-            e.EmployeeBadge = QString::number(row);
-            InitNewEmployee(e, program.settings, program.platform.clock.today());
-        }
-        QFile marker(bench.path(QStringLiteral("TOLVANE.INI")));
-        marker.open(QIODevice::WriteOnly);
-        WriteNamesFile(program);
-        // The file as an older program wrote it: every password in the clear.
-        QString text = ReadTextFile(program.settings.NamesFilePath).value_or(QString());
-        text.replace(QStringLiteral(", , 0\r\n"), QStringLiteral(", secret, 0\r\n"));
-        QFile older(program.settings.NamesFilePath);
-        older.open(QIODevice::WriteOnly);
-        older.write(text.toUtf8());
-        older.close();
-        state.ResumeTiming();
-
-        if (!LoadNamesFile(program) || !IsHashedPassword(table[PlainPasswords - 1].EmployeePassword)
-            || bench.shownCount() != 0)
-            state.SkipWithError("the passwords were not migrated");
-    }
-    state.SetLabel("goal well under 60 s on two cores");
+    BenchProgram plainBench;
+    BenchProgram hashedBench;
+    MakeTenThousandWithPasswords(plainBench, true);
+    MakeTenThousandWithPasswords(hashedBench, false);
+    Program& plain = plainBench.program;
+    Program& hashed = hashedBench.program;
+    bool migrating = true;
+    const std::vector<double> m = InterleavedMedians(
+        state, {[&] { migrating = LoadNamesFile(plain) && plain.passwordMigration.pending() && migrating; },
+                [&] { LoadNamesFile(hashed); }, [&] { plain.passwordMigration.stop(); }});
+    if (!migrating || plain.employees[9999].EmployeePassword != QStringLiteral("secret")
+        || plainBench.shownCount() + hashedBench.shownCount() != 0)
+        state.SkipWithError("the plain passwords were not left to the migration");
+    ShowAgainstFloors(state, {{"plain_load", m[0]}, {"hashed_load", m[1]}}, "goal: x_hashed_load <= 1.5");
 }
 
 } // namespace
 
-BENCHMARK(BM_NamesFilePasswordMigration)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_NamesFilePasswordMigration)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
 BENCHMARK(BM_NamesFileLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesFileWrite)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_NamesFileSort)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

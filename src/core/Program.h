@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/StationTable.h"
 #include "core/StringTable.h"
+#include "platform/PasswordHashJob.h"
 
 #include <memory>
 
@@ -56,6 +57,8 @@ struct Program {
     // The main window's names list shows this model of the table.
     NamesListModel namesList{employees};
     PasswordState passwords{platform.clock};
+    // The hashing of an older names file's plain passwords, on worker threads.
+    PasswordHashJob passwordMigration{platform.clock};
     StringTable strings;
     CurrentTest test;
     LogWriterState logWriter;

@@ -79,8 +79,8 @@ bool HoldsPlainPassword(const EmployeeTable& table)
     return false;
 }
 
-// Hashes every plain password of the table, spread over the processor's cores since
-// an older file may hold thousands. The number hashed.
+// Hashes the plain passwords of the rows, spread over the processor's cores. The
+// number hashed.
 int HashPlainPasswords(Program& program, std::span<EmployeeRecord> rows)
 {
     std::vector<size_t> plain;
@@ -169,15 +169,6 @@ bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileS
     return true;
 }
 
-// The one place a load replaces the program's table.
-void TakeLoadedTable(Program& program, std::vector<EmployeeRecord>& loaded, const FileStamp& stamp)
-{
-    program.employees.replaceRows(loaded);
-    program.employees.NamesFileTime = stamp.time;
-    program.employees.NamesFileSize = stamp.size;
-    FillNamesList(program);
-}
-
 bool IsReadOnly(const QFileInfo& file)
 {
     // The owner's write bit is the read-only mark; the check of access alone would
@@ -192,12 +183,13 @@ std::vector<qint32> AllRows(const EmployeeTable& table)
     return rows;
 }
 
-// Rewrites a file just loaded whose plain passwords were hashed, so that they leave
-// the shared file and no later load hashes them again. A read-only file stays as it is.
+// Rewrites a file whose plain passwords were hashed since it was loaded, so that
+// they leave the shared file. A read-only file stays as it is.
 void StoreHashedPasswords(Program& program)
 {
+    // Asked of no one: a file gone or read-only since the load is left as it is.
     const QFileInfo names(NamesPath(program));
-    if (IsReadOnly(names))
+    if (!names.exists() || IsReadOnly(names))
         return;
     if (!WriteNamesFile(program))
         return;
@@ -205,6 +197,57 @@ void StoreHashedPasswords(Program& program)
     const FileStamp stamp = StampOf(QFileInfo(NamesPath(program)));
     program.employees.NamesFileTime = stamp.time;
     program.employees.NamesFileSize = stamp.size;
+}
+
+// The hashes of the migration go to the rows that still hold the plain value each
+// was made from: a row edited or a table loaded since keeps what it holds now.
+// Waits for the workers when they are not done. The number of rows changed.
+int TakeMigratedPasswords(Program& program)
+{
+    if (!program.passwordMigration.pending())
+        return 0;
+    const BusyPointer busy(program.platform.ui);
+    EmployeeTable& table = program.employees;
+    int taken = 0;
+    for (const PasswordToHash& p : program.passwordMigration.take())
+        if (table.isValidRow(p.row) && table[p.row].EmployeePassword == p.plain && IsHashedPassword(p.stored)) {
+            table.changeRow(p.row).EmployeePassword = p.stored;
+            ++taken;
+        }
+    return taken;
+}
+
+// An older file's plain passwords are hashed on worker threads, so the windows
+// are usable at once; until the hashes are in, the plain values verify as before.
+// Then the file is rewritten once, so that no later load hashes them again.
+void StartPasswordMigration(Program& program)
+{
+    const EmployeeTable& table = program.employees;
+    std::vector<PasswordToHash> plain;
+    for (qint32 row = 0; row < table.EmployeeCount; ++row)
+        if (IsPlainPassword(table[row].EmployeePassword))
+            plain.push_back({row, table[row].EmployeePassword, QString()});
+    if (plain.empty()) {
+        program.passwordMigration.stop();
+        return;
+    }
+    program.passwordMigration.start(std::move(plain), EmployeePasswordIterations, [&program] {
+        // A load or write under way runs events in its waits; the next poll takes them.
+        if (program.employees.NamesFileBusy)
+            return;
+        if (TakeMigratedPasswords(program) > 0)
+            StoreHashedPasswords(program);
+    });
+}
+
+// The one place a load replaces the program's table.
+void TakeLoadedTable(Program& program, std::vector<EmployeeRecord>& loaded, const FileStamp& stamp)
+{
+    program.employees.replaceRows(loaded);
+    program.employees.NamesFileTime = stamp.time;
+    program.employees.NamesFileSize = stamp.size;
+    FillNamesList(program);
+    StartPasswordMigration(program);
 }
 
 // NamesTemp<n>.txt with n from 0 to 9999, created new.
@@ -336,10 +379,7 @@ bool LoadNamesFile(Program& program)
     FileStamp stamp;
     if (!LoadNamesAside(program, loaded, stamp))
         return false;
-    const int hashed = HashPlainPasswords(program, loaded);
     TakeLoadedTable(program, loaded, stamp);
-    if (hashed > 0)
-        StoreHashedPasswords(program);
     return true;
 }
 
@@ -380,10 +420,8 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
                    2);
             std::vector<EmployeeRecord> loaded;
             FileStamp stamp;
-            if (LoadNamesAside(program, loaded, stamp)) {
-                HashPlainPasswords(program, loaded);
+            if (LoadNamesAside(program, loaded, stamp))
                 TakeLoadedTable(program, loaded, stamp);
-            }
             return false;
         }
     } else if (ui.messageBox(QStringLiteral("The names.txt file ") + s.NamesFilePath
@@ -393,7 +431,9 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
         return false;
     }
 
-    // Whatever set a password, none leaves in the clear.
+    // Whatever set a password, none leaves in the clear: the migration's hashes are
+    // taken, and what is plain still (a password just set) is hashed here.
+    TakeMigratedPasswords(program);
     if (HoldsPlainPassword(program.employees))
         HashPlainPasswords(program, program.employees.changeRows());
     RotateNameModBackups(program);

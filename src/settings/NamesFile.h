@@ -13,8 +13,9 @@ struct Program;
 
 // Replaces the table with the file's employees; false (table unchanged) when the
 // file cannot be read or holds nobody. Refills the names list. Plain passwords of
-// an older file are hashed, and the file is then rewritten once so that no later
-// load has to hash them again.
+// an older file are hashed on worker threads meanwhile (they verify as plain values
+// until then), and the file is then rewritten once so that no later load has to
+// hash them again.
 bool LoadNamesFile(Program& program);
 
 // Rewrites NAMES.TXT from the table through a temporary file and a rename, after

@@ -27,7 +27,15 @@ QByteArray Fixture(const char* name)
     return ReadTestData(QStringLiteral("names/") + QLatin1String(name));
 }
 
-class LoadNamesFileTest : public NamesFileFixture {};
+class LoadNamesFileTest : public NamesFileFixture {
+protected:
+    // The migration's workers finish, then its poll takes their hashes.
+    void finishPasswordMigration()
+    {
+        program.passwordMigration.waitForWorkers();
+        t.clock.advance(250);
+    }
+};
 
 TEST_F(LoadNamesFileTest, ReadsTheWrittenFormBack)
 {
@@ -172,10 +180,18 @@ TEST_F(LoadNamesFileTest, AFileThatAppearsDuringTheRetriesIsLoaded)
     EXPECT_LE(t.clock.elapsed(), 1250);
 }
 
-TEST_F(LoadNamesFileTest, PlainPasswordsAreHashedAndTheFileIsRewrittenOnce)
+TEST_F(LoadNamesFileTest, PlainPasswordsVerifyAtOnceAndAreHashedMeanwhileThenTheFileIsRewrittenOnce)
 {
     loadNames(Fixture("plain-passwords.txt"));
     ASSERT_EQ(table.EmployeeCount, 3);
+    // The table is usable before the hashes are in: the plain values verify as before.
+    EXPECT_TRUE(program.passwordMigration.pending());
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("kiwi"), table[0].EmployeePassword));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("banana"), table[2].EmployeePassword));
+    EXPECT_EQ(names(), Fixture("plain-passwords.txt"));
+
+    finishPasswordMigration();
+    EXPECT_FALSE(program.passwordMigration.pending());
     for (qint32 row : {0, 2})
         EXPECT_TRUE(IsHashedPassword(table[row].EmployeePassword)) << row;
     EXPECT_TRUE(table[1].EmployeePassword.isEmpty());
@@ -198,9 +214,41 @@ TEST_F(LoadNamesFileTest, PlainPasswordsAreHashedAndTheFileIsRewrittenOnce)
     // A later load has nothing to hash and writes nothing.
     const QString hashed = table[0].EmployeePassword;
     ASSERT_TRUE(LoadNamesFile(program));
+    EXPECT_FALSE(program.passwordMigration.pending());
+    t.clock.advance(1000);
     EXPECT_EQ(table[0].EmployeePassword, hashed);
     EXPECT_EQ(names(), rewritten);
     EXPECT_FALSE(t.fileExists(QStringLiteral("NameModRot2.txt")));
+}
+
+TEST_F(LoadNamesFileTest, AWriteWhileHashingTakesTheHashesFirstAndAPasswordChangedMeanwhileKeepsItsValue)
+{
+    loadNames(Fixture("plain-passwords.txt"));
+    table.changeRow(2).EmployeePassword = QStringLiteral("Cherry");
+    ASSERT_TRUE(WriteNamesFile(program));
+    EXPECT_FALSE(program.passwordMigration.pending());
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("kiwi"), table[0].EmployeePassword));
+    EXPECT_TRUE(VerifyPassword(QStringLiteral("Cherry"), table[2].EmployeePassword));
+    EXPECT_FALSE(VerifyPassword(QStringLiteral("Banana"), table[2].EmployeePassword));
+    const QByteArray written = names();
+    for (const char* plain : {"kiwi", "Banana", "Cherry"})
+        EXPECT_FALSE(written.mid(Fixture("header-only.txt").size()).contains(plain)) << plain;
+
+    // Nothing is left for a poll to write a second time.
+    t.clock.advance(1000);
+    EXPECT_EQ(names(), written);
+    EXPECT_FALSE(t.fileExists(QStringLiteral("NameModRot2.txt")));
+}
+
+TEST_F(LoadNamesFileTest, ATableLoadedWhileHashingKeepsItsOwnPasswords)
+{
+    loadNames(Fixture("plain-passwords.txt"));
+    loadNames(Fixture("written.txt"));
+    EXPECT_FALSE(program.passwordMigration.pending());
+    t.clock.advance(1000);
+    EXPECT_EQ(names(), Fixture("written.txt"));
+    EXPECT_EQ(lastNames(), (QStringList{"Harrow", "Abernathey", "Ng"}));
+    EXPECT_TRUE(t.ui.nothingShown());
 }
 
 TEST_F(LoadNamesFileTest, PlainPasswordsOfAReadOnlyFileAreHashedInTheTableOnly)
@@ -208,6 +256,7 @@ TEST_F(LoadNamesFileTest, PlainPasswordsOfAReadOnlyFileAreHashedInTheTableOnly)
     writeNames(Fixture("plain-passwords.txt"));
     QFile::setPermissions(t.path("NAMES.TXT"), QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     ASSERT_TRUE(LoadNamesFile(program));
+    finishPasswordMigration();
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_TRUE(IsHashedPassword(table[0].EmployeePassword));
     EXPECT_EQ(names(), Fixture("plain-passwords.txt"));
