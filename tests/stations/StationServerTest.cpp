@@ -220,8 +220,9 @@ TEST_P(StationStateTableTest, EventInStateGivesItsStateBytesAndLogLine)
     }
     Timer& timer = *program.stations.ComTimer[1];
     EXPECT_EQ(timer.isEnabled(), c.timerRuns);
-    if (c.timerRuns)
+    if (c.timerRuns) {
         EXPECT_EQ(timer.interval(), c.timerInterval);
+    }
     const QStringList shown = t.ui.takeShownTexts();
     EXPECT_EQ(shown, c.shown ? QStringList{QString::fromLatin1(c.shown)} : QStringList());
 }
