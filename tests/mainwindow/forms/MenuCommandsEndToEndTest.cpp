@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 
 #include <optional>
 #include <vector>

@@ -3,6 +3,7 @@
 #include "StartedNameForm.h"
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/SerialPort.h"
+#include "stations/forms/StationGrids.h"
 #include "support/TestProgram.h"
 
 #include <QAction>
@@ -13,7 +14,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
-#include "stations/forms/StationGrids.h"
+#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "support/TestProgram.h"
 
+#include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
