@@ -32,13 +32,14 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
     pid=$!
     result=1
     window=
-    for _ in $(seq 1 100); do
+    # Generous: a machine busy with builds can take many seconds to start a program.
+    for _ in $(seq 1 300); do
         window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
         kill -0 "$pid" 2>/dev/null || break
         sleep 0.1
     done
     if [ -z "$window" ]; then
-        echo "The main window did not appear within 10 seconds." >&2
+        echo "The main window did not appear within 30 seconds." >&2
     else
         # No window manager maximises here: the window must cover the screen itself.
         screen=$(xdotool getdisplaygeometry)
