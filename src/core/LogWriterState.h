@@ -3,6 +3,7 @@
 #include "core/ResultsRecord.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <utility>
 #include <vector>
@@ -13,4 +14,9 @@
 struct LogWriterState {
     bool heldForTransfer = false;
     std::vector<std::pair<QString, ResultsRecord>> waitingLines;
+    // The results rows whose commit was sent but never answered (the connection
+    // was lost on the way): before they go again, the database is asked whether it
+    // stored them, so that a lost answer does not store a test twice.
+    QString rowsInDoubtStatement;
+    std::vector<QStringList> rowsInDoubt;
 };

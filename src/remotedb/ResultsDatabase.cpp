@@ -134,6 +134,7 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
     add(s.LogDbStationIdField, [&] { return BlankIfEmpty(s.TestStationId); });
     add(s.LogDbGmtDiffField, [&] { return GmtDifference(program); });
 
+    row.columns = columns;
     const QStringList markers(columns.size(), QStringLiteral("?"));
     row.statement = s.LogDbSqlWrite + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
                     + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", ")) + u')';

@@ -16,6 +16,7 @@ struct Program;
 // goes to a "?" marker.
 struct ResultsRow {
     QString statement;
+    QStringList columns;
     QStringList values;
 };
 

@@ -7,6 +7,8 @@
 #include "reports/LogFileReader.h"
 #include "settings/TimedMessage.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -89,15 +91,24 @@ public:
         return true;
     }
 
-    // Sends and commits the rows; how many the database committed, from the first.
-    // error says why the rest were not.
-    qsizetype send(const std::vector<QStringList>& rows, DatabaseError& error)
+    // What a send did: the rows the database committed, from the first, and after
+    // them the rows whose commit went unanswered, stored or not.
+    struct Outcome {
+        qsizetype committed = 0;
+        qsizetype inDoubt = 0;
+    };
+
+    // Sends and commits the rows; error says why not all were committed.
+    Outcome send(const std::vector<QStringList>& rows, DatabaseError& error)
     {
         multipleFailed_ = false;
         if (connection_.beginTransaction() && sendAll(rows)) {
             if (connection_.commit())
-                return qsizetype(rows.size());
-            lastError_ = connection_.lastError();
+                return {qsizetype(rows.size()), 0};
+            // Sending them again here might store them twice.
+            error = connection_.lastError();
+            connection_.rollback();
+            return {0, qsizetype(rows.size())};
         }
         error = lastError_;
         connection_.rollback();
@@ -111,10 +122,10 @@ public:
             if (multipleFailed_)
                 multiple_.reset();
             if (connection_.commit())
-                return taken;
+                return {taken, 0};
             error = connection_.lastError();
             connection_.rollback();
-            return 0;
+            return {0, taken};
         }
         error = single_->lastError();
         connection_.rollback();
@@ -122,10 +133,14 @@ public:
         bool resent = kept > 0 && connection_.beginTransaction();
         for (qsizetype row = 0; resent && row < kept; ++row)
             resent = single_->execute(rows[size_t(row)]);
-        if (resent && connection_.commit())
-            return kept;
+        if (!resent) {
+            connection_.rollback();
+            return {};
+        }
+        if (connection_.commit())
+            return {kept, 0};
         connection_.rollback();
-        return 0;
+        return {0, kept};
     }
 
 private:
@@ -163,6 +178,54 @@ private:
     bool multipleFailed_ = false;
 };
 
+// Whether the database holds a row of exactly these values, asked of the table
+// that the statement prefix names; nullopt when the database does not answer. A
+// prefix of another form names no table to ask: the row counts as not stored.
+std::optional<bool> HoldsRow(DatabaseConnection& connection, const Settings& settings, const QStringList& columns,
+                             const QStringList& values)
+{
+    static const QString insertInto = QStringLiteral("INSERT INTO ");
+    const QString prefix = settings.LogDbSqlWrite.trimmed();
+    if (!prefix.startsWith(insertInto, Qt::CaseInsensitive) || columns.size() != values.size())
+        return false;
+    QStringList conditions;
+    for (const QString& column : columns)
+        conditions.append(column + QStringLiteral(" = ?"));
+    std::unique_ptr<DatabaseRows> found = connection.read(
+        QStringLiteral("SELECT COUNT(*) AS stored FROM ") + prefix.mid(insertInto.size()).trimmed()
+            + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+        values);
+    if (!found || !found->next())
+        return std::nullopt;
+    bool isNumber = false;
+    const int stored = found->text(QStringLiteral("stored")).toInt(&isNumber);
+    if (!isNumber)
+        return std::nullopt;
+    return stored > 0;
+}
+
+// How many of the batch's first rows are the rows in doubt that the database
+// stored: all of them or none, since they went in one transaction. A log changed
+// since (its first rows others) has nothing to match. nullopt when the database
+// does not answer. Asked once: the rows in doubt are forgotten, so that a database
+// that refuses the question (a login that may only insert) costs one transfer.
+std::optional<qsizetype> StoredRowsInDoubt(LogWriterState& writer, DatabaseConnection& connection,
+                                           const Settings& settings, const ResultsRow& design,
+                                           const std::vector<QStringList>& rows)
+{
+    const std::vector<QStringList> doubt = std::move(writer.rowsInDoubt);
+    writer.rowsInDoubt.clear();
+    const bool sameRows = !doubt.empty() && writer.rowsInDoubtStatement == design.statement
+                          && doubt.size() <= rows.size() && std::equal(doubt.begin(), doubt.end(), rows.begin());
+    writer.rowsInDoubtStatement.clear();
+    if (!sameRows)
+        return 0;
+    const std::optional<bool> held = HoldsRow(connection, settings, design.columns, doubt.front());
+    if (!held)
+        return std::nullopt;
+    return *held ? qsizetype(doubt.size()) : 0;
+}
+
 } // namespace
 
 TransferCount TransferLogToResultsDatabase(Program& program, const std::function<bool(qint32 lines)>& removeLines)
@@ -172,7 +235,8 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
     TransferCount count;
     std::unique_ptr<DatabaseConnection> connection;
     std::unique_ptr<BatchSender> sender;
-    QString statement;
+    ResultsRow design;  // the statement and columns of every row
+    const QString& statement = design.statement;
     const auto refused = [&](const DatabaseError& error) {
         busy.release();
         ReportRefusedResultsRow(program, statement, error);
@@ -198,7 +262,9 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
         std::vector<qint32> linesThrough;  // per row: the lines of this batch up to it, skipped lines included
         qint32 linesRead = 0;
         QStringView line;
-        while (qint32(rows.size()) < batchLimit && log->readLine(line)) {
+        // Rows in doubt are sent again, or found stored, as one batch of their own size.
+        const qint32 limit = std::max(batchLimit, qint32(program.logWriter.rowsInDoubt.size()));
+        while (qint32(rows.size()) < limit && log->readLine(line)) {
             ++linesRead;
             const std::optional<ResultsRecord> record = ReadTransferRecord(line);
             if (!record)
@@ -209,7 +275,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
                 connection = OpenResultsDatabase(program, busy);
                 if (!connection)
                     return count;
-                statement = BuildResultsRow(program, *record).statement;
+                design = BuildResultsRow(program, *record);
                 sender = std::make_unique<BatchSender>(*connection, statement);
                 if (!sender->prepare())
                     return refused(connection->lastError());
@@ -227,8 +293,22 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
             return logFailure();
         if (rows.empty())
             return count;
+        const std::optional<qsizetype> stored =
+            StoredRowsInDoubt(program.logWriter, *connection, program.settings, design, rows);
+        if (!stored)
+            return refused(connection->lastError());
         DatabaseError error;
-        const qsizetype committed = sender->send(rows, error);
+        BatchSender::Outcome sent;
+        if (*stored < qsizetype(rows.size())) {
+            const std::vector<QStringList> rest(rows.begin() + *stored, rows.end());
+            sent = sender->send(rest, error);
+            if (sent.inDoubt > 0) {
+                program.logWriter.rowsInDoubtStatement = statement;
+                program.logWriter.rowsInDoubt.assign(rest.begin() + sent.committed,
+                                                     rest.begin() + sent.committed + sent.inDoubt);
+            }
+        }
+        const qsizetype committed = *stored + sent.committed;
         if (committed > 0) {
             const qint32 lines = linesThrough[size_t(committed - 1)];
             count.records += qint32(committed);
@@ -238,7 +318,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
         }
         if (committed < qsizetype(rows.size()))
             return refused(error);
-        if (qint32(rows.size()) < batchLimit)
+        if (qint32(rows.size()) < limit)
             return count;
         if (removeLines)
             log.reset();

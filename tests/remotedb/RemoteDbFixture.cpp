@@ -220,6 +220,11 @@ public:
     std::unique_ptr<DatabaseRows> read(const QString& statement, const QStringList& values) override
     {
         database_.statementRuns();
+        if (database_.refuses && database_.refuses(statement)) {
+            refused_ = true;
+            return nullptr;
+        }
+        refused_ = false;
         return connection_->read(statement, values);
     }
     std::unique_ptr<PreparedStatement> prepare(const QString& statement) override
@@ -228,7 +233,19 @@ public:
         return prepared ? std::make_unique<HookedPrepared>(database_, std::move(prepared)) : nullptr;
     }
     bool beginTransaction() override { return connection_->beginTransaction(); }
-    bool commit() override { return connection_->commit(); }
+    bool commit() override
+    {
+        if (database_.lostCommits.empty())
+            return connection_->commit();
+        const HookedDatabase::LostCommit lost = database_.lostCommits.front();
+        database_.lostCommits.erase(database_.lostCommits.begin());
+        if (lost == HookedDatabase::LostCommit::Stored)
+            connection_->commit();
+        else
+            connection_->rollback();
+        refused_ = true;
+        return false;
+    }
     void rollback() override { connection_->rollback(); }
     DatabaseError lastError() const override
     {

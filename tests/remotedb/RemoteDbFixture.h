@@ -78,6 +78,10 @@ public:
     int statements = 0;
     // A statement this answers true for fails, as on a database that cannot run it.
     std::function<bool(const QString& statement)> refuses;
+    // The next commits fail as a lost connection makes them: after the database
+    // committed (the answer was lost) or before.
+    enum class LostCommit { Stored, NotStored };
+    std::vector<LostCommit> lostCommits;
 
 private:
     QtOdbcDatabase database_;

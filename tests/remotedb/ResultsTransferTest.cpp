@@ -214,6 +214,62 @@ TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
         EXPECT_EQ(names[n], QStringLiteral("E%1").arg(n));
 }
 
+// The connection drops as the batch is committed, so the test point never learns
+// whether the database stored it: the next transfer asks, and stores each test once.
+TEST_P(ResultsTransfer, ABatchWhoseCommitWentUnansweredIsStoredOnce)
+{
+    using Lost = HookedDatabase::LostCommit;
+    struct Case {
+        Lost lost;
+        const char* names[3];  // of its own: a row already stored would count as the batch stored
+    };
+    for (const Case& c : {Case{Lost::Stored, {"Ames", "Bell", "Cole"}}, Case{Lost::NotStored, {"Dunn", "Eide", "Fox"}}}) {
+        const bool stored = c.lost == Lost::Stored;
+        SCOPED_TRACE(stored ? "stored" : "not stored");
+        const QStringList before = lastNames();
+        HookedProgram station(t);
+        station.program.settings = t.program.settings;
+        station.database.lostCommits = {c.lost};
+        const QByteArray batch = Line(c.names[0]) + Line(c.names[1]);
+        t.writeFile(QStringLiteral("LOG.TXT"), batch);
+        EXPECT_EQ(transfer(station.program).records, 0);
+        EXPECT_EQ(lastNames(), before + (stored ? QStringList({c.names[0], c.names[1]}) : QStringList()));
+        EXPECT_EQ(log(), batch);
+        const QStringList shown = t.ui.takeShownTexts();
+        ASSERT_EQ(shown.size(), 2);
+        EXPECT_EQ(shown[0], dataFound);
+        EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base.")));
+
+        t.writeFile(QStringLiteral("LOG.TXT"), batch + Line(c.names[2]));
+        const TransferCount next = transfer(station.program);
+        EXPECT_EQ(next.records, 3);
+        EXPECT_EQ(next.lines, 3);
+        EXPECT_EQ(lastNames(), before + QStringList({c.names[0], c.names[1], c.names[2]}));
+        EXPECT_EQ(log(), QByteArray());
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+    }
+}
+
+// A login that may only insert cannot be asked what it stored: the transfer that
+// asks stops with the message, and the next one sends the rows as before.
+TEST_P(ResultsTransfer, ADatabaseThatRefusesTheQuestionStopsOneTransferOnly)
+{
+    HookedProgram station(t);
+    station.program.settings = t.program.settings;
+    station.database.lostCommits = {HookedDatabase::LostCommit::NotStored};
+    station.database.refuses = [](const QString& statement) { return statement.startsWith(u"SELECT"); };
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Ames"));
+    EXPECT_EQ(transfer(station.program).records, 0);
+    EXPECT_EQ(transfer(station.program).records, 0);
+    EXPECT_EQ(transfer(station.program).records, 1);
+    EXPECT_EQ(lastNames(), QStringList{"Ames"});
+    EXPECT_EQ(log(), QByteArray());
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    for (const QString& text : shown)
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base.")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, ResultsTransfer,
                          Backends(), BackendName);
 
