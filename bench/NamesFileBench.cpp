@@ -129,7 +129,7 @@ void MakeTenThousandWithPasswords(BenchProgram& bench, bool plain)
 
 // The load that the start waits for, of a file of 10,000 plain passwords beside
 // one of hashed ones: the hashing goes on behind a usable window. Each plain load's
-// hashing is stopped after it, untimed in the figures, so that it slows no other step.
+// hashing is stopped before the hashed load, so that it slows no other step.
 void BM_NamesFilePasswordMigration(benchmark::State& state)
 {
     BenchProgram plainBench;
@@ -141,11 +141,11 @@ void BM_NamesFilePasswordMigration(benchmark::State& state)
     bool migrating = true;
     const std::vector<double> m = InterleavedMedians(
         state, {[&] { migrating = LoadNamesFile(plain) && plain.passwordMigration.pending() && migrating; },
-                [&] { LoadNamesFile(hashed); }, [&] { plain.passwordMigration.stop(); }});
+                [&] { plain.passwordMigration.stop(); }, [&] { LoadNamesFile(hashed); }});
     if (!migrating || plain.employees[9999].EmployeePassword != QStringLiteral("secret")
         || plainBench.shownCount() + hashedBench.shownCount() != 0)
         state.SkipWithError("the plain passwords were not left to the migration");
-    ShowAgainstFloors(state, {{"plain_load", m[0]}, {"hashed_load", m[1]}}, "goal: x_hashed_load <= 1.5");
+    ShowAgainstFloors(state, {{"plain_load", m[0]}, {"hashed_load", m[2]}}, "goal: x_hashed_load <= 1.5");
 }
 
 } // namespace

@@ -7,10 +7,14 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
 
 // Often enough that the file is written soon after the last hash, seldom enough to cost nothing.
 constexpr int PollMilliseconds = 250;
+constexpr int WorkerNiceness = 10;
 
 } // namespace
 
@@ -58,7 +62,11 @@ void PasswordHashJob::start(std::vector<PasswordToHash> passwords, int iteration
     const size_t cores = std::max(std::thread::hardware_concurrency(), 2u);
     const size_t workers = std::min(cores - 1, work_->passwords.size());
     for (size_t i = 0; i < workers; ++i)
-        work_->workers.emplace_back([work = work_.get()] { work->hashSome(); });
+        work_->workers.emplace_back([work = work_.get()] {
+            // Below the windows and the test point, which must not wait for a core.
+            ::setpriority(PRIO_PROCESS, ::gettid(), WorkerNiceness);
+            work->hashSome();
+        });
     finished_ = std::move(finished);
     if (!timer_) {
         timer_ = clock_.createTimer();
