@@ -17,7 +17,7 @@ constexpr qsizetype IdPartWidth = 43;
 float OwnLimitAsStored(float limit, int decimals)
 {
     const double scale = std::pow(10.0, decimals);
-    if (limit > 0 && std::nearbyint(double(limit) * scale) == 0)
+    if (limit > 0 && RoundHalfEven(double(limit) * scale) == 0)
         return float(1 / scale);
     return limit;
 }
