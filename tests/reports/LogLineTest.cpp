@@ -91,8 +91,14 @@ TEST(LogLine, ATimeThatIsNoTimeOrADateBeyondTheCalendarStopsTheReport)
 {
     EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-2026, 8 o'clock, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
               LogLineParse::BadDateOrTime);
-    EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-2026, 25:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
-              LogLineParse::BadDateOrTime);
+    // Each part at its first value beyond the clock.
+    for (const char* time : {"24:00:00", "25:00:00", "12:60:00", "12:00:60"})
+        EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-2026, %1, Wok, Lok, Rok, 1.00, 2.00, 3.00")
+                              .arg(QLatin1String(time))),
+                  LogLineParse::BadDateOrTime)
+            << time;
+    EXPECT_EQ(Parsed(QStringLiteral("Doe, Jo, A-1, 03-05-2026, 23:59:59, Wok, Lok, Rok, 1.00, 2.00, 3.00")).LogTime,
+              86399);
     EXPECT_EQ(Outcome(QStringLiteral("Doe, Jo, A-1, 03-05-99999, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00")),
               LogLineParse::BadDateOrTime);
     // A date field without date parts is no error: the record has no date.
