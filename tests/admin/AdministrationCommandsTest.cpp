@@ -70,7 +70,7 @@ TEST_F(AdministrationCommandsTest, AllUserInformationOpensTheEditorWithTheIdleTi
     signIn();
     AllUserInformationCommand(t.program, *idleTimer, [&] { shown = true; });
     EXPECT_TRUE(shown);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{password});
 }
 
 TEST_F(AdministrationCommandsTest, TheLeaveResetKeepsTheDaysUpToTodayAndWritesTheEmployees)

@@ -4,6 +4,11 @@
 #include "settings/NamesFileFormat.h"
 #include "platform/TextFile.h"
 
+// The record editor's questions.
+inline const QString ApplyQuestion =
+    QStringLiteral("Apply data modifications? (The Modify button has not been clicked.)");
+inline const QString ClearLeaveQuestion =
+    QStringLiteral("Do you want to clear the yearly leave status for this person?");
 
 // A program whose NAMES.TXT holds the employees a test sets, for the editors.
 class EditorFixture : public NamesFileFixture {
@@ -17,7 +22,7 @@ protected:
         setEmployees(employees);
         ASSERT_TRUE(WriteNamesFile(program));
         ASSERT_TRUE(LoadNamesFile(program));
-        t.ui.takeShown();
+        EXPECT_TRUE(t.ui.nothingShown());
     }
 
     // The employees NAMES.TXT holds now, as its reader takes them.

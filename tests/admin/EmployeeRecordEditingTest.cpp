@@ -9,9 +9,6 @@ namespace {
 
 using Next = EmployeeRecordEditor::Next;
 
-const QString ApplyQuestion = QStringLiteral("Apply data modifications? (The Modify button has not been clicked.)");
-const QString ClearLeaveQuestion = QStringLiteral("Do you want to clear the yearly leave status for this person?");
-
 class RecordEditorTest : public EditorFixture {
 protected:
     void SetUp() override
@@ -231,7 +228,7 @@ TEST_F(RecordEditorTest, TheUnsavedChangesQuestionComparesWhatStoringWouldChange
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(editor.ConfirmUnsavedChanges(fields), Next::Stay);
     EXPECT_EQ(fileRows()[1].EmployeeStatus, QStringLiteral("A"));
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ApplyQuestion});
 }
 
 TEST_F(RecordEditorTest, TheLineBoxNamesTheTargetRow)
@@ -374,7 +371,7 @@ TEST_F(RecordEditorTest, AppendAddsTheLastRecord)
     fields.id = QStringLiteral("77");
     t.ui.answerMessageBox(MessageResult::No);
     editor.Append(fields);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ClearLeaveQuestion});
     EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Ng", "Carr", "Dale"}));
     EXPECT_EQ(fields.line, QStringLiteral("4"));
     EXPECT_EQ(editor.RecordIndex, 3);
@@ -393,7 +390,7 @@ TEST_F(RecordEditorTest, DeleteAsksAndRemovesTheShownRecordMovingToTheNewLastLin
 
     t.ui.answerMessageBox(MessageResult::Yes);
     const std::optional<RecordFields> shown = editor.Delete();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Do you want to delete Bo Carr")});
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Ng"}));
     EXPECT_EQ(editor.RecordIndex, 1);
@@ -406,7 +403,9 @@ TEST_F(RecordEditorTest, DeleteRemovesTheEmployeeAskedAboutEvenWhenAnotherComput
     openOn(0);
     t.ui.answerMessageBox(MessageResult::Yes, [this] { rewriteElsewhere({1, 2, 0}); });
     editor.Delete();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{QStringLiteral("Do you want to delete Tove Harrow"),
+                           QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.")}));
     EXPECT_EQ(fileLastNames(), (QStringList{"Newcomer", "Ng", "Carr"}));
 }
 

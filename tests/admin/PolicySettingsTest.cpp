@@ -47,8 +47,15 @@ TEST_F(PolicySettingsTest, TheProgramDirectoryShowsEmptyAndAnEmptyDirectoryComes
     EXPECT_TRUE(t.readFile(QStringLiteral("TOLVANE.INI"))
                     .contains(", Directory to read the Names.txt file - or leave blank for local directory"));
     EXPECT_TRUE(LoadDirectoryConfiguration(s).names.isEmpty());
-    // The program directory holds no NAMES.TXT here.
-    t.ui.takeShown();
+    // The program directory holds no NAMES.TXT here: the load says so, and why, in the system's words.
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(
+        QStringLiteral("Error opening %1.  Either add the %1 file, or set the path to the correct Names.txt file "
+                       "location in the directories window, or manually generate a new file by entering names in "
+                       "the Setup User information window. ")
+            .arg(t.path(QStringLiteral("NAMES.TXT")))))
+        << shown[0].toStdString();
 }
 
 TEST_F(PolicySettingsTest, NewDirectoriesTakeEffectAtOnceAndTheEmployeesComeFromThere)

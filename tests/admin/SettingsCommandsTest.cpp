@@ -10,6 +10,8 @@
 
 namespace {
 
+const QString PasswordQuestion = QStringLiteral("Please enter the Administrator password.");
+
 class RecordingHost final : public SettingsCommandHost {
 public:
     explicit RecordingHost(ManualClock& clock) : port(clock) {}
@@ -50,7 +52,7 @@ protected:
             s.BarCodeFlag = readerType;
         });
         EXPECT_TRUE(shown) << control;
-        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."}) << control;
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion}) << control;
     }
 
     bool fileHoldsCompanyName() const
@@ -109,7 +111,7 @@ TEST_F(SettingsCommandsTest, TheDatabaseCommandsReadTheSettingsBackAndForgetTheP
         EXPECT_EQ(s.CompanyName, QStringLiteral("Harrow Works")) << control;
         t.ui.answerPassword(std::nullopt);
         EXPECT_FALSE(CheckPassWord(t.program)) << control;
-        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."}) << control;
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion}) << control;
     }
 }
 
@@ -119,10 +121,10 @@ TEST_F(SettingsCommandsTest, TheDirectoriesWindowsReadingForgetsThePassword)
     t.ui.answerPassword(QStringLiteral("boss"));
     RunSettingsCommand(t.program, host, *command,
                        [&] { StoreDirectoryConfiguration(t.program, LoadDirectoryConfiguration(s)); });
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion});
     t.ui.answerPassword(std::nullopt);
     EXPECT_FALSE(CheckPassWord(t.program));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Please enter the Administrator password."});
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion});
 }
 
 TEST_F(SettingsCommandsTest, ACancelledGateOpensNoWindowAndChangesNothing)
@@ -131,7 +133,7 @@ TEST_F(SettingsCommandsTest, ACancelledGateOpensNoWindowAndChangesNothing)
     t.ui.answerPassword(std::nullopt);
     RunSettingsCommand(t.program, host, *FindSettingsCommand(u"mnuConfig"),
                        [] { ADD_FAILURE() << "window opened past a cancelled gate"; });
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion});
     EXPECT_EQ(t.readFile(QStringLiteral("TOLVANE.INI")), before);
     EXPECT_TRUE(host.calls.isEmpty());
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -25,11 +26,12 @@ namespace {
 constexpr int kTestPoints = 8;
 constexpr int kRecordsEach = 1000;
 
-// One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>".
+// One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>|<outage or steady>".
+// It ends with 3 when it showed anything but what a server outage shows.
 int LogRecords(const QString& job)
 {
     const QStringList parts = job.split(u'|');
-    if (parts.size() != 5)
+    if (parts.size() != 6)
         return 2;
     RemoteDbProgram t;
     Settings& s = t.program.settings;
@@ -39,13 +41,27 @@ int LogRecords(const QString& job)
     EmployeeRecord employee;
     employee.EmployeeLastName = QStringLiteral("Point") + parts[4];
     employee.EmployeeId = QStringLiteral("SMT-") + parts[4];
+    // While the server is down each record says so, and the records kept meanwhile go
+    // with the next one that gets through; the test point goes on.
+    const QStringList outageNotices =
+        parts[5] == u"outage"
+            ? QStringList{QStringLiteral("Error opening Remote Test Result data base. "),
+                          QStringLiteral("Error inserting test data in the Remote Test Result data base. "),
+                          QStringLiteral("Data was found in the log.txt data base, so will transfer it to the remote "
+                                         "database.")}
+            : QStringList();
+    bool otherShown = false;
     for (int n = 0; n < kRecordsEach; ++n) {
         employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
         LogEmployeeExit(t.program, employee);
-        // While the server is down each record says so; the test point goes on.
-        t.ui.takeShown();
+        for (const QString& text : t.ui.takeShownTexts()) {
+            if (!outageNotices.contains(text)) {
+                std::fprintf(stderr, "test point %s showed: %s\n", qPrintable(parts[4]), qPrintable(text));
+                otherShown = true;
+            }
+        }
     }
-    return 0;
+    return otherShown ? 3 : 0;
 }
 
 const bool testPointRegistered = RegisterChildJob("test-point-logs-records", &LogRecords);
@@ -113,7 +129,8 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
         auto process = std::make_unique<QProcess>();
         StartChildJob(*process, "test-point-logs-records",
                       QStringList{directory, connect, table.table(), QString::number(GetParam().usage),
-                                  QString::number(p)}
+                                  QString::number(p),
+                                  GetParam().outage ? QStringLiteral("outage") : QStringLiteral("steady")}
                           .join(u'|'));
         points.push_back(std::move(process));
     }

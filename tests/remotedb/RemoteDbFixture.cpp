@@ -66,8 +66,11 @@ void RemoteDbProgram::saveNames()
     if (asks)
         ui.answerMessageBox(MessageResult::Yes);
     ASSERT_TRUE(WriteNamesFile(program));
-    if (asks)
-        ui.takeShown();
+    if (asks) {
+        EXPECT_EQ(ui.takeShownTexts(),
+                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                                  .arg(path(QStringLiteral("NAMES.TXT")))});
+    }
     ASSERT_TRUE(LoadNamesFile(program));
 }
 

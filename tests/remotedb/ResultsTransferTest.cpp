@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -114,8 +115,8 @@ TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(trims, std::vector<qint32>{2});
 
-    // One record shows no notice.
-    t.ui.takeShown();
+    // Two records show the notice once; one record shows none.
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
     t.writeFile(QStringLiteral("LOG.TXT"), Line("Cole"));
     EXPECT_EQ(transfer(t.program).records, 1);
     EXPECT_TRUE(t.ui.nothingShown());
@@ -166,6 +167,7 @@ TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
 // The test point of the next test, in a process of its own: its power fails in
 // the middle of its second batch. The first batch of 250 rows took 52 statements
 // (two of 100 rows, then 50 of one). "<log directory>|<connect>|<table>|<lower or upper>".
+// It dies with 9 when it showed only the transfer's notice by then, else with 3.
 int TransferUntilThePowerFails(const QString& job)
 {
     const QStringList parts = job.split(u'|');
@@ -175,10 +177,14 @@ int TransferUntilThePowerFails(const QString& job)
     HookedProgram station(t);
     station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
     ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
+    QStringList shown;
     station.database.beforeStatement = [&](int before) {
-        t.ui.takeShown();
-        if (before == 53)
-            std::_Exit(9);
+        shown += t.ui.takeShownTexts();
+        if (before == 53) {
+            if (shown != QStringList{dataFound})
+                std::fprintf(stderr, "shown before the power failed: %s\n", qPrintable(shown.join(u'|')));
+            std::_Exit(shown == QStringList{dataFound} ? 9 : 3);
+        }
     };
     TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
         TrimLogFile(station.program, lines);

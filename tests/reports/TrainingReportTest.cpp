@@ -47,7 +47,9 @@ protected:
         // The first save makes NAMES.TXT, after asking.
         test.ui.answerMessageBox(MessageResult::Yes);
         EXPECT_TRUE(WriteNamesFile(program));
-        test.ui.takeShown();
+        EXPECT_EQ(test.ui.takeShownTexts(),
+                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                                  .arg(s.NamesFilePath)});
         EXPECT_TRUE(LoadNamesFile(program));
     }
 
@@ -169,7 +171,7 @@ TEST_F(TrainingReport, UnreadableSourcesLeaveTheNoticeAndSaveNothing)
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")).size(), 3);
     program.settings.TrainingDbPath = QStringLiteral("abc");
     WriteTrainingReport(program);
-    test.ui.takeShown();
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{cases[0].shown});
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")), QStringList{"Could not find or read the data base file abc"});
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.CSV")), QStringList{"Could not find or read the data base file abc"});
 }

@@ -401,10 +401,14 @@ TEST_F(LogSortTest, AStationAppendingFromAnotherProcessLosesNoLine)
     while (QFileInfo(one + QStringLiteral("/Log.txt")).size() < 20 * 100 && writer.state() == QProcess::Running) {
     }
     run();
+    EXPECT_EQ(shownTexts(), QStringList());
     ASSERT_TRUE(writer.waitForFinished());
-    run();
-    run();
-    t.ui.takeShown();
+    // By the writer's pace a later run finds more lines, or no log left and says so.
+    const QStringList notFound{one + QStringLiteral("/Log.txt can not be found.")};
+    for (int later = 0; later < 2; ++later) {
+        const LogSortOutcome outcome = run();
+        EXPECT_EQ(shownTexts(), outcome.stationsCollected == 0 ? notFound : QStringList()) << later;
+    }
 
     const QList<QByteArray> merged = t.readFile(QStringLiteral("log.txt")).split('\n');
     QSet<QByteArray> seen;

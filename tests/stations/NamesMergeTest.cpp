@@ -248,7 +248,7 @@ TEST_F(NamesMergeTest, TheEncodingFollowsUnicodeOutputAndOlderStationFilesAreRea
         if (unicode == 0) {
             EXPECT_TRUE(bytes.contains("M\xC3\xBCller"));
         }
-        t.ui.takeShown();
+        EXPECT_TRUE(t.ui.nothingShown());
         // The written file is newer than the station's, so the station is read again next time.
         QFile stationFile(t.path(QStringLiteral("old/Names.txt")));
         stationFile.open(QIODevice::Append);

@@ -506,7 +506,8 @@ TEST_F(StationServerTest, RepliesArrivingWhileALogAppendRetriesKeepTheirOwnVerdi
     EXPECT_EQ(entries[1][StationLogGrid::Wrist], QStringLiteral("Whi 12.00 Megohms"));
     EXPECT_EQ(entries[1][StationLogGrid::RightFoot], QStringLiteral("Rok 20.45 Megohms"));
     EXPECT_EQ(logLines().size(), 2);
-    t.ui.takeShown();
+    // The log came back within the retries, so nobody was told of it.
+    EXPECT_TRUE(t.ui.nothingShown());
 }
 
 } // namespace

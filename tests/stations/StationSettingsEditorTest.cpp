@@ -139,7 +139,8 @@ TEST_F(StationSettingsEditorTest, OkNamesTheFirstLineWithABadPortAndKeepsWhatItS
     editor.ConfigGrid_KeyPress(QChar(8));
     ui.answerMessageBox(MessageResult::Ok);
     EXPECT_FALSE(editor.OKBut_Click(s, QStringLiteral("30"), ui));
-    EXPECT_EQ(ui.takeShownTexts(), QStringList{"The comport values must be between 1-256 in line  2"});
+    const QStringList badPortInLine2{"The comport values must be between 1-256 in line  2"};
+    EXPECT_EQ(ui.takeShownTexts(), badPortInLine2);
     EXPECT_EQ(s.RemoteMeterCount, 3);
     EXPECT_EQ(s.PortCheckSeconds, 30);
     EXPECT_EQ(s.StationName[1], QStringLiteral("First"));
@@ -147,7 +148,7 @@ TEST_F(StationSettingsEditorTest, OkNamesTheFirstLineWithABadPortAndKeepsWhatItS
         type(editor, 2, 3, QString::fromLatin1(bad));
         ui.answerMessageBox(MessageResult::Ok);
         EXPECT_FALSE(editor.OKBut_Click(s, QStringLiteral("30"), ui)) << bad;
-        ui.takeShown();
+        EXPECT_EQ(ui.takeShownTexts(), badPortInLine2) << bad;
     }
     type(editor, 2, 3, QStringLiteral("256"));
     EXPECT_TRUE(editor.OKBut_Click(s, QStringLiteral("30"), ui));

@@ -96,8 +96,7 @@ TEST_F(EditorFormsTest, MovingTheScrollBarAsksAboutAChangeAndShowsTheNextRecord)
     type(form.FootLoText, QStringLiteral("3"));
     t.ui.answerMessageBox(MessageResult::Yes);
     form.UserNumScroll->setValue(2);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{QStringLiteral("Apply data modifications? (The Modify button has not been clicked.)")});
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ApplyQuestion});
     EXPECT_EQ(fileRows()[1].FootMin, 3.0f);
     EXPECT_EQ(form.LastNameText->text(), QStringLiteral("Carr"));
     EXPECT_NE(fileRows()[0].CertificationExpiration, QDate(2030, 1, 1));
@@ -113,7 +112,7 @@ TEST_F(EditorFormsTest, AppendInsertAndDeleteButtonsRewriteNamesTxt)
     form.BadgeText->clear();
     t.ui.answerMessageBox(MessageResult::Yes);
     form.AppendBut->click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ClearLeaveQuestion});
     EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Ng", "Carr", "Dale"}));
     EXPECT_EQ(form.UserNumText->text(), QStringLiteral("4"));
     EXPECT_EQ(form.UserNumScroll->maximum(), 3);
@@ -123,7 +122,7 @@ TEST_F(EditorFormsTest, AppendInsertAndDeleteButtonsRewriteNamesTxt)
     type(form.IDText, QStringLiteral("56"));
     t.ui.answerMessageBox(MessageResult::No);
     form.InsertBut->click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ClearLeaveQuestion});
     EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Finn", "Ng", "Carr", "Dale"}));
     EXPECT_EQ(form.UserNumScroll->value(), 1);
 

@@ -386,7 +386,7 @@ TEST_F(LimitsFormTest, OkIsEnabledByAnyUseBoxAndWritesTheTickedLimitsToEveryone)
 
     t.ui.answerMessageBox(MessageResult::Ok);
     window->OKBut->click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{" Are you sure you want to change the limits?"});
     const EmployeeTable& employees = t.program.employees;
     ASSERT_EQ(employees.EmployeeCount, 3);
     for (qint32 row = 0; row < 3; ++row) {

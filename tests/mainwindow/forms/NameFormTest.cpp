@@ -205,7 +205,7 @@ TEST(NameForm, TheChineseWelcomeAndPromptsAreShownWithoutTheirLineBreaks)
     });
     NameForm window(t.program);
     ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ServerOnlyNotice});
     ASSERT_EQ(t.program.settings.LanguageOffset, 400);
     ASSERT_TRUE(t.program.text(159).endsWith(u"\r\n"));
     EXPECT_EQ(window.WelcomeLabel->text(), t.program.text(159).chopped(2));

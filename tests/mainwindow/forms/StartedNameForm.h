@@ -12,6 +12,10 @@
 
 #include <functional>
 
+// What start-up shows on a station whose tester port is 0.
+inline const QString ServerOnlyNotice =
+    QStringLiteral("The meter meter serial port is set to 0 so this station can only be used as a server.");
+
 // Runs start-up through the window over a NAMES.TXT of three employees; the modal title
 // screen closes itself on the test's clock.
 inline StartUpOutcome LoadWindow(TestProgram& t, NameForm& window)
@@ -39,8 +43,7 @@ struct StartedWindow {
         LoadWindow(t, window);
         // A station without tester says so; a server says how long connecting may take.
         for (const QString& text : t.ui.takeShownTexts())
-            EXPECT_TRUE(text == QStringLiteral("The meter meter serial port is set to 0 so this station can only be "
-                                               "used as a server.")
+            EXPECT_TRUE(text == ServerOnlyNotice
                         || text == QStringLiteral("Allow several minutes for connecting if using wireless connections."))
                 << text.toStdString();
     }

@@ -122,11 +122,13 @@ TEST_F(SchedulerWindow, ClearedTimesSavedAtStartLetTodaysTasksRunAgain)
     load();
     t.ui.answerMessageBox(MessageResult::Yes);
     window->ClearBut_Click();
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{"Are you sure you want to clear all the Last executed times to rerun all of todays tasks?"});
     EXPECT_FALSE(window->GenEdit->toPlainText().contains(QStringLiteral("12/14/26")));
     EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")), schedule);
     t.ui.answerMessageBox(MessageResult::Yes);
     window->StartBut_Click();
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Save schedule changes?"});
     t.clock.advance(1000);
     ASSERT_EQ(t.processes.launches().size(), 1u);
     EXPECT_TRUE(t.readFile(QStringLiteral("GENREPORTS.TXT")).contains("12/14/26 09:00"));

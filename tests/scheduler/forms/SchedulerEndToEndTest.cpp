@@ -37,7 +37,8 @@ TEST(SchedulerEndToEnd, ADueDailyReportIsWrittenAndDeliveredWithItsFiles)
     // The title screen closes itself on the test's clock.
     QTimer::singleShot(0, [&t] { t.clock.advance(5000); });
     ASSERT_EQ(window.Form_Load(), StartUpOutcome::Running);
-    t.ui.takeShown();
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{"The meter meter serial port is set to 0 so this station can only be used as a server."});
     ASSERT_NE(window.autoFrm(), nullptr);
     EXPECT_TRUE(window.autoFrm()->isVisible());
     t.clock.advance(1000);

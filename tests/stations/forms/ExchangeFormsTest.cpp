@@ -104,7 +104,7 @@ TEST_F(ExchangeForms, TheNamesWindowRunsShowsItsCountsAndClosesTwoSecondsLaterAn
     EXPECT_FALSE(t.ui.busy());
     ASSERT_EQ(t.program.employees.EmployeeCount, 2);
     EXPECT_EQ(t.program.employees[1].EmployeeLastName, QStringLiteral("Lind"));
-    t.ui.takeShown();
+    EXPECT_TRUE(t.ui.nothingShown());
 }
 
 TEST_F(ExchangeForms, OkBeforeTheRunClosesTheNamesWindowAndNothingRuns)
