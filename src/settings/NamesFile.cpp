@@ -14,10 +14,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
-#include <atomic>
 #include <numeric>
-#include <span>
-#include <thread>
 
 namespace {
 
@@ -67,45 +64,6 @@ void Notify(Program& program, const QString& text, int seconds)
 bool IsPlainPassword(const QString& password)
 {
     return !password.isEmpty() && !IsHashedPassword(password);
-}
-
-// Asked before the table's rows are taken to hash, so that a write with nothing to
-// hash changes no row and leaves the lookups as they are.
-bool HoldsPlainPassword(const EmployeeTable& table)
-{
-    for (qint32 row = 0; row < table.EmployeeCount; ++row)
-        if (IsPlainPassword(table[row].EmployeePassword))
-            return true;
-    return false;
-}
-
-// Hashes the plain passwords of the rows, spread over the processor's cores. The
-// number hashed.
-int HashPlainPasswords(Program& program, std::span<EmployeeRecord> rows)
-{
-    std::vector<size_t> plain;
-    for (size_t row = 0; row < rows.size(); ++row)
-        if (IsPlainPassword(rows[row].EmployeePassword))
-            plain.push_back(row);
-    if (plain.empty())
-        return 0;
-    const BusyPointer busy(program.platform.ui);
-    std::atomic<size_t> next{0};
-    const auto hashSome = [&] {
-        for (size_t i = next++; i < plain.size(); i = next++) {
-            QString& password = rows[plain[i]].EmployeePassword;
-            password = StoredPasswordForm(password, EmployeePasswordIterations);
-        }
-    };
-    const size_t helpers = std::min<size_t>(std::max(std::thread::hardware_concurrency(), 1u), plain.size()) - 1;
-    std::vector<std::thread> threads;
-    for (size_t i = 0; i < helpers; ++i)
-        threads.emplace_back(hashSome);
-    hashSome();
-    for (std::thread& thread : threads)
-        thread.join();
-    return int(std::count_if(plain.begin(), plain.end(),
-                             [&](size_t row) { return IsHashedPassword(rows[row].EmployeePassword); }));
 }
 
 QString ReadErrorText(int linesRead)
@@ -432,10 +390,11 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     }
 
     // Whatever set a password, none leaves in the clear: the migration's hashes are
-    // taken, and what is plain still (a password just set) is hashed here.
+    // taken, and what is plain still (a password just set) is hashed by the same
+    // workers, waited for here.
     TakeMigratedPasswords(program);
-    if (HoldsPlainPassword(program.employees))
-        HashPlainPasswords(program, program.employees.changeRows());
+    StartPasswordMigration(program);
+    TakeMigratedPasswords(program);
     RotateNameModBackups(program);
 
     RemoveNamesWriterLeftovers(program);
