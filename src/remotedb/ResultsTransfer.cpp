@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -99,7 +100,7 @@ public:
     };
 
     // Sends and commits the rows; error says why not all were committed.
-    Outcome send(const std::vector<QStringList>& rows, DatabaseError& error)
+    Outcome send(std::span<const QStringList> rows, DatabaseError& error)
     {
         multipleFailed_ = false;
         if (connection_.beginTransaction() && sendAll(rows)) {
@@ -146,7 +147,7 @@ public:
 private:
     static constexpr qsizetype RowsPerStatement = 100;
 
-    bool sendAll(const std::vector<QStringList>& rows)
+    bool sendAll(std::span<const QStringList> rows)
     {
         qsizetype row = 0;
         for (; multiple_ && row + RowsPerStatement <= qsizetype(rows.size()); row += RowsPerStatement) {
@@ -300,7 +301,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
         DatabaseError error;
         BatchSender::Outcome sent;
         if (*stored < qsizetype(rows.size())) {
-            const std::vector<QStringList> rest(rows.begin() + *stored, rows.end());
+            const std::span<const QStringList> rest = std::span(rows).subspan(size_t(*stored));
             sent = sender->send(rest, error);
             if (sent.inDoubt > 0) {
                 program.logWriter.rowsInDoubtStatement = statement;
