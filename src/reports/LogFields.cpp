@@ -106,12 +106,11 @@ bool IsLogTestRecord(const LeadingLogFields& leading)
     using namespace Qt::StringLiterals;
     if (leading.lastName().isEmpty() || leading.lastName() == "*"_L1 || leading.rest.isNull())
         return false;
-    const QLatin1StringView rest = leading.rest;
-    const qsizetype afterWrist = rest.indexOf(u',');
-    const QLatin1StringView wrist = (afterWrist < 0 ? rest : rest.left(afterWrist)).trimmed();
+    const QLatin1StringView wrist = LeadingLogFields::Trimmed(
+        leading.restCommas > 0 ? leading.rest.left(leading.restCommaAt[0]) : leading.rest);
     if (wrist == "ComFail"_L1 || wrist == "Out"_L1)
         return true;
-    return afterWrist >= 0 && rest.indexOf(u',', afterWrist + 1) >= 0;
+    return leading.restCommas >= 2;
 }
 
 void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap)
@@ -127,21 +126,43 @@ void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap)
         letter = u'H';
 }
 
-QDate LogDateReader::read(QStringView text)
+bool RepeatedFieldText::repeats(QStringView text)
 {
-    if (cached_ && text == lastText_)
+    if (taken_ && text == text_)
+        return true;
+    text_ = text.toString();
+    taken_ = true;
+    bytesTaken_ = false;
+    return false;
+}
+
+bool RepeatedFieldText::repeats(QLatin1StringView text)
+{
+    if (bytesTaken_ && text == QLatin1StringView(bytes_))
+        return true;
+    text_ = text;
+    bytes_.assign(text.data(), size_t(text.size()));
+    taken_ = bytesTaken_ = true;
+    return false;
+}
+
+template <typename Text>
+QDate LogDateReader::readText(Text text)
+{
+    if (last_.repeats(text))
         return lastDate_;
-    lastText_ = text.toString();
-    const std::optional<QDate> date = ReadMdyDate(lastText_, today_);
+    const std::optional<QDate> date = ReadMdyDate(last_.text(), today_);
     lastDate_ = date.value_or(QDate());
     outOfRange_ = date && !date->isValid();
-    cached_ = true;
     return lastDate_;
+}
+
+QDate LogDateReader::read(QStringView text)
+{
+    return readText(text);
 }
 
 QDate LogDateReader::read(QLatin1StringView text)
 {
-    if (cached_ && text == lastText_)
-        return lastDate_;
-    return read(QStringView(QString(text)));
+    return readText(text);
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <unordered_map>
 
 class EmployeeIndex;
@@ -106,6 +107,24 @@ bool IsLogTestRecord(const LeadingLogFields& leading);
 // strap "W" (the same with "L" and "R"); any other status leaves the letter.
 void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap);
 
+// The last text of a field that consecutive lines mostly repeat (their date),
+// so that a reader works a text out once. A field found in a line's bytes is
+// compared as bytes, without decoding.
+class RepeatedFieldText {
+public:
+    // True when text is the one taken last; otherwise it is taken.
+    bool repeats(QStringView text);
+    bool repeats(QLatin1StringView text);
+    // The text taken last.
+    QStringView text() const { return text_; }
+
+private:
+    QString text_;
+    std::string bytes_;  // the same text, when it came as bytes
+    bool taken_ = false;
+    bool bytesTaken_ = false;
+};
+
 // Month-first dates of the log: consecutive lines mostly share their date, so
 // the last text read is remembered.
 class LogDateReader {
@@ -124,9 +143,11 @@ public:
     bool lastWasOutOfRange() const { return outOfRange_; }
 
 private:
+    template <typename Text>
+    QDate readText(Text text);
+
     QDate today_;
-    QString lastText_;
+    RepeatedFieldText last_;
     QDate lastDate_;
     bool outOfRange_ = false;
-    bool cached_ = false;
 };

@@ -4,7 +4,13 @@
 #include "platform/TextFile.h"
 #include "reports/ReportFile.h"
 
+#include <bit>
 #include <cstring>
+#include <tuple>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     : file_(ResolvePath(storedPath))
@@ -93,44 +99,61 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
     return buffer;
 }
 
-namespace {
-
-// The blanks that trimming removes from an ASCII text.
-bool IsAsciiSpace(char c)
-{
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-QLatin1StringView TrimmedAscii(const char* begin, const char* end)
-{
-    while (begin < end && IsAsciiSpace(*begin))
-        ++begin;
-    while (end > begin && IsAsciiSpace(end[-1]))
-        --end;
-    return QLatin1StringView(begin, end - begin);
-}
-
-} // namespace
-
 std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
 {
-    if (!IsAsciiLine(bytes))
-        return std::nullopt;
-    LeadingLogFields leading;
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    for (qsizetype i = 0; i < qsizetype(leading.fields.size()); ++i) {
-        const auto* comma = static_cast<const char*>(std::memchr(at, ',', size_t(end - at)));
-        if (!comma && i + 1 < qsizetype(leading.fields.size()))
-            return std::nullopt;
-        const char* const fieldEnd = comma ? comma : end;
-        leading.fields[size_t(i)] = TrimmedAscii(at, fieldEnd);
-        if (!comma)
-            return leading;
-        at = comma + 1;
+    // One look at each byte finds the commas that end the five fields and
+    // tells an ASCII line from one to decode (sixteen bytes at a time where the
+    // processor compares them so).
+    constexpr size_t Fields = std::tuple_size_v<decltype(LeadingLogFields::untrimmed)>;
+    constexpr size_t MostCommas = Fields + std::tuple_size_v<decltype(LeadingLogFields::restCommaAt)>;
+    const char* const begin = bytes.data();
+    const qsizetype size = bytes.size();
+    std::array<qsizetype, MostCommas> commaAt{};
+    size_t commas = 0;
+    const auto noteCommas = [&](qsizetype from, unsigned found) {
+        for (; found && commas < MostCommas; found &= found - 1)
+            commaAt[commas++] = from + std::countr_zero(found);
+    };
+    bool ascii = true;
+#ifdef __SSE2__
+    if (size >= 16) {
+        const __m128i comma = _mm_set1_epi8(',');
+        const auto look = [&](qsizetype at, int skipped) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
+            ascii = ascii && _mm_movemask_epi8(block) == 0;
+            if (commas < MostCommas)
+                noteCommas(at + skipped, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> skipped);
+        };
+        qsizetype at = 0;
+        for (; size - at >= 16; at += 16)
+            look(at, 0);
+        if (at < size)
+            look(size - 16, int(at - (size - 16)));  // the last bytes, in a block that overlaps those seen
+    } else
+#endif
+    {
+        for (qsizetype at = 0; at < size; ++at) {
+            ascii = ascii && static_cast<unsigned char>(begin[at]) < 0x80;
+            noteCommas(at, begin[at] == ',');
+        }
     }
-    leading.rest = QLatin1StringView(at, end - at);
-    return leading;
+    if (!ascii || commas < Fields - 1)
+        return std::nullopt;
+    // Built whole rather than cleared and filled: this runs for every line of the log.
+    const auto field = [&](size_t i) {
+        const qsizetype fieldStart = i == 0 ? 0 : commaAt[i - 1] + 1;
+        const qsizetype fieldEnd = i < commas ? commaAt[i] : size;
+        return QLatin1StringView(begin + fieldStart, fieldEnd - fieldStart);
+    };
+    static_assert(Fields == 5 && MostCommas == 7);
+    const qsizetype restStart = commaAt[Fields - 1] + 1;
+    const int restCommas = int(commas > Fields ? commas - Fields : 0);
+    return LeadingLogFields{{field(0), field(1), field(2), field(3), field(4)},
+                            commas >= Fields ? QLatin1StringView(begin + restStart, size - restStart)
+                                             : QLatin1StringView(),
+                            restCommas,
+                            {restCommas > 0 ? commaAt[Fields] - restStart : 0,
+                             restCommas > 1 ? commaAt[Fields + 1] - restStart : 0}};
 }
 
 bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,

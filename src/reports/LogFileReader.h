@@ -58,15 +58,35 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer);
 // The first five comma-separated fields of an ASCII line, each trimmed, found in
 // its bytes before it is decoded: last name, first name, ID, date and time.
 struct LeadingLogFields {
-    std::array<QLatin1StringView, 5> fields;
+    // The fields as they stand between the commas; a gate mostly looks at one or
+    // two of them, so each is trimmed when it is asked for.
+    std::array<QLatin1StringView, 5> untrimmed;
     // What follows the comma after the time, untrimmed; null when no comma follows it.
     QLatin1StringView rest;
+    // The commas in rest, counted up to two, and where in rest they stand: the
+    // fields after the time are found in the same look at the line.
+    int restCommas = 0;
+    std::array<qsizetype, 2> restCommaAt{};
 
-    QLatin1StringView lastName() const { return fields[0]; }
-    QLatin1StringView firstName() const { return fields[1]; }
-    QLatin1StringView id() const { return fields[2]; }
-    QLatin1StringView date() const { return fields[3]; }
-    QLatin1StringView time() const { return fields[4]; }
+    QLatin1StringView field(size_t i) const { return Trimmed(untrimmed[i]); }
+    QLatin1StringView lastName() const { return field(0); }
+    QLatin1StringView firstName() const { return field(1); }
+    QLatin1StringView id() const { return field(2); }
+    QLatin1StringView date() const { return field(3); }
+    QLatin1StringView time() const { return field(4); }
+
+    // Without the blanks that trimming removes from an ASCII text.
+    static QLatin1StringView Trimmed(QLatin1StringView text)
+    {
+        const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+        const char* begin = text.data();
+        const char* end = begin + text.size();
+        while (begin < end && blank(*begin))
+            ++begin;
+        while (end > begin && blank(end[-1]))
+            --end;
+        return QLatin1StringView(begin, end - begin);
+    }
 };
 
 // The five fields of an ASCII line that has at least five; nullopt for any other line.

@@ -68,7 +68,9 @@ std::optional<int> ReadTimeOfDay(QStringView text)
 
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
 {
-    return ZeroDate().daysTo(DateOrZero(date)) * SecondsPerDay + secondsOfDay;
+    // By day numbers: the reports ask this for every line of the log.
+    static const qint64 dayZero = ZeroDate().toJulianDay();
+    return (date.isValid() ? date.toJulianDay() - dayZero : 0) * SecondsPerDay + secondsOfDay;
 }
 
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)

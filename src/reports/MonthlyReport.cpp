@@ -64,10 +64,8 @@ public:
     template <typename Text>
     void read(Text text)
     {
-        if (text == lastText_ && !lastText_.isNull())
+        if (last_.repeats(text))
             return;
-        lastText_.resize(0);
-        lastText_ += text;
         month = part(0, 2);
         day = part(3, 2);
         year = part(6, 4);
@@ -80,11 +78,11 @@ public:
 private:
     int part(qsizetype from, qsizetype length) const
     {
-        const double value = RoundHalfEven(ReadLeadingNumber(QStringView(lastText_).mid(from, length)));
+        const double value = RoundHalfEven(ReadLeadingNumber(last_.text().mid(from, length)));
         return value >= -99999 && value <= 99999 ? int(value) : 0;
     }
 
-    QString lastText_;
+    RepeatedFieldText last_;
 };
 
 // What the log holds for the month: the grid of letters and the names that match nobody.

@@ -10,7 +10,9 @@
 
 QDate ZeroDate()
 {
-    return QDate(1899, 12, 30);
+    // Asked for once a log line: the day is worked out once.
+    static const QDate zero(1899, 12, 30);
+    return zero;
 }
 
 QDate DateOrZero(const QDate& date)

@@ -61,6 +61,21 @@ std::optional<int> ReadHoursAndMinutes(QStringView time)
     return part(time.left(colon), 23) * 3600 + part(time.mid(colon + 1, 2), 59) * 60;
 }
 
+// The same of a time item found in a line's bytes: the usual "hh:mm" is read
+// from its digits, anything else as the decoded text is.
+std::optional<int> ReadHoursAndMinutes(QLatin1StringView time)
+{
+    const char* const text = time.data();
+    const auto digit = [&](qsizetype at) { return at < time.size() && text[at] >= '0' && text[at] <= '9'; };
+    const auto value = [&](qsizetype at) { return text[at] - '0'; };
+    if (time.size() >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
+        const int hours = value(0) * 10 + value(1);
+        const int minutes = value(3) * 10 + value(4);
+        return (hours > 23 ? 0 : hours) * 3600 + (minutes > 59 ? 0 : minutes) * 60;
+    }
+    return ReadHoursAndMinutes(QStringView(QString(time)));
+}
+
 QString HoursAndMinutes(qint64 dateTime)
 {
     const qint64 seconds = (dateTime % 86400 + 86400) % 86400;
@@ -82,7 +97,6 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0;  // a record without a readable time keeps the one before it
-    QString timeText;
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
@@ -103,8 +117,7 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
         // Records outside the window are passed over unread, their time of day still taken.
         if (!IsLogTestRecord(leading))
             return false;
-        timeText = leading.time();
-        timeOfDay = ReadHoursAndMinutes(timeText).value_or(timeOfDay);
+        timeOfDay = ReadHoursAndMinutes(leading.time()).value_or(timeOfDay);
         const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
         return dateTime > windowStart && dateTime < windowEnd;
     });

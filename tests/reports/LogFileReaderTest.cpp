@@ -60,6 +60,13 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         "*, *, *, *, *, *, *, *",
         " , Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, Rok",
         ",,,,,,,",
+        // Around the sixteen bytes looked at together: shorter, exactly sixteen, and
+        // commas in the last bytes, which are looked at in a block overlapping the one before.
+        "a,b,c,d,e",
+        "ab,cd,ef,gh,ijk,",
+        "abcdefghijklmn,o,p,q,r",
+        "abcdefghijklmnopq,r,s,t,",
+        "abcdefghijklmnopqrstu,v,w,x,y,z,",
     };
     for (const char* line : lines) {
         const QByteArrayView bytes(line);
@@ -69,8 +76,8 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes);
         ASSERT_TRUE(leading) << line;
         LogFieldCursor decoded(text);
-        for (const QLatin1StringView field : leading->fields)
-            EXPECT_EQ(field, decoded.next()) << line;
+        for (size_t i = 0; i < leading->untrimmed.size(); ++i)
+            EXPECT_EQ(leading->field(i), decoded.next()) << line;
         EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
     }
     // Fewer than five fields: the line is left to its decoded text.
@@ -88,6 +95,9 @@ TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
         {"M\xfcller, J\xf6rg, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Müller, Jörg, A-1, 12-14-2026, 08:00:00, Wok")},
         // Windows-1252 is not Latin-1: 0x80 is the euro sign, 0xA0 a no-break space that trimming removes.
         {"Fran\x80, \xa0Odile, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Fran€, \u00a0Odile, A-1, 12-14-2026, 08:00:00, Wok")},
+        // The one byte past ASCII last in the line, or in a line shorter than sixteen bytes.
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, Rok, J\xf6", QStringLiteral("Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, Rok, Jö")},
+        {"a,b,c,d,\xe9", QStringLiteral("a,b,c,d,é")},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(FindLeadingLogFields(c.bytes)) << c.bytes.constData();
