@@ -34,16 +34,6 @@ constexpr int ParseDone = 50;
 constexpr int SortDone = 60;
 constexpr int WriteDone = 100;
 
-// Blanks are spaces only, as everywhere in the log.
-QByteArrayView TrimSpaces(QByteArrayView text)
-{
-    while (!text.isEmpty() && text.front() == ' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == ' ')
-        text.chop(1);
-    return text;
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -144,7 +134,7 @@ std::optional<LineFields> SplitFields(QByteArrayView line)
         const qsizetype comma = line.indexOf(',');
         if (comma < 0)
             return std::nullopt;
-        field = TrimSpaces(line.first(comma));
+        field = TrimBlanks(line.first(comma));
         line = line.sliced(comma + 1);
     }
     return LineFields{fields[0], fields[1], fields[3], fields[4]};
@@ -297,7 +287,7 @@ private:
             QByteArrayView line(data + begin, end - begin);
             if (line.endsWith('\r'))
                 line.chop(1);
-            line = TrimSpaces(line);
+            line = TrimBlanks(line);
             if (const std::optional<qint64> moment = LegitimateMoment(line, currentYear)) {
                 dated_.push_back({*moment, qint32(lines_.size())});
                 lines_.push_back({qsizetype(line.data() - data), line.size()});

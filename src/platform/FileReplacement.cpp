@@ -1,5 +1,4 @@
 #include "platform/FileReplacement.h"
-#include "platform/PendingCopies.h"
 
 #include <QDateTime>
 #include <QDir>

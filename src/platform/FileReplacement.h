@@ -75,3 +75,9 @@ void SyncDirectory(const QString& directory);
 // sees the old copy or the new one. The copy keeps the file's modification time and
 // permissions. False on failure; error then says why.
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
+// Copies from into the temporary file of copy, with its modification time and
+// permissions, and starts the disk on it, for a copy whose commit() can wait until
+// the work that follows it has been done. On failure the temporary file is gone and
+// error says why.
+bool CopyFileInto(const QString& from, FileReplacement& copy, QString* error = nullptr);

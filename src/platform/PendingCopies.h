@@ -8,12 +8,6 @@
 #include <utility>
 #include <vector>
 
-// Copies from into the temporary file of copy, with its modification time and
-// permissions, and starts the disk on it, for a copy whose commit() can wait until
-// the work that follows it has been done. On failure the temporary file is gone and
-// error says why.
-bool CopyFileInto(const QString& from, FileReplacement& copy, QString* error = nullptr);
-
 // Copies that are written out while other work goes on, for backups: begin() takes
 // the copy at once, land() waits for the disk and renames each into place, in the
 // order they were begun. A copy that is never landed leaves its target as it was.

@@ -390,3 +390,12 @@ QStringView TrimBlanks(QStringView text)
         --end;
     return text.mid(begin, end - begin);
 }
+
+QByteArrayView TrimBlanks(QByteArrayView text)
+{
+    while (!text.isEmpty() && text.front() == ' ')
+        text = text.sliced(1);
+    while (!text.isEmpty() && text.back() == ' ')
+        text.chop(1);
+    return text;
+}

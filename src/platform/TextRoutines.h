@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDate>
 #include <QTime>
 #include <QString>
@@ -49,6 +50,8 @@ QDate FixCentury(const QDate& date, const QString& typedText, const QDate& today
 
 // The text without the blanks at both ends; blanks are spaces only, not tabs or line ends.
 QStringView TrimBlanks(QStringView text);
+// The same of a line's bytes.
+QByteArrayView TrimBlanks(QByteArrayView text);
 
 // The position (from 1) of item in a ";"- or ","-separated list, 0 when absent.
 int FindListItem(const QString& list, const QString& item);

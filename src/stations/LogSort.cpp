@@ -8,6 +8,7 @@
 #include "platform/ReplacementFile.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
+#include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 #include "stations/StationDirectories.h"
 
@@ -122,15 +123,6 @@ private:
     bool failed_ = false;
 };
 
-QByteArrayView TrimSpaces(QByteArrayView text)
-{
-    while (!text.isEmpty() && text.front() == ' ')
-        text = text.sliced(1);
-    while (!text.isEmpty() && text.back() == ' ')
-        text.chop(1);
-    return text;
-}
-
 // What the merge orders by: the text after the third comma, trimmed, which begins
 // with the date (mm-dd-yyyy) and the time. Empty for a line that has none.
 QByteArrayView LogLineKey(QByteArrayView line)
@@ -141,7 +133,7 @@ QByteArrayView LogLineKey(QByteArrayView line)
             return {};
         line = line.sliced(at + 1);
     }
-    return TrimSpaces(line);
+    return TrimBlanks(line);
 }
 
 // A line with what orders it: its key, and the year of the key (characters 7 to 10)

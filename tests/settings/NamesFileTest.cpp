@@ -8,8 +8,6 @@
 
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -441,43 +439,19 @@ TEST_F(WriteNamesFileTest, ATemporaryFileOfTheSameNameIsNeverReplaced)
     EXPECT_EQ(t.readFile(QStringLiteral("NamesTemp1234.txt")), QByteArray("another writer's"));
 }
 
-// Lets no file of this process grow beyond a size for the scope, so a write fails half-way.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previousHandler_);
-    }
-
-private:
-    rlimit saved_{};
-    void (*previousHandler_)(int) = nullptr;
-};
-
 TEST_F(WriteNamesFileTest, AWriteThatBreaksOffLeavesTheOldFileWhole)
 {
     loadWritten();
     table.EmployeeCount = 40;
     for (qint32 row = 3; row < 40; ++row)
         table.changeRow(row) = table[row % 3];
-    bool written = true;
-    {
-        const FileSizeLimit limit(8000);
-        written = WriteNamesFile(program);
-    }
-    EXPECT_FALSE(written);
-    const QStringList shown = t.ui.takeShownTexts();
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error writing to Names.txt. "))) << shown[0].toStdString();
+    const int result = RunWithFileSizeLimit(8000, [&] {
+        if (WriteNamesFile(program))
+            return 1;
+        const QStringList shown = t.ui.takeShownTexts();
+        return shown.size() == 1 && shown[0].startsWith(QStringLiteral("Error writing to Names.txt. ")) ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0) << "1: the write said it succeeded, 2: not the one failure message";
     EXPECT_EQ(names(), Fixture("written.txt"));
     EXPECT_EQ(t.readFile(QStringLiteral("NameModRot1.txt")), Fixture("written.txt"));
     EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("NamesTemp*")}), QStringList())
