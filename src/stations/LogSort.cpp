@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
 #include "platform/PendingCopies.h"
-#include "platform/ReplacementFile.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
@@ -181,41 +180,50 @@ bool SameLine(QByteArrayView a, QByteArrayView b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
 }
 
+// Where the merged lines go, in pieces of about a megabyte that end at line ends:
+// a line of another writer appended meanwhile lands between two of ours, never
+// inside one, and a million lines cost a few writes.
 class MergeSink {
 public:
+    MergeSink() { pending_.reserve(ChunkBytes + 4096); }
     virtual ~MergeSink() = default;
-    virtual bool write(QByteArrayView line) = 0;
-};
 
-class ReplacementSink final : public MergeSink {
-public:
-    explicit ReplacementSink(ReplacementFile& file) : file_(file) {}
-    bool write(QByteArrayView line) override { return file_.write(line) && file_.write("\r\n"); }
-
-private:
-    ReplacementFile& file_;
-};
-
-// Appends in pieces that end at line ends, so a line of another writer lands
-// between two of ours, never inside one.
-class AppendSink final : public MergeSink {
-public:
-    explicit AppendSink(SharedFile& file) : file_(file) { pending_.reserve(ChunkBytes + 4096); }
-    bool write(QByteArrayView line) override
+    bool write(QByteArrayView line)
     {
         pending_.append(line).append("\r\n");
         return pending_.size() < ChunkBytes || flush();
     }
     bool flush()
     {
-        const bool written = pending_.isEmpty() || file_.append(pending_);
+        const bool written = pending_.isEmpty() || writeOut(pending_);
         pending_.resize(0);  // keeps the buffer for the next piece
         return written;
     }
 
 private:
-    SharedFile& file_;
+    virtual bool writeOut(const QByteArray& piece) = 0;
+
     QByteArray pending_;
+};
+
+class ReplacementSink final : public MergeSink {
+public:
+    explicit ReplacementSink(FileReplacement& file) : file_(file) {}
+
+private:
+    bool writeOut(const QByteArray& piece) override { return file_.write(piece); }
+
+    FileReplacement& file_;
+};
+
+class AppendSink final : public MergeSink {
+public:
+    explicit AppendSink(SharedFile& file) : file_(file) {}
+
+private:
+    bool writeOut(const QByteArray& piece) override { return file_.append(piece); }
+
+    SharedFile& file_;
 };
 
 // One input of the merge with its pending line.
@@ -494,7 +502,7 @@ private:
     // Without a log, the first station's lines become it unchanged.
     bool startLogFrom(Station& station)
     {
-        ReplacementFile log(logPath_);
+        FileReplacement log(logPath_);
         bool written = log.open();
         for (qint64 offset = 0; written && offset < station.claimedBytes;) {
             const qint64 got = station.claim->readAt(offset, piece_.data(),
@@ -620,13 +628,15 @@ private:
     // between, so no line of this program can fall between them.
     MergeEnd rewrite(LogMerge& merge, std::vector<MergeInput>& inputs, SharedFile& log, qint64 logBytes)
     {
-        ReplacementFile output(logPath_);
+        FileReplacement output(logPath_);
         if (!output.open())
             return MergeEnd::Failed;
         ReplacementSink sink(output);
         const MergeEnd end = merge.merge(inputs, sink, true);
         if (end != MergeEnd::Done)
             return end;
+        if (!sink.flush())
+            return MergeEnd::Failed;
         landBackup();
         const std::optional<SharedFile> held = OpenLog(program_, logPath_, SharedFile::Mode::ReadWrite);
         if (!held || !log.standsAt(logPath_))
@@ -678,7 +688,7 @@ private:
     void keepUnreadTail(Station& station, qint64 nowBytes)
     {
         QByteArray unread(qsizetype(nowBytes - station.claimedBytes), Qt::Uninitialized);
-        ReplacementFile rest(station.claimPath);
+        FileReplacement rest(station.claimPath);
         if (station.claim->readAt(station.claimedBytes, unread.data(), unread.size()) != unread.size() || !rest.open()
             || !rest.write(unread) || !rest.commit())
             message(QStringLiteral("Could not delete ") + station.claimPath, 2);

@@ -5,7 +5,6 @@
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
 #include "platform/PendingCopies.h"
-#include "platform/ReplacementFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "settings/NamesFileFormat.h"
@@ -551,7 +550,7 @@ private:
                     StationMessageSeconds);
             return;
         }
-        ReplacementFile file(output);
+        FileReplacement file(output);
         if (!file.open()) {
             message(QStringLiteral("Error writing1 ") + output, StationMessageSeconds);
             return;

@@ -351,8 +351,7 @@ TEST_F(LogSortTest, ALogReplacedDuringTheMergeIsNotOverwrittenAndTheStationKeeps
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), "trimmed\r\n");
     EXPECT_EQ(t.readFile(QStringLiteral("one/LogSortClaimed.txt")), Lines({early}));
     EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), QByteArray());
-    const QStringList leftovers = QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files);
-    EXPECT_EQ(leftovers, QStringList());
+    EXPECT_EQ(t.replacementTemporaries(), QStringList());
 }
 
 TEST_F(LogSortTest, ACancelledRunLeavesTheLogAndCollectsTheStationNextTime)
@@ -369,7 +368,7 @@ TEST_F(LogSortTest, ACancelledRunLeavesTheLogAndCollectsTheStationNextTime)
     EXPECT_TRUE(run().cancelled);
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines(log));
     EXPECT_TRUE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
-    EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(t.replacementTemporaries(), QStringList());
 
     view.cancelAfterCounts = -1;
     EXPECT_EQ(run().stationsCollected, 1);

@@ -327,7 +327,7 @@ TEST_F(NamesMergeTest, ACancelledMergeWritesNothing)
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), before);
-    EXPECT_EQ(QDir(t.directoryPath()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    EXPECT_EQ(t.replacementTemporaries(), QStringList());
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "remotedb/RemoteDatabases.h"
 #include "settings/SettingsFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,16 @@ QByteArray TestProgram::readFile(const QString& name) const
 bool TestProgram::fileExists(const QString& name) const
 {
     return QFileInfo::exists(path(name));
+}
+
+QStringList TestProgram::replacementTemporaries() const
+{
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(QStringLiteral(".+\\.[A-Za-z0-9]{6}")));
+    QStringList found;
+    for (const QString& name : QDir(directoryPath()).entryList(QDir::Files | QDir::Hidden))
+        if (temporary.match(name).hasMatch())
+            found.append(name);
+    return found;
 }
 
 void TestProgram::writeSettings(const std::function<void(Settings&)>& change)
