@@ -7,6 +7,7 @@
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 #include "settings/PasswordGate.h"
+#include "settings/StationDirectories.h"
 #include "settings/TimedMessage.h"
 
 #include <QFileInfo>
@@ -112,17 +113,16 @@ void ReloadNamesIfChanged(Program& program)
 void SendNamesToStations(Program& program)
 {
     const QString directory = program.settings.AppDirectory;
-    const std::optional<QString> list = ReadTextFile(FindFileCaseBlind(directory, QStringLiteral("NetList.txt")));
-    if (!list) {
+    const std::optional<QStringList> stations = ReadStationDirectoryList(directory);
+    if (!stations) {
         ShowTimedMessage(program.platform.ui, QStringLiteral("Could not find the file list file NetList.txt"),
                          StationMessageSeconds);
         return;
     }
     const QString source = FindFileCaseBlind(directory, QStringLiteral("Names.txt"));
-    for (const QString& station : SplitTextLines(*list)) {
-        if (station.isEmpty())
-            continue;
-        if (!DirectoryHoldsOrdinaryFile(station)) {
+    for (const QString& station : *stations) {
+        // The stations are found as the log sort and the names merge find them.
+        if (!StationDirectoryReachable(directory, station)) {
             ShowTimedMessage(program.platform.ui,
                              station
                                  + QStringLiteral(" can not be accessed to send the names.txt file to, or their are no "
@@ -130,7 +130,7 @@ void SendNamesToStations(Program& program)
                              StationMessageSeconds);
             continue;
         }
-        const QString target = FindFileCaseBlind(station, QStringLiteral("Names.txt"));
+        const QString target = FindFileCaseBlind(StationDirectoryPath(directory, station), QStringLiteral("Names.txt"));
         if (!CopyFileReplacing(source, target))
             ShowTimedMessage(program.platform.ui,
                              QStringLiteral("Could not copy Names.txt to ") + target

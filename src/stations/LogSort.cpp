@@ -9,7 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
-#include "stations/StationDirectories.h"
+#include "settings/StationDirectories.h"
 
 #include <QFile>
 #include <QFileInfo>

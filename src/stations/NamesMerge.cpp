@@ -10,7 +10,7 @@
 #include "settings/NamesFileFormat.h"
 #include "settings/TimedMessage.h"
 #include "stations/NamesMergeRecordCheck.h"
-#include "stations/StationDirectories.h"
+#include "settings/StationDirectories.h"
 
 #include <QFileInfo>
 #include <QHashFunctions>

@@ -173,14 +173,16 @@ TEST_F(NamesFileMaintenanceTest, SendCopiesToEveryReachableStationAndReportsTheO
         ASSERT_TRUE(file.setFileTime(sourceTime, QFileDevice::FileModificationTime));
     }
     QDir dir(t.directoryPath());
-    for (const char* station : {"one", "two", "empty/sub", "full"})
+    for (const char* station : {"one", "two", "three", "empty/sub", "full"})
         dir.mkpath(QLatin1String(station));
     t.writeFile(QStringLiteral("one/LOG.TXT"), "x");
     t.writeFile(QStringLiteral("two/NAMES.TXT"), "old");
+    t.writeFile(QStringLiteral("three/LOG.TXT"), "x");
     t.writeFile(QStringLiteral("full/x"), "x");
     dir.mkpath(QStringLiteral("full/Names.txt/inside"));  // cannot be replaced by a file
+    // "three" is written relative to the program directory, as the log sort takes it.
     t.writeFile(QStringLiteral("NetList.txt"), (t.path("one") + "\r\n\r\n" + t.path("missing") + "\r\n" + t.path("empty")
-                                                + "\r\n" + t.path("two") + "\r\n" + t.path("full") + "\r\n")
+                                                + "\r\n" + t.path("two") + "\r\nthree\r\n" + t.path("full") + "\r\n")
                                                    .toUtf8());
     SendNamesToStations(program);
 
@@ -197,6 +199,7 @@ TEST_F(NamesFileMaintenanceTest, SendCopiesToEveryReachableStationAndReportsTheO
     EXPECT_EQ(shown[2].ticks, 3 * 4);
     EXPECT_EQ(t.readFile(QStringLiteral("one/Names.txt")), QByteArray("the server's employees\r\n"));
     EXPECT_EQ(t.readFile(QStringLiteral("two/NAMES.TXT")), QByteArray("the server's employees\r\n"));
+    EXPECT_EQ(t.readFile(QStringLiteral("three/Names.txt")), QByteArray("the server's employees\r\n"));
     EXPECT_EQ(QFileInfo(t.path("two/NAMES.TXT")).lastModified(), sourceTime);
     EXPECT_EQ(QDir(t.path("two")).entryList(QDir::Files), QStringList{QStringLiteral("NAMES.TXT")});
 }

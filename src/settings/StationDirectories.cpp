@@ -1,4 +1,4 @@
-#include "stations/StationDirectories.h"
+#include "settings/StationDirectories.h"
 
 #include "platform/TextFile.h"
 
