@@ -37,31 +37,30 @@ class ExitQueue {
 public:
     bool isEmpty() const { return records_.empty(); }
     qsizetype size() const { return qsizetype(records_.size()); }
-    const LogLine& oldest() const { return records_.front(); }
+    const LogLine& oldest() const { return records_.front().record; }
 
     void append(LogLine record)
     {
         auto found = byId_.find(record.ID);
         if (found == byId_.end())
             found = byId_.emplace(record.ID.toString(), OfId()).first;
+        OfId& ofId = found->second;
         const qint64 sequence = first_ + qint64(records_.size());
         if (record.isOpenEntry())
-            found->second.open.push_back(sequence);
+            ofId.open.push_back(sequence);
         if (!record.bExit)
-            found->second.entryTimes.insert(record.LogDateTime);
-        records_.push_back(std::move(record));
+            ofId.entryTimes.insert(record.LogDateTime);
+        records_.push_back({std::move(record), &ofId});
     }
 
     LogLine takeOldest()
     {
-        LogLine record = std::move(records_.front());
+        Queued oldest = std::move(records_.front());
         records_.pop_front();
         ++first_;
-        if (!record.bExit) {
-            OfId& ofId = byId_.find(record.ID)->second;
-            ofId.entryTimes.erase(ofId.entryTimes.find(record.LogDateTime));
-        }
-        return record;
+        if (!oldest.record.bExit)
+            oldest.ofId->entryTimes.erase(oldest.ofId->entryTimes.find(oldest.record.LogDateTime));
+        return std::move(oldest.record);
     }
 
     // The newest open entry of the exit's ID takes the exit; older open entries
@@ -75,7 +74,7 @@ public:
         std::vector<qint64>& open = found->second.open;
         bool taken = false;
         for (auto sequence = open.crbegin(); sequence != open.crend() && *sequence >= first_; ++sequence) {
-            LogLine& record = records_[size_t(*sequence - first_)];
+            LogLine& record = records_[size_t(*sequence - first_)].record;
             if (taken) {
                 record.bExitDateAlreadyNoted = true;
             } else {
@@ -104,7 +103,12 @@ private:
         std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
         std::multiset<qint64> entryTimes;  // times of the queued entries
     };
-    std::deque<LogLine> records_;
+    // A queued record with its ID's entry, which stays where it is while the map grows.
+    struct Queued {
+        LogLine record;
+        OfId* ofId;
+    };
+    std::deque<Queued> records_;
     // Looks an ID up by its text in a record's line, without a copy.
     struct IdHash {
         using is_transparent = void;
@@ -127,11 +131,13 @@ bool IsSelected(const ReportSelection& selection, const LogLine& record)
 // The comma line: the text line without its blanks, but for a blank right after a comma.
 QString CommaLine(const QString& textLine)
 {
-    QString line;
-    line.reserve(textLine.size());
+    // Written in place: a report of every employee makes a million of these.
+    QString line(textLine.size(), Qt::Uninitialized);
+    QChar* kept = line.data();
     for (qsizetype i = 0; i < textLine.size(); ++i)
         if (textLine[i] != u' ' || (i > 0 && textLine[i - 1] == u','))
-            line += textLine[i];
+            *kept++ = textLine[i];
+    line.truncate(kept - line.constData());
     return line;
 }
 
