@@ -69,8 +69,7 @@ std::optional<int> ReadTimeOfDay(QStringView text)
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
 {
     // By day numbers: the reports ask this for every line of the log.
-    static const qint64 dayZero = ZeroDate().toJulianDay();
-    return (date.isValid() ? date.toJulianDay() - dayZero : 0) * SecondsPerDay + secondsOfDay;
+    return (date.isValid() ? date.toJulianDay() - ZeroDate().toJulianDay() : 0) * SecondsPerDay + secondsOfDay;
 }
 
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
