@@ -19,6 +19,7 @@
 
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -165,8 +166,15 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;
+        // Room for every day's letters is made once; they are written into it in place.
         QString txtLine = NumberedNameColumn(++number, 5, employee);
         QString csvLine = CsvEmployeeFields(row + 1, employee);
+        const qsizetype txtStart = txtLine.size();
+        const qsizetype csvStart = csvLine.size();
+        txtLine.resize(txtStart + length * 4);
+        csvLine.resize(csvStart + length * 5);
+        QChar* txtOut = txtLine.data() + txtStart;
+        QChar* csvOut = csvLine.data() + csvStart;
         for (int day = 1; day <= length; ++day) {
             QChar* cell = grid.at(row, day);
             if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
@@ -179,11 +187,11 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
             const QChar leave = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day - 1);
             if (leave != LeaveStatusCode::AtWork)
                 cell[0] = cell[1] = cell[2] = leave;
-            const QStringView letters(cell, 3);
-            txtLine += letters;
-            txtLine += u' ';
-            csvLine += letters;
-            csvLine += u", ";
+            txtOut = std::copy_n(cell, 3, txtOut);
+            *txtOut++ = u' ';
+            csvOut = std::copy_n(cell, 3, csvOut);
+            *csvOut++ = u',';
+            *csvOut++ = u' ';
         }
         txt.writeLine(txtLine);
         csv.writeLine(csvLine);
