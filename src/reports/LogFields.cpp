@@ -136,21 +136,15 @@ bool RepeatedFieldText::repeats(QStringView text)
     return false;
 }
 
-bool RepeatedFieldText::repeats(QLatin1StringView text)
+void RepeatedFieldText::take(QLatin1StringView text)
 {
-    if (bytesTaken_ && text == QLatin1StringView(bytes_))
-        return true;
     text_ = text;
     bytes_.assign(text.data(), size_t(text.size()));
     taken_ = bytesTaken_ = true;
-    return false;
 }
 
-template <typename Text>
-QDate LogDateReader::readText(Text text)
+QDate LogDateReader::readTaken()
 {
-    if (last_.repeats(text))
-        return lastDate_;
     const std::optional<QDate> date = ReadMdyDate(last_.text(), today_);
     lastDate_ = date.value_or(QDate());
     outOfRange_ = date && !date->isValid();
@@ -159,10 +153,5 @@ QDate LogDateReader::readText(Text text)
 
 QDate LogDateReader::read(QStringView text)
 {
-    return readText(text);
-}
-
-QDate LogDateReader::read(QLatin1StringView text)
-{
-    return readText(text);
+    return last_.repeats(text) ? lastDate_ : readTaken();
 }

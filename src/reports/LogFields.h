@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -114,11 +115,36 @@ class RepeatedFieldText {
 public:
     // True when text is the one taken last; otherwise it is taken.
     bool repeats(QStringView text);
-    bool repeats(QLatin1StringView text);
+    // Asked of nearly every line of a log, so the usual repeat is told here, without a call.
+    bool repeats(QLatin1StringView text)
+    {
+        if (bytesTaken_ && sameBytes(text))
+            return true;
+        take(text);
+        return false;
+    }
     // The text taken last.
     QStringView text() const { return text_; }
 
 private:
+    bool sameBytes(QLatin1StringView text) const
+    {
+        const qsizetype size = text.size();
+        if (size != qsizetype(bytes_.size()))
+            return false;
+        if (size < 8 || size > 16)
+            return std::memcmp(text.data(), bytes_.data(), size_t(size)) == 0;
+        // A date's ten bytes: the first eight and the last eight, overlapping.
+        const auto word = [](const char* at) {
+            quint64 value;
+            std::memcpy(&value, at, sizeof value);
+            return value;
+        };
+        return word(text.data()) == word(bytes_.data())
+            && word(text.data() + size - 8) == word(bytes_.data() + size - 8);
+    }
+    void take(QLatin1StringView text);
+
     QString text_;
     std::string bytes_;  // the same text, when it came as bytes
     bool taken_ = false;
@@ -137,14 +163,14 @@ public:
     // Invalid when the text is no date.
     QDate read(QStringView text);
     // The same for a field found in a line's bytes, decoded only when it differs from the last.
-    QDate read(QLatin1StringView text);
+    QDate read(QLatin1StringView text) { return last_.repeats(text) ? lastDate_ : readTaken(); }
     // The text holds month, day and year but they make no date the system can
     // hold (years past 9999); the log reports stop on such a date.
     bool lastWasOutOfRange() const { return outOfRange_; }
 
 private:
-    template <typename Text>
-    QDate readText(Text text);
+    // The date of the text just taken.
+    QDate readTaken();
 
     QDate today_;
     RepeatedFieldText last_;
