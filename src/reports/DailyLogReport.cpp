@@ -133,6 +133,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     bool written = false;
     bool dateBeyondCalendar = false;
     const ReportMessages messages = LogReportMessages(false);
+    const SelectedFullName employee(selection.ReportEmployeeName);
     // Passes over the lines of other days and other employees; one without a
     // date, or beyond the stop day, goes on for the reading to tell.
     const LogLineGate gate = [&](const LeadingLogFields& leading) {
@@ -144,8 +145,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
         if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
             return true;
         return IsInReportRange(selection, date)
-            && (selection.ReportEmployeeName.isEmpty()
-                || IsFullName(selection.ReportEmployeeName, leading.lastName(), leading.firstName()));
+            && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
     };
     const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
         const std::optional<SplitLine> split = SplitLeadingFields(line);
@@ -167,8 +167,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
                 return LogLineAction::Stop;  // the log is in time order
             if (!IsInReportRange(selection, date))
                 return LogLineAction::Next;
-            if (!selection.ReportEmployeeName.isEmpty()
-                && !IsFullName(selection.ReportEmployeeName, split->lastName, split->firstName))
+            if (!employee.isEmpty() && !employee.matches(split->lastName, split->firstName))
                 return LogLineAction::Next;
         }
         files.write(*split, shortDates(date));

@@ -29,6 +29,15 @@ QStringView LogFieldCursor::next()
     return field;
 }
 
+SelectedFullName::SelectedFullName(const QString& fullName)
+    : fullName_(fullName)
+{
+    for (const QChar c : fullName)
+        asciiOnly_ = asciiOnly_ && c.unicode() < 0x80;
+    if (asciiOnly_)
+        ascii_ = fullName.toStdString();
+}
+
 QString LogTestRecord::nameKey() const
 {
     QString key;

@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 class EmployeeIndex;
@@ -46,6 +47,34 @@ bool IsFullName(QStringView fullName, Name lastName, Name firstName)
     return fullName.size() == lastName.size() + 2 + firstName.size() && fullName.startsWith(lastName)
         && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
 }
+
+// The one employee a report is asked for, by "last, first", matched against the
+// names of many lines. An ASCII line's names are compared as bytes with the
+// name's own, which a name with other characters never equals.
+class SelectedFullName {
+public:
+    explicit SelectedFullName(const QString& fullName);
+
+    // No name: every employee is asked for.
+    bool isEmpty() const { return fullName_.isEmpty(); }
+    bool matches(QStringView lastName, QStringView firstName) const
+    {
+        return IsFullName(fullName_, lastName, firstName);
+    }
+    bool matches(QLatin1StringView lastName, QLatin1StringView firstName) const
+    {
+        const std::string_view name(ascii_);
+        return asciiOnly_ && name.size() == size_t(lastName.size() + 2 + firstName.size())
+            && name.starts_with(std::string_view(lastName.data(), size_t(lastName.size())))
+            && name.substr(size_t(lastName.size()), 2) == ", "
+            && name.ends_with(std::string_view(firstName.data(), size_t(firstName.size())));
+    }
+
+private:
+    QString fullName_;
+    std::string ascii_;
+    bool asciiOnly_ = true;
+};
 
 // The fields of a line that the per-employee reports judge.
 struct LogTestRecord {

@@ -105,3 +105,58 @@ TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
         EXPECT_EQ(DecodeLogLine(c.bytes, buffer), c.text);
     }
 }
+
+TEST(LogLineFastPath, TheSelectedNameMatchesALinesBytesAsItMatchesTheirDecodedText)
+{
+    struct Case {
+        const char* selected;
+        const char* lastName;
+        const char* firstName;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"Brandt, Odile", "Brandt", "Odile", true},
+        {"Brandt, Odile", "Brandt", "Odil", false},
+        {"Brandt, Odile", "Brand", "Odile", false},
+        {"Brandt, Odile", "Brandt", "odile", false},  // letter case counts
+        {"Brandt, Odile", "Brandt,", "Odile", false},
+        {"Brandt,Odile", "Brandt", "Odile", false},
+        {"Brandt, Odile x", "Brandt", "Odile", false},
+        // A name with a character past ASCII is never an ASCII line's.
+        {"M\u00fcller, J\u00f6rg", "Muller", "Jorg", false},
+    };
+    for (const Case& c : cases) {
+        const SelectedFullName employee(QString::fromUtf8(c.selected));
+        EXPECT_EQ(employee.matches(QLatin1StringView(c.lastName), QLatin1StringView(c.firstName)), c.matches)
+            << c.selected << " / " << c.lastName << ", " << c.firstName;
+        const QString last = QString::fromLatin1(c.lastName);
+        const QString first = QString::fromLatin1(c.firstName);
+        EXPECT_EQ(employee.matches(QStringView(last), QStringView(first)), c.matches) << c.selected;
+    }
+    // A decoded line's names match the name past ASCII.
+    const SelectedFullName mueller(QStringLiteral("M\u00fcller, J\u00f6rg"));
+    EXPECT_TRUE(mueller.matches(QStringView(u"M\u00fcller"), QStringView(u"J\u00f6rg")));
+}
+
+TEST(LogLineFastPath, ADateTextRepeatsOnlyWhenEveryByteIsTheSame)
+{
+    // Texts shorter than eight bytes, a date's ten (looked at in two overlapping
+    // words), and longer than sixteen; each differs from the one before in one byte.
+    struct Step {
+        const char* text;
+        bool repeats;
+    };
+    const Step steps[] = {
+        {"12-14-2026", false}, {"12-14-2026", true}, {"12-14-2027", false}, {"12-15-2027", false},
+        {"12-15-2027", true},  {"02-15-2027", false}, {"02-15-202", false},  {"02-15-202", true},
+        {"2-1-26", false},     {"2-1-26", true},      {"2-1-27", false},     {"12-15-2027 extra text", false},
+        {"12-15-2027 extra text", true}, {"12-15-2027 extra texT", false}, {"", false}, {"", true},
+    };
+    RepeatedFieldText bytes;
+    RepeatedFieldText text;
+    for (const Step& step : steps) {
+        EXPECT_EQ(bytes.repeats(QLatin1StringView(step.text)), step.repeats) << step.text;
+        EXPECT_EQ(bytes.text(), QLatin1StringView(step.text));
+        EXPECT_EQ(text.repeats(QString::fromLatin1(step.text)), step.repeats) << step.text;
+    }
+}
