@@ -3,12 +3,15 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
+template <typename View>
+struct BasicLogTestRecord;
+using LogTestRecord = BasicLogTestRecord<QStringView>;
 class EmployeeTable;
 struct EmployeeRecord;
-struct LogTestRecord;
 struct Program;
 class ReportFile;
 struct ReportMessages;

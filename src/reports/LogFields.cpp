@@ -38,23 +38,15 @@ SelectedFullName::SelectedFullName(const QString& fullName)
         ascii_ = fullName.toStdString();
 }
 
-QString LogTestRecord::nameKey() const
-{
-    QString key;
-    key.reserve(lastName.size() + 2 + firstName.size());
-    key += lastName;
-    key += u", ";
-    key += firstName;
-    return key;
-}
-
 namespace {
 
-// FNV-1a over the UTF-16 units, which a name split in two hashes alike to its whole.
-size_t HashOfUnits(size_t hash, QStringView text)
+// FNV-1a over the characters' codes, which a name split in two hashes alike to
+// its whole, and its bytes (ASCII) alike to its decoded text.
+template <typename View>
+size_t HashOfUnits(size_t hash, View text)
 {
-    for (const QChar unit : text)
-        hash = (hash ^ unit.unicode()) * 1099511628211ULL;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        hash = (hash ^ QChar(text[i]).unicode()) * 1099511628211ULL;
     return hash;
 }
 
@@ -62,9 +54,10 @@ constexpr size_t HashStart = 14695981039346656037ULL;
 
 } // namespace
 
-size_t LogNameRows::Hash::operator()(const Name& name) const
+template <typename View>
+size_t LogNameRows::Hash::operator()(const Name<View>& name) const
 {
-    return HashOfUnits(HashOfUnits(HashOfUnits(HashStart, name.last), u", "), name.first);
+    return HashOfUnits(HashOfUnits(HashOfUnits(HashStart, name.last), QStringView(u", ")), name.first);
 }
 
 size_t LogNameRows::Hash::operator()(const QString& key) const
@@ -72,17 +65,15 @@ size_t LogNameRows::Hash::operator()(const QString& key) const
     return HashOfUnits(HashStart, key);
 }
 
-qint32 LogNameRows::rowOf(const LogTestRecord& record)
+qint32 LogNameRows::firstRowOf(QString key)
 {
-    const Name name{record.lastName, record.firstName};
-    const auto found = rows_.find(name);
-    if (found != rows_.end())
-        return found->second;
-    QString key = record.nameKey();
     const qint32 row = index_.firstWithFullName(key);
     rows_.emplace(std::move(key), row);
     return row;
 }
+
+template size_t LogNameRows::Hash::operator()(const Name<QStringView>&) const;
+template size_t LogNameRows::Hash::operator()(const Name<QLatin1StringView>&) const;
 
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
 {
@@ -122,17 +113,24 @@ bool IsLogTestRecord(const LeadingLogFields& leading)
     return leading.restCommas >= 2;
 }
 
-void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap)
+std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading)
 {
-    if (status.size() != 3 || status[0] != strap)
-        return;
-    const QStringView verdict = status.mid(1);
-    if (verdict == u"ok")
-        letter = u'g';
-    else if (verdict == u"lo")
-        letter = u'L';
-    else if (verdict == u"hi")
-        letter = u'H';
+    if (!IsLogTestRecord(leading))
+        return std::nullopt;
+    const auto restField = [&](qsizetype from, qsizetype to) {
+        return LeadingLogFields::Trimmed(leading.rest.sliced(from, to - from));
+    };
+    const QLatin1StringView rest = leading.rest;
+    LeadingLogTestRecord record{leading.lastName(), leading.firstName(), leading.id(), leading.date(), leading.time(),
+                                restField(0, leading.restCommas > 0 ? leading.restCommaAt[0] : rest.size()),
+                                {}, {}};
+    if (record.isComFail() || record.isExit())
+        return record;
+    record.left = restField(leading.restCommaAt[0] + 1, leading.restCommaAt[1]);
+    const qsizetype rightStart = leading.restCommaAt[1] + 1;
+    const qsizetype rightEnd = rest.indexOf(u',', rightStart);
+    record.right = restField(rightStart, rightEnd < 0 ? rest.size() : rightEnd);
+    return record;
 }
 
 bool RepeatedFieldText::repeats(QStringView text)

@@ -76,22 +76,34 @@ private:
     bool asciiOnly_ = true;
 };
 
-// The fields of a line that the per-employee reports judge.
-struct LogTestRecord {
-    QStringView lastName;
-    QStringView firstName;
-    QStringView id;
-    QStringView date;
-    QStringView time;
-    QStringView wrist;
-    QStringView left;  // empty on a ComFail or Out line
-    QStringView right;
+// The fields of a line that the per-employee reports judge: views into its
+// decoded text or, for an ASCII line, into its bytes.
+template <typename View>
+struct BasicLogTestRecord {
+    View lastName;
+    View firstName;
+    View id;
+    View date;
+    View time;
+    View wrist;
+    View left;  // empty on a ComFail or Out line
+    View right;
 
-    bool isComFail() const { return wrist == u"ComFail"; }
-    bool isExit() const { return wrist == u"Out"; }
+    bool isComFail() const { return wrist == QLatin1StringView("ComFail"); }
+    bool isExit() const { return wrist == QLatin1StringView("Out"); }
     // "last, first", the key the employee's full name is matched by.
-    QString nameKey() const;
+    QString nameKey() const
+    {
+        QString key;
+        key.reserve(lastName.size() + 2 + firstName.size());
+        key += lastName;
+        key += QLatin1StringView(", ");
+        key += firstName;
+        return key;
+    }
 };
+using LogTestRecord = BasicLogTestRecord<QStringView>;
+using LeadingLogTestRecord = BasicLogTestRecord<QLatin1StringView>;
 
 // The table rows of the names in the log's records, each distinct name looked
 // up in the employee index once (a report reads many lines of each person).
@@ -103,24 +115,43 @@ public:
     }
 
     // The lowest row whose full name is the record's "last, first"; -1 for none.
-    qint32 rowOf(const LogTestRecord& record);
+    template <typename View>
+    qint32 rowOf(const BasicLogTestRecord<View>& record)
+    {
+        const auto found = rows_.find(Name<View>{record.lastName, record.firstName});
+        return found != rows_.end() ? found->second : firstRowOf(record.nameKey());
+    }
 
 private:
+    template <typename View>
     struct Name {
-        QStringView last;
-        QStringView first;
+        View last;
+        View first;
     };
+    // Alike for a name's bytes and for its decoded text.
     struct Hash {
         using is_transparent = void;
-        size_t operator()(const Name& name) const;
+        template <typename View>
+        size_t operator()(const Name<View>& name) const;
         size_t operator()(const QString& key) const;
     };
     struct Equal {
         using is_transparent = void;
         bool operator()(const QString& a, const QString& b) const { return a == b; }
-        bool operator()(const Name& name, const QString& key) const { return IsFullName(key, name.last, name.first); }
-        bool operator()(const QString& key, const Name& name) const { return IsFullName(key, name.last, name.first); }
+        template <typename View>
+        bool operator()(const Name<View>& name, const QString& key) const
+        {
+            return IsFullName(key, name.last, name.first);
+        }
+        template <typename View>
+        bool operator()(const QString& key, const Name<View>& name) const
+        {
+            return IsFullName(key, name.last, name.first);
+        }
     };
+
+    // A name not looked up before.
+    qint32 firstRowOf(QString key);
 
     EmployeeIndex& index_;
     std::unordered_map<QString, qint32, Hash, Equal> rows_;
@@ -132,10 +163,25 @@ private:
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
 // Whether ReadLogTestRecord takes an ASCII line, told from its leading fields.
 bool IsLogTestRecord(const LeadingLogFields& leading);
+// The same record of an ASCII line, read from its leading fields and bytes.
+std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading);
 
 // The letter of a strap verdict: "Wok" gives "g", "Wlo" "L" and "Whi" "H" for
 // strap "W" (the same with "L" and "R"); any other status leaves the letter.
-void ApplyStrapVerdict(QChar& letter, QStringView status, QChar strap);
+template <typename View>
+void ApplyStrapVerdict(QChar& letter, View status, QChar strap)
+{
+    if (status.size() != 3 || QChar(status[0]) != strap)
+        return;
+    const QChar first(status[1]);
+    const QChar second(status[2]);
+    if (first == u'o' && second == u'k')
+        letter = u'g';
+    else if (first == u'l' && second == u'o')
+        letter = u'L';
+    else if (first == u'h' && second == u'i')
+        letter = u'H';
+}
 
 // The last text of a field that consecutive lines mostly repeat (their date),
 // so that a reader works a text out once. A field found in a line's bytes is

@@ -93,8 +93,10 @@ struct LeadingLogFields {
 std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes);
 
 // Looks at an ASCII line's leading fields before the line is decoded: false when
-// the report surely passes over the line, its handler answering Next and changing
-// nothing that matters to any later line. Such lines cost no decoding.
+// the line needs nothing more, because the report surely passes over it (its
+// handler answering Next and changing nothing that matters to any later line) or
+// the gate took from the line's bytes what the handler would have taken, the
+// handler answering Next. Such lines cost no decoding.
 using LogLineGate = std::function<bool(const LeadingLogFields&)>;
 
 enum class LogLineAction { Next, Stop };

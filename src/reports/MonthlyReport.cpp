@@ -98,6 +98,26 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
     QSet<QString> unknownSeen;
     LogNameRows names(program.employeeIndex);
     FixedPlaceDate date;
+    // An in-month record, from a decoded line or from an ASCII line's bytes.
+    const auto take = [&](const auto& record) {
+        const qint32 row = names.rowOf(record);
+        if (row < 0) {
+            if (content.unknownNames.size() < MostUnknownNames) {
+                QString key = record.nameKey();
+                if (!unknownSeen.contains(key)) {
+                    unknownSeen.insert(key);
+                    content.unknownNames.append(std::move(key));
+                }
+            }
+            return;
+        }
+        if (date.day >= 1 && date.day <= GridDays) {
+            QChar* cell = content.grid.at(row, date.day);
+            ApplyStrapVerdict(cell[0], record.wrist, u'W');
+            ApplyStrapVerdict(cell[1], record.left, u'L');
+            ApplyStrapVerdict(cell[2], record.right, u'R');
+        }
+    };
     const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
@@ -105,28 +125,19 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
         date.read(record->date);
         if (date.month > month && date.year > year)
             return LogLineAction::Stop;  // the log is in time order
-        if (date.month != month || date.year != year)
-            return LogLineAction::Next;
-        const qint32 row = names.rowOf(*record);
-        if (row < 0) {
-            const QString key = record->nameKey();
-            if (content.unknownNames.size() < MostUnknownNames && !unknownSeen.contains(key)) {
-                unknownSeen.insert(key);
-                content.unknownNames.append(key);
-            }
-            return LogLineAction::Next;
-        }
-        if (date.day >= 1 && date.day <= GridDays) {
-            QChar* cell = content.grid.at(row, date.day);
-            ApplyStrapVerdict(cell[0], record->wrist, u'W');
-            ApplyStrapVerdict(cell[1], record->left, u'L');
-            ApplyStrapVerdict(cell[2], record->right, u'R');
-        }
+        if (date.month == month && date.year == year)
+            take(*record);
         return LogLineAction::Next;
     }, [&](const LeadingLogFields& leading) {
-        // Lines of other months are passed over unread; the reading still stops where it would.
+        // Lines of other months are passed over unread, and those of the month
+        // are taken from their bytes; the reading still stops where it would.
         date.read(leading.date());
-        return (date.month == month && date.year == year) || (date.month > month && date.year > year);
+        if (date.month == month && date.year == year) {
+            if (const std::optional<LeadingLogTestRecord> record = ReadLogTestRecord(leading))
+                take(*record);
+            return false;
+        }
+        return date.month > month && date.year > year;
     });
     if (!read)
         return std::nullopt;

@@ -52,6 +52,9 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, Wok, Lok, Rok, 05.67, 30.12, 50.45",
         "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, ComFail,  *,  *,  *,  *,  *",
         "Brandt, Odile       , SMT-1042           , 12-14-2026, 07:58:12, Out",
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12,  Whi , Llo ,Rok",
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, ",
+        "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, ComFail",
         "\tBrandt ,Odile\t,SMT-1042,12-14-2026 ,07:58:12,Wok,Lok,Rok",
         // Short, damaged and no records at all.
         "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12",
@@ -79,6 +82,19 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         for (size_t i = 0; i < leading->untrimmed.size(); ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << line;
         EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
+        // The record read from the bytes is the one read from the decoded text.
+        const std::optional<LeadingLogTestRecord> fromBytes = ReadLogTestRecord(*leading);
+        const std::optional<LogTestRecord> fromText = ReadLogTestRecord(text);
+        ASSERT_EQ(fromBytes.has_value(), fromText.has_value()) << line;
+        if (!fromBytes)
+            continue;
+        const auto fields = [](const auto& record) {
+            return QStringList{record.lastName.toString(), record.firstName.toString(), record.id.toString(),
+                               record.date.toString(), record.time.toString(), record.wrist.toString(),
+                               record.left.toString(), record.right.toString()};
+        };
+        EXPECT_EQ(fields(*fromBytes), fields(*fromText)) << line;
+        EXPECT_EQ(fromBytes->nameKey(), fromText->nameKey()) << line;
     }
     // Fewer than five fields: the line is left to its decoded text.
     EXPECT_FALSE(FindLeadingLogFields("Brandt, Odile, SMT-1042, 12-14-2026"));
