@@ -67,11 +67,11 @@ void WriteAttendanceReport(Program& program)
                 days[date.dayOfYear() - 1] = TestedMark;
         }
         return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
+    }, LogLineGate([&](const LeadingLogFields& leading) {
         // Other employees' lines are passed over unread.
         return leading.lastName() == employee.EmployeeLastName && leading.firstName() == employee.EmployeeFirstName
             && leading.id() == employee.EmployeeId;
-    });
+    }, LeadingFieldsReach::Date));
     if (!read)
         return;
 

@@ -43,11 +43,11 @@ void WriteExceptionReport(Program& program)
         if (row >= 0)
             letters[size_t(row)].apply(*record);
         return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
+    }, LogLineGate([&](const LeadingLogFields& leading) {
         // The days before the report day are passed over unread.
         const QDate date = dates.read(leading.date());
         return !date.isValid() || date >= reportDate;
-    });
+    }, LeadingFieldsReach::Date));
     if (!read)
         return;
 

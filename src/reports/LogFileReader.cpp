@@ -99,43 +99,48 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
     return buffer;
 }
 
-std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
+std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, LeadingFieldsReach reach)
 {
-    // One look at each byte finds the commas that end the five fields and
-    // tells an ASCII line from one to decode (sixteen bytes at a time where the
-    // processor compares them so).
+    // One look at each byte finds the commas that end the fields and tells an
+    // ASCII line from one to decode (sixteen bytes at a time where the processor
+    // compares them so). Through the date, the look ends at the comma after it.
     constexpr size_t Fields = std::tuple_size_v<decltype(LeadingLogFields::untrimmed)>;
     constexpr size_t MostCommas = Fields + std::tuple_size_v<decltype(LeadingLogFields::restCommaAt)>;
+    static_assert(Fields == 5 && MostCommas == 7);
+    const bool toDate = reach == LeadingFieldsReach::Date;
+    const size_t wanted = toDate ? Fields - 1 : MostCommas;
     const char* const begin = bytes.data();
     const qsizetype size = bytes.size();
     std::array<qsizetype, MostCommas> commaAt{};
     size_t commas = 0;
-    const auto noteCommas = [&](qsizetype from, unsigned found) {
-        for (; found && commas < MostCommas; found &= found - 1)
-            commaAt[commas++] = from + std::countr_zero(found);
-    };
     bool ascii = true;
+    // The bytes from byte from, a bit a byte: those that are commas and those past ASCII.
+    const auto take = [&](qsizetype from, unsigned commaBits, unsigned pastAsciiBits) {
+        for (; commaBits && commas < wanted; commaBits &= commaBits - 1)
+            commaAt[commas++] = from + std::countr_zero(commaBits);
+        if (toDate && commas == wanted)  // the comma after the date is among these bytes
+            pastAsciiBits &= (1u << (commaAt[wanted - 1] - from)) - 1;
+        ascii = ascii && pastAsciiBits == 0;
+    };
+    const auto done = [&] { return toDate && commas == wanted; };
 #ifdef __SSE2__
     if (size >= 16) {
         const __m128i comma = _mm_set1_epi8(',');
         const auto look = [&](qsizetype at, int skipped) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-            ascii = ascii && _mm_movemask_epi8(block) == 0;
-            if (commas < MostCommas)
-                noteCommas(at + skipped, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> skipped);
+            take(at + skipped, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> skipped,
+                 unsigned(_mm_movemask_epi8(block)) >> skipped);
         };
         qsizetype at = 0;
-        for (; size - at >= 16; at += 16)
+        for (; size - at >= 16 && !done(); at += 16)
             look(at, 0);
-        if (at < size)
+        if (at < size && !done())
             look(size - 16, int(at - (size - 16)));  // the last bytes, in a block that overlaps those seen
     } else
 #endif
     {
-        for (qsizetype at = 0; at < size; ++at) {
-            ascii = ascii && static_cast<unsigned char>(begin[at]) < 0x80;
-            noteCommas(at, begin[at] == ',');
-        }
+        for (qsizetype at = 0; at < size && !done(); ++at)
+            take(at, begin[at] == ',', static_cast<unsigned char>(begin[at]) >= 0x80);
     }
     if (!ascii || commas < Fields - 1)
         return std::nullopt;
@@ -145,7 +150,8 @@ std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
         const qsizetype fieldEnd = i < commas ? commaAt[i] : size;
         return QLatin1StringView(begin + fieldStart, fieldEnd - fieldStart);
     };
-    static_assert(Fields == 5 && MostCommas == 7);
+    if (toDate)
+        return LeadingLogFields{{field(0), field(1), field(2), field(3), {}}, {}, 0, {}};
     const qsizetype restStart = commaAt[Fields - 1] + 1;
     const int restCommas = int(commas > Fields ? commas - Fields : 0);
     return LeadingLogFields{{field(0), field(1), field(2), field(3), field(4)},
@@ -168,7 +174,7 @@ bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& mes
     QString text;
     while (log.readLineBytes(bytes)) {
         if (gate) {
-            const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes);
+            const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes, gate.reach());
             if (leading && !gate(*leading))
                 continue;
         }

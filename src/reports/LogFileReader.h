@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <type_traits>
 
 class BusyPointer;
 struct Program;
@@ -55,8 +56,14 @@ bool IsAsciiLine(QByteArrayView bytes);
 // buffer, whose room is reused from line to line.
 QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer);
 
+// How far into a line its leading fields are looked for: the names, ID and date
+// (the bytes after the comma that ends the date are not looked at), or every
+// leading field and the statuses, of a line that is ASCII to its end.
+enum class LeadingFieldsReach { Date, WholeLine };
+
 // The first five comma-separated fields of an ASCII line, each trimmed, found in
 // its bytes before it is decoded: last name, first name, ID, date and time.
+// Found only through the date, the time is empty and rest null.
 struct LeadingLogFields {
     // The fields as they stand between the commas; a gate mostly looks at one or
     // two of them, so each is trimmed when it is asked for.
@@ -89,15 +96,36 @@ struct LeadingLogFields {
     }
 };
 
-// The five fields of an ASCII line that has at least five; nullopt for any other line.
-std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes);
+// The leading fields of a line that has at least five and is ASCII as far as
+// they are looked for; nullopt for any other line.
+std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes,
+                                                     LeadingFieldsReach reach = LeadingFieldsReach::WholeLine);
 
 // Looks at an ASCII line's leading fields before the line is decoded: false when
 // the line needs nothing more, because the report surely passes over it (its
 // handler answering Next and changing nothing that matters to any later line) or
 // the gate took from the line's bytes what the handler would have taken, the
 // handler answering Next. Such lines cost no decoding.
-using LogLineGate = std::function<bool(const LeadingLogFields&)>;
+// A gate that looks only at the names, ID and date says so: the rest of each
+// line is then not looked at.
+class LogLineGate {
+public:
+    LogLineGate() = default;
+    template <typename Passes>
+        requires(!std::is_same_v<std::decay_t<Passes>, LogLineGate>)
+    LogLineGate(Passes passes, LeadingFieldsReach reach = LeadingFieldsReach::WholeLine)
+        : passes_(std::move(passes)), reach_(reach)
+    {
+    }
+
+    explicit operator bool() const { return bool(passes_); }
+    bool operator()(const LeadingLogFields& leading) const { return passes_(leading); }
+    LeadingFieldsReach reach() const { return reach_; }
+
+private:
+    std::function<bool(const LeadingLogFields&)> passes_;
+    LeadingFieldsReach reach_ = LeadingFieldsReach::WholeLine;
+};
 
 enum class LogLineAction { Next, Stop };
 

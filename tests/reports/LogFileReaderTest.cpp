@@ -81,6 +81,11 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         LogFieldCursor decoded(text);
         for (size_t i = 0; i < leading->untrimmed.size(); ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << line;
+        // Looked for only through the date, the same four fields.
+        const std::optional<LeadingLogFields> toDate = FindLeadingLogFields(bytes, LeadingFieldsReach::Date);
+        ASSERT_TRUE(toDate) << line;
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(toDate->field(i), leading->field(i)) << line;
         EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
         // The record read from the bytes is the one read from the decoded text.
         const std::optional<LeadingLogTestRecord> fromBytes = ReadLogTestRecord(*leading);
@@ -174,5 +179,40 @@ TEST(LogLineFastPath, ADateTextRepeatsOnlyWhenEveryByteIsTheSame)
         EXPECT_EQ(bytes.repeats(QLatin1StringView(step.text)), step.repeats) << step.text;
         EXPECT_EQ(bytes.text(), QLatin1StringView(step.text));
         EXPECT_EQ(text.repeats(QString::fromLatin1(step.text)), step.repeats) << step.text;
+    }
+}
+
+TEST(LogLineFastPath, ThroughTheDateOnlyTheBytesUpToItsCommaMustBeAscii)
+{
+    struct Case {
+        QByteArray bytes;
+        bool found;
+    };
+    const Case cases[] = {
+        // Past ASCII after the comma that ends the date: in the same sixteen bytes,
+        // in the next ones, in the overlapping last block, as the line's last byte.
+        {"Brandt, Odile, A-1, 12-14-2026,\xe9 08:00:00, Wok", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", true},
+        {"a,b,c,12-14-2026,\xe9", true},
+        {"a,b,c,d,\xe9", true},
+        {"abcdefghijklmno,b,c,d,e\xe9", true},
+        // Before it: in the date, in the names, in the byte just before the comma.
+        {"Brandt, Odile, A-1, 12-14-2026\xa0, 08:00:00, Wok", false},
+        {"M\xfcller, J, A-1, 12-14-2026, 08:00:00, Wok", false},
+        {"abcdefghijklmn\xe9,b,c,d,e", false},
+        // Without a comma after the date there is no fifth field.
+        {"Brandt, Odile, A-1, 12-14-2026", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, LeadingFieldsReach::Date);
+        ASSERT_EQ(leading.has_value(), c.found) << c.bytes.constData();
+        if (!leading)
+            continue;
+        QString buffer;
+        LogFieldCursor decoded(DecodeLogLine(c.bytes, buffer));
+        for (size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
+        EXPECT_TRUE(leading->time().isEmpty());
+        EXPECT_TRUE(leading->rest.isNull());
     }
 }
