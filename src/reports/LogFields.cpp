@@ -54,26 +54,73 @@ constexpr size_t HashStart = 14695981039346656037ULL;
 
 } // namespace
 
+LogNameRows::LogNameRows(EmployeeIndex& index)
+    : index_(index), slots_(1024)
+{
+}
+
 template <typename View>
-size_t LogNameRows::Hash::operator()(const Name<View>& name) const
+bool LogNameRows::holds(const Slot& slot, View last, View first) const
 {
-    return HashOfUnits(HashOfUnits(HashOfUnits(HashStart, name.last), QStringView(u", ")), name.first);
+    if (slot.lastSize != quint32(last.size()) || slot.firstSize != quint32(first.size()))
+        return false;
+    const char16_t* units = units_.data() + slot.unitsAt;
+    const auto same = [&](View text) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (*units++ != QChar(text[i]).unicode())
+                return false;
+        return true;
+    };
+    return same(last) && same(first);
 }
 
-size_t LogNameRows::Hash::operator()(const QString& key) const
+template <typename View>
+qint32 LogNameRows::rowOf(const BasicLogTestRecord<View>& record)
 {
-    return HashOfUnits(HashStart, key);
+    // The hash of "last, first", as the name's whole text would hash.
+    const size_t hash =
+        HashOfUnits(HashOfUnits(HashOfUnits(HashStart, record.lastName), QStringView(u", ")), record.firstName);
+    const size_t mask = slots_.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const Slot& slot = slots_[at];
+        if (slot.row == Unused)
+            return firstRowOf(record.nameKey(), record.lastName.size(), hash, at);
+        if (slot.hash == hash && holds(slot, record.lastName, record.firstName))
+            return slot.row;
+    }
 }
 
-qint32 LogNameRows::firstRowOf(QString key)
+template qint32 LogNameRows::rowOf(const BasicLogTestRecord<QStringView>&);
+template qint32 LogNameRows::rowOf(const BasicLogTestRecord<QLatin1StringView>&);
+
+qint32 LogNameRows::firstRowOf(QString key, qsizetype lastSize, size_t hash, size_t at)
 {
     const qint32 row = index_.firstWithFullName(key);
-    rows_.emplace(std::move(key), row);
+    // The key is "last, first": its units are kept without the comma and blank.
+    const QStringView last = QStringView(key).left(lastSize);
+    const QStringView first = QStringView(key).sliced(lastSize + 2);
+    slots_[at] = Slot{hash, row, quint32(units_.size()), quint32(last.size()), quint32(first.size())};
+    units_.insert(units_.end(), last.utf16(), last.utf16() + last.size());
+    units_.insert(units_.end(), first.utf16(), first.utf16() + first.size());
+    if (++used_ * 2 > slots_.size())
+        grow();
     return row;
 }
 
-template size_t LogNameRows::Hash::operator()(const Name<QStringView>&) const;
-template size_t LogNameRows::Hash::operator()(const Name<QLatin1StringView>&) const;
+void LogNameRows::grow()
+{
+    std::vector<Slot> old(slots_.size() * 2);
+    old.swap(slots_);
+    const size_t mask = slots_.size() - 1;
+    for (const Slot& slot : old) {
+        if (slot.row == Unused)
+            continue;
+        size_t at = slot.hash & mask;
+        while (slots_[at].row != Unused)
+            at = (at + 1) & mask;
+        slots_[at] = slot;
+    }
+}
 
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
 {

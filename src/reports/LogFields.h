@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 class EmployeeIndex;
 
@@ -106,55 +106,37 @@ using LogTestRecord = BasicLogTestRecord<QStringView>;
 using LeadingLogTestRecord = BasicLogTestRecord<QLatin1StringView>;
 
 // The table rows of the names in the log's records, each distinct name looked
-// up in the employee index once (a report reads many lines of each person).
+// up in the employee index once (a report reads many lines of each person). The
+// names are kept in one flat table, looked up by their bytes or their decoded
+// text alike, so that a lookup of a known name reads two places in memory.
 class LogNameRows {
 public:
-    explicit LogNameRows(EmployeeIndex& index)
-        : index_(index)
-    {
-    }
+    explicit LogNameRows(EmployeeIndex& index);
 
     // The lowest row whose full name is the record's "last, first"; -1 for none.
     template <typename View>
-    qint32 rowOf(const BasicLogTestRecord<View>& record)
-    {
-        const auto found = rows_.find(Name<View>{record.lastName, record.firstName});
-        return found != rows_.end() ? found->second : firstRowOf(record.nameKey());
-    }
+    qint32 rowOf(const BasicLogTestRecord<View>& record);
 
 private:
-    template <typename View>
-    struct Name {
-        View last;
-        View first;
-    };
-    // Alike for a name's bytes and for its decoded text.
-    struct Hash {
-        using is_transparent = void;
-        template <typename View>
-        size_t operator()(const Name<View>& name) const;
-        size_t operator()(const QString& key) const;
-    };
-    struct Equal {
-        using is_transparent = void;
-        bool operator()(const QString& a, const QString& b) const { return a == b; }
-        template <typename View>
-        bool operator()(const Name<View>& name, const QString& key) const
-        {
-            return IsFullName(key, name.last, name.first);
-        }
-        template <typename View>
-        bool operator()(const QString& key, const Name<View>& name) const
-        {
-            return IsFullName(key, name.last, name.first);
-        }
+    static constexpr qint32 Unused = -2;
+    struct Slot {
+        size_t hash = 0;
+        qint32 row = Unused;
+        quint32 unitsAt = 0;  // of the last name in units_, the first name after it
+        quint32 lastSize = 0;
+        quint32 firstSize = 0;
     };
 
-    // A name not looked up before.
-    qint32 firstRowOf(QString key);
+    template <typename View>
+    bool holds(const Slot& slot, View last, View first) const;
+    // A name not looked up before, to go in the empty slot at.
+    qint32 firstRowOf(QString key, qsizetype lastSize, size_t hash, size_t at);
+    void grow();
 
     EmployeeIndex& index_;
-    std::unordered_map<QString, qint32, Hash, Equal> rows_;
+    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    std::vector<char16_t> units_;
+    size_t used_ = 0;
 };
 
 // The test record of a line; nullopt for a line that is none: a blank line, a
