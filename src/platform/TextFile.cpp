@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -70,7 +71,7 @@ QString FindFileCaseBlind(const QString& directory, const QString& name)
     return joined + MatchEntry(dir, name);
 }
 
-QString DecodeWindows1252(const QByteArray& bytes)
+QString DecodeWindows1252(QByteArrayView bytes)
 {
     // 0x80-0x9F differ from Latin-1; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned
     // and kept as the control characters of the same value.
@@ -90,22 +91,112 @@ QString DecodeWindows1252(const QByteArray& bytes)
     return text;
 }
 
+namespace {
+
+std::optional<QStringDecoder::Encoding> Utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder::Utf16LE;
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+QByteArrayView WithoutUtf8Mark(QByteArrayView bytes)
+{
+    return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
+}
+
+// The next line of text from next on, without its LF or CR LF; nullopt at the end.
+template <typename View, typename Char>
+std::optional<View> TakeLine(View text, qsizetype& next, Char lineFeed, Char carriageReturn)
+{
+    if (next >= text.size())
+        return std::nullopt;
+    const qsizetype start = next;
+    qsizetype end = text.indexOf(lineFeed, start);
+    if (end < 0)
+        end = text.size();
+    next = end + 1;
+    if (end > start && text[end - 1] == carriageReturn)
+        --end;
+    return text.sliced(start, end - start);
+}
+
+} // namespace
+
 QString DecodeText(const QByteArray& bytes)
 {
-    if (bytes.startsWith("\xFF\xFE")) {
-        QStringDecoder decoder(QStringDecoder::Utf16LE);
-        return decoder(bytes.mid(2));
+    if (const std::optional<QStringDecoder::Encoding> utf16 = Utf16Encoding(bytes)) {
+        QStringDecoder decoder(*utf16);
+        return decoder(QByteArrayView(bytes).sliced(2));
     }
-    if (bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringDecoder::Utf16BE);
-        return decoder(bytes.mid(2));
-    }
-    const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArrayView body = WithoutUtf8Mark(bytes);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8(body);
     if (!utf8.hasError())
         return text;
     return DecodeWindows1252(body);
+}
+
+bool IsAsciiLine(QByteArrayView bytes)
+{
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    quint64 any = 0;
+    for (; end - at >= 8; at += 8) {
+        quint64 word;
+        std::memcpy(&word, at, 8);
+        any |= word;
+    }
+    for (; at < end; ++at)
+        any |= static_cast<unsigned char>(*at);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+TextFileLines::TextFileLines(QByteArrayView bytes)
+{
+    if (const std::optional<QStringDecoder::Encoding> utf16 = Utf16Encoding(bytes)) {
+        QStringDecoder decoder(*utf16);
+        wide_ = decoder(bytes.sliced(2));
+        utf16_ = true;
+    } else {
+        body_ = WithoutUtf8Mark(bytes);
+    }
+}
+
+bool TextFileLines::next()
+{
+    if (utf16_) {
+        const std::optional<QStringView> line = TakeLine(QStringView(wide_), next_, u'\n', u'\r');
+        wideLine_ = line.value_or(QStringView());
+        return bool(line);
+    }
+    const std::optional<QByteArrayView> line = TakeLine(body_, next_, '\n', '\r');
+    line_ = line.value_or(QByteArrayView());
+    return bool(line);
+}
+
+QStringView TextFileLines::text()
+{
+    if (utf16_)
+        return wideLine_;
+    if (IsAsciiLine(line_)) {
+        decoded_ = QLatin1StringView(line_.data(), line_.size());
+        return decoded_;
+    }
+    if (!utf8_)
+        utf8_ = QUtf8StringView(body_.data(), body_.size()).isValidUtf8();
+    if (!*utf8_) {
+        decoded_ = DecodeWindows1252(line_);
+        return decoded_;
+    }
+    // The whole body's decoding drops a byte order mark at its start only.
+    QStringDecoder utf8(QStringDecoder::Utf8, line_.data() == body_.data()
+                                                  ? QStringDecoder::Flag::Stateless
+                                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    decoded_ = utf8(line_);
+    return decoded_;
 }
 
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
@@ -128,16 +219,35 @@ QByteArray TextEncoder::encode(QStringView piece)
     return bytes;
 }
 
-std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened)
+bool ReadFileBytes(const QString& storedPath, QByteArray& bytes, bool* opened)
 {
     QFile file(ResolvePath(storedPath));
-    const bool isOpen = file.open(QIODevice::ReadOnly);
+    const bool isOpen = file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     if (opened)
         *opened = isOpen;
     if (!isOpen)
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+        return false;
+    // Read until the end, as readAll would, into the room already there.
+    qsizetype filled = 0;
+    bytes.resize(std::max<qsizetype>(file.size(), 0) + 1);
+    for (;;) {
+        const qint64 read = file.read(bytes.data() + filled, bytes.size() - filled);
+        if (read < 0)
+            return false;
+        filled += read;
+        if (read == 0)
+            break;
+        if (filled == bytes.size())
+            bytes.resize(bytes.size() * 2);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(storedPath, bytes, opened))
         return std::nullopt;
     return DecodeText(bytes);
 }
@@ -145,18 +255,9 @@ std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened)
 QStringList SplitTextLines(const QString& text)
 {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype size = text.size();
-    while (start < size) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = size;
-        qsizetype stop = end;
-        if (stop > start && text.at(stop - 1) == u'\r')
-            --stop;
-        lines.append(text.mid(start, stop - start));
-        start = end + 1;
-    }
+    qsizetype next = 0;
+    while (const std::optional<QStringView> line = TakeLine(QStringView(text), next, u'\n', u'\r'))
+        lines.append(line->toString());
     return lines;
 }
 

@@ -29,7 +29,11 @@ QString FindFileCaseBlind(const QString& directory, const QString& name);
 
 // UTF-16 with a byte order mark, UTF-8 (with or without one), else Windows-1252.
 QString DecodeText(const QByteArray& bytes);
-QString DecodeWindows1252(const QByteArray& bytes);
+QString DecodeWindows1252(QByteArrayView bytes);
+
+// The bytes hold only ASCII characters (then, in a file that is not UTF-16, they
+// are its characters whatever DecodeText finds the file to be).
+bool IsAsciiLine(QByteArrayView bytes);
 QByteArray EncodeText(const QString& text, TextEncoding encoding);
 
 // Encodes a long text piece by piece, so it need not be held whole; a UTF-16 text
@@ -47,6 +51,37 @@ private:
 // The whole file decoded; nullopt when it cannot be opened or read. When asked,
 // opened tells the two apart.
 std::optional<QString> ReadTextFile(const QString& storedPath, bool* opened = nullptr);
+
+// The whole file's bytes, in the room bytes already has where it suffices; false
+// when it cannot be opened or read, opened then telling the two apart when asked.
+bool ReadFileBytes(const QString& storedPath, QByteArray& bytes, bool* opened = nullptr);
+
+// The lines of a text file's bytes, split as SplitTextLines splits them, each
+// decoded as DecodeText decodes the whole file: a reader can look at a line's
+// bytes first and decode only the lines it needs. A UTF-16 file is decoded whole
+// at the start. The bytes must outlive the reader.
+class TextFileLines {
+public:
+    explicit TextFileLines(QByteArrayView bytes);
+    // To the next line; false after the last.
+    bool next();
+    // Whether the file is UTF-16, its lines then having no bytes of their own.
+    bool utf16() const { return utf16_; }
+    // The line's bytes without its end, in a file that is not UTF-16.
+    QByteArrayView bytes() const { return line_; }
+    // The line's characters, valid until the next call.
+    QStringView text();
+
+private:
+    QByteArrayView body_;  // the file after a UTF-8 byte order mark
+    QString wide_;         // a UTF-16 file, decoded
+    qsizetype next_ = 0;   // where the next line starts, in body_ or wide_
+    QByteArrayView line_;
+    QStringView wideLine_;
+    QString decoded_;
+    std::optional<bool> utf8_;  // whether the body is valid UTF-8, found when a line first needs it
+    bool utf16_ = false;
+};
 
 // Lines split at CR LF and at LF alike; a last line without its end counts, the
 // empty text after a final line end does not.

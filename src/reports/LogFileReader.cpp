@@ -2,15 +2,11 @@
 
 #include "core/Program.h"
 #include "platform/TextFile.h"
+#include "platform/TextRoutines.h"
 #include "reports/ReportFile.h"
 
-#include <bit>
 #include <cstring>
 #include <tuple>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     : file_(ResolvePath(storedPath))
@@ -75,21 +71,6 @@ bool LogFileReader::readLine(QStringView& line)
     return true;
 }
 
-bool IsAsciiLine(QByteArrayView bytes)
-{
-    const char* at = bytes.data();
-    const char* const end = at + bytes.size();
-    quint64 any = 0;
-    for (; end - at >= 8; at += 8) {
-        quint64 word;
-        std::memcpy(&word, at, 8);
-        any |= word;
-    }
-    for (; at < end; ++at)
-        any |= static_cast<unsigned char>(*at);
-    return (any & 0x8080808080808080ULL) == 0;
-}
-
 QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
 {
     if (IsAsciiLine(bytes))
@@ -101,9 +82,7 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
 
 std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, LeadingFieldsReach reach)
 {
-    // One look at each byte finds the commas that end the fields and tells an
-    // ASCII line from one to decode (sixteen bytes at a time where the processor
-    // compares them so). Through the date, the look ends at the comma after it.
+    // Through the date, the look ends at the comma after it.
     constexpr size_t Fields = std::tuple_size_v<decltype(LeadingLogFields::untrimmed)>;
     constexpr size_t MostCommas = Fields + std::tuple_size_v<decltype(LeadingLogFields::restCommaAt)>;
     static_assert(Fields == 5 && MostCommas == 7);
@@ -112,36 +91,8 @@ std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, Leadi
     const char* const begin = bytes.data();
     const qsizetype size = bytes.size();
     std::array<qsizetype, MostCommas> commaAt{};
-    size_t commas = 0;
-    bool ascii = true;
-    // The bytes from byte from, a bit a byte: those that are commas and those past ASCII.
-    const auto take = [&](qsizetype from, unsigned commaBits, unsigned pastAsciiBits) {
-        for (; commaBits && commas < wanted; commaBits &= commaBits - 1)
-            commaAt[commas++] = from + std::countr_zero(commaBits);
-        if (toDate && commas == wanted)  // the comma after the date is among these bytes
-            pastAsciiBits &= (1u << (commaAt[wanted - 1] - from)) - 1;
-        ascii = ascii && pastAsciiBits == 0;
-    };
-    const auto done = [&] { return toDate && commas == wanted; };
-#ifdef __SSE2__
-    if (size >= 16) {
-        const __m128i comma = _mm_set1_epi8(',');
-        const auto look = [&](qsizetype at, int skipped) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-            take(at + skipped, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> skipped,
-                 unsigned(_mm_movemask_epi8(block)) >> skipped);
-        };
-        qsizetype at = 0;
-        for (; size - at >= 16 && !done(); at += 16)
-            look(at, 0);
-        if (at < size && !done())
-            look(size - 16, int(at - (size - 16)));  // the last bytes, in a block that overlaps those seen
-    } else
-#endif
-    {
-        for (qsizetype at = 0; at < size && !done(); ++at)
-            take(at, begin[at] == ',', static_cast<unsigned char>(begin[at]) >= 0x80);
-    }
+    const auto [commas, ascii] = ScanCommas(bytes, std::span(commaAt).first(wanted),
+                                            toDate ? CommaScanEnd::LastComma : CommaScanEnd::LineEnd);
     if (!ascii || commas < Fields - 1)
         return std::nullopt;
     // Built whole rather than cleared and filled: this runs for every line of the log.

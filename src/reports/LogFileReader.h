@@ -48,9 +48,6 @@ private:
     bool failed_ = false;
 };
 
-// The line holds only ASCII characters (then its bytes are its characters).
-bool IsAsciiLine(QByteArrayView bytes);
-
 // The text of one line's bytes: an ASCII line as it is, any other decoded as
 // UTF-8, or as Windows-1252 when it is not valid UTF-8. The view looks into
 // buffer, whose room is reused from line to line.

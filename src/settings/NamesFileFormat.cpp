@@ -313,13 +313,28 @@ void NamesLineFormatter::append(QString& text, const EmployeeRecord& e)
     text += e.EmployeeUpdateFlag ? u'1' : u'0';
 }
 
-bool IsNamesCommentLine(QStringView line)
+namespace {
+
+template <typename View>
+bool IsCommentLine(View line)
 {
-    const QStringView trimmed = TrimBlanks(line);
+    const View trimmed = TrimBlanks(line);
     if (trimmed.isEmpty())
         return false;
-    const QChar first = trimmed.front();
+    const auto first = trimmed.front();  // a QChar or an ASCII byte
     return first == u'#' || first == u'/' || first == u';' || first == u'\'';
+}
+
+} // namespace
+
+bool IsNamesCommentLine(QStringView line)
+{
+    return IsCommentLine(line);
+}
+
+bool IsNamesCommentLine(QByteArrayView asciiLine)
+{
+    return IsCommentLine(asciiLine);
 }
 
 QString NamesFileSafeText(const QString& text)

@@ -60,6 +60,8 @@ private:
 
 // Whether a line, trimmed, is a comment ("#", "/", ";" or "'" first).
 bool IsNamesCommentLine(QStringView line);
+// The same of an ASCII line's bytes.
+bool IsNamesCommentLine(QByteArrayView asciiLine);
 
 // A typed or scanned name, ID or badge made fit for a field of NAMES.TXT: control
 // characters removed, commas replaced by ";", and no comment character at its

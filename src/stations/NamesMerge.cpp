@@ -13,11 +13,14 @@
 #include "settings/StationDirectories.h"
 
 #include <QFileInfo>
-#include <QHashFunctions>
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <bit>
 #include <numeric>
+#include <optional>
+#include <span>
+#include <utility>
 #include <vector>
 
 void NamesMergeView::showStatus(const QString&) {}
@@ -47,79 +50,161 @@ struct WorkRow {
     QString rest;
 };
 
-using NameKey = std::pair<QString, QString>;
-using NameView = std::pair<QStringView, QStringView>;
-
-// Rows are looked up by the texts of a station line as they stand in it, without copies.
-struct KeyHash {
-    using is_transparent = void;
-    size_t operator()(QStringView id) const { return qHash(id); }
-    size_t operator()(const NameView& name) const { return qHashMulti(0, name.first, name.second); }
-    size_t operator()(const NameKey& name) const { return (*this)(NameView(name.first, name.second)); }
+// A record's names, as texts of a row, of a decoded line or of an ASCII line's bytes.
+template <typename View>
+struct Names {
+    View last;
+    View first;
 };
-struct KeyEqual {
-    using is_transparent = void;
-    bool operator()(QStringView a, QStringView b) const { return a == b; }
-    template <typename A, typename B>
-    bool operator()(const std::pair<A, A>& a, const std::pair<B, B>& b) const
+
+Names<QStringView> NamesOf(const WorkRow& row)
+{
+    return {row.lastName, row.firstName};
+}
+
+QStringView IdOf(const WorkRow& row)
+{
+    return row.id;
+}
+
+// A key's hash, the same of its UTF-16 and of an ASCII key's bytes, so that a row
+// is found from either without the bytes being decoded.
+constexpr quint64 HashBasis = 0xcbf29ce484222325ULL;
+constexpr quint64 HashPrime = 0x100000001b3ULL;
+
+char16_t Unit(QChar c)
+{
+    return c.unicode();
+}
+char16_t Unit(char asciiByte)
+{
+    return char16_t(asciiByte);
+}
+
+template <typename View>
+quint64 KeyHash(View text, quint64 hash = HashBasis)
+{
+    for (const auto c : text)
+        hash = (hash ^ Unit(c)) * HashPrime;
+    return hash;
+}
+
+template <typename View>
+quint64 KeyHash(const Names<View>& names)
+{
+    // A unit no text holds parts the two names.
+    return KeyHash(names.first, (KeyHash(names.last) ^ 0x10000) * HashPrime);
+}
+
+bool SameText(QStringView a, QStringView b)
+{
+    return a == b;
+}
+bool SameText(QStringView a, QByteArrayView ascii)
+{
+    return a == QLatin1StringView(ascii.data(), ascii.size());
+}
+
+template <typename View>
+bool KeyOfRow(const WorkRow& row, View id)
+{
+    return SameText(row.id, id);
+}
+template <typename View>
+bool KeyOfRow(const WorkRow& row, const Names<View>& names)
+{
+    return SameText(row.lastName, names.last) && SameText(row.firstName, names.first);
+}
+
+// The rows of a key, several to a key: open addressed slots of a hash and a row,
+// so that a lookup copies and allocates nothing.
+class RowIndex {
+public:
+    explicit RowIndex(size_t rows) { rebuild(rows); }
+
+    // The lowest row of the key, or SIZE_MAX.
+    template <typename Key>
+    size_t first(const std::vector<WorkRow>& rows, const Key& key) const
     {
-        return QStringView(a.first) == QStringView(b.first) && QStringView(a.second) == QStringView(b.second);
+        const quint32 tag = Tag(key);
+        size_t lowest = SIZE_MAX;
+        for (size_t slot = tag & mask_; slots_[slot].row != Empty; slot = (slot + 1) & mask_) {
+            const Slot& at = slots_[slot];
+            if (at.tag == tag && at.row != Gone && at.row < lowest && KeyOfRow(rows[at.row], key))
+                lowest = at.row;
+        }
+        return lowest;
     }
+
+    template <typename Key>
+    void add(const Key& key, size_t row)
+    {
+        if ((filled_ + 1) * 2 > slots_.size())
+            rebuild(rows_ + 1);
+        place(Tag(key), quint32(row));
+        ++rows_;
+    }
+
+    template <typename Key>
+    void remove(const Key& key, size_t row)
+    {
+        size_t slot = Tag(key) & mask_;
+        while (slots_[slot].row != row)
+            slot = (slot + 1) & mask_;
+        slots_[slot].row = Gone;  // kept, so that the keys placed past it are still found
+        --rows_;
+    }
+
+private:
+    static constexpr quint32 Empty = UINT32_MAX;
+    static constexpr quint32 Gone = UINT32_MAX - 1;
+    // Small, so that the slots of a large table stay in the cache: a key's hash
+    // folded to 32 bits, whose low bits choose the slot.
+    struct Slot {
+        quint32 tag = 0;
+        quint32 row = Empty;
+    };
+    template <typename Key>
+    static quint32 Tag(const Key& key)
+    {
+        const quint64 hash = KeyHash(key);
+        return quint32(hash ^ (hash >> 32));
+    }
+
+    void place(quint32 tag, quint32 row)
+    {
+        size_t slot = tag & mask_;
+        while (slots_[slot].row != Empty)
+            slot = (slot + 1) & mask_;
+        slots_[slot] = Slot{tag, row};
+        ++filled_;
+    }
+
+    // Slots for at least three times the rows, without those of removed rows: at
+    // most half are filled, and the next rebuild is many additions away.
+    void rebuild(size_t rows)
+    {
+        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::bit_ceil(std::max<size_t>(3 * rows, 16))));
+        mask_ = slots_.size() - 1;
+        filled_ = 0;
+        for (const Slot& slot : old)
+            if (slot.row != Empty && slot.row != Gone)
+                place(slot.tag, slot.row);
+    }
+
+    std::vector<Slot> slots_;
+    size_t mask_ = 0;
+    size_t filled_ = 0;  // slots not empty, removed rows' included
+    size_t rows_ = 0;
 };
-// The rows of each key, in table order.
-template <typename Key>
-using RowIndex = std::unordered_map<Key, std::vector<size_t>, KeyHash, KeyEqual>;
 
-// Calls take with every line of text, as SplitTextLines splits it, until take returns false.
-template <typename Take>
-void ForEachLine(QStringView text, Take take)
-{
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        const qsizetype stop = end > start && text[end - 1] == u'\r' ? end - 1 : end;
-        if (!take(text.sliced(start, stop - start)))
-            return;
-        start = end + 1;
-    }
-}
-
-// The position of the nth comma (from 1), or -1.
-qsizetype NthComma(QStringView text, int n)
-{
-    qsizetype at = -1;
-    for (int comma = 0; comma < n; ++comma) {
-        at = text.indexOf(u',', at + 1);
-        if (at < 0)
-            return -1;
-    }
-    return at;
-}
-
-// A field before a comma that stands at the second character or later; a comma in
-// first place belongs to the field. Without such a comma the whole text is the
-// field and nothing remains.
-struct Split {
-    QStringView field;
-    QStringView remaining;
-    bool commaFollows;
-};
-
-Split SplitField(QStringView text)
-{
-    const qsizetype comma = text.indexOf(u',', 1);
-    if (comma < 0)
-        return {TrimBlanks(text), QStringView(), false};
-    return {TrimBlanks(text.left(comma)), text.mid(comma + 1), true};
-}
-
-// One station record as the merge takes it, pointing into the station's file.
+// One station record as the merge takes it, pointing into the station's line.
+template <typename View>
 struct StationRecord {
-    QStringView lastName;
-    QStringView firstName;
-    QStringView id;
-    QStringView rest;
+    View lastName;
+    View firstName;
+    View id;
+    View rest;
     qsizetype flagComma = -1;  // of the rest, when the update flag is a number
     bool changed = false;
 
@@ -130,28 +215,92 @@ struct StationRecord {
     }
 };
 
-// Last name, first name, ID and a comma after it; the update flag when it is a
-// number, and then the rest with the flag set back to 0.
-std::optional<StationRecord> ReadStationRecord(QStringView line)
+std::optional<double> FlagValue(QStringView flag)
 {
-    const Split last = SplitField(line);
-    const Split first = SplitField(last.remaining);
-    const Split id = SplitField(first.remaining);
-    if (!last.commaFollows || !first.commaFollows || !id.commaFollows || last.field.isEmpty()
-        || first.field.isEmpty() || id.field.isEmpty())
+    return ReadWholeNumber(flag);
+}
+
+// The same of an ASCII line's bytes, read as its characters would be.
+std::optional<double> FlagValue(QByteArrayView flag)
+{
+    std::array<char16_t, 32> units;
+    if (flag.size() > qsizetype(units.size()))
+        return ReadWholeNumber(QString::fromLatin1(flag));
+    std::copy(flag.begin(), flag.end(), units.begin());
+    return ReadWholeNumber(QStringView(units.data(), flag.size()));
+}
+
+// The field from from up to the comma at end, or to the end of the line when end is -1.
+template <typename View>
+View FieldUntil(View line, qsizetype from, qsizetype end)
+{
+    return TrimBlanks(line.sliced(from, (end < 0 ? line.size() : end) - from));
+}
+
+// The nth comma after at, or -1; nextComma(from) gives the first comma at or after from, or -1.
+template <typename NextComma>
+qsizetype NthCommaAfter(NextComma& nextComma, qsizetype at, int n)
+{
+    for (int comma = 0; comma < n && at >= 0; ++comma)
+        at = nextComma(at + 1);
+    return at;
+}
+
+// Last name, first name, ID and a comma after it; the update flag when it is a
+// number, and then the rest with the flag set back to 0. A field ends at a comma
+// from its second character on: a comma in first place belongs to the field.
+template <typename View, typename NextComma>
+std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& nextComma)
+{
+    const qsizetype lastEnd = nextComma(1);
+    const qsizetype firstEnd = lastEnd < 0 ? -1 : nextComma(lastEnd + 2);
+    const qsizetype idEnd = firstEnd < 0 ? -1 : nextComma(firstEnd + 2);
+    if (idEnd < 0)
         return std::nullopt;
-    StationRecord record{last.field, first.field, id.field, id.remaining};
-    const qsizetype flagComma = NthComma(id.remaining, UpdateFlagComma);
+    StationRecord<View> record{FieldUntil(line, 0, lastEnd), FieldUntil(line, lastEnd + 1, firstEnd),
+                               FieldUntil(line, firstEnd + 1, idEnd), line.sliced(idEnd + 1)};
+    if (record.lastName.isEmpty() || record.firstName.isEmpty() || record.id.isEmpty())
+        return std::nullopt;
+    const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma);
     if (flagComma >= 0) {
-        QStringView flag = id.remaining.mid(flagComma + 1);
-        flag = TrimBlanks(flag.left(flag.indexOf(u',')));
-        if (const std::optional<double> value = ReadWholeNumber(flag)) {
+        if (const std::optional<double> value = FlagValue(FieldUntil(line, flagComma + 1, nextComma(flagComma + 1)))) {
             record.changed = *value != 0;
-            record.flagComma = flagComma;
+            record.flagComma = flagComma - (idEnd + 1);
         }
     }
     return record;
 }
+
+// The commas of a decoded line.
+auto CommasOf(QStringView line)
+{
+    return [line](qsizetype from) { return line.indexOf(u',', from); };
+}
+
+// The commas of an ASCII line's bytes, from those its scan found and, past them
+// when the scan had no more room, by looking on. Asked in rising order.
+class ScannedCommas {
+public:
+    ScannedCommas(QByteArrayView line, std::span<const qsizetype> found, bool more)
+        : line_(line), found_(found), more_(more)
+    {
+    }
+
+    qsizetype operator()(qsizetype from)
+    {
+        while (next_ < found_.size() && found_[next_] < from)
+            ++next_;
+        if (next_ < found_.size())
+            return found_[next_];
+        return more_ ? line_.indexOf(',', std::max(from, found_.back() + 1)) : -1;
+    }
+
+private:
+    QByteArrayView line_;
+    std::span<const qsizetype> found_;
+    bool more_;
+    size_t next_ = 0;
+};
 
 class NamesMergeRun {
 public:
@@ -207,7 +356,7 @@ private:
         serverTime_ = before.lastModified();
         serverSize_ = before.size();
         bool opened = false;
-        const std::optional<QString> text = ReadTextFile(serverPath_, &opened);
+        const bool read = ReadFileBytes(serverPath_, bytes_, &opened);
         if (!opened) {
             message(QStringLiteral("Error opening server file ") + serverPath_, StationMessageSeconds);
             return false;
@@ -219,45 +368,48 @@ private:
                     StationMessageSeconds);
             return false;
         };
-        if (!text)
+        if (!read)
             return readError();
-        bool full = false;
-        ForEachLine(*text, [&](QStringView raw) {
-            const QStringView line = TrimBlanks(raw);
+        TextFileLines file(bytes_);
+        while (file.next()) {
+            const QStringView line = TrimBlanks(file.text());
             if (IsNamesCommentLine(line))
-                return true;
+                continue;
             const qsizetype comma = line.indexOf(u',');
             if (comma < 1 || TrimBlanks(line.left(comma)).isEmpty())
-                return true;
-            full = rows_.size() == capacity_;
-            if (!full)
-                rows_.push_back(ServerRow(line, comma, rows_.size()));
-            return !full;
-        });
-        if (full)
-            return readError();
+                continue;
+            if (rows_.size() == capacity_)
+                return readError();
+            rows_.push_back(ServerRow(line, comma, rows_.size()));
+        }
         view_.showInputLines(QString::number(rows_.size()));
         return true;
     }
 
     // A server line: what it lacks keeps its stand-in (first name "zzz", the row's
-    // number as ID); its update flag is set back to 0.
+    // number as ID); its update flag is set back to 0. A comma just after a field's
+    // start belongs to it.
     static WorkRow ServerRow(QStringView line, qsizetype comma, size_t number)
     {
         WorkRow row{TrimBlanks(line.left(comma)).toString(), QStringLiteral("zzz"),
                     u' ' + QString::number(number), QString()};
-        const Split first = SplitField(line.mid(comma + 1));
-        if (first.field.isEmpty())
+        auto nextComma = CommasOf(line);
+        const qsizetype firstEnd = nextComma(comma + 2);
+        const QStringView first = FieldUntil(line, comma + 1, firstEnd);
+        if (first.isEmpty())
             return row;
-        row.firstName = first.field.toString();
-        if (!first.commaFollows)
+        row.firstName = first.toString();
+        if (firstEnd < 0)
             return row;
-        const Split id = SplitField(first.remaining);
-        if (id.field.isEmpty())
+        const qsizetype idEnd = nextComma(firstEnd + 2);
+        const QStringView id = FieldUntil(line, firstEnd + 1, idEnd);
+        if (id.isEmpty())
             return row;
-        row.id = id.field.toString();
-        QStringView rest = id.remaining;
-        const qsizetype flagComma = NthComma(rest, UpdateFlagComma);
+        row.id = id.toString();
+        if (idEnd < 0)
+            return row;
+        const QStringView rest = line.sliced(idEnd + 1);
+        const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma) - (idEnd + 1);
         if (flagComma >= 0 && flagComma + 2 < rest.size() && rest[flagComma + 2].isDigit())
             row.rest = rest.left(flagComma + 1).toString() + QStringLiteral(" 0") + rest.mid(flagComma + 3).toString();
         else
@@ -270,12 +422,11 @@ private:
     void removeRepeats()
     {
         removeRepeatsBy(
-            [](const WorkRow& row) { return NameView(row.lastName, row.firstName); },
-            QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
+            NamesOf, QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
                 return QStringLiteral("Removing duplicate name ") + removed.lastName + QStringLiteral(", ")
                        + removed.firstName;
             });
-        removeRepeatsBy([](const WorkRow& row) { return QStringView(row.id); }, QStringLiteral("Removing duplicate IDs."),
+        removeRepeatsBy(IdOf, QStringLiteral("Removing duplicate IDs."),
                         [](const WorkRow& removed, const WorkRow& kept) {
                             return QStringLiteral("Removing the duplicate ID employee: ") + removed.lastName
                                    + QStringLiteral(", ") + removed.firstName + QStringLiteral(", ") + removed.id
@@ -290,19 +441,21 @@ private:
         if (rows_.size() < 2)
             return;
         view_.showStatus(status);
-        // The first row of each key, by views of the rows' own texts.
-        std::unordered_map<decltype(keyOf(rows_.front())), size_t, KeyHash, KeyEqual> firstRow;
-        firstRow.reserve(rows_.size());
         std::vector<std::pair<size_t, size_t>> removed;  // kept row, removed row
-        for (size_t row = 0; row < rows_.size(); ++row) {
-            const auto [earlier, first] = firstRow.try_emplace(keyOf(rows_[row]), row);
-            if (!first)
-                removed.emplace_back(earlier->second, row);
+        {
+            RowIndex firstRow(rows_.size());
+            for (size_t row = 0; row < rows_.size(); ++row) {
+                const auto key = keyOf(rows_[row]);
+                const size_t earlier = firstRow.first(rows_, key);
+                if (earlier == SIZE_MAX)
+                    firstRow.add(key, row);
+                else
+                    removed.emplace_back(earlier, row);
+            }
         }
         std::sort(removed.begin(), removed.end());
         for (const auto& [keptRow, removedRow] : removed)
             message(text(rows_[removedRow], rows_[keptRow]), RepeatMessageSeconds);
-        firstRow.clear();
         if (!removed.empty()) {
             std::vector<bool> gone(rows_.size());
             for (const auto& [keptRow, removedRow] : removed)
@@ -373,36 +526,33 @@ private:
 
     void indexRows()
     {
-        byName_.clear();
-        byId_.clear();
-        byName_.reserve(rows_.size());
-        byId_.reserve(rows_.size());
+        byName_ = RowIndex(rows_.size());
+        byId_ = RowIndex(rows_.size());
         for (size_t row = 0; row < rows_.size(); ++row)
             addToIndexes(row);
     }
 
     void addToIndexes(size_t row)
     {
-        byName_[NameKey(rows_[row].lastName, rows_[row].firstName)].push_back(row);
-        byId_[rows_[row].id].push_back(row);
+        byName_.add(NamesOf(rows_[row]), row);
+        byId_.add(IdOf(rows_[row]), row);
     }
 
-    template <typename Key>
-    static void MoveInIndex(RowIndex<Key>& index, const Key& from, const Key& to, size_t row)
+    // Whether a row has the names or the ID. A station's file mostly lists the rows
+    // in the server's order, so the row after the last one found is tried first.
+    template <typename View>
+    bool known(const Names<View>& names, View id)
     {
-        const auto old = index.find(from);
-        old->second.erase(std::find(old->second.begin(), old->second.end(), row));
-        if (old->second.empty())
-            index.erase(old);
-        std::vector<size_t>& rows = index[to];
-        rows.insert(std::lower_bound(rows.begin(), rows.end(), row), row);
-    }
-
-    template <typename Key, typename View>
-    static size_t FirstIn(const RowIndex<Key>& index, const View& key)
-    {
-        const auto found = index.find(key);
-        return found == index.end() ? SIZE_MAX : found->second.front();
+        if (expectedRow_ < rows_.size() && KeyOfRow(rows_[expectedRow_], names)) {
+            ++expectedRow_;
+            return true;
+        }
+        const size_t byName = byName_.first(rows_, names);
+        if (byName != SIZE_MAX) {
+            expectedRow_ = byName + 1;
+            return true;
+        }
+        return byId_.first(rows_, id) != SIZE_MAX;
     }
 
     // False when the run is to stop (cancelled).
@@ -411,8 +561,7 @@ private:
         view_.showInputFile(path);
         view_.showInputLines(QString());
         bool opened = false;
-        const std::optional<QString> text = ReadTextFile(path, &opened);
-        if (!text) {
+        if (!ReadFileBytes(path, bytes_, &opened)) {
             message((opened ? QStringLiteral("Error reading test station file ")
                             : QStringLiteral("Error opening test station file "))
                         + path,
@@ -420,37 +569,69 @@ private:
             return true;
         }
         const QDate today = program_.platform.clock.today();
+        TextFileLines file(bytes_);
         int lines = 0;
+        // The count is shown when the window can show it: between events and before a message.
+        const auto showLines = [&] { view_.showInputLines(QString::number(lines)); };
         bool stopped = false;
-        ForEachLine(*text, [&](QStringView raw) {
-            const QStringView line = TrimBlanks(raw);
-            if (IsNamesCommentLine(line))
-                return true;
+        bool full = false;
+        while (file.next()) {
+            // An ASCII line is looked at in its bytes, which are its characters.
+            std::array<qsizetype, 24> commaAt;
+            const QByteArrayView bytes = file.utf16() ? QByteArrayView() : TrimBlanks(file.bytes());
+            const CommaScan scan = file.utf16() ? CommaScan{0, false} : ScanCommas(bytes, commaAt);
+            QStringView line;
+            if (!scan.ascii)
+                line = TrimBlanks(file.text());
+            if (scan.ascii ? IsNamesCommentLine(bytes) : IsNamesCommentLine(line))
+                continue;
             ++lines;
-            view_.showInputLines(QString::number(lines));
-            if (lines % LinesBetweenEvents == 0 && cancelled()) {
-                stopped = true;
-                return false;
+            if (lines % LinesBetweenEvents == 0) {
+                showLines();
+                if (cancelled()) {
+                    stopped = true;
+                    break;
+                }
             }
-            const std::optional<StationRecord> record = ReadStationRecord(line);
-            if (record && !mergeRecord(*record, path, today)) {
-                message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
-                return false;
+            if (scan.ascii) {
+                if (passedOver(bytes, ScannedCommas(bytes, std::span(commaAt).first(scan.commas),
+                                                    scan.commas == commaAt.size())))
+                    continue;
+                line = TrimBlanks(file.text());
             }
-            return true;
-        });
+            const std::optional<StationRecord<QStringView>> record = ReadStationRecord(line, CommasOf(line));
+            if (!record)
+                continue;
+            showLines();
+            if (!mergeRecord(*record, path, today)) {
+                full = true;
+                break;
+            }
+        }
+        showLines();
         if (stopped)
             return false;
+        if (full) {
+            message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
+            return false;
+        }
         ++outcome_.stationFilesMerged;
         return true;
     }
 
-    // False when the table is full.
-    bool mergeRecord(const StationRecord& record, const QString& path, const QDate& today)
+    // Most records are the server's own, unchanged: found in their bytes and passed over,
+    // as are the lines that hold no record.
+    bool passedOver(QByteArrayView line, ScannedCommas commas)
     {
-        // Most records are the server's own, unchanged: found without a copy and passed over.
-        const size_t byName = FirstIn(byName_, NameView(record.lastName, record.firstName));
-        const size_t byId = FirstIn(byId_, record.id);
+        const std::optional<StationRecord<QByteArrayView>> record = ReadStationRecord(line, commas);
+        return !record || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
+    }
+
+    // False when the table is full.
+    bool mergeRecord(const StationRecord<QStringView>& record, const QString& path, const QDate& today)
+    {
+        const size_t byName = byName_.first(rows_, Names<QStringView>{record.lastName, record.firstName});
+        const size_t byId = byId_.first(rows_, record.id);
         const bool matched = byName != SIZE_MAX || byId != SIZE_MAX;
         if (matched && !record.changed)
             return true;
@@ -469,21 +650,23 @@ private:
         }
         if (byName <= byId) {
             WorkRow& row = rows_[byName];
-            MoveInIndex(byId_, row.id, id, byName);
+            byId_.remove(IdOf(row), byName);
             row.id = id;
+            byId_.add(IdOf(row), byName);
             row.rest = std::move(rest);
         } else {
             WorkRow& row = rows_[byId];
-            MoveInIndex(byName_, NameKey(row.lastName, row.firstName), NameKey(lastName, firstName), byId);
+            byName_.remove(NamesOf(row), byId);
             row.lastName = lastName;
             row.firstName = firstName;
+            byName_.add(NamesOf(row), byId);
             row.rest = std::move(rest);
         }
         return true;
     }
 
     // A damaged record of a station is named and left out; the server's record stays.
-    bool sound(const StationRecord& record, const QString& rest, const QString& path, const QDate& today)
+    bool sound(const StationRecord<QStringView>& record, const QString& rest, const QString& path, const QDate& today)
     {
         const std::optional<QString> fault =
             NamesMergeRecordFault(record.lastName, record.firstName, record.id, rest, today);
@@ -507,7 +690,7 @@ private:
                 upperText[i] = text[i].toUpper();
             return upperText;
         };
-        std::vector<NameKey> keys;
+        std::vector<std::pair<QString, QString>> keys;
         keys.reserve(rows_.size());
         for (const WorkRow& row : rows_)
             keys.emplace_back(upper(row.lastName), upper(row.firstName));
@@ -587,8 +770,10 @@ private:
     std::vector<WorkRow> rows_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    RowIndex<NameKey> byName_;
-    RowIndex<QString> byId_;
+    QByteArray bytes_;  // the file being read, its room reused from file to file
+    RowIndex byName_{0};
+    RowIndex byId_{0};
+    size_t expectedRow_ = 0;
     PendingCopies backups_;
     NamesMergeOutcome outcome_;
 };
