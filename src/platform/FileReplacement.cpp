@@ -128,6 +128,12 @@ bool FileReplacement::write(QByteArrayView bytes)
     return true;
 }
 
+void FileReplacement::startWritingOut()
+{
+    if (descriptor_ >= 0)
+        ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool FileReplacement::finish()
 {
     if (finished_)
@@ -282,8 +288,7 @@ bool CopyFileInto(const QString& from, FileReplacement& copy, QString* error)
             *error = failure;
         return false;
     }
-    // The disk starts on the copy now; the commit's sync then waits for less.
-    ::sync_file_range(copy.descriptor(), 0, 0, SYNC_FILE_RANGE_WRITE);
+    copy.startWritingOut();
     return true;
 }
 

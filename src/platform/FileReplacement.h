@@ -26,6 +26,9 @@ public:
     bool openAs(const QString& temporaryPath);
 
     bool write(QByteArrayView bytes);
+    // Starts the disk on what is written so far, so that the sync before the rename
+    // waits for less; a long writer calls it as it goes.
+    void startWritingOut();
     // Syncs and closes the temporary file; keeps it for moveIntoPlace.
     bool finish();
     // Renames the finished file over the target and syncs the directory; may be

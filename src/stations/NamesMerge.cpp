@@ -220,9 +220,12 @@ std::optional<double> FlagValue(QStringView flag)
     return ReadWholeNumber(flag);
 }
 
-// The same of an ASCII line's bytes, read as its characters would be.
+// The same of an ASCII line's bytes, read as its characters would be; the flag
+// is mostly one digit.
 std::optional<double> FlagValue(QByteArrayView flag)
 {
+    if (flag.size() == 1 && flag[0] >= '0' && flag[0] <= '9')
+        return flag[0] - '0';
     std::array<char16_t, 32> units;
     if (flag.size() > qsizetype(units.size()))
         return ReadWholeNumber(QString::fromLatin1(flag));
@@ -244,31 +247,6 @@ qsizetype NthCommaAfter(NextComma& nextComma, qsizetype at, int n)
     for (int comma = 0; comma < n && at >= 0; ++comma)
         at = nextComma(at + 1);
     return at;
-}
-
-// Last name, first name, ID and a comma after it; the update flag when it is a
-// number, and then the rest with the flag set back to 0. A field ends at a comma
-// from its second character on: a comma in first place belongs to the field.
-template <typename View, typename NextComma>
-std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& nextComma)
-{
-    const qsizetype lastEnd = nextComma(1);
-    const qsizetype firstEnd = lastEnd < 0 ? -1 : nextComma(lastEnd + 2);
-    const qsizetype idEnd = firstEnd < 0 ? -1 : nextComma(firstEnd + 2);
-    if (idEnd < 0)
-        return std::nullopt;
-    StationRecord<View> record{FieldUntil(line, 0, lastEnd), FieldUntil(line, lastEnd + 1, firstEnd),
-                               FieldUntil(line, firstEnd + 1, idEnd), line.sliced(idEnd + 1)};
-    if (record.lastName.isEmpty() || record.firstName.isEmpty() || record.id.isEmpty())
-        return std::nullopt;
-    const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma);
-    if (flagComma >= 0) {
-        if (const std::optional<double> value = FlagValue(FieldUntil(line, flagComma + 1, nextComma(flagComma + 1)))) {
-            record.changed = *value != 0;
-            record.flagComma = flagComma - (idEnd + 1);
-        }
-    }
-    return record;
 }
 
 // The commas of a decoded line.
@@ -295,12 +273,54 @@ public:
         return more_ ? line_.indexOf(',', std::max(from, found_.back() + 1)) : -1;
     }
 
+    // NthCommaAfter, counted in the scan's list where it reaches.
+    qsizetype nthAfter(qsizetype at, int n)
+    {
+        while (next_ < found_.size() && found_[next_] <= at)
+            ++next_;
+        if (next_ + n <= found_.size()) {
+            next_ += n - 1;
+            return found_[next_];
+        }
+        return NthCommaAfter(*this, at, n);
+    }
+
 private:
     QByteArrayView line_;
     std::span<const qsizetype> found_;
     bool more_;
     size_t next_ = 0;
 };
+
+qsizetype NthCommaAfter(ScannedCommas& commas, qsizetype at, int n)
+{
+    return commas.nthAfter(at, n);
+}
+
+// Last name, first name, ID and a comma after it; the update flag when it is a
+// number, and then the rest with the flag set back to 0. A field ends at a comma
+// from its second character on: a comma in first place belongs to the field.
+template <typename View, typename NextComma>
+std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& nextComma)
+{
+    const qsizetype lastEnd = nextComma(1);
+    const qsizetype firstEnd = lastEnd < 0 ? -1 : nextComma(lastEnd + 2);
+    const qsizetype idEnd = firstEnd < 0 ? -1 : nextComma(firstEnd + 2);
+    if (idEnd < 0)
+        return std::nullopt;
+    StationRecord<View> record{FieldUntil(line, 0, lastEnd), FieldUntil(line, lastEnd + 1, firstEnd),
+                               FieldUntil(line, firstEnd + 1, idEnd), line.sliced(idEnd + 1)};
+    if (record.lastName.isEmpty() || record.firstName.isEmpty() || record.id.isEmpty())
+        return std::nullopt;
+    const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma);
+    if (flagComma >= 0) {
+        if (const std::optional<double> value = FlagValue(FieldUntil(line, flagComma + 1, nextComma(flagComma + 1)))) {
+            record.changed = *value != 0;
+            record.flagComma = flagComma - (idEnd + 1);
+        }
+    }
+    return record;
+}
 
 class NamesMergeRun {
 public:
@@ -410,10 +430,11 @@ private:
             return row;
         const QStringView rest = line.sliced(idEnd + 1);
         const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma) - (idEnd + 1);
-        if (flagComma >= 0 && flagComma + 2 < rest.size() && rest[flagComma + 2].isDigit())
-            row.rest = rest.left(flagComma + 1).toString() + QStringLiteral(" 0") + rest.mid(flagComma + 3).toString();
-        else
-            row.rest = rest.toString();
+        row.rest = rest.toString();
+        if (flagComma >= 0 && flagComma + 2 < rest.size() && rest[flagComma + 2].isDigit()) {
+            row.rest[flagComma + 1] = u' ';
+            row.rest[flagComma + 2] = u'0';
+        }
         return row;
     }
 
@@ -749,6 +770,7 @@ private:
             AppendCombinedNamesLine(piece, rows_[row]);
             if (piece.size() >= PieceSize) {
                 written = written && file.write(encoder.encode(piece));
+                file.startWritingOut();
                 piece.resize(0);
             }
         }

@@ -68,6 +68,81 @@ TEST(TextFile, SplitsCrLfAndLfAlikeKeepingALastLineWithoutItsEnd)
     EXPECT_EQ(JoinCrLfLines({"a", "b"}), QStringLiteral("a\r\nb\r\n"));
 }
 
+// Read line by line, a file gives the lines of its whole decoding, and a line's
+// bytes are its characters wherever it is ASCII.
+TEST(TextFile, LinesReadOneByOneAreTheLinesOfTheWholeFilesDecoding)
+{
+    const auto utf16 = [](const QString& text, bool bigEndian) {
+        QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8);
+            const char low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{high, low} : QByteArray{low, high};
+        }
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"empty", ""},
+        {"a byte order mark alone", "\xEF\xBB\xBF"},
+        {"CR LF and LF mixed, empty lines, a last line without its end", "a\r\n\nb\n\r\nc,d"},
+        {"a lone CR stays in its line", "a\rb\r\n"},
+        {"a UTF-8 line among ASCII lines", "Berg\r\nM\xC3\xBCller\r\nLind\r\n"},
+        // One byte that is not UTF-8 makes the whole file Windows-1252, also a line
+        // that would be UTF-8 by itself.
+        {"a Windows-1252 line among ASCII lines", "Berg\r\nM\xFCller\r\nJos\xC3\xA9\r\n"},
+        {"a UTF-8 sequence cut at the end", "Berg\r\nM\xC3"},
+        {"an overlong UTF-8 form", "Berg\r\n\xC0\xAF\r\n"},
+        {"a UTF-8 surrogate", "Berg\r\n\xED\xA0\x80\r\n"},
+        // Only the text's start loses a mark: after the file's own, one more.
+        {"two marks at the start", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFBerg\r\n"},
+        {"a mark at a later line's start", "Berg\r\n\xEF\xBB\xBFLind\r\n"},
+        {"a mark without a file mark", "\xEF\xBB\xBFBerg\r\n\xEF\xBB\xBFLind"},
+        {"a mark in a Windows-1252 file", "\xEF\xBB\xBF\xEF\xBB\xBFM\xFCller\r\n"},
+        {"UTF-16 little endian", utf16(QStringLiteral("Berg\r\nMüller\nLind"), false)},
+        {"UTF-16 big endian", utf16(QStringLiteral("Berg\r\nMüller\r\n"), true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextFileLines lines(c.bytes);
+        QStringList read;
+        while (lines.next()) {
+            const QString text = lines.text().toString();
+            read.append(text);
+            EXPECT_EQ(lines.utf16(), c.bytes.startsWith("\xFF\xFE") || c.bytes.startsWith("\xFE\xFF"));
+            if (!lines.utf16() && IsAsciiLine(lines.bytes())) {
+                EXPECT_EQ(QLatin1StringView(lines.bytes().data(), lines.bytes().size()), text);
+            }
+        }
+        EXPECT_EQ(read, SplitTextLines(DecodeText(c.bytes)));
+    }
+}
+
+TEST(TextFile, ReadingBytesReusesTheRoomAndTellsAFileThatCannotBeOpened)
+{
+    QTemporaryDir dir;
+    const QString large = dir.filePath(QStringLiteral("large.txt"));
+    const QString small = dir.filePath(QStringLiteral("small.txt"));
+    Write(large, QByteArray(100000, 'x'));
+    Write(small, "abc\r\n");
+    QByteArray bytes;
+    bool opened = false;
+    ASSERT_TRUE(ReadFileBytes(large, bytes, &opened));
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(bytes, QByteArray(100000, 'x'));
+    const char* const room = bytes.constData();
+    ASSERT_TRUE(ReadFileBytes(small, bytes));
+    EXPECT_EQ(bytes, "abc\r\n");
+    EXPECT_EQ(bytes.constData(), room);
+    EXPECT_FALSE(ReadFileBytes(dir.filePath(QStringLiteral("missing.txt")), bytes, &opened));
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(ReadTextFile(dir.filePath(QStringLiteral("missing.txt"))), std::nullopt);
+    EXPECT_EQ(ReadTextFile(small), QStringLiteral("abc\r\n"));
+}
+
 TEST(TextFile, FindsNamesWithoutRegardToCaseAndReadsBackslashAsSeparator)
 {
     QTemporaryDir dir;

@@ -58,6 +58,34 @@ void Age(const QString& path)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
 }
 
+// One run over a server file and one station's file in a directory of its own.
+struct MergedFile {
+    QByteArray output;
+    QStringList shown;  // with the directory written as <dir>/
+    QStringList refused;
+};
+
+MergedFile MergeStationFile(const QStringList& server, const QByteArray& station)
+{
+    TestProgram each;
+    Settings& s = each.program.settings;
+    s.NamesDirectory = each.directoryPath();
+    s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
+    each.writeFile(QStringLiteral("NAMES.TXT"), File(server));
+    Age(each.path(QStringLiteral("NAMES.TXT")));
+    QDir(each.directoryPath()).mkpath(QStringLiteral("st"));
+    each.writeFile(QStringLiteral("st/Names.txt"), station);
+    each.writeFile(QStringLiteral("NetList.txt"), each.path(QStringLiteral("st")).toUtf8());
+    NamesMergeView quiet;
+    const NamesMergeOutcome outcome = RunNamesMerge(each.program, quiet);
+    EXPECT_TRUE(outcome.written);
+    const auto anyDirectory = [&](QStringList texts) {
+        return texts.replaceInStrings(each.directoryPath(), QStringLiteral("<dir>/"));
+    };
+    return {each.readFile(QStringLiteral("NAMES.TXT")), anyDirectory(each.ui.takeShownTexts()),
+            anyDirectory(outcome.refused)};
+}
+
 class RecordingView final : public NamesMergeView {
 public:
     void showStatus(const QString& text) override
@@ -142,20 +170,78 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TestProgram each;
-        Settings& s = each.program.settings;
-        s.NamesDirectory = each.directoryPath();
-        s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
-        each.writeFile(QStringLiteral("NAMES.TXT"), File(c.server));
-        Age(each.path(QStringLiteral("NAMES.TXT")));
-        QDir(each.directoryPath()).mkpath(QStringLiteral("st"));
-        each.writeFile(QStringLiteral("st/Names.txt"), File(c.station));
-        each.writeFile(QStringLiteral("NetList.txt"), each.path(QStringLiteral("st")).toUtf8());
-        NamesMergeView quiet;
-        const NamesMergeOutcome outcome = RunNamesMerge(each.program, quiet);
-        EXPECT_TRUE(outcome.written);
-        EXPECT_EQ(Rows(DecodeText(each.readFile(QStringLiteral("NAMES.TXT")))), c.rows);
-        EXPECT_EQ(each.ui.takeShown().size(), size_t(c.messages));
+        const MergedFile merged = MergeStationFile(c.server, File(c.station));
+        EXPECT_EQ(Rows(DecodeText(merged.output)), c.rows);
+        EXPECT_EQ(merged.shown.size(), c.messages);
+    }
+}
+
+// A station's lines are mostly looked at in their bytes; each file merges as its
+// decoded text does when read from a UTF-16 file, which is decoded whole.
+TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
+{
+    const auto latin1 = [](const QString& text) { return text.toLatin1(); };
+    const auto utf8 = [](const QString& text) { return text.toUtf8(); };
+    const QString muller = QStringLiteral("Müller");
+    const QString zoe = QStringLiteral("Zoë");
+    const QStringList server{NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine(muller, zoe, "1-2", ".200"),
+                             NamesLine("Moe", "Ida", "1-3", ".300")};
+    struct Case {
+        const char* what;
+        QByteArray station;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a UTF-8 line among ASCII lines",
+         File({NamesLine("Berg", "Anna", "1-1", ".900"), NamesLine(muller, zoe, "1-2", ".250", "1"),
+               NamesLine(muller, zoe, "1-2", ".999"), NamesLine("Lind", "Oskar", "1-4", ".400")})
+             .replace("M\xC3\xBCller", utf8(muller)),
+         {"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-4|.400|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.250|0"}},
+        {"a Windows-1252 line among ASCII lines",
+         File({NamesLine("Berg", "Anna", "1-1", ".900"), NamesLine(muller, zoe, "1-2", ".250", "1"),
+               NamesLine("Lind", "Oskar", "1-4", ".400")})
+             .replace(utf8(muller), latin1(muller))
+             .replace(utf8(zoe), latin1(zoe)),
+         {"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-4|.400|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.250|0"}},
+        {"a line that would be UTF-8 by itself in a Windows-1252 file",
+         File({NamesLine(muller, zoe, "1-2", ".999"), NamesLine("José", "Ana", "1-5", ".500", "1")})
+             .replace(utf8(muller), latin1(muller)),
+         {"Berg|Anna|1-1|.100|0", "JosÃ©|Ana|1-5|.500|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.200|0"}},
+        {"blanks around the key fields; keys that match a row only when trimmed",
+         File({QStringLiteral("   ") + NamesLine("Berg  ", "  Anna", "  1-9  ", ".900", "1"),
+               NamesLine("Wed ", " Ann", "   1-3  ", ".800"), NamesLine("  Lind", "Oskar  ", " 1-4", ".400", "1")}),
+         {"Berg|Anna|1-9|.900|0", "Lind|Oskar|1-4|.400|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.200|0"}},
+        {"a comma in first place belongs to its field",
+         File({NamesLine("Moe", "Ida", "1-6", ".900", "1").replace("Moe, Ida", "Moe,,Ida"),
+               NamesLine("Moe", "Ida", "1-7", ".950").replace("Moe, Ida", "Moe,,Ida"),
+               NamesLine(",Lind", "Oskar", "1-4", ".400", "1").replace("Oskar, 1-4", "Oskar,,1-4")}),
+         // The rows as split at every comma: ",Lind", "Oskar", ",1-4" and "Moe", ",Ida", "1-6".
+         {"|Lind|Oskar||0", "Berg|Anna|1-1|.100|0", "Moe||Ida|1-6|", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.200|0"}},
+        {"CR LF and LF mixed, a last line without its end",
+         "# comment\n" + utf8(NamesLine("Berg", "Anna", "1-1", ".900")) + "\r\n"
+             + utf8(NamesLine("Moe", "Ida", "1-3", ".350", "1")) + "\n\n"
+             + utf8(NamesLine("Lind", "Oskar", "1-4", ".400", "1")),
+         {"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-4|.400|0", "Moe|Ida|1-3|.350|0", "Müller|Zoë|1-2|.200|0"}},
+        {"update flags that read as zero or as no number leave the row",
+         File({NamesLine("Berg", "Anna", "1-1", ".901", " 00 "), NamesLine("Berg", "Anna", "1-1", ".902", "+0.0"),
+               NamesLine("Berg", "Anna", "1-1", ".903", "x"), NamesLine("Berg", "Anna", "1-1", ".904", "\t0"),
+               NamesLine("Berg", "Anna", "1-1", ".905", "1 1"), NamesLine("Moe", "Ida", "1-3", ".350", "\t-2")}),
+         {"Berg|Anna|1-1|.100|0", "Moe|Ida|1-3|.350|0", "Müller|Zoë|1-2|.200|0"}},
+        {"a UTF-16 station file",
+         EncodeText(QString::fromUtf8(File({NamesLine(muller, zoe, "1-2", ".250", "1"),
+                                            NamesLine("Berg", "Anna", "1-1", ".900")})),
+                    TextEncoding::Unicode),
+         {"Berg|Anna|1-1|.100|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.250|0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const MergedFile merged = MergeStationFile(server, c.station);
+        const MergedFile decoded =
+            MergeStationFile(server, EncodeText(DecodeText(c.station), TextEncoding::Unicode));
+        EXPECT_EQ(Rows(DecodeText(merged.output)), c.rows);
+        EXPECT_EQ(merged.output, decoded.output);
+        EXPECT_EQ(merged.shown, decoded.shown);
+        EXPECT_EQ(merged.refused, decoded.refused);
     }
 }
 
