@@ -48,6 +48,9 @@ struct WorkRow {
     QString firstName;
     QString id;
     QString rest;
+    // The server's line of the row, while the row is as read from it, when the line
+    // is ASCII and a station's copy of it would be passed over.
+    QByteArrayView serverLine;
 };
 
 // A record's names, as texts of a row, of a decoded line or of an ASCII line's bytes.
@@ -322,6 +325,23 @@ std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& next
     return record;
 }
 
+// An ASCII line's bytes, looked at once for what a station record needs: whether
+// they are ASCII (and so its characters), and where their first commas stand.
+struct ScannedLine {
+    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, commaAt)) {}
+
+    // Only for an ASCII line.
+    std::optional<StationRecord<QByteArrayView>> record() const
+    {
+        return ReadStationRecord(bytes, ScannedCommas(bytes, std::span(commaAt).first(scan.commas),
+                                                      scan.commas == commaAt.size()));
+    }
+
+    QByteArrayView bytes;
+    std::array<qsizetype, 24> commaAt;
+    CommaScan scan;
+};
+
 class NamesMergeRun {
 public:
     NamesMergeRun(Program& program, NamesMergeView& view)
@@ -376,7 +396,7 @@ private:
         serverTime_ = before.lastModified();
         serverSize_ = before.size();
         bool opened = false;
-        const bool read = ReadFileBytes(serverPath_, bytes_, &opened);
+        const bool read = ReadFileBytes(serverPath_, serverBytes_, &opened);
         if (!opened) {
             message(QStringLiteral("Error opening server file ") + serverPath_, StationMessageSeconds);
             return false;
@@ -390,7 +410,7 @@ private:
         };
         if (!read)
             return readError();
-        TextFileLines file(bytes_);
+        TextFileLines file(serverBytes_);
         while (file.next()) {
             const QStringView line = TrimBlanks(file.text());
             if (IsNamesCommentLine(line))
@@ -401,6 +421,14 @@ private:
             if (rows_.size() == capacity_)
                 return readError();
             rows_.push_back(ServerRow(line, comma, rows_.size()));
+            if (!file.utf16()) {
+                // Read as a station record, the line gives the row's own keys.
+                const ScannedLine scanned(TrimBlanks(file.bytes()));
+                const std::optional<StationRecord<QByteArrayView>> record =
+                    scanned.scan.ascii ? scanned.record() : std::nullopt;
+                if (record && !record->changed)
+                    rows_.back().serverLine = scanned.bytes;
+            }
         }
         view_.showInputLines(QString::number(rows_.size()));
         return true;
@@ -412,7 +440,7 @@ private:
     static WorkRow ServerRow(QStringView line, qsizetype comma, size_t number)
     {
         WorkRow row{TrimBlanks(line.left(comma)).toString(), QStringLiteral("zzz"),
-                    u' ' + QString::number(number), QString()};
+                    u' ' + QString::number(number), QString(), {}};
         auto nextComma = CommasOf(line);
         const qsizetype firstEnd = nextComma(comma + 2);
         const QStringView first = FieldUntil(line, comma + 1, firstEnd);
@@ -559,8 +587,7 @@ private:
         byId_.add(IdOf(rows_[row]), row);
     }
 
-    // Whether a row has the names or the ID. A station's file mostly lists the rows
-    // in the server's order, so the row after the last one found is tried first.
+    // Whether a row has the names or the ID; the row after the last one found is tried first.
     template <typename View>
     bool known(const Names<View>& names, View id)
     {
@@ -591,20 +618,28 @@ private:
         }
         const QDate today = program_.platform.clock.today();
         TextFileLines file(bytes_);
+        expectedRow_ = 0;
         int lines = 0;
         // The count is shown when the window can show it: between events and before a message.
         const auto showLines = [&] { view_.showInputLines(QString::number(lines)); };
         bool stopped = false;
         bool full = false;
         while (file.next()) {
-            // An ASCII line is looked at in its bytes, which are its characters.
-            std::array<qsizetype, 24> commaAt;
-            const QByteArrayView bytes = file.utf16() ? QByteArrayView() : TrimBlanks(file.bytes());
-            const CommaScan scan = file.utf16() ? CommaScan{0, false} : ScanCommas(bytes, commaAt);
+            // An ASCII line is looked at in its bytes, which are its characters; the
+            // server's own line needs no more than that.
+            bool serversOwn = false;
+            std::optional<ScannedLine> scanned;
+            if (!file.utf16()) {
+                const QByteArrayView bytes = TrimBlanks(file.bytes());
+                serversOwn = isServersOwnLine(bytes);
+                if (!serversOwn)
+                    scanned.emplace(bytes);
+            }
+            const bool ascii = serversOwn || (scanned && scanned->scan.ascii);
             QStringView line;
-            if (!scan.ascii)
+            if (!ascii)
                 line = TrimBlanks(file.text());
-            if (scan.ascii ? IsNamesCommentLine(bytes) : IsNamesCommentLine(line))
+            if (!serversOwn && (ascii ? IsNamesCommentLine(scanned->bytes) : IsNamesCommentLine(line)))
                 continue;
             ++lines;
             if (lines % LinesBetweenEvents == 0) {
@@ -614,9 +649,10 @@ private:
                     break;
                 }
             }
-            if (scan.ascii) {
-                if (passedOver(bytes, ScannedCommas(bytes, std::span(commaAt).first(scan.commas),
-                                                    scan.commas == commaAt.size())))
+            if (serversOwn)
+                continue;
+            if (ascii) {
+                if (passedOver(*scanned))
                     continue;
                 line = TrimBlanks(file.text());
             }
@@ -640,11 +676,24 @@ private:
         return true;
     }
 
-    // Most records are the server's own, unchanged: found in their bytes and passed over,
-    // as are the lines that hold no record.
-    bool passedOver(QByteArrayView line, ScannedCommas commas)
+    // A station's file mostly holds the server's lines, in the server's order: the
+    // line of the row after the last one found, unchanged since, is passed over.
+    bool isServersOwnLine(QByteArrayView line)
     {
-        const std::optional<StationRecord<QByteArrayView>> record = ReadStationRecord(line, commas);
+        if (expectedRow_ >= rows_.size())
+            return false;
+        const QByteArrayView own = rows_[expectedRow_].serverLine;
+        if (own.isEmpty() || own != line)
+            return false;
+        ++expectedRow_;
+        return true;
+    }
+
+    // Most other records are the server's too, unchanged: found in their bytes and
+    // passed over, as are the lines that hold no record.
+    bool passedOver(const ScannedLine& line)
+    {
+        const std::optional<StationRecord<QByteArrayView>> record = line.record();
         return !record || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
     }
 
@@ -665,18 +714,20 @@ private:
         if (!matched) {
             if (rows_.size() == capacity_)
                 return false;
-            rows_.push_back(WorkRow{lastName, firstName, id, std::move(rest)});
+            rows_.push_back(WorkRow{lastName, firstName, id, std::move(rest), {}});
             addToIndexes(rows_.size() - 1);
             return true;
         }
         if (byName <= byId) {
             WorkRow& row = rows_[byName];
+            row.serverLine = {};
             byId_.remove(IdOf(row), byName);
             row.id = id;
             byId_.add(IdOf(row), byName);
             row.rest = std::move(rest);
         } else {
             WorkRow& row = rows_[byId];
+            row.serverLine = {};
             byName_.remove(NamesOf(row), byId);
             row.lastName = lastName;
             row.firstName = firstName;
@@ -792,7 +843,8 @@ private:
     std::vector<WorkRow> rows_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    QByteArray bytes_;  // the file being read, its room reused from file to file
+    QByteArray serverBytes_;  // the server's file, which the rows' server lines look into
+    QByteArray bytes_;        // a station's file, its room reused from file to file
     RowIndex byName_{0};
     RowIndex byId_{0};
     size_t expectedRow_ = 0;

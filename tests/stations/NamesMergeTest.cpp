@@ -159,6 +159,11 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
         {"an earlier row of the ID wins over a later row of the name; the name's row then repeats it",
          {NamesLine("Alm", "Cy", "1-1", ".100"), NamesLine("Berg", "Anna", "1-2", ".200")},
          {NamesLine("Berg", "Anna", "1-1", ".300", "1")}, {"Berg|Anna|1-1|.300|0"}, 1},
+        {"a row changed in both its keys no longer holds the server's line of it",
+         {NamesLine("Berg", "Anna", "1-1", ".100")},
+         {NamesLine("Berg", "Anna", "1-9", ".200", "1"), NamesLine("Wed", "Ann", "1-9", ".300", "1"),
+          NamesLine("Berg", "Anna", "1-1", ".100")},
+         {"Berg|Anna|1-1|.100|0", "Wed|Ann|1-9|.300|0"}, 0},
         {"a record without a comma after its ID is skipped", {NamesLine("Berg", "Anna", "1-1", ".100")},
          {QStringLiteral("Lind, Oskar, 1-2")}, {"Berg|Anna|1-1|.100|0"}, 0},
         {"a damaged changed record is refused and the server's row kept",
@@ -190,6 +195,7 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
         const char* what;
         QByteArray station;
         QStringList rows;
+        QStringList ownServer{};
     };
     const Case cases[] = {
         {"a UTF-8 line among ASCII lines",
@@ -207,6 +213,11 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
          File({NamesLine(muller, zoe, "1-2", ".999"), NamesLine("José", "Ana", "1-5", ".500", "1")})
              .replace(utf8(muller), latin1(muller)),
          {"Berg|Anna|1-1|.100|0", "JosÃ©|Ana|1-5|.500|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.200|0"}},
+        {"the server's own UTF-8 line in a Windows-1252 file is another record",
+         File({NamesLine("Øst", "Åse", "ø-1", ".600"), NamesLine("José", "Ana", "1-5", ".500")})
+             .replace(utf8(QStringLiteral("José")), latin1(QStringLiteral("José"))),
+         {"José|Ana|1-5|.500|0", "Ã˜st|Ã…se|Ã¸-1|.600|0", "Øst|Åse|ø-1|.600|0"},
+         {NamesLine("Øst", "Åse", "ø-1", ".600")}},
         {"blanks around the key fields; keys that match a row only when trimmed",
          File({QStringLiteral("   ") + NamesLine("Berg  ", "  Anna", "  1-9  ", ".900", "1"),
                NamesLine("Wed ", " Ann", "   1-3  ", ".800"), NamesLine("  Lind", "Oskar  ", " 1-4", ".400", "1")}),
@@ -235,9 +246,10 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const MergedFile merged = MergeStationFile(server, c.station);
+        const QStringList& serverLines = c.ownServer.isEmpty() ? server : c.ownServer;
+        const MergedFile merged = MergeStationFile(serverLines, c.station);
         const MergedFile decoded =
-            MergeStationFile(server, EncodeText(DecodeText(c.station), TextEncoding::Unicode));
+            MergeStationFile(serverLines, EncodeText(DecodeText(c.station), TextEncoding::Unicode));
         EXPECT_EQ(Rows(DecodeText(merged.output)), c.rows);
         EXPECT_EQ(merged.output, decoded.output);
         EXPECT_EQ(merged.shown, decoded.shown);
@@ -414,6 +426,53 @@ TEST_F(NamesMergeTest, ACancelledMergeWritesNothing)
     EXPECT_FALSE(outcome.written);
     EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), before);
     EXPECT_EQ(t.replacementTemporaries(), QStringList());
+}
+
+// Rows added and renamed by the hundred, past the room the indexes start with: a
+// name that a row no longer has finds nothing, and the new names find their rows.
+TEST_F(NamesMergeTest, RowsAddedAndRenamedAreFoundByTheirNewKeysOnly)
+{
+    server({NamesLine("Alm", "Cy", "1-1", ".100")});
+    QStringList lines;
+    QStringList expected{"Alm|Cy|1-1|.100|0"};
+    for (int i = 0; i < 100; ++i)
+        lines.append(NamesLine(QStringLiteral("N%1").arg(i), "F", QStringLiteral("2-%1").arg(i), ".200", "1"));
+    for (int i = 0; i < 100; ++i) {
+        lines.append(NamesLine(QStringLiteral("M%1").arg(i), "G", QStringLiteral("2-%1").arg(i), ".300", "1"));
+        expected.append(QStringLiteral("M%1|G|2-%1|.300|0").arg(i));
+    }
+    for (int i = 0; i < 100; ++i) {
+        lines.append(NamesLine(QStringLiteral("N%1").arg(i), "F", QStringLiteral("3-%1").arg(i), ".400"));
+        expected.append(QStringLiteral("N%1|F|3-%1|.400|0").arg(i));
+    }
+    netList({station(QStringLiteral("one"), lines)});
+    ASSERT_TRUE(run().written);
+    QStringList rows = Rows(output());
+    rows.sort();
+    expected.sort();
+    EXPECT_EQ(rows, expected);
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
+// The window shows the count of lines read between events, before a message and at the end.
+TEST_F(NamesMergeTest, TheLineCountIsShownWhenTheWindowCanShowIt)
+{
+    QStringList lines;
+    for (int i = 1; i <= 2500; ++i)
+        lines.append(NamesLine(QStringLiteral("N%1").arg(i), "F", QStringLiteral("1-%1").arg(i), ".100"));
+    server(lines);
+    lines[1499] = NamesLine("N1500", "F", "1-1500", "abc", "1");
+    netList({station(QStringLiteral("one"), lines)});
+    class CountingView final : public NamesMergeView {
+    public:
+        void showInputLines(const QString& count) override { counts.append(count); }
+        QStringList counts;
+    } counting;
+    const NamesMergeOutcome outcome = RunNamesMerge(program, counting);
+    EXPECT_EQ(outcome.refused.size(), 1);
+    EXPECT_EQ(t.ui.takeShown().size(), 1u);
+    // The server's rows, then the station's lines; 1500 for the refused record's message.
+    EXPECT_EQ(counting.counts, (QStringList{"2500", "", "1000", "1500", "2000", "2500"}));
 }
 
 } // namespace
