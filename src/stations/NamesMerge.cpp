@@ -758,8 +758,10 @@ private:
     {
         const auto upper = [](const QString& text) {
             QString upperText(text.size(), Qt::Uninitialized);
-            for (qsizetype i = 0; i < text.size(); ++i)
-                upperText[i] = text[i].toUpper();
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const char16_t c = text[i].unicode();
+                upperText[i] = c >= u'a' && c <= u'z' ? QChar(c - u'a' + u'A') : c < 0x80 ? QChar(c) : text[i].toUpper();
+            }
             return upperText;
         };
         std::vector<std::pair<QString, QString>> keys;
@@ -792,9 +794,14 @@ private:
 
     void writeSortedNamesFile()
     {
-        // The output is the server's file, which the merged table replaces.
+        // The output is the server's file, which the merged table replaces. It is
+        // written beside it while the backups go to the disk, and takes its place
+        // once they have landed.
         const QString& output = serverPath_;
         view_.showOutputFile(output);
+        FileReplacement file(output);
+        const bool opened = file.open();
+        bool written = opened && writeSortedRows(file);
         landBackups();
         // Another writer's change since the read would be lost under the merged table.
         const QFileInfo now(serverPath_);
@@ -805,27 +812,11 @@ private:
                     StationMessageSeconds);
             return;
         }
-        FileReplacement file(output);
-        if (!file.open()) {
+        if (!opened) {
             message(QStringLiteral("Error writing1 ") + output, StationMessageSeconds);
             return;
         }
-        constexpr qsizetype PieceSize = 1 << 20;
-        TextEncoder encoder(program_.settings.UnicodeOutput == 1 ? TextEncoding::Unicode
-                                                                 : TextEncoding::SystemCodePage);
-        const NamesFileHeader& header = NamesFileWriterHeader();
-        QString piece = header.line1 + QStringLiteral("\r\n") + header.line2 + QStringLiteral("\r\n");
-        piece.reserve(PieceSize + 4096);
-        bool written = true;
-        for (const size_t row : sortedRows()) {
-            AppendCombinedNamesLine(piece, rows_[row]);
-            if (piece.size() >= PieceSize) {
-                written = written && file.write(encoder.encode(piece));
-                file.startWritingOut();
-                piece.resize(0);
-            }
-        }
-        written = written && file.write(encoder.encode(piece)) && file.commit();
+        written = written && file.commit();
         if (!written) {
             message(QStringLiteral("Error writing2 ") + output, StationMessageSeconds);
             return;
@@ -833,6 +824,30 @@ private:
         outcome_.written = true;
         outcome_.rows = qint32(rows_.size());
         view_.showOutputLines(QString::number(rows_.size()));
+    }
+
+    // The header and the rows, sorted, handed to the disk piece by piece.
+    bool writeSortedRows(FileReplacement& file) const
+    {
+        constexpr qsizetype PieceSize = 1 << 20;
+        TextEncoder encoder(program_.settings.UnicodeOutput == 1 ? TextEncoding::Unicode
+                                                                 : TextEncoding::SystemCodePage);
+        const NamesFileHeader& header = NamesFileWriterHeader();
+        QString piece = header.line1 + QStringLiteral("\r\n") + header.line2 + QStringLiteral("\r\n");
+        piece.reserve(PieceSize + 4096);
+        for (const size_t row : sortedRows()) {
+            AppendCombinedNamesLine(piece, rows_[row]);
+            if (piece.size() >= PieceSize) {
+                if (!file.write(encoder.encode(piece)))
+                    return false;
+                file.startWritingOut();
+                piece.resize(0);
+            }
+        }
+        if (!file.write(encoder.encode(piece)))
+            return false;
+        file.startWritingOut();
+        return true;
     }
 
     Program& program_;
