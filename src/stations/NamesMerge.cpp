@@ -81,7 +81,7 @@ char16_t Unit(QChar c)
 }
 char16_t Unit(char asciiByte)
 {
-    return char16_t(asciiByte);
+    return static_cast<unsigned char>(asciiByte);
 }
 
 template <typename View>
@@ -109,12 +109,12 @@ bool SameText(QStringView a, QByteArrayView ascii)
 }
 
 template <typename View>
-bool KeyOfRow(const WorkRow& row, View id)
+bool RowHasKey(const WorkRow& row, View id)
 {
     return SameText(row.id, id);
 }
 template <typename View>
-bool KeyOfRow(const WorkRow& row, const Names<View>& names)
+bool RowHasKey(const WorkRow& row, const Names<View>& names)
 {
     return SameText(row.lastName, names.last) && SameText(row.firstName, names.first);
 }
@@ -133,7 +133,7 @@ public:
         size_t lowest = SIZE_MAX;
         for (size_t slot = tag & mask_; slots_[slot].row != Empty; slot = (slot + 1) & mask_) {
             const Slot& at = slots_[slot];
-            if (at.tag == tag && at.row != Gone && at.row < lowest && KeyOfRow(rows[at.row], key))
+            if (at.tag == tag && at.row != Gone && at.row < lowest && RowHasKey(rows[at.row], key))
                 lowest = at.row;
         }
         return lowest;
@@ -591,7 +591,7 @@ private:
     template <typename View>
     bool known(const Names<View>& names, View id)
     {
-        if (expectedRow_ < rows_.size() && KeyOfRow(rows_[expectedRow_], names)) {
+        if (expectedRow_ < rows_.size() && RowHasKey(rows_[expectedRow_], names)) {
             ++expectedRow_;
             return true;
         }
