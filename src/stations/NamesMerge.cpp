@@ -331,11 +331,11 @@ struct ScannedLine {
     explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, commaAt)) {}
 
     // Only for an ASCII line.
-    std::optional<StationRecord<QByteArrayView>> record() const
+    ScannedCommas commas() const
     {
-        return ReadStationRecord(bytes, ScannedCommas(bytes, std::span(commaAt).first(scan.commas),
-                                                      scan.commas == commaAt.size()));
+        return ScannedCommas(bytes, std::span(commaAt).first(scan.commas), scan.commas == commaAt.size());
     }
+    std::optional<StationRecord<QByteArrayView>> record() const { return ReadStationRecord(bytes, commas()); }
 
     QByteArrayView bytes;
     std::array<qsizetype, 24> commaAt;
@@ -412,54 +412,73 @@ private:
             return readError();
         TextFileLines file(serverBytes_);
         while (file.next()) {
-            const QStringView line = TrimBlanks(file.text());
-            if (IsNamesCommentLine(line))
-                continue;
-            const qsizetype comma = line.indexOf(u',');
-            if (comma < 1 || TrimBlanks(line.left(comma)).isEmpty())
-                continue;
-            if (rows_.size() == capacity_)
+            // An ASCII line is read in its bytes, which are its characters.
+            std::optional<ScannedLine> scanned;
+            if (!file.utf16())
+                scanned.emplace(TrimBlanks(file.bytes()));
+            const bool ascii = scanned && scanned->scan.ascii;
+            const size_t rows = rows_.size();
+            const QStringView line = ascii ? QStringView() : TrimBlanks(file.text());
+            if (!(ascii ? takeServerLine(scanned->bytes, scanned->commas()) : takeServerLine(line, CommasOf(line))))
                 return readError();
-            rows_.push_back(ServerRow(line, comma, rows_.size()));
-            if (!file.utf16()) {
+            if (ascii && rows_.size() > rows) {
                 // Read as a station record, the line gives the row's own keys.
-                const ScannedLine scanned(TrimBlanks(file.bytes()));
-                const std::optional<StationRecord<QByteArrayView>> record =
-                    scanned.scan.ascii ? scanned.record() : std::nullopt;
+                const std::optional<StationRecord<QByteArrayView>> record = scanned->record();
                 if (record && !record->changed)
-                    rows_.back().serverLine = scanned.bytes;
+                    rows_.back().serverLine = scanned->bytes;
             }
         }
         view_.showInputLines(QString::number(rows_.size()));
         return true;
     }
 
+    // A line of the server's file, decoded or ASCII bytes, that is no comment and has
+    // a last name becomes a row; false when the table is full.
+    template <typename View, typename NextComma>
+    bool takeServerLine(View line, NextComma&& nextComma)
+    {
+        if (IsNamesCommentLine(line))
+            return true;
+        const qsizetype comma = nextComma(0);
+        if (comma < 1 || TrimBlanks(line.first(comma)).isEmpty())
+            return true;
+        if (rows_.size() == capacity_)
+            return false;
+        rows_.push_back(ServerRow(line, comma, rows_.size(), nextComma));
+        return true;
+    }
+
+    static QString TextOf(QStringView text) { return text.toString(); }
+    static QString TextOf(QByteArrayView ascii) { return QString::fromLatin1(ascii); }
+    static bool IsDigit(QChar c) { return c.isDigit(); }
+    static bool IsDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
+
     // A server line: what it lacks keeps its stand-in (first name "zzz", the row's
     // number as ID); its update flag is set back to 0. A comma just after a field's
     // start belongs to it.
-    static WorkRow ServerRow(QStringView line, qsizetype comma, size_t number)
+    template <typename View, typename NextComma>
+    static WorkRow ServerRow(View line, qsizetype comma, size_t number, NextComma& nextComma)
     {
-        WorkRow row{TrimBlanks(line.left(comma)).toString(), QStringLiteral("zzz"),
-                    u' ' + QString::number(number), QString(), {}};
-        auto nextComma = CommasOf(line);
+        WorkRow row{TextOf(TrimBlanks(line.first(comma))), QStringLiteral("zzz"), u' ' + QString::number(number),
+                    QString(), {}};
         const qsizetype firstEnd = nextComma(comma + 2);
-        const QStringView first = FieldUntil(line, comma + 1, firstEnd);
+        const View first = FieldUntil(line, comma + 1, firstEnd);
         if (first.isEmpty())
             return row;
-        row.firstName = first.toString();
+        row.firstName = TextOf(first);
         if (firstEnd < 0)
             return row;
         const qsizetype idEnd = nextComma(firstEnd + 2);
-        const QStringView id = FieldUntil(line, firstEnd + 1, idEnd);
+        const View id = FieldUntil(line, firstEnd + 1, idEnd);
         if (id.isEmpty())
             return row;
-        row.id = id.toString();
+        row.id = TextOf(id);
         if (idEnd < 0)
             return row;
-        const QStringView rest = line.sliced(idEnd + 1);
+        const View rest = line.sliced(idEnd + 1);
         const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma) - (idEnd + 1);
-        row.rest = rest.toString();
-        if (flagComma >= 0 && flagComma + 2 < rest.size() && rest[flagComma + 2].isDigit()) {
+        row.rest = TextOf(rest);
+        if (flagComma >= 0 && flagComma + 2 < rest.size() && IsDigit(rest[flagComma + 2])) {
             row.rest[flagComma + 1] = u' ';
             row.rest[flagComma + 2] = u'0';
         }

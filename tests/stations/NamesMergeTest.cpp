@@ -58,20 +58,23 @@ void Age(const QString& path)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
 }
 
-// One run over a server file and one station's file in a directory of its own.
+// One run over a server file (UTF-8, or UTF-16 when asked) and one station's file in
+// a directory of its own.
 struct MergedFile {
     QByteArray output;
     QStringList shown;  // with the directory written as <dir>/
     QStringList refused;
 };
 
-MergedFile MergeStationFile(const QStringList& server, const QByteArray& station)
+MergedFile MergeStationFile(const QStringList& server, const QByteArray& station, bool serverInUtf16 = false)
 {
     TestProgram each;
     Settings& s = each.program.settings;
     s.NamesDirectory = each.directoryPath();
     s.NamesFilePath = s.NamesDirectory + QStringLiteral("NAMES.TXT");
-    each.writeFile(QStringLiteral("NAMES.TXT"), File(server));
+    const QByteArray serverFile = File(server);
+    each.writeFile(QStringLiteral("NAMES.TXT"),
+                   serverInUtf16 ? EncodeText(QString::fromUtf8(serverFile), TextEncoding::Unicode) : serverFile);
     Age(each.path(QStringLiteral("NAMES.TXT")));
     QDir(each.directoryPath()).mkpath(QStringLiteral("st"));
     each.writeFile(QStringLiteral("st/Names.txt"), station);
@@ -181,8 +184,9 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
     }
 }
 
-// A station's lines are mostly looked at in their bytes; each file merges as its
-// decoded text does when read from a UTF-16 file, which is decoded whole.
+// The lines of the station's and the server's file are mostly looked at in their
+// bytes; each merge goes as it goes with both files' decoded texts, read from
+// UTF-16 files, which are decoded whole.
 TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
 {
     const auto latin1 = [](const QString& text) { return text.toLatin1(); };
@@ -249,7 +253,7 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
         const QStringList& serverLines = c.ownServer.isEmpty() ? server : c.ownServer;
         const MergedFile merged = MergeStationFile(serverLines, c.station);
         const MergedFile decoded =
-            MergeStationFile(serverLines, EncodeText(DecodeText(c.station), TextEncoding::Unicode));
+            MergeStationFile(serverLines, EncodeText(DecodeText(c.station), TextEncoding::Unicode), true);
         EXPECT_EQ(Rows(DecodeText(merged.output)), c.rows);
         EXPECT_EQ(merged.output, decoded.output);
         EXPECT_EQ(merged.shown, decoded.shown);
