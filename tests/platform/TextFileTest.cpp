@@ -98,9 +98,9 @@ TEST(TextFile, LinesReadOneByOneAreTheLinesOfTheWholeFilesDecoding)
         {"an overlong UTF-8 form", "Berg\r\n\xC0\xAF\r\n"},
         {"a UTF-8 surrogate", "Berg\r\n\xED\xA0\x80\r\n"},
         // Only the text's start loses a mark: after the file's own, one more.
-        {"two marks at the start", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBFBerg\r\n"},
+        {"two marks at the start", "\xEF\xBB\xBF\xEF\xBB\xBF\xEF\xBB\xBF" "Berg\r\n"},
         {"a mark at a later line's start", "Berg\r\n\xEF\xBB\xBFLind\r\n"},
-        {"a mark without a file mark", "\xEF\xBB\xBFBerg\r\n\xEF\xBB\xBFLind"},
+        {"a mark without a file mark", "\xEF\xBB\xBF" "Berg\r\n\xEF\xBB\xBFLind"},
         {"a mark in a Windows-1252 file", "\xEF\xBB\xBF\xEF\xBB\xBFM\xFCller\r\n"},
         {"UTF-16 little endian", utf16(QStringLiteral("Berg\r\nMüller\nLind"), false)},
         {"UTF-16 big endian", utf16(QStringLiteral("Berg\r\nMüller\r\n"), true)},

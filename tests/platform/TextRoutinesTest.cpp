@@ -158,13 +158,18 @@ TEST(ScanCommas, FindsTheFirstCommasAndTellsAnAsciiLineAtEveryLengthAndPlace)
                 for (qsizetype i = 0; i < size; ++i)
                     if (line[i] == ',')
                         expected.push_back(i);
-                std::array<qsizetype, 4> room{};
-                const CommaScan scan = ScanCommas(line, room);
                 SCOPED_TRACE(line.toStdString());
-                EXPECT_EQ(scan.ascii, !line.contains('\xE9'));
-                const size_t found = std::min(expected.size(), room.size());
-                ASSERT_EQ(scan.commas, found);
-                EXPECT_TRUE(std::equal(room.begin(), room.begin() + found, expected.begin()));
+                for (const CommaScanEnd end : {CommaScanEnd::LineEnd, CommaScanEnd::LastComma}) {
+                    std::array<qsizetype, 4> room{};
+                    const CommaScan scan = ScanCommas(line, room, end);
+                    const size_t found = std::min(expected.size(), room.size());
+                    // Ending at the last comma wanted, the bytes after it do not count.
+                    const qsizetype looked
+                        = end == CommaScanEnd::LastComma && found == room.size() ? expected[found - 1] : size;
+                    EXPECT_EQ(scan.ascii, !line.left(looked).contains('\xE9'));
+                    ASSERT_EQ(scan.commas, found);
+                    EXPECT_TRUE(std::equal(room.begin(), room.begin() + found, expected.begin()));
+                }
             }
         }
     }
