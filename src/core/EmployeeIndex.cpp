@@ -39,9 +39,7 @@ private:
 
 quint32 HashOf(QStringView key)
 {
-    quint64 hash = 14695981039346656037ULL;
-    for (const QChar unit : key)
-        hash = (hash ^ unit.unicode()) * 1099511628211ULL;
+    const quint64 hash = TextHash(key);
     return quint32(hash ^ (hash >> 32));
 }
 

@@ -54,6 +54,27 @@ QStringView TrimBlanks(QStringView text);
 // The same of a line's bytes.
 QByteArrayView TrimBlanks(QByteArrayView text);
 
+// FNV-1a over a text's character codes, going on from hash: a text hashes alike
+// whole and in pieces, and an ASCII text's bytes alike to its decoded UTF-16, so a
+// table keyed by texts can be looked up with a line's bytes, undecoded.
+constexpr quint64 TextHashStart = 14695981039346656037ULL;
+constexpr quint64 TextHashPrime = 1099511628211ULL;
+inline char16_t CharacterCode(QChar c)
+{
+    return c.unicode();
+}
+inline char16_t CharacterCode(char asciiByte)
+{
+    return static_cast<unsigned char>(asciiByte);
+}
+template <typename View>
+quint64 TextHash(View text, quint64 hash = TextHashStart)
+{
+    for (const auto c : text)
+        hash = (hash ^ CharacterCode(c)) * TextHashPrime;
+    return hash;
+}
+
 // The positions of a line's first commas, as many as commaAt holds, and whether
 // every byte of the line is ASCII: one look at each byte finds both. Told to end
 // at the last comma that commaAt holds, the look tells only whether the bytes

@@ -38,22 +38,6 @@ SelectedFullName::SelectedFullName(const QString& fullName)
         ascii_ = fullName.toStdString();
 }
 
-namespace {
-
-// FNV-1a over the characters' codes, which a name split in two hashes alike to
-// its whole, and its bytes (ASCII) alike to its decoded text.
-template <typename View>
-size_t HashOfUnits(size_t hash, View text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i)
-        hash = (hash ^ QChar(text[i]).unicode()) * 1099511628211ULL;
-    return hash;
-}
-
-constexpr size_t HashStart = 14695981039346656037ULL;
-
-} // namespace
-
 LogNameRows::LogNameRows(EmployeeIndex& index)
     : index_(index), slots_(1024)
 {
@@ -79,7 +63,7 @@ qint32 LogNameRows::rowOf(const BasicLogTestRecord<View>& record)
 {
     // The hash of "last, first", as the name's whole text would hash.
     const size_t hash =
-        HashOfUnits(HashOfUnits(HashOfUnits(HashStart, record.lastName), QStringView(u", ")), record.firstName);
+        TextHash(record.firstName, TextHash(QLatin1StringView(", "), TextHash(record.lastName)));
     const size_t mask = slots_.size() - 1;
     for (size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = slots_[at];

@@ -72,31 +72,17 @@ QStringView IdOf(const WorkRow& row)
 
 // A key's hash, the same of its UTF-16 and of an ASCII key's bytes, so that a row
 // is found from either without the bytes being decoded.
-constexpr quint64 HashBasis = 0xcbf29ce484222325ULL;
-constexpr quint64 HashPrime = 0x100000001b3ULL;
-
-char16_t Unit(QChar c)
-{
-    return c.unicode();
-}
-char16_t Unit(char asciiByte)
-{
-    return static_cast<unsigned char>(asciiByte);
-}
-
 template <typename View>
-quint64 KeyHash(View text, quint64 hash = HashBasis)
+quint64 KeyHash(View text)
 {
-    for (const auto c : text)
-        hash = (hash ^ Unit(c)) * HashPrime;
-    return hash;
+    return TextHash(text);
 }
 
 template <typename View>
 quint64 KeyHash(const Names<View>& names)
 {
     // A unit no text holds parts the two names.
-    return KeyHash(names.first, (KeyHash(names.last) ^ 0x10000) * HashPrime);
+    return TextHash(names.first, (TextHash(names.last) ^ 0x10000) * TextHashPrime);
 }
 
 bool SameText(QStringView a, QStringView b)
