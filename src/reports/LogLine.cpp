@@ -6,6 +6,9 @@
 
 #include <QTime>
 
+#include <algorithm>
+#include <iterator>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -29,8 +32,8 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
 
 void FillTo(QString& line, qsizetype column)
 {
-    while (line.size() < column)
-        line += u' ';
+    if (line.size() < column)
+        line.resize(column, u' ');
 }
 
 // The text with blanks before it (rightAligned) or after it up to width characters.
@@ -43,19 +46,33 @@ void AppendFilled(QString& line, QStringView text, qsizetype width, bool rightAl
     FillTo(line, start + width);
 }
 
-} // namespace
-
-std::optional<int> ReadTimeOfDay(QStringView text)
+template <typename Text>
+std::optional<int> TimeOfDay(Text text)
 {
+    const auto code = [&](qsizetype i) { return unsigned(QChar(text[i]).unicode()); };
+    const auto digit = [&](qsizetype i) { return code(i) - u'0'; };
+    // "hh:mm:ss", as the stations write it, is read without the walk below: a
+    // report reads the time of every line of the log.
+    if (text.size() == 8 && code(2) == u':' && code(5) == u':') {
+        const unsigned digits[] = {digit(0), digit(1), digit(3), digit(4), digit(6), digit(7)};
+        if (std::all_of(std::begin(digits), std::end(digits), [](unsigned d) { return d < 10; })) {
+            const unsigned hours = digits[0] * 10 + digits[1];
+            const unsigned minutes = digits[2] * 10 + digits[3];
+            const unsigned seconds = digits[4] * 10 + digits[5];
+            if (hours > 23 || minutes > 59 || seconds > 59)
+                return std::nullopt;
+            return int(hours * 3600 + minutes * 60 + seconds);
+        }
+    }
     int parts[3] = {0, 0, 0};
     int count = 0;
     int digits = 0;
-    for (const QChar c : text) {
-        if (c == u':' && digits > 0 && count < 2) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (code(i) == u':' && digits > 0 && count < 2) {
             ++count;
             digits = 0;
-        } else if (c >= u'0' && c <= u'9' && digits < 2) {
-            parts[count] = parts[count] * 10 + (c.unicode() - u'0');
+        } else if (digit(i) < 10 && digits < 2) {
+            parts[count] = parts[count] * 10 + int(digit(i));
             ++digits;
         } else {
             return std::nullopt;
@@ -64,6 +81,18 @@ std::optional<int> ReadTimeOfDay(QStringView text)
     if (count < 1 || digits == 0 || parts[0] > 23 || parts[1] > 59 || parts[2] > 59)
         return std::nullopt;
     return parts[0] * 3600 + parts[1] * 60 + parts[2];
+}
+
+} // namespace
+
+std::optional<int> ReadTimeOfDay(QStringView text)
+{
+    return TimeOfDay(text);
+}
+
+std::optional<int> ReadTimeOfDay(QLatin1StringView text)
+{
+    return TimeOfDay(text);
 }
 
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)

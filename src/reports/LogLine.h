@@ -65,8 +65,10 @@ enum class LogLineParse {
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
 
 // The seconds since midnight of "h:mm" or "h:mm:ss", 24 hours, one or two digits
-// a part; nullopt for any other text.
+// a part; nullopt for any other text. The Latin-1 form reads a field of a
+// line's bytes before the line is decoded.
 std::optional<int> ReadTimeOfDay(QStringView text);
+std::optional<int> ReadTimeOfDay(QLatin1StringView text);
 
 // Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
 qint64 LogDateTimeOf(const QDate& date, int secondsOfDay);

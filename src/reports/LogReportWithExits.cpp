@@ -205,7 +205,6 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
     LogDateReader dates(program_.platform.clock.today());
     LogLine record;
     qint64 lineNumber = 0;
-    QString timeText;
     QString badDateOrTime;  // what stopped the reading, for the administrator
     const bool read = ReadLogLines(program_, busy, messages, [&](QStringView line) {
         ++lineNumber;
@@ -233,8 +232,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
         const QDate date = dates.read(leading.date());
         if (!date.isValid() || (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate))
             return true;
-        timeText = leading.time();
-        if (!ReadTimeOfDay(timeText))
+        if (!ReadTimeOfDay(leading.time()))
             return true;  // the reading stops on it
         const bool selected
             = (!selection_.ReportStartDate.isValid() || date >= selection_.ReportStartDate)
