@@ -17,9 +17,9 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <deque>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -35,29 +35,25 @@ constexpr qint64 DropCloseness = 34;  // an unmatched exit this close to an entr
 // one day costs no more per record than one with a few.
 class ExitQueue {
 public:
-    bool isEmpty() const { return records_.empty(); }
-    qsizetype size() const { return qsizetype(records_.size()); }
-    const LogLine& oldest() const { return records_.front().record; }
+    bool isEmpty() const { return first_ == end_; }
+    qsizetype size() const { return qsizetype(end_ - first_); }
+    const LogLine& oldest() const { return at(first_).record; }
 
     void append(LogLine record)
     {
-        auto found = byId_.find(record.ID);
-        if (found == byId_.end())
-            found = byId_.emplace(record.ID.toString(), OfId()).first;
-        OfId& ofId = found->second;
-        const qint64 sequence = first_ + qint64(records_.size());
+        if (size() == qsizetype(records_.size()))
+            grow();
+        OfId& ofId = entryOf(record.ID);
         if (record.isOpenEntry())
-            ofId.open.push_back(sequence);
+            ofId.open.push_back(end_);
         if (!record.bExit)
             ofId.entryTimes.insert(record.LogDateTime);
-        records_.push_back({std::move(record), &ofId});
+        at(end_++) = {std::move(record), &ofId};
     }
 
     LogLine takeOldest()
     {
-        Queued oldest = std::move(records_.front());
-        records_.pop_front();
-        ++first_;
+        Queued& oldest = at(first_++);
         if (!oldest.record.bExit)
             oldest.ofId->entryTimes.erase(oldest.ofId->entryTimes.find(oldest.record.LogDateTime));
         return std::move(oldest.record);
@@ -68,13 +64,13 @@ public:
     // none of them is open afterwards.
     bool close(const LogLine& exit)
     {
-        const auto found = byId_.find(exit.ID);
-        if (found == byId_.end())
+        OfId* const ofId = byId_.value(exit.ID);
+        if (!ofId)
             return false;
-        std::vector<qint64>& open = found->second.open;
+        std::vector<qint64>& open = ofId->open;
         bool taken = false;
         for (auto sequence = open.crbegin(); sequence != open.crend() && *sequence >= first_; ++sequence) {
-            LogLine& record = records_[size_t(*sequence - first_)].record;
+            LogLine& record = at(*sequence).record;
             if (taken) {
                 record.bExitDateAlreadyNoted = true;
             } else {
@@ -90,32 +86,55 @@ public:
     // An entry of the exit's ID still queued lies within the drop closeness of it.
     bool hasEntryNear(const LogLine& exit) const
     {
-        const auto found = byId_.find(exit.ID);
-        if (found == byId_.end())
+        const OfId* const ofId = byId_.value(exit.ID);
+        if (!ofId)
             return false;
-        const std::multiset<qint64>& times = found->second.entryTimes;
+        const std::multiset<qint64>& times = ofId->entryTimes;
         const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
         return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
 
 private:
     struct OfId {
+        QString id;
         std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
         std::multiset<qint64> entryTimes;  // times of the queued entries
     };
-    // A queued record with its ID's entry, which stays where it is while the map grows.
+    // A queued record with its ID's entry.
     struct Queued {
         LogLine record;
-        OfId* ofId;
+        OfId* ofId = nullptr;
     };
-    std::deque<Queued> records_;
-    // Looks an ID up by its text in a record's line, without a copy.
-    struct IdHash {
-        using is_transparent = void;
-        size_t operator()(QStringView id) const { return qHash(id); }
-    };
-    std::unordered_map<QString, OfId, IdHash, std::equal_to<>> byId_;
-    qint64 first_ = 0;  // sequence number of the oldest record
+
+    // The records in a ring, each at its sequence number: none is allocated or
+    // moved by itself as the queue turns over a million of them.
+    Queued& at(qint64 sequence) { return records_[size_t(sequence) & (records_.size() - 1)]; }
+    const Queued& at(qint64 sequence) const { return records_[size_t(sequence) & (records_.size() - 1)]; }
+
+    void grow()
+    {
+        std::vector<Queued> larger(std::max<size_t>(2 * records_.size(), 64));
+        for (qint64 sequence = first_; sequence < end_; ++sequence)
+            larger[size_t(sequence) & (larger.size() - 1)] = std::move(at(sequence));
+        records_.swap(larger);
+    }
+
+    OfId& entryOf(QStringView id)
+    {
+        if (OfId* const found = byId_.value(id))
+            return *found;
+        OfId& added = ids_.emplace_back();
+        added.id = id.toString();
+        byId_.insert(added.id, &added);  // the key looks into the entry's own copy, which stays where it is
+        return added;
+    }
+
+    std::vector<Queued> records_;  // a power of two of them
+    qint64 first_ = 0;             // sequence number of the oldest record
+    qint64 end_ = 0;               // and of the next one
+    std::deque<OfId> ids_;
+    // By a hash that needs no division: an ID is looked up for nearly every line of the log.
+    QHash<QStringView, OfId*> byId_;
 };
 
 // The input selection: lines after the stop day pass, as they may close entries of the range.
