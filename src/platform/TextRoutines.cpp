@@ -256,14 +256,21 @@ QString FormatLogTime(const QTime& time)
 
 QString FormatLogTime(int secondsOfDay)
 {
-    // Written in place: the reports write this for every line of the log.
-    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
-    QString text(8, u':');
-    for (int i = 0; i < 3; ++i) {
-        text[i * 3] = QChar(u'0' + parts[i] / 10);
-        text[i * 3 + 1] = QChar(u'0' + parts[i] % 10);
-    }
+    QString text(8, Qt::Uninitialized);
+    WriteLogTime(text.data(), secondsOfDay);
     return text;
+}
+
+QChar* WriteLogTime(QChar* at, int secondsOfDay)
+{
+    const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            *at++ = u':';
+        *at++ = QChar(u'0' + parts[i] / 10);
+        *at++ = QChar(u'0' + parts[i] % 10);
+    }
+    return at;
 }
 
 double ReadLeadingNumber(QStringView text)

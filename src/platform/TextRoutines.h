@@ -27,6 +27,8 @@ QString FormatLogDate(const QDate& date);
 QString FormatLogTime(const QTime& time);
 // The same hh:mm:ss of seconds since midnight, as the log readers keep times.
 QString FormatLogTime(int secondsOfDay);
+// Those 8 characters written at at, for a line built in place; returns their end.
+QChar* WriteLogTime(QChar* at, int secondsOfDay);
 
 // A reading or limit read back from a file: only two- or three-digit fractions count.
 float ParseDecimalReading(const QString& text);

@@ -30,21 +30,43 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
 }
 
 
-void FillTo(QString& line, qsizetype column)
-{
-    if (line.size() < column)
-        line.resize(column, u' ');
-}
+// A line written at a cursor into room for its longest form, without the
+// checks of an append for each piece: a report fills one for each record.
+class FilledLine {
+public:
+    explicit FilledLine(qsizetype most)
+        : line_(most, Qt::Uninitialized), begin_(line_.data()), end_(begin_)
+    {
+    }
 
-// The text with blanks before it (rightAligned) or after it up to width characters.
-void AppendFilled(QString& line, QStringView text, qsizetype width, bool rightAligned)
-{
-    const qsizetype start = line.size();
-    if (rightAligned)
-        FillTo(line, start + width - text.size());
-    line += text;
-    FillTo(line, start + width);
-}
+    void add(QStringView text) { end_ = std::copy(text.begin(), text.end(), end_); }
+    void addTime(int secondsOfDay) { end_ = WriteLogTime(end_, secondsOfDay); }
+    // Blanks up to the column.
+    void fillTo(qsizetype column)
+    {
+        if (end_ < begin_ + column)
+            end_ = std::fill_n(end_, begin_ + column - end_, QChar(u' '));
+    }
+    // The text with blanks before it (rightAligned) or after it up to width characters.
+    void addFilled(QStringView text, qsizetype width, bool rightAligned)
+    {
+        const qsizetype start = end_ - begin_;
+        if (rightAligned)
+            fillTo(start + width - text.size());
+        add(text);
+        fillTo(start + width);
+    }
+    QString take()
+    {
+        line_.truncate(end_ - begin_);
+        return std::move(line_);
+    }
+
+private:
+    QString line_;
+    QChar* begin_;
+    QChar* end_;
+};
 
 template <typename Text>
 std::optional<int> TimeOfDay(Text text)
@@ -164,31 +186,40 @@ void LogLine::keepLine()
 
 QString LogLine::FillLine(ShortDates& shortDates) const
 {
-    QString line;
-    line.reserve(160);
+    // Copied: a second date may be added to the texts the first looks into.
+    const QString date = shortDates(LogDate);
+    const QString exitDate = ExitDate.isValid() ? shortDates(ExitDate) : QString();
+    // The columns and separators take fewer than 200 characters; a field wider
+    // than its column shifts what follows by at most its own width.
+    qsizetype most = 200 + date.size() + exitDate.size();
+    for (const QStringView field : {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station,
+                                    GmtTimeDiff})
+        most += field.size();
+    FilledLine line(most);
     // Each item and its ", ", then blanks up to the column the next item starts at.
     const auto item = [&line](QStringView text, qsizetype nextColumn) {
-        line += text;
-        line += u", ";
-        FillTo(line, nextColumn);
+        line.add(text);
+        line.add(u", ");
+        line.fillTo(nextColumn);
     };
-    line += LName;
-    line += u", ";
+    line.add(LName);
+    line.add(u", ");
     item(FName, 26);
-    line += Workgroup;
-    line += u'-';
+    line.add(Workgroup);
+    line.add(u"-");
     item(ID, 48);
-    item(shortDates(LogDate), 60);
-    item(FormatLogTime(LogTime), 70);
+    item(date, 60);
+    line.addTime(LogTime);
+    item({}, 70);
     // Verdicts are filled to 3 characters on the right, readings to 6 on the left.
     const auto filledItem = [&](QStringView text, qsizetype width, bool rightAligned, qsizetype nextColumn) {
-        AppendFilled(line, text, width, rightAligned);
+        line.addFilled(text, width, rightAligned);
         item({}, nextColumn);
     };
     if (bComFail) {
-        line += u"Com,   *,   *,      *,      *,      *, ";
+        line.add(u"Com,   *,   *,      *,      *,      *, ");
     } else if (bExit) {
-        line += u"Out,   *,   *,      *,      *,      *, ";
+        line.add(u"Out,   *,   *,      *,      *,      *, ");
     } else {
         filledItem(WStat, 3, false, 75);
         filledItem(LStat, 3, false, 80);
@@ -197,17 +228,20 @@ QString LogLine::FillLine(ShortDates& shortDates) const
         filledItem(LRes, 6, true, 101);
         filledItem(RRes, 6, true, 109);
     }
-    FillTo(line, 109);
+    line.fillTo(109);
     for (const QStringView optional : {Station, GmtTimeDiff}) {
         if (optional.isEmpty())
-            line += u"    , ";
+            line.add(u"    , ");
         else
             item(optional, 0);
     }
     if (ExitDate.isValid())
-        filledItem(shortDates(ExitDate), 10, true, 0);
+        filledItem(exitDate, 10, true, 0);
     else
-        line += u"         -, ";
-    line += ExitTime != 0 ? FormatLogTime(ExitTime) : QStringLiteral("       -");
-    return line;
+        line.add(u"         -, ");
+    if (ExitTime != 0)
+        line.addTime(ExitTime);
+    else
+        line.add(u"       -");
+    return line.take();
 }
