@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <deque>
 #include <set>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -96,7 +97,7 @@ public:
 
 private:
     struct OfId {
-        QString id;
+        std::u16string id;  // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
         std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
         std::multiset<qint64> entryTimes;  // times of the queued entries
     };
@@ -124,8 +125,8 @@ private:
         if (OfId* const found = byId_.value(id))
             return *found;
         OfId& added = ids_.emplace_back();
-        added.id = id.toString();
-        byId_.insert(added.id, &added);  // the key looks into the entry's own copy, which stays where it is
+        added.id.assign(id.utf16(), size_t(id.size()));
+        byId_.insert(QStringView(added.id), &added);  // the key looks into the entry's own copy, which stays where it is
         return added;
     }
 
@@ -152,10 +153,15 @@ QString CommaLine(const QString& textLine)
 {
     // Written in place: a report of every employee makes a million of these.
     QString line(textLine.size(), Qt::Uninitialized);
+    // Each character is stored and the end moved past it only when it stays:
+    // a branch on the blanks would be mistaken at most of them.
     QChar* kept = line.data();
-    for (qsizetype i = 0; i < textLine.size(); ++i)
-        if (textLine[i] != u' ' || (i > 0 && textLine[i - 1] == u','))
-            *kept++ = textLine[i];
+    QChar previous;
+    for (const QChar c : textLine) {
+        *kept = c;
+        kept += c != u' ' || previous == u',';
+        previous = c;
+    }
     line.truncate(kept - line.constData());
     return line;
 }
