@@ -3,15 +3,35 @@
 #include "core/EmployeeIndex.h"
 #include "platform/TextRoutines.h"
 
+#include <algorithm>
+
+namespace {
+
+// What trimmed() leaves of the text, found in place: a record's dozen fields
+// are split for every line of the log, and two calls for each cost more than
+// the few characters they look at.
+QStringView TrimmedSpan(const QChar* begin, const QChar* end)
+{
+    while (begin < end && begin->isSpace())
+        ++begin;
+    while (end > begin && end[-1].isSpace())
+        --end;
+    return QStringView(begin, end);
+}
+
+} // namespace
+
 bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim)
 {
-    const qsizetype at = toParse.indexOf(delim);
-    if (at < 1) {
+    const QChar* const begin = toParse.begin();
+    const QChar* const end = toParse.end();
+    const QChar* const at = std::find(begin, end, delim);
+    if (at == end || at == begin) {
         parsed = {};
         return false;
     }
-    parsed = toParse.left(at).trimmed();
-    toParse = toParse.mid(at + 1).trimmed();
+    parsed = TrimmedSpan(begin, at);
+    toParse = TrimmedSpan(at + 1, end);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QDate Today(2026, 12, 15);
@@ -70,6 +72,34 @@ TEST(LogLine, SplitsTheWorkGroupOnlyFromTheIdField)
                                       + QStringLiteral(", 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00"));
         EXPECT_EQ(record.Workgroup.toString(), QString::fromLatin1(c.workgroup)) << c.idAndRest;
         EXPECT_EQ(record.ID.toString(), QString::fromLatin1(c.id)) << c.idAndRest;
+    }
+}
+
+TEST(LogLine, SplitsAFieldOffAtItsDelimiterTrimmingWhatTrimmingRemoves)
+{
+    struct Case {
+        QString toParse;
+        bool split;
+        QString parsed;
+        QString rest;
+    };
+    const Case cases[] = {
+        {u"Brandt , Odile, A-1"_s, true, u"Brandt"_s, u"Odile, A-1"_s},
+        // Tabs and the spaces beyond ASCII go as trimmed() takes them, at both ends.
+        {u"\t\u00a0Brandt\u3000,\u00a0 Odile \t"_s, true, u"Brandt"_s, u"Odile"_s},
+        {u"   , Odile"_s, true, u""_s, u"Odile"_s},
+        {u"Brandt,"_s, true, u"Brandt"_s, u""_s},
+        // No field before the delimiter, or no delimiter: nothing is taken.
+        {u", Odile"_s, false, u""_s, u", Odile"_s},
+        {u"Brandt Odile"_s, false, u""_s, u"Brandt Odile"_s},
+        {u""_s, false, u""_s, u""_s},
+    };
+    for (const Case& c : cases) {
+        QStringView toParse = c.toParse;
+        QStringView parsed = u"before";
+        EXPECT_EQ(ParseField(toParse, parsed, u','), c.split) << c.toParse.toStdString();
+        EXPECT_EQ(parsed, c.parsed) << c.toParse.toStdString();
+        EXPECT_EQ(toParse, c.rest) << c.toParse.toStdString();
     }
 }
 
