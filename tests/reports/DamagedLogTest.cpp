@@ -93,3 +93,17 @@ TEST_F(DamagedLog, ATimeThatIsNoTimeStopsTheReportWithExitTimesOnly)
                                + QStringLiteral(" is no date and time of day."),
                            QStringLiteral(" Error Generating Daily Log")}));
 }
+
+TEST_F(DamagedLog, ATimeThatIsNoTimeOnAnotherEmployeesLineStopsTheReportWithExitTimesOfOne)
+{
+    // Brandt's line is passed over for Müller's report unread, but for its time.
+    useLog("LOG-no-time.TXT");
+    program.settings.LogExitTime = -1;
+    selection.ReportStartDate = QDate(2026, 12, 14);
+    selection.ReportStopDate = QDate(2026, 12, 14);
+    selection.ReportEmployeeName = QStringLiteral("Müller, Jürgen");
+    test.writeFile(QStringLiteral("INDIV.TXT"), "earlier\r\n");
+    WriteIndividualLogReport(program);
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
+    EXPECT_EQ(file("INDIV.TXT"), QByteArray("earlier\r\n"));
+}

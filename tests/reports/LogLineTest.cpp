@@ -137,6 +137,35 @@ TEST(LogLine, ATimeThatIsNoTimeOrADateBeyondTheCalendarStopsTheReport)
     EXPECT_EQ(undated.LogTime, 8 * 3600);
 }
 
+TEST(LogLine, ReadsATimeOfDayAlikeFromTextAndFromALinesBytes)
+{
+    struct Case {
+        const char* text;
+        std::optional<int> seconds;
+    };
+    const Case cases[] = {
+        {"08:01:02", 8 * 3600 + 62},
+        {"23:59:59", 86399},
+        {"00:00:00", 0},
+        {"8:01", 8 * 3600 + 60},
+        {"8:1:2", 8 * 3600 + 62},
+        {"24:00:00", std::nullopt},
+        {"12:60:00", std::nullopt},
+        {"12:00:60", std::nullopt},
+        {"08:01:0x", std::nullopt},
+        {" 8:01:02", std::nullopt},
+        {"08-01-02", std::nullopt},
+        {"08:01:02:03", std::nullopt},
+        {"080:1:02", std::nullopt},
+        {"8", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadTimeOfDay(QString::fromLatin1(c.text)), c.seconds) << c.text;
+        EXPECT_EQ(ReadTimeOfDay(QLatin1StringView(c.text)), c.seconds) << c.text;
+    }
+}
+
 TEST(LogLine, TakesTheOptionalStationAndGmtFields)
 {
     const LogLine both = Parsed(TestLine + QStringLiteral(", ST1, 5"));
