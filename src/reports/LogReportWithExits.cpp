@@ -228,6 +228,7 @@ void ExitReport::take(LogLine& record)
 bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
 {
     LogDateReader dates(program_.platform.clock.today());
+    const SelectedFullName employee(selection_.ReportEmployeeName);
     LogLine record;
     qint64 lineNumber = 0;
     QString badDateOrTime;  // what stopped the reading, for the administrator
@@ -261,8 +262,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
             return true;  // the reading stops on it
         const bool selected
             = (!selection_.ReportStartDate.isValid() || date >= selection_.ReportStartDate)
-              && (selection_.ReportEmployeeName.isEmpty()
-                  || IsFullName(selection_.ReportEmployeeName, leading.lastName(), leading.firstName()));
+              && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
         if (selected)
             return true;
         ++lineNumber;  // counted here, as the lines read are
