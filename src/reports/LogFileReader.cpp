@@ -82,17 +82,18 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
 
 std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, LeadingFieldsReach reach)
 {
-    // Through the date, the look ends at the comma after it.
+    // Through the date or the time, the look ends at the comma after it.
     constexpr size_t Fields = std::tuple_size_v<decltype(LeadingLogFields::untrimmed)>;
     constexpr size_t MostCommas = Fields + std::tuple_size_v<decltype(LeadingLogFields::restCommaAt)>;
     static_assert(Fields == 5 && MostCommas == 7);
     const bool toDate = reach == LeadingFieldsReach::Date;
-    const size_t wanted = toDate ? Fields - 1 : MostCommas;
+    const bool wholeLine = reach == LeadingFieldsReach::WholeLine;
+    const size_t wanted = wholeLine ? MostCommas : toDate ? Fields - 1 : Fields;
     const char* const begin = bytes.data();
     const qsizetype size = bytes.size();
     std::array<qsizetype, MostCommas> commaAt{};
     const auto [commas, ascii] = ScanCommas(bytes, std::span(commaAt).first(wanted),
-                                            toDate ? CommaScanEnd::LastComma : CommaScanEnd::LineEnd);
+                                            wholeLine ? CommaScanEnd::LineEnd : CommaScanEnd::LastComma);
     if (!ascii || commas < Fields - 1)
         return std::nullopt;
     // Built whole rather than cleared and filled: this runs for every line of the log.
@@ -101,8 +102,9 @@ std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, Leadi
         const qsizetype fieldEnd = i < commas ? commaAt[i] : size;
         return QLatin1StringView(begin + fieldStart, fieldEnd - fieldStart);
     };
-    if (toDate)
-        return LeadingLogFields{{field(0), field(1), field(2), field(3), {}}, {}, 0, {}};
+    if (!wholeLine)
+        return LeadingLogFields{{field(0), field(1), field(2), field(3), toDate ? QLatin1StringView() : field(4)},
+                                {}, 0, {}};
     const qsizetype restStart = commaAt[Fields - 1] + 1;
     const int restCommas = int(commas > Fields ? commas - Fields : 0);
     return LeadingLogFields{{field(0), field(1), field(2), field(3), field(4)},

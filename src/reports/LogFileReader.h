@@ -53,14 +53,15 @@ private:
 // buffer, whose room is reused from line to line.
 QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer);
 
-// How far into a line its leading fields are looked for: the names, ID and date
-// (the bytes after the comma that ends the date are not looked at), or every
-// leading field and the statuses, of a line that is ASCII to its end.
-enum class LeadingFieldsReach { Date, WholeLine };
+// How far into a line its leading fields are looked for: the names, ID and date,
+// the same and the time (the bytes after the comma that ends the last are not
+// looked at), or every leading field and the statuses, of a line that is ASCII
+// to its end.
+enum class LeadingFieldsReach { Date, Time, WholeLine };
 
 // The first five comma-separated fields of an ASCII line, each trimmed, found in
 // its bytes before it is decoded: last name, first name, ID, date and time.
-// Found only through the date, the time is empty and rest null.
+// Found only through the date, the time is empty; short of the whole line, rest is null.
 struct LeadingLogFields {
     // The fields as they stand between the commas; a gate mostly looks at one or
     // two of them, so each is trimmed when it is asked for.
@@ -103,8 +104,8 @@ std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes,
 // handler answering Next and changing nothing that matters to any later line) or
 // the gate took from the line's bytes what the handler would have taken, the
 // handler answering Next. Such lines cost no decoding.
-// A gate that looks only at the names, ID and date says so: the rest of each
-// line is then not looked at.
+// A gate that looks only at the names, ID and date, or at them and the time,
+// says so: the rest of each line is then not looked at.
 class LogLineGate {
 public:
     LogLineGate() = default;

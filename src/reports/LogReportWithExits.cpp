@@ -252,7 +252,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
         if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
             return LogLineAction::Stop;
         return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
+    }, LogLineGate([&](const LeadingLogFields& leading) {
         // A line that reads as a record but is not selected is passed over unread,
         // unless it lies after the stop day, where the reading may stop.
         const QDate date = dates.read(leading.date());
@@ -267,7 +267,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
             return true;
         ++lineNumber;  // counted here, as the lines read are
         return false;
-    });
+    }, LeadingFieldsReach::Time));
     if (!read)
         return false;
     if (!badDateOrTime.isEmpty()) {

@@ -81,11 +81,13 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         LogFieldCursor decoded(text);
         for (size_t i = 0; i < leading->untrimmed.size(); ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << line;
-        // Looked for only through the date, the same four fields.
-        const std::optional<LeadingLogFields> toDate = FindLeadingLogFields(bytes, LeadingFieldsReach::Date);
-        ASSERT_TRUE(toDate) << line;
-        for (size_t i = 0; i < 4; ++i)
-            EXPECT_EQ(toDate->field(i), leading->field(i)) << line;
+        // Looked for only through the date or the time, the same fields.
+        for (const auto& [reach, fields] : {std::pair(LeadingFieldsReach::Date, 4), std::pair(LeadingFieldsReach::Time, 5)}) {
+            const std::optional<LeadingLogFields> shorter = FindLeadingLogFields(bytes, reach);
+            ASSERT_TRUE(shorter) << line;
+            for (size_t i = 0; i < size_t(fields); ++i)
+                EXPECT_EQ(shorter->field(i), leading->field(i)) << line;
+        }
         EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
         // The record read from the bytes is the one read from the decoded text.
         const std::optional<LeadingLogTestRecord> fromBytes = ReadLogTestRecord(*leading);
@@ -213,6 +215,34 @@ TEST(LogLineFastPath, ThroughTheDateOnlyTheBytesUpToItsCommaMustBeAscii)
         for (size_t i = 0; i < 4; ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
         EXPECT_TRUE(leading->time().isEmpty());
+        EXPECT_TRUE(leading->rest.isNull());
+    }
+}
+
+TEST(LogLineFastPath, ThroughTheTimeOnlyTheBytesUpToItsCommaMustBeAscii)
+{
+    struct Case {
+        QByteArray bytes;
+        bool found;
+    };
+    const Case cases[] = {
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00,\xe9", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00", true},
+        // In the time, or in a time that ends the line.
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00\xa0, Wok", false},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:0\xe9", false},
+        {"Brandt, Odile, A-1, 12-14-2026\xe9, 08:00:00, Wok", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, LeadingFieldsReach::Time);
+        ASSERT_EQ(leading.has_value(), c.found) << c.bytes.constData();
+        if (!leading)
+            continue;
+        QString buffer;
+        LogFieldCursor decoded(DecodeLogLine(c.bytes, buffer));
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
         EXPECT_TRUE(leading->rest.isNull());
     }
 }
