@@ -7,9 +7,9 @@
 
 namespace {
 
-// What trimmed() leaves of the text, found in place: a record's dozen fields
-// are split for every line of the log, and two calls for each cost more than
-// the few characters they look at.
+// What trimmed() leaves of the text, found in place: the fields of a line are
+// split for every line of the log, and two calls for each cost more than the
+// few characters they look at.
 QStringView TrimmedSpan(const QChar* begin, const QChar* end)
 {
     while (begin < end && begin->isSpace())
@@ -39,14 +39,15 @@ QStringView LogFieldCursor::next()
 {
     if (ended_)
         return {};
-    const qsizetype comma = rest_.indexOf(u',');
-    if (comma < 0) {
+    const QChar* const begin = rest_.begin();
+    const QChar* const end = rest_.end();
+    const QChar* const comma = std::find(begin, end, u',');
+    if (comma == end) {
         ended_ = true;
-        return rest_.trimmed();
+        return TrimmedSpan(begin, end);
     }
-    const QStringView field = rest_.left(comma).trimmed();
-    rest_ = rest_.mid(comma + 1);
-    return field;
+    rest_ = QStringView(comma + 1, end);
+    return TrimmedSpan(begin, comma);
 }
 
 SelectedFullName::SelectedFullName(const QString& fullName)
