@@ -184,65 +184,50 @@ TEST(LogLineFastPath, ADateTextRepeatsOnlyWhenEveryByteIsTheSame)
     }
 }
 
-TEST(LogLineFastPath, ThroughTheDateOnlyTheBytesUpToItsCommaMustBeAscii)
+TEST(LogLineFastPath, ThroughTheDateOrTimeOnlyTheBytesUpToTheCommaAfterItMustBeAscii)
 {
+    using enum LeadingFieldsReach;
     struct Case {
         QByteArray bytes;
+        LeadingFieldsReach reach;
         bool found;
     };
     const Case cases[] = {
         // Past ASCII after the comma that ends the date: in the same sixteen bytes,
         // in the next ones, in the overlapping last block, as the line's last byte.
-        {"Brandt, Odile, A-1, 12-14-2026,\xe9 08:00:00, Wok", true},
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", true},
-        {"a,b,c,12-14-2026,\xe9", true},
-        {"a,b,c,d,\xe9", true},
-        {"abcdefghijklmno,b,c,d,e\xe9", true},
+        {"Brandt, Odile, A-1, 12-14-2026,\xe9 08:00:00, Wok", Date, true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", Date, true},
+        {"a,b,c,12-14-2026,\xe9", Date, true},
+        {"a,b,c,d,\xe9", Date, true},
+        {"abcdefghijklmno,b,c,d,e\xe9", Date, true},
         // Before it: in the date, in the names, in the byte just before the comma.
-        {"Brandt, Odile, A-1, 12-14-2026\xa0, 08:00:00, Wok", false},
-        {"M\xfcller, J, A-1, 12-14-2026, 08:00:00, Wok", false},
-        {"abcdefghijklmn\xe9,b,c,d,e", false},
+        {"Brandt, Odile, A-1, 12-14-2026\xa0, 08:00:00, Wok", Date, false},
+        {"M\xfcller, J, A-1, 12-14-2026, 08:00:00, Wok", Date, false},
+        {"abcdefghijklmn\xe9,b,c,d,e", Date, false},
         // Without a comma after the date there is no fifth field.
-        {"Brandt, Odile, A-1, 12-14-2026", false},
+        {"Brandt, Odile, A-1, 12-14-2026", Date, false},
+        // Through the time: past ASCII after its comma, or a time that ends the line.
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", Time, true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00,\xe9", Time, true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00", Time, true},
+        // In the time, in a time that ends the line, or in the date.
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00\xa0, Wok", Time, false},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:0\xe9", Time, false},
+        {"Brandt, Odile, A-1, 12-14-2026\xe9, 08:00:00, Wok", Time, false},
     };
     for (const Case& c : cases) {
-        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, LeadingFieldsReach::Date);
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, c.reach);
         ASSERT_EQ(leading.has_value(), c.found) << c.bytes.constData();
         if (!leading)
             continue;
         QString buffer;
         LogFieldCursor decoded(DecodeLogLine(c.bytes, buffer));
-        for (size_t i = 0; i < 4; ++i)
+        const size_t fields = c.reach == Date ? 4 : 5;
+        for (size_t i = 0; i < fields; ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
-        EXPECT_TRUE(leading->time().isEmpty());
-        EXPECT_TRUE(leading->rest.isNull());
-    }
-}
-
-TEST(LogLineFastPath, ThroughTheTimeOnlyTheBytesUpToItsCommaMustBeAscii)
-{
-    struct Case {
-        QByteArray bytes;
-        bool found;
-    };
-    const Case cases[] = {
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok", true},
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00,\xe9", true},
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00", true},
-        // In the time, or in a time that ends the line.
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00\xa0, Wok", false},
-        {"Brandt, Odile, A-1, 12-14-2026, 08:00:0\xe9", false},
-        {"Brandt, Odile, A-1, 12-14-2026\xe9, 08:00:00, Wok", false},
-    };
-    for (const Case& c : cases) {
-        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, LeadingFieldsReach::Time);
-        ASSERT_EQ(leading.has_value(), c.found) << c.bytes.constData();
-        if (!leading)
-            continue;
-        QString buffer;
-        LogFieldCursor decoded(DecodeLogLine(c.bytes, buffer));
-        for (size_t i = 0; i < 5; ++i)
-            EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
+        if (c.reach == Date) {
+            EXPECT_TRUE(leading->time().isEmpty());
+        }
         EXPECT_TRUE(leading->rest.isNull());
     }
 }
