@@ -62,6 +62,13 @@ struct Keys {
     std::vector<double> numbers;
 };
 
+// A key as a reader or the keyboard hands it over: a text of its own, not one
+// that shares the row's text (toUpper of a badge of digits would).
+QString OwnText(const QString& text)
+{
+    return QString(text.constData(), text.size());
+}
+
 Keys KeysOf(const EmployeeTable& table, Key kind)
 {
     std::mt19937 random(7);
@@ -72,7 +79,7 @@ Keys KeysOf(const EmployeeTable& table, Key kind)
         const bool unknown = i % 10 == 0;
         const EmployeeRecord& e = table[row];
         switch (kind) {
-        case Key::Badge: keys.texts.append(unknown ? QStringLiteral("zz%1").arg(i) : e.EmployeeBadge.toUpper()); break;
+        case Key::Badge: keys.texts.append(unknown ? QStringLiteral("zz%1").arg(i) : OwnText(e.EmployeeBadge.toUpper())); break;
         case Key::BadgeNumber:
             keys.numbers.push_back(unknown ? 1 + i : 5000000 + (row & ~1));
             keys.texts.append(QString::number(qint64(keys.numbers.back()), 16));

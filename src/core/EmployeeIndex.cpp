@@ -3,50 +3,49 @@
 #include "core/EmployeeTable.h"
 #include "platform/TextRoutines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
 namespace {
 
-// Letter case folded as QString::toCaseFolded does, without a copy for an ASCII
-// key short enough for the buffer.
-class FoldedKey {
-public:
-    explicit FoldedKey(const QString& key)
-    {
-        const qsizetype size = key.size();
-        bool ascii = size <= qsizetype(std::size(buffer_));
-        for (qsizetype i = 0; ascii && i < size; ++i) {
-            const char16_t unit = key[i].unicode();
-            ascii = unit < 0x80;
-            buffer_[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + (u'a' - u'A')) : unit;
-        }
-        if (ascii) {
-            view_ = QStringView(buffer_, size);
-        } else {
-            folded_ = key.toCaseFolded();
-            view_ = folded_;
-        }
-    }
-
-    QStringView view() const { return view_; }
-
-private:
-    char16_t buffer_[64];
-    QString folded_;
-    QStringView view_;
-};
-
-quint32 HashOf(QStringView key)
+// The high bits of a hash, well mixed: they pick the slot. The text hash's own high
+// bits hardly change with a key's last characters.
+quint32 Mixed(quint64 bits)
 {
-    const quint64 hash = TextHash(key);
-    return quint32(hash ^ (hash >> 32));
+    bits ^= bits >> 33;
+    bits *= 0xff51afd7ed558ccdULL;
+    bits ^= bits >> 33;
+    return quint32(bits >> 32);
+}
+
+template <typename View>
+quint32 HashOf(View key)
+{
+    return Mixed(TextHash(key));
+}
+
+quint32 HashOf(double value)
+{
+    return Mixed(std::bit_cast<quint64>(value));
 }
 
 size_t SlotsFor(qsizetype keys)
 {
-    // At most half full, so a probe mostly ends at its first slot.
-    return std::bit_ceil(size_t(std::max<qsizetype>(keys, 4)) * 2);
+    // At most half full, so a probe mostly ends at its first slot; not rounded up to
+    // a power of two, which could double the table past the cache it fits in.
+    return size_t(std::max<qsizetype>(keys, 2)) * 2;
+}
+
+// The slot a hash starts its probe at, over the whole table.
+size_t HomeSlot(quint32 hash, size_t slots)
+{
+    return size_t((quint64(hash) * slots) >> 32);
+}
+
+size_t NextSlot(size_t at, size_t slots)
+{
+    return at + 1 == slots ? 0 : at + 1;
 }
 
 // -0 and 0 are one value.
@@ -55,55 +54,112 @@ double Normalized(double value)
     return value + 0.0;
 }
 
-quint64 HashOf(double value)
-{
-    quint64 bits = std::bit_cast<quint64>(value);
-    bits ^= bits >> 33;
-    bits *= 0xff51afd7ed558ccdULL;
-    bits ^= bits >> 33;
-    return bits;
-}
-
 } // namespace
+
+// A key with its letter case folded as QString::toCaseFolded does, as Latin-1
+// bytes where every folded character is Latin-1 and as UTF-16 otherwise; an ASCII
+// key short enough for the buffer is folded without a copy.
+class EmployeeIndex::TextKeys::Key {
+public:
+    explicit Key(const QString& key)
+    {
+        const qsizetype size = key.size();
+        bool ascii = size <= qsizetype(sizeof buffer_);
+        for (qsizetype i = 0; ascii && i < size; ++i) {
+            const char16_t unit = key[i].unicode();
+            ascii = unit < 0x80;
+            buffer_[i] = char(unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+        }
+        if (ascii) {
+            latin1_ = QLatin1StringView(buffer_, size);
+        } else {
+            utf16_ = key.toCaseFolded();
+            isLatin1_ = std::all_of(utf16_.cbegin(), utf16_.cend(), [](QChar c) { return c.unicode() < 0x100; });
+            if (isLatin1_) {
+                latin1Copy_ = utf16_.toLatin1();
+                latin1_ = QLatin1StringView(latin1Copy_);
+            }
+        }
+        hash_ = isLatin1_ ? HashOf(latin1_) : HashOf(QStringView(utf16_));
+    }
+    Key(const Key&) = delete;  // its view may point into its own buffer
+    Key& operator=(const Key&) = delete;
+
+    quint32 hash() const { return hash_; }
+    // The key is held in its slot: Latin-1 and short enough.
+    bool heldInSlot() const { return isLatin1_ && latin1_.size() <= InlineBytes; }
+    QLatin1StringView latin1() const { return latin1_; }
+    // How the key is kept in the store: its size, and whether its bytes are UTF-16.
+    quint32 storedForm() const { return isLatin1_ ? quint32(latin1_.size()) : quint32(utf16_.size()) | Utf16Form; }
+    QByteArrayView storedBytes() const
+    {
+        if (isLatin1_)
+            return QByteArrayView(latin1_.data(), latin1_.size());
+        return QByteArrayView(reinterpret_cast<const char*>(utf16_.utf16()), utf16_.size() * 2);
+    }
+
+private:
+    static constexpr quint32 Utf16Form = 0x80000000U;
+    char buffer_[64];
+    bool isLatin1_ = true;
+    QLatin1StringView latin1_;
+    QByteArray latin1Copy_;
+    QString utf16_;
+    quint32 hash_ = 0;
+};
 
 void EmployeeIndex::TextKeys::reset(qsizetype keys)
 {
     slots_.assign(SlotsFor(keys), Slot{});
-    mask_ = slots_.size() - 1;
     keys_.clear();
 }
 
-bool EmployeeIndex::TextKeys::matches(const Slot& slot, quint32 hash, QStringView key) const
+bool EmployeeIndex::TextKeys::matches(const Slot& slot, const Key& key) const
 {
-    if (slot.hash != hash || slot.length != quint32(key.size()))
+    if (key.heldInSlot()) {
+        const QLatin1StringView bytes = key.latin1();
+        return slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), size_t(bytes.size())) == 0;
+    }
+    if (slot.length != StoredKey)
         return false;
-    const char16_t* units = slot.length <= InlineUnits ? slot.units : keys_.data() + slot.storedAt;
-    return std::memcmp(units, key.utf16(), size_t(key.size()) * sizeof(char16_t)) == 0;
+    StoredKeyPlace place;
+    std::memcpy(&place, slot.bytes, sizeof place);
+    if (place.hash != key.hash())
+        return false;
+    const quint32 form = key.storedForm();
+    const QByteArrayView bytes = key.storedBytes();
+    const char* stored = keys_.data() + place.at;
+    return std::memcmp(stored, &form, sizeof form) == 0
+        && std::memcmp(stored + sizeof form, bytes.data(), size_t(bytes.size())) == 0;
 }
 
 void EmployeeIndex::TextKeys::add(const QString& key, qint32 row)
 {
     if (key.isEmpty())
         return;
-    const FoldedKey folded(key);
-    const QStringView text = folded.view();
-    const quint32 hash = HashOf(text);
-    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Key folded(key);
+    for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
         Slot& slot = slots_[at];
         if (slot.row >= 0) {
-            if (matches(slot, hash, text))
+            if (matches(slot, folded))
                 return;
             continue;
         }
-        slot.hash = hash;
         slot.row = row;
-        slot.length = quint32(text.size());
-        if (text.size() <= InlineUnits) {
-            std::memcpy(slot.units, text.utf16(), size_t(text.size()) * sizeof(char16_t));
-        } else {
-            slot.storedAt = quint32(keys_.size());
-            keys_.insert(keys_.end(), text.utf16(), text.utf16() + text.size());
+        if (folded.heldInSlot()) {
+            const QLatin1StringView bytes = folded.latin1();
+            slot.length = quint8(bytes.size());
+            std::memcpy(slot.bytes, bytes.data(), size_t(bytes.size()));
+            return;
         }
+        slot.length = StoredKey;
+        const StoredKeyPlace place{folded.hash(), quint32(keys_.size())};
+        std::memcpy(slot.bytes, &place, sizeof place);
+        const quint32 form = folded.storedForm();
+        const QByteArrayView bytes = folded.storedBytes();
+        const char* formBytes = reinterpret_cast<const char*>(&form);
+        keys_.insert(keys_.end(), formBytes, formBytes + sizeof form);
+        keys_.insert(keys_.end(), bytes.begin(), bytes.end());
         return;
     }
 }
@@ -112,14 +168,12 @@ qint32 EmployeeIndex::TextKeys::find(const QString& key) const
 {
     if (key.isEmpty() || slots_.empty())
         return -1;
-    const FoldedKey folded(key);
-    const QStringView text = folded.view();
-    const quint32 hash = HashOf(text);
-    for (size_t at = hash & mask_;; at = (at + 1) & mask_) {
+    const Key folded(key);
+    for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
         const Slot& slot = slots_[at];
         if (slot.row < 0)
             return -1;
-        if (matches(slot, hash, text))
+        if (matches(slot, folded))
             return slot.row;
     }
 }
@@ -127,13 +181,12 @@ qint32 EmployeeIndex::TextKeys::find(const QString& key) const
 void EmployeeIndex::NumberKeys::reset(qsizetype keys)
 {
     slots_.assign(SlotsFor(keys), Slot{});
-    mask_ = slots_.size() - 1;
 }
 
 void EmployeeIndex::NumberKeys::add(double value, qint32 row)
 {
     value = Normalized(value);
-    for (size_t at = HashOf(value) & mask_;; at = (at + 1) & mask_) {
+    for (size_t at = HomeSlot(HashOf(value), slots_.size());; at = NextSlot(at, slots_.size())) {
         Slot& slot = slots_[at];
         if (slot.row >= 0) {
             if (slot.value == value)
@@ -150,7 +203,7 @@ qint32 EmployeeIndex::NumberKeys::find(double value) const
     if (slots_.empty())
         return -1;
     value = Normalized(value);
-    for (size_t at = HashOf(value) & mask_;; at = (at + 1) & mask_) {
+    for (size_t at = HomeSlot(HashOf(value), slots_.size());; at = NextSlot(at, slots_.size())) {
         const Slot& slot = slots_[at];
         if (slot.row < 0)
             return -1;

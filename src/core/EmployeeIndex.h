@@ -26,9 +26,11 @@ public:
 
 private:
     // Case-folded texts to rows in one flat table: a lookup hashes its key once and
-    // reads the slots from there, each a cache line that holds the key's hash, its
-    // row and the key itself when it has at most 24 UTF-16 units (longer keys are
-    // kept side by side in one store).
+    // reads the slots from there. A slot is a quarter of a cache line and holds a
+    // key of up to 11 Latin-1 characters (a badge or an ID number) itself, so that a
+    // table of 100,000 keys stays within the processor's last cache; a longer key,
+    // or one beyond Latin-1, is kept in one store beside the table, in Latin-1 bytes
+    // where it can be, and its slot holds its hash and place.
     class TextKeys {
     public:
         void reset(qsizetype keys);
@@ -37,19 +39,23 @@ private:
         qint32 find(const QString& key) const;
 
     private:
-        static constexpr int InlineUnits = 24;
-        struct alignas(64) Slot {
-            quint32 hash = 0;
-            qint32 row = -1;  // -1: empty
-            quint32 length = 0;
-            quint32 storedAt = 0;  // a longer key's place in keys_
-            char16_t units[InlineUnits] = {};
+        static constexpr int InlineBytes = 11;
+        static constexpr quint8 StoredKey = 0xff;  // length of a slot whose key is in keys_
+        struct StoredKeyPlace {
+            quint32 hash;
+            quint32 at;  // in keys_: the key's StoredKeyForm, then its bytes
         };
-        bool matches(const Slot& slot, quint32 hash, QStringView key) const;
+        struct alignas(16) Slot {
+            qint32 row = -1;  // -1: empty
+            quint8 length = 0;
+            // The key's bytes, or its StoredKeyPlace when length is StoredKey.
+            char bytes[InlineBytes] = {};
+        };
+        class Key;
+        bool matches(const Slot& slot, const Key& key) const;
 
         std::vector<Slot> slots_;
-        std::vector<char16_t> keys_;
-        size_t mask_ = 0;
+        std::vector<char> keys_;
     };
 
     // Badge values to rows, the same way: a slot holds the value and its row.
@@ -65,7 +71,6 @@ private:
             qint32 row = -1;
         };
         std::vector<Slot> slots_;
-        size_t mask_ = 0;
     };
 
     void refresh();
