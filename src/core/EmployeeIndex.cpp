@@ -59,9 +59,9 @@ double Normalized(double value)
 // A key with its letter case folded as QString::toCaseFolded does, as Latin-1
 // bytes where every folded character is Latin-1 and as UTF-16 otherwise; an ASCII
 // key short enough for the buffer is folded without a copy.
-class EmployeeIndex::TextKeys::Key {
+class EmployeeIndex::FoldedKey {
 public:
-    explicit Key(const QString& key)
+    explicit FoldedKey(const QString& key)
     {
         const qsizetype size = key.size();
         bool ascii = size <= qsizetype(sizeof buffer_);
@@ -82,12 +82,11 @@ public:
         }
         hash_ = isLatin1_ ? HashOf(latin1_) : HashOf(QStringView(utf16_));
     }
-    Key(const Key&) = delete;  // its view may point into its own buffer
-    Key& operator=(const Key&) = delete;
+    FoldedKey(const FoldedKey&) = delete;
 
     quint32 hash() const { return hash_; }
-    // The key is held in its slot: Latin-1 and short enough.
-    bool heldInSlot() const { return isLatin1_ && latin1_.size() <= InlineBytes; }
+    // Latin-1 and at most this many characters: a key short enough for its slot.
+    bool isLatin1Within(qsizetype characters) const { return isLatin1_ && latin1_.size() <= characters; }
     QLatin1StringView latin1() const { return latin1_; }
     // How the key is kept in the store: its size, and whether its bytes are UTF-16.
     quint32 storedForm() const { return isLatin1_ ? quint32(latin1_.size()) : quint32(utf16_.size()) | Utf16Form; }
@@ -108,15 +107,17 @@ private:
     quint32 hash_ = 0;
 };
 
-void EmployeeIndex::TextKeys::reset(qsizetype keys)
+template <int SlotBytes>
+void EmployeeIndex::TextKeys<SlotBytes>::reset(qsizetype keys)
 {
     slots_.assign(SlotsFor(keys), Slot{});
     keys_.clear();
 }
 
-bool EmployeeIndex::TextKeys::matches(const Slot& slot, const Key& key) const
+template <int SlotBytes>
+bool EmployeeIndex::TextKeys<SlotBytes>::matches(const Slot& slot, const FoldedKey& key) const
 {
-    if (key.heldInSlot()) {
+    if (key.isLatin1Within(InlineBytes)) {
         const QLatin1StringView bytes = key.latin1();
         return slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), size_t(bytes.size())) == 0;
     }
@@ -133,11 +134,12 @@ bool EmployeeIndex::TextKeys::matches(const Slot& slot, const Key& key) const
         && std::memcmp(stored + sizeof form, bytes.data(), size_t(bytes.size())) == 0;
 }
 
-void EmployeeIndex::TextKeys::add(const QString& key, qint32 row)
+template <int SlotBytes>
+void EmployeeIndex::TextKeys<SlotBytes>::add(const QString& key, qint32 row)
 {
     if (key.isEmpty())
         return;
-    const Key folded(key);
+    const FoldedKey folded(key);
     for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
         Slot& slot = slots_[at];
         if (slot.row >= 0) {
@@ -146,7 +148,7 @@ void EmployeeIndex::TextKeys::add(const QString& key, qint32 row)
             continue;
         }
         slot.row = row;
-        if (folded.heldInSlot()) {
+        if (folded.isLatin1Within(InlineBytes)) {
             const QLatin1StringView bytes = folded.latin1();
             slot.length = quint8(bytes.size());
             std::memcpy(slot.bytes, bytes.data(), size_t(bytes.size()));
@@ -164,11 +166,12 @@ void EmployeeIndex::TextKeys::add(const QString& key, qint32 row)
     }
 }
 
-qint32 EmployeeIndex::TextKeys::find(const QString& key) const
+template <int SlotBytes>
+qint32 EmployeeIndex::TextKeys<SlotBytes>::find(const QString& key) const
 {
     if (key.isEmpty() || slots_.empty())
         return -1;
-    const Key folded(key);
+    const FoldedKey folded(key);
     for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
         const Slot& slot = slots_[at];
         if (slot.row < 0)
@@ -177,6 +180,9 @@ qint32 EmployeeIndex::TextKeys::find(const QString& key) const
             return slot.row;
     }
 }
+
+template class EmployeeIndex::TextKeys<16>;
+template class EmployeeIndex::TextKeys<32>;
 
 void EmployeeIndex::NumberKeys::reset(qsizetype keys)
 {
@@ -243,8 +249,9 @@ void EmployeeIndex::refresh()
     built_ = true;
     revision_ = table_.revision();
     count_ = std::max(table_.EmployeeCount, qint32(0));
-    for (TextKeys* keys : {&badges_, &idNumbers_, &fullNames_})
-        keys->reset(count_);
+    badges_.reset(count_);
+    idNumbers_.reset(count_);
+    fullNames_.reset(count_);
     badgeValues_.reset(count_);
     // From row 0 down, so that of equal keys the lowest row stays.
     for (qint32 row = 0; row < count_; ++row) {

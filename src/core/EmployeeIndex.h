@@ -25,12 +25,15 @@ public:
     qint32 firstWithBadgeValue(double value);
 
 private:
+    class FoldedKey;
+
     // Case-folded texts to rows in one flat table: a lookup hashes its key once and
-    // reads the slots from there. A slot is a quarter of a cache line and holds a
-    // key of up to 11 Latin-1 characters (a badge or an ID number) itself, so that a
-    // table of 100,000 keys stays within the processor's last cache; a longer key,
-    // or one beyond Latin-1, is kept in one store beside the table, in Latin-1 bytes
-    // where it can be, and its slot holds its hash and place.
+    // reads the slots from there. A slot holds a Latin-1 key of up to SlotBytes - 5
+    // characters itself, so that a lookup reads one slot of a table that stays
+    // within the processor's last cache even at 100,000 keys; a longer key, or one
+    // beyond Latin-1, is kept in one store beside the table, and its slot holds its
+    // hash and place there.
+    template <int SlotBytes>
     class TextKeys {
     public:
         void reset(qsizetype keys);
@@ -39,20 +42,20 @@ private:
         qint32 find(const QString& key) const;
 
     private:
-        static constexpr int InlineBytes = 11;
+        static constexpr int InlineBytes = SlotBytes - 5;
         static constexpr quint8 StoredKey = 0xff;  // length of a slot whose key is in keys_
         struct StoredKeyPlace {
             quint32 hash;
-            quint32 at;  // in keys_: the key's StoredKeyForm, then its bytes
+            quint32 at;  // in keys_: the key's stored form, then its bytes
         };
-        struct alignas(16) Slot {
+        struct alignas(SlotBytes) Slot {
             qint32 row = -1;  // -1: empty
             quint8 length = 0;
             // The key's bytes, or its StoredKeyPlace when length is StoredKey.
             char bytes[InlineBytes] = {};
         };
-        class Key;
-        bool matches(const Slot& slot, const Key& key) const;
+        static_assert(sizeof(Slot) == SlotBytes && sizeof(StoredKeyPlace) <= InlineBytes);
+        bool matches(const Slot& slot, const FoldedKey& key) const;
 
         std::vector<Slot> slots_;
         std::vector<char> keys_;
@@ -79,8 +82,9 @@ private:
     bool built_ = false;
     quint64 revision_ = 0;
     qint32 count_ = 0;
-    TextKeys badges_;
-    TextKeys idNumbers_;
-    TextKeys fullNames_;
+    // Badges and ID numbers are short; full names take a slot of half a cache line.
+    TextKeys<16> badges_;
+    TextKeys<16> idNumbers_;
+    TextKeys<32> fullNames_;
     NumberKeys badgeValues_;
 };

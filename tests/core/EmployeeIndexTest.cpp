@@ -67,40 +67,50 @@ TEST_F(EmployeeIndexTest, TheFirstRowOfEachKeyWinsInALargeTable)
 
 // A key is kept in its slot when it is short and Latin-1 once folded, else in the
 // store beside the table; each form finds its own row and no other, whichever case
-// the lookup is typed in. The folds cross the Latin-1 border both ways: the micro
-// sign folds beyond it, the Y with diaeresis folds into it.
+// the lookup is typed in, as a badge (slots of 11 characters) and as a full name
+// (slots of 27). The folds cross the Latin-1 border both ways: the micro sign folds
+// beyond it, the Y with diaeresis folds into it.
 TEST_F(EmployeeIndexTest, EveryFormOfKeyFindsItsRowAlone)
 {
     struct Case {
-        const char16_t* badge;
+        const char16_t* key;
         const char16_t* lookedUp;
     };
     const Case cases[] = {
         {u"a", u"A"},
-        {u"abcdefghijk", u"ABCDEFGHIJK"},          // as long as a slot holds
-        {u"abcdefghijkl", u"ABCDEFGHIJKL"},        // one longer
+        {u"abcdefghijk", u"ABCDEFGHIJK"},    // as long as a badge's slot holds
+        {u"abcdefghijkl", u"ABCDEFGHIJKL"},  // one longer
+        {u"Abernathey-Lindqvist, Marta", u"ABERNATHEY-LINDQVIST, MARTA"},    // as long as a name's slot holds
+        {u"Abernathey-Lindqvist, Martha", u"abernathey-lindqvist, martha"},  // one longer
         {u"\u00f8verby-12345", u"\u00d8VERBY-12345"},  // Latin-1 beyond ASCII
-        {u"\u00b5m-77", u"\u039cM-77"},            // micro sign: folds to Greek mu
-        {u"\u0178-1", u"\u00ff-1"},                // Y with diaeresis: folds to Latin-1
+        {u"\u00b5m-77", u"\u039cM-77"},              // micro sign: folds to Greek mu
+        {u"\u0178-1", u"\u00ff-1"},                  // Y with diaeresis: folds to Latin-1
         {u"\u0391\u0392\u0393", u"\u03b1\u03b2\u03b3"},  // beyond Latin-1
-        {u"0123456789012345678901234567890123456789012345678901234567890123", nullptr},   // 64
-        {u"0123456789012345678901234567890123456789012345678901234567890123X", u"0123456789012345678901234567890123456789012345678901234567890123x"},  // 65
+        {u"0123456789012345678901234567890123456789012345678901234567890123", nullptr},  // 64
+        {u"0123456789012345678901234567890123456789012345678901234567890123X",
+         u"0123456789012345678901234567890123456789012345678901234567890123x"},  // 65
     };
     for (const Case& c : cases) {
-        const QString badge = QString::fromUtf16(c.badge);
+        const QString key = QString::fromUtf16(c.key);
         // Each after a neighbour that differs in the last character only.
-        for (const QString& text : {badge.chopped(1) + u'#', badge})
-            table.changeRow(add("Holder", "", "", "")).EmployeeBadge = text;
+        for (const QString& text : {key.chopped(1) + u'#', key}) {
+            EmployeeRecord& row = table.changeRow(add("", "", "", ""));
+            row.EmployeeBadge = text;
+            row.EmployeeFullName = text;
+        }
     }
     qint32 row = 1;
     for (const Case& c : cases) {
-        const QString badge = QString::fromUtf16(c.badge);
-        SCOPED_TRACE(badge.toStdString());
-        EXPECT_EQ(index.firstWithBadge(badge), row);
-        if (c.lookedUp)
-            EXPECT_EQ(index.firstWithBadge(QString::fromUtf16(c.lookedUp)), row);
-        EXPECT_EQ(index.firstWithBadge(badge.chopped(1) + u'$'), -1);
-        EXPECT_EQ(index.firstWithBadge(badge + u'$'), -1);
+        const QString key = QString::fromUtf16(c.key);
+        SCOPED_TRACE(key.toStdString());
+        for (const auto lookUp : {&EmployeeIndex::firstWithBadge, &EmployeeIndex::firstWithFullName}) {
+            EXPECT_EQ((index.*lookUp)(key), row);
+            if (c.lookedUp) {
+                EXPECT_EQ((index.*lookUp)(QString::fromUtf16(c.lookedUp)), row);
+            }
+            EXPECT_EQ((index.*lookUp)(key.chopped(1) + u'$'), -1);
+            EXPECT_EQ((index.*lookUp)(key + u'$'), -1);
+        }
         row += 2;
     }
 }
