@@ -42,6 +42,13 @@ QString RandomSuffix()
     return suffix;
 }
 
+bool Failed(int number, QString* error)
+{
+    if (error)
+        *error = ErrnoText(number);
+    return false;
+}
+
 bool CloseChecked(int& descriptor)
 {
     if (descriptor < 0)
@@ -302,4 +309,62 @@ bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
     if (error)
         *error = copy.errorText();
     return false;
+}
+
+namespace {
+
+// The file systems that have no second names for a file, or not across these two.
+bool WithoutLinks(int number)
+{
+    return number == EPERM || number == EOPNOTSUPP || number == ENOSYS || number == EXDEV || number == EMLINK;
+}
+
+// Syncs a file that is to take the place of another as it is.
+bool SyncFile(const QByteArray& path, QString* error)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Failed(errno, error);
+    const bool synced = ::fsync(descriptor) == 0;
+    const int number = errno;
+    ::close(descriptor);
+    return synced || Failed(number, error);
+}
+
+} // namespace
+
+bool LinkFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    const QString directory = DirectoryOf(to);
+    RemoveStaleTemporaryFiles(directory, ReplacementTemporaryPattern(QFileInfo(to).fileName()));
+    // The old copy goes only for bytes that are on the disk; a file written and
+    // synced before costs nothing here.
+    if (!SyncFile(source, error))
+        return false;
+    // The second name is made beside the target and renamed over it, so a reader
+    // sees the old file or the new one.
+    QByteArray temporary;
+    int number = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && number == EEXIST; ++attempt) {
+        temporary = QFile::encodeName(to + u'.' + RandomSuffix());
+        const int linked = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW);
+        number = linked == 0 ? 0 : errno;
+    }
+    if (number != 0)
+        return WithoutLinks(number) ? CopyFileReplacing(from, to, error) : Failed(number, error);
+    struct stat made {};
+    ::lstat(temporary.constData(), &made);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        number = errno;
+        ::unlink(temporary.constData());
+        return Failed(number, error);
+    }
+    // A rename between two names of one file leaves both: the target held it already.
+    struct stat left {};
+    if (::lstat(temporary.constData(), &left) == 0 && left.st_dev == made.st_dev && left.st_ino == made.st_ino)
+        ::unlink(temporary.constData());
+    SyncDirectory(directory);
+    return true;
 }

@@ -385,24 +385,15 @@ private:
 
     void message(const QString& text, int seconds) { ShowTimedMessage(ui_, text, seconds); }
 
-    void copyReplacing(const QString& from, const QString& to)
-    {
-        if (!CopyFileReplacing(from, to))
-            copyFailed(from, to);
-    }
-
     // logbak2.txt takes the previous logbak1.txt, logbak1.txt the log as it was.
+    // Until the copy of the log lands, both hold the previous logbak1.txt.
     void makeBackups()
     {
         const QString backup1 = FindFileCaseBlind(app_, QStringLiteral("logbak1.txt"));
         const QString backup2 = FindFileCaseBlind(app_, QStringLiteral("logbak2.txt"));
-        const bool logExists = QFileInfo::exists(logPath_);
-        if (QFileInfo::exists(backup1)) {
-            // logbak1.txt is replaced right after, so it may move instead of being copied.
-            if (!logExists || !MoveFileReplacing(backup1, backup2))
-                copyReplacing(backup1, backup2);
-        }
-        if (logExists && !backup_.begin(logPath_, backup1))
+        if (QFileInfo::exists(backup1) && !LinkFileReplacing(backup1, backup2))
+            copyFailed(backup1, backup2);
+        if (QFileInfo::exists(logPath_) && !backup_.begin(logPath_, backup1))
             copyFailed(logPath_, backup1);
     }
 

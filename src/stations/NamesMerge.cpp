@@ -528,15 +528,16 @@ private:
         message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, StationMessageSeconds);
     }
 
-    // The backups are taken now and written out while the stations are merged; they
-    // land before the output replaces the server's file, or when the run ends.
+    // The copy of the server's file is taken now and written out while the stations
+    // are merged. It lands before the output replaces the server's file, or when the
+    // run ends, and just before it Namebak2.txt takes the Namebak1.txt it replaces.
     void makeBackups()
     {
         const QString directory = program_.settings.NamesDirectory;
         const QString backup1 = FindFileCaseBlind(directory, QStringLiteral("Namebak1.txt"));
         const QString backup2 = FindFileCaseBlind(directory, QStringLiteral("Namebak2.txt"));
-        if (QFileInfo::exists(backup1) && !backups_.begin(backup1, backup2))
-            copyFailed(backup1, backup2);
+        if (QFileInfo::exists(backup1))
+            backups_.linkWhenLanding(backup1, backup2);
         if (QFileInfo::exists(serverPath_) && !backups_.begin(serverPath_, backup1))
             copyFailed(serverPath_, backup1);
     }
