@@ -232,28 +232,37 @@ namespace {
 // (no trip through this process's memory), else by reads and writes. Empty, or why not.
 // The kernel copies only the bytes the source held at the start: asked for more at the
 // end, it would refuse a copy that ends exactly at a file-size limit. What was appended
-// meanwhile is read, and the read finds the end.
+// meanwhile is read, and the read finds the end. The disk starts on the copy as it goes,
+// so that a large one is mostly written by the time it is synced.
 QString CopyDescriptor(int source, FileReplacement& target)
 {
     static constexpr size_t ChunkSize = 1 << 20;
+    static constexpr qint64 WriteOutEvery = 8 << 20;
     struct stat sourceStat {};
     const off_t start = ::lseek(source, 0, SEEK_CUR);
     bool inKernel = start >= 0 && ::fstat(source, &sourceStat) == 0;
     qint64 remaining = inKernel ? std::max<qint64>(qint64(sourceStat.st_size) - start, 0) : 0;
     std::vector<char> chunk(inKernel ? 0 : ChunkSize);
+    qint64 copied = 0;
+    const auto progressed = [&](qint64 bytes) {
+        if ((copied + bytes) / WriteOutEvery != copied / WriteOutEvery)
+            target.startWritingOut();
+        copied += bytes;
+    };
     for (;;) {
         if (inKernel && remaining == 0) {
             inKernel = false;
             chunk.resize(ChunkSize);
         }
         if (inKernel) {
-            const ssize_t copied = ::copy_file_range(source, nullptr, target.descriptor(), nullptr,
-                                                     size_t(std::min<qint64>(remaining, ChunkSize)), 0);
-            if (copied > 0) {
-                remaining -= copied;
+            const ssize_t got = ::copy_file_range(source, nullptr, target.descriptor(), nullptr,
+                                                  size_t(std::min<qint64>(remaining, ChunkSize)), 0);
+            if (got > 0) {
+                remaining -= got;
+                progressed(got);
                 continue;
             }
-            if (copied == 0)
+            if (got == 0)
                 return QString();
             if (errno == EINTR)
                 continue;
@@ -271,6 +280,7 @@ QString CopyDescriptor(int source, FileReplacement& target)
             return QString();
         if (!target.write(QByteArrayView(chunk.data(), qsizetype(got))))
             return target.errorText();
+        progressed(got);
     }
 }
 
