@@ -130,6 +130,8 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
          {early, noon, late, noon}, true, false},
         {"lines without three commas or without a date are dropped", {noon, "short, line", "a, b, c,   "}, {early},
          {early, noon}, false, false},
+        {"a key that begins another goes first", {"A, b, c, 03-04-2024, 10:00:00 x"}, {"B, b, c, 03-04-2024, 10:00:00"},
+         {"B, b, c, 03-04-2024, 10:00:00", "A, b, c, 03-04-2024, 10:00:00 x"}, false, false},
         {"a key of 11 characters or less is ordered by the key alone", {"A, b, c, 12-31-2023"},
          {"x, y, z, 01-01-2024"}, {"x, y, z, 01-01-2024", "A, b, c, 12-31-2023"}, false, false},
         {"years outside 1980 to 3000 are ordered by the key alone", {LogLine("A", "12-31-1979", "10:00:00")},
