@@ -200,7 +200,12 @@ struct StationRecord {
     // The rest as the table keeps it: with a numeric update flag set back to 0.
     QString storedRest() const
     {
-        return flagComma < 0 ? rest.toString() : rest.left(flagComma + 1).toString() + QStringLiteral(" 0");
+        if (flagComma < 0)
+            return rest.toString();
+        QString stored;
+        stored.reserve(flagComma + 3);
+        stored.append(rest.left(flagComma + 1)).append(QLatin1StringView(" 0"));
+        return stored;
     }
 };
 
