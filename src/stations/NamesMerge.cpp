@@ -805,15 +805,16 @@ private:
 
     void writeSortedNamesFile()
     {
-        // The output is the server's file, which the merged table replaces. It is
-        // written beside it while the backups go to the disk, and takes its place
-        // once they have landed.
+        // The output is the server's file, which the merged table replaces. The
+        // backups have gone to the disk while the stations were merged: they land
+        // first, and their syncs do not wait for the output's bytes, which then
+        // go to the disk while the rest is written.
         const QString& output = serverPath_;
         view_.showOutputFile(output);
+        landBackups();
         FileReplacement file(output);
         const bool opened = file.open();
         bool written = opened && writeSortedRows(file);
-        landBackups();
         // Another writer's change since the read would be lost under the merged table.
         const QFileInfo now(serverPath_);
         if (now.exists() && (now.lastModified() != serverTime_ || now.size() != serverSize_)) {
