@@ -42,6 +42,13 @@ QString RandomSuffix()
     return suffix;
 }
 
+bool Failed(int number, QString* error)
+{
+    if (error)
+        *error = ErrnoText(number);
+    return false;
+}
+
 bool CloseChecked(int& descriptor)
 {
     if (descriptor < 0)
@@ -225,28 +232,37 @@ namespace {
 // (no trip through this process's memory), else by reads and writes. Empty, or why not.
 // The kernel copies only the bytes the source held at the start: asked for more at the
 // end, it would refuse a copy that ends exactly at a file-size limit. What was appended
-// meanwhile is read, and the read finds the end.
+// meanwhile is read, and the read finds the end. The disk starts on the copy as it goes,
+// so that a large one is mostly written by the time it is synced.
 QString CopyDescriptor(int source, FileReplacement& target)
 {
     static constexpr size_t ChunkSize = 1 << 20;
+    static constexpr qint64 WriteOutEvery = 8 << 20;
     struct stat sourceStat {};
     const off_t start = ::lseek(source, 0, SEEK_CUR);
     bool inKernel = start >= 0 && ::fstat(source, &sourceStat) == 0;
     qint64 remaining = inKernel ? std::max<qint64>(qint64(sourceStat.st_size) - start, 0) : 0;
     std::vector<char> chunk(inKernel ? 0 : ChunkSize);
+    qint64 copied = 0;
+    const auto progressed = [&](qint64 bytes) {
+        if ((copied + bytes) / WriteOutEvery != copied / WriteOutEvery)
+            target.startWritingOut();
+        copied += bytes;
+    };
     for (;;) {
         if (inKernel && remaining == 0) {
             inKernel = false;
             chunk.resize(ChunkSize);
         }
         if (inKernel) {
-            const ssize_t copied = ::copy_file_range(source, nullptr, target.descriptor(), nullptr,
-                                                     size_t(std::min<qint64>(remaining, ChunkSize)), 0);
-            if (copied > 0) {
-                remaining -= copied;
+            const ssize_t got = ::copy_file_range(source, nullptr, target.descriptor(), nullptr,
+                                                  size_t(std::min<qint64>(remaining, ChunkSize)), 0);
+            if (got > 0) {
+                remaining -= got;
+                progressed(got);
                 continue;
             }
-            if (copied == 0)
+            if (got == 0)
                 return QString();
             if (errno == EINTR)
                 continue;
@@ -264,6 +280,7 @@ QString CopyDescriptor(int source, FileReplacement& target)
             return QString();
         if (!target.write(QByteArrayView(chunk.data(), qsizetype(got))))
             return target.errorText();
+        progressed(got);
     }
 }
 
@@ -302,4 +319,62 @@ bool CopyFileReplacing(const QString& from, const QString& to, QString* error)
     if (error)
         *error = copy.errorText();
     return false;
+}
+
+namespace {
+
+// The file systems that have no second names for a file, or not across these two.
+bool WithoutLinks(int number)
+{
+    return number == EPERM || number == EOPNOTSUPP || number == ENOSYS || number == EXDEV || number == EMLINK;
+}
+
+// Syncs a file that is to take the place of another as it is.
+bool SyncFile(const QByteArray& path, QString* error)
+{
+    const int descriptor = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return Failed(errno, error);
+    const bool synced = ::fsync(descriptor) == 0;
+    const int number = errno;
+    ::close(descriptor);
+    return synced || Failed(number, error);
+}
+
+} // namespace
+
+bool LinkFileReplacing(const QString& from, const QString& to, QString* error)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(to);
+    const QString directory = DirectoryOf(to);
+    RemoveStaleTemporaryFiles(directory, ReplacementTemporaryPattern(QFileInfo(to).fileName()));
+    // The old copy goes only for bytes that are on the disk; a file written and
+    // synced before costs nothing here.
+    if (!SyncFile(source, error))
+        return false;
+    // The second name is made beside the target and renamed over it, so a reader
+    // sees the old file or the new one.
+    QByteArray temporary;
+    int number = EEXIST;
+    for (int attempt = 0; attempt < NameAttempts && number == EEXIST; ++attempt) {
+        temporary = QFile::encodeName(to + u'.' + RandomSuffix());
+        const int linked = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW);
+        number = linked == 0 ? 0 : errno;
+    }
+    if (number != 0)
+        return WithoutLinks(number) ? CopyFileReplacing(from, to, error) : Failed(number, error);
+    struct stat made {};
+    ::lstat(temporary.constData(), &made);
+    if (::rename(temporary.constData(), target.constData()) != 0) {
+        number = errno;
+        ::unlink(temporary.constData());
+        return Failed(number, error);
+    }
+    // A rename between two names of one file leaves both: the target held it already.
+    struct stat left {};
+    if (::lstat(temporary.constData(), &left) == 0 && left.st_dev == made.st_dev && left.st_ino == made.st_ino)
+        ::unlink(temporary.constData());
+    SyncDirectory(directory);
+    return true;
 }

@@ -79,6 +79,13 @@ void SyncDirectory(const QString& directory);
 // permissions. False on failure; error then says why.
 bool CopyFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
 
+// Gives to what from holds, replacing to in one step as CopyFileReplacing does, by
+// a second name of the same file where the file system has them: no byte is
+// copied, and the time and permissions are the file's own. Elsewhere it copies.
+// Only for a file that is replaced whole and never written in place, as a backup
+// is: both names would see such a write. False on failure; error then says why.
+bool LinkFileReplacing(const QString& from, const QString& to, QString* error = nullptr);
+
 // Copies from into the temporary file of copy, with its modification time and
 // permissions, and starts the disk on it, for a copy whose commit() can wait until
 // the work that follows it has been done. On failure the temporary file is gone and

@@ -15,13 +15,18 @@ class PendingCopies {
 public:
     // False when the copy could not be taken.
     bool begin(const QString& from, const QString& to);
+    // A copy of what from holds when the copies land, made then in its turn by
+    // LinkFileReplacing: for the older backup, which takes the one that a copy
+    // begun after it replaces.
+    void linkWhenLanding(const QString& from, const QString& to);
     // The copies that could not be landed, as their (from, to) paths.
     std::vector<std::pair<QString, QString>> land();
 
 private:
     struct Copy {
         QString from;
-        std::unique_ptr<FileReplacement> file;
+        QString to;
+        std::unique_ptr<FileReplacement> file;  // none for a link
     };
     std::vector<Copy> copies_;
 };

@@ -201,6 +201,11 @@ bool SharedFile::sync()
     return ::fsync(descriptor_) == 0;
 }
 
+void SharedFile::startWritingOut()
+{
+    ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 bool SharedFile::standsAt(const QString& path) const
 {
     return SameFile(descriptor_, QFile::encodeName(path));

@@ -46,6 +46,8 @@ public:
     qint64 readAt(qint64 offset, char* buffer, qint64 size);
     // Makes the writes so far lasting before a step that relies on them.
     bool sync();
+    // Starts the disk on the writes so far, so that a later sync waits for less.
+    void startWritingOut();
     // Whether this is still the file that stands at path (another writer may
     // have renamed a new one into place).
     bool standsAt(const QString& path) const;

@@ -206,12 +206,19 @@ private:
     QByteArray pending_;
 };
 
+// Each piece is handed to the disk as it is written, so the sync at the end waits for little.
 class ReplacementSink final : public MergeSink {
 public:
     explicit ReplacementSink(FileReplacement& file) : file_(file) {}
 
 private:
-    bool writeOut(const QByteArray& piece) override { return file_.write(piece); }
+    bool writeOut(const QByteArray& piece) override
+    {
+        if (!file_.write(piece))
+            return false;
+        file_.startWritingOut();
+        return true;
+    }
 
     FileReplacement& file_;
 };
@@ -221,7 +228,13 @@ public:
     explicit AppendSink(SharedFile& file) : file_(file) {}
 
 private:
-    bool writeOut(const QByteArray& piece) override { return file_.append(piece); }
+    bool writeOut(const QByteArray& piece) override
+    {
+        if (!file_.append(piece))
+            return false;
+        file_.startWritingOut();
+        return true;
+    }
 
     SharedFile& file_;
 };
@@ -378,31 +391,26 @@ private:
         if (claimed.empty())
             return;
         mergeIntoLog(claimed);
+        // The histories are all written before the first is synced, so the disk takes them together.
+        std::vector<std::pair<Station*, std::optional<SharedFile>>> histories;
         for (Station* station : claimed)
             if (station->merged)
-                recordHistory(*station);
+                histories.emplace_back(station, writeHistory(*station));
+        for (auto& [station, history] : histories)
+            finishHistory(*station, history);
     }
 
     void message(const QString& text, int seconds) { ShowTimedMessage(ui_, text, seconds); }
 
-    void copyReplacing(const QString& from, const QString& to)
-    {
-        if (!CopyFileReplacing(from, to))
-            copyFailed(from, to);
-    }
-
     // logbak2.txt takes the previous logbak1.txt, logbak1.txt the log as it was.
+    // Until the copy of the log lands, both hold the previous logbak1.txt.
     void makeBackups()
     {
         const QString backup1 = FindFileCaseBlind(app_, QStringLiteral("logbak1.txt"));
         const QString backup2 = FindFileCaseBlind(app_, QStringLiteral("logbak2.txt"));
-        const bool logExists = QFileInfo::exists(logPath_);
-        if (QFileInfo::exists(backup1)) {
-            // logbak1.txt is replaced right after, so it may move instead of being copied.
-            if (!logExists || !MoveFileReplacing(backup1, backup2))
-                copyReplacing(backup1, backup2);
-        }
-        if (logExists && !backup_.begin(logPath_, backup1))
+        if (QFileInfo::exists(backup1) && !LinkFileReplacing(backup1, backup2))
+            copyFailed(backup1, backup2);
+        if (QFileInfo::exists(logPath_) && !backup_.begin(logPath_, backup1))
             copyFailed(logPath_, backup1);
     }
 
@@ -654,9 +662,9 @@ private:
         return output.commit() ? MergeEnd::Done : MergeEnd::Failed;
     }
 
-    // The collected lines go to the station's history and the claimed log goes;
-    // lines a writer added to it after it was read stay in it for the next run.
-    void recordHistory(Station& station)
+    // The collected lines go to the station's history, and the disk starts on them;
+    // none when they could not be written.
+    std::optional<SharedFile> writeHistory(Station& station)
     {
         std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
         bool written = bool(history);
@@ -671,7 +679,17 @@ private:
         }
         if (written && lastByte != '\n')
             written = history->append("\r\n");
-        if (!written || !history->sync() || !history->close()) {
+        if (!written)
+            return std::nullopt;
+        history->startWritingOut();
+        return history;
+    }
+
+    // Once the history lasts, the claimed log goes; lines a writer added to it after
+    // it was read stay in it for the next run.
+    void finishHistory(Station& station, std::optional<SharedFile>& history)
+    {
+        if (!history || !history->sync() || !history->close()) {
             message(QStringLiteral("Could not write to ") + station.historyPath, 2);
             return;
         }

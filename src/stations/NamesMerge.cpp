@@ -200,7 +200,12 @@ struct StationRecord {
     // The rest as the table keeps it: with a numeric update flag set back to 0.
     QString storedRest() const
     {
-        return flagComma < 0 ? rest.toString() : rest.left(flagComma + 1).toString() + QStringLiteral(" 0");
+        if (flagComma < 0)
+            return rest.toString();
+        QString stored;
+        stored.reserve(flagComma + 3);
+        stored.append(rest.left(flagComma + 1)).append(QLatin1StringView(" 0"));
+        return stored;
     }
 };
 
@@ -528,15 +533,16 @@ private:
         message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, StationMessageSeconds);
     }
 
-    // The backups are taken now and written out while the stations are merged; they
-    // land before the output replaces the server's file, or when the run ends.
+    // The copy of the server's file is taken now and written out while the stations
+    // are merged. It lands before the output replaces the server's file, or when the
+    // run ends, and just before it Namebak2.txt takes the Namebak1.txt it replaces.
     void makeBackups()
     {
         const QString directory = program_.settings.NamesDirectory;
         const QString backup1 = FindFileCaseBlind(directory, QStringLiteral("Namebak1.txt"));
         const QString backup2 = FindFileCaseBlind(directory, QStringLiteral("Namebak2.txt"));
-        if (QFileInfo::exists(backup1) && !backups_.begin(backup1, backup2))
-            copyFailed(backup1, backup2);
+        if (QFileInfo::exists(backup1))
+            backups_.linkWhenLanding(backup1, backup2);
         if (QFileInfo::exists(serverPath_) && !backups_.begin(serverPath_, backup1))
             copyFailed(serverPath_, backup1);
     }
@@ -799,15 +805,16 @@ private:
 
     void writeSortedNamesFile()
     {
-        // The output is the server's file, which the merged table replaces. It is
-        // written beside it while the backups go to the disk, and takes its place
-        // once they have landed.
+        // The output is the server's file, which the merged table replaces. The
+        // backups have gone to the disk while the stations were merged: they land
+        // first, and their syncs do not wait for the output's bytes, which then
+        // go to the disk while the rest is written.
         const QString& output = serverPath_;
         view_.showOutputFile(output);
+        landBackups();
         FileReplacement file(output);
         const bool opened = file.open();
         bool written = opened && writeSortedRows(file);
-        landBackups();
         // Another writer's change since the read would be lost under the merged table.
         const QFileInfo now(serverPath_);
         if (now.exists() && (now.lastModified() != serverTime_ || now.size() != serverSize_)) {

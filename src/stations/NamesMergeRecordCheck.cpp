@@ -47,7 +47,8 @@ bool HasControlCharacter(QStringView text)
 
 std::optional<QString> FieldFault(const FieldRule& rule, QStringView text, const QDate& today)
 {
-    const QString name = QLatin1String(rule.name);
+    // Named only when at fault: a sound record, the common one, costs no text.
+    const QLatin1StringView name(rule.name);
     switch (rule.kind) {
     case Kind::Number:
         if (!ReadWholeNumber(text))

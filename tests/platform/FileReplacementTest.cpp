@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -156,6 +157,104 @@ TEST(PendingCopies, LandWhatWasTakenInOrderAndUnlandedOnesLeaveTheOldFiles)
     EXPECT_EQ(Read(backup1), "first\r\n");
     EXPECT_EQ(Read(backup2), "older\r\n");
     EXPECT_EQ(Files(dir), files);
+}
+
+// The older backup takes the newer one's file under its own name, whatever stood
+// there: nothing, another file or already the same file. From another file system
+// it is a copy. Every way the time stays the file's and no temporary name is left.
+TEST(FileReplacement, LinkGivesTheTargetTheFileAndLeavesNoTemporary)
+{
+    QTemporaryDir dir;
+    QTemporaryDir otherFileSystem(QStringLiteral("/dev/shm/tolvane-link-XXXXXX"));
+    const QString backup2 = dir.path() + QStringLiteral("/logbak2.txt");
+    const auto sameFile = [](const QString& a, const QString& b) {
+        struct stat first {};
+        struct stat second {};
+        return ::stat(QFile::encodeName(a).constData(), &first) == 0
+               && ::stat(QFile::encodeName(b).constData(), &second) == 0 && first.st_dev == second.st_dev
+               && first.st_ino == second.st_ino;
+    };
+    enum class Before { Missing, OtherFile, SameFile };
+    struct Case {
+        const char* what;
+        Before before;
+        bool otherFileSystem;
+    };
+    const Case cases[] = {
+        {"no older backup yet", Before::Missing, false},
+        {"an older backup", Before::OtherFile, false},
+        // As after a run whose copy of the log failed: a rename between two names of
+        // one file does nothing and would leave the temporary name.
+        {"already the same file", Before::SameFile, false},
+        {"from another file system", Before::OtherFile, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherFileSystem && !otherFileSystem.isValid())
+            continue;
+        const QString backup1 =
+            (c.otherFileSystem ? otherFileSystem.path() : dir.path()) + QStringLiteral("/logbak1.txt");
+        QFile::remove(backup2);
+        Write(backup1, "newer\r\n");
+        MakeOld(backup1);
+        if (c.before == Before::OtherFile)
+            Write(backup2, "older\r\n");
+        if (c.before == Before::SameFile) {
+            ASSERT_EQ(::link(QFile::encodeName(backup1).constData(), QFile::encodeName(backup2).constData()), 0);
+        }
+
+        QString error;
+        ASSERT_TRUE(LinkFileReplacing(backup1, backup2, &error)) << error.toStdString();
+        EXPECT_EQ(Read(backup2), "newer\r\n");
+        EXPECT_EQ(QFileInfo(backup2).lastModified(), QFileInfo(backup1).lastModified());
+        EXPECT_EQ(sameFile(backup1, backup2), !c.otherFileSystem);
+        EXPECT_EQ(Files(dir), (c.otherFileSystem ? QStringList{"logbak2.txt"}
+                                                 : QStringList{"logbak1.txt", "logbak2.txt"}));
+        QFile::remove(backup1);
+    }
+
+    Write(backup2, "older\r\n");
+    QString error;
+    EXPECT_FALSE(LinkFileReplacing(dir.path() + QStringLiteral("/missing.txt"), backup2, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Read(backup2), "older\r\n");
+    EXPECT_EQ(Files(dir), QStringList{"logbak2.txt"});
+}
+
+// The older backup is linked when the copies land, in its turn: it takes the file
+// that the copy landed after it replaces, and a copy that never lands leaves both
+// names on that file.
+TEST(PendingCopies, ALinkLandsInItsTurn)
+{
+    QTemporaryDir dir;
+    const QString names = dir.path() + QStringLiteral("/NAMES.TXT");
+    const QString backup1 = dir.path() + QStringLiteral("/Namebak1.txt");
+    const QString backup2 = dir.path() + QStringLiteral("/Namebak2.txt");
+    Write(names, "names\r\n");
+    Write(backup1, "older\r\n");
+    {
+        PendingCopies copies;
+        copies.linkWhenLanding(backup1, backup2);
+        ASSERT_TRUE(copies.begin(names, backup1));
+        EXPECT_FALSE(QFileInfo::exists(backup2));
+        EXPECT_TRUE(copies.land().empty());
+    }
+    EXPECT_EQ(Read(backup2), "older\r\n");
+    EXPECT_EQ(Read(backup1), "names\r\n");
+    const QString missing = dir.path() + QStringLiteral("/missing.txt");
+    {
+        PendingCopies copies;
+        copies.linkWhenLanding(backup1, backup2);
+        EXPECT_FALSE(copies.begin(missing, backup1));
+        EXPECT_TRUE(copies.land().empty());
+    }
+    EXPECT_EQ(Read(backup2), "names\r\n");
+    EXPECT_EQ(Read(backup1), "names\r\n");
+    PendingCopies copies;
+    copies.linkWhenLanding(missing, backup2);
+    EXPECT_EQ(copies.land(), (std::vector<std::pair<QString, QString>>{{missing, backup2}}));
+    EXPECT_EQ(Read(backup2), "names\r\n");
+    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "Namebak1.txt", "Namebak2.txt"}));
 }
 
 TEST(FileReplacement, CopyCutByAFileSizeLimitKeepsTheOldCopy)

@@ -1,5 +1,6 @@
 #include "stations/LogSort.h"
 
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -129,6 +130,8 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
          {early, noon, late, noon}, true, false},
         {"lines without three commas or without a date are dropped", {noon, "short, line", "a, b, c,   "}, {early},
          {early, noon}, false, false},
+        {"a key that begins another goes first", {"A, b, c, 03-04-2024, 10:00:00 x"}, {"B, b, c, 03-04-2024, 10:00:00"},
+         {"B, b, c, 03-04-2024, 10:00:00", "A, b, c, 03-04-2024, 10:00:00 x"}, false, false},
         {"a key of 11 characters or less is ordered by the key alone", {"A, b, c, 12-31-2023"},
          {"x, y, z, 01-01-2024"}, {"x, y, z, 01-01-2024", "A, b, c, 12-31-2023"}, false, false},
         {"years outside 1980 to 3000 are ordered by the key alone", {LogLine("A", "12-31-1979", "10:00:00")},
@@ -231,6 +234,63 @@ TEST_F(LogSortTest, ThreeStationsAreCollectedAndAnUnreachableOneIsReported)
         if (text.endsWith(QStringLiteral(" can not be found.")))
             notFound.append(text);
     EXPECT_EQ(notFound.size(), 4);
+}
+
+// logbak2.txt takes logbak1.txt's file and logbak1.txt a copy of the log, at every
+// run. When the copy fails, both hold what logbak1.txt held, as two copies would.
+TEST_F(LogSortTest, TheTwoBackupsAtEveryRunAndWhenTheCopyOfTheLogFails)
+{
+    const QString one = station(QStringLiteral("one"));
+    netList({one});
+    const auto stationLogs = [&](const char* time) {
+        const QByteArray line = LogLine("Lind, Oskar", "03-04-2024", time);
+        t.writeFile(QStringLiteral("one/Log.txt"), Lines({line}));
+        return line;
+    };
+    const auto backups = [&] {
+        EXPECT_EQ(t.replacementTemporaries(), QStringList());
+        return std::pair{t.readFile(QStringLiteral("logbak1.txt")), t.readFile(QStringLiteral("logbak2.txt"))};
+    };
+    const QByteArray a = LogLine("Berg, Anna", "03-04-2024", "08:00:00");
+    t.writeFile(QStringLiteral("log.txt"), Lines({a}));
+    t.writeFile(QStringLiteral("logbak1.txt"), "first backup\r\n");
+    t.writeFile(QStringLiteral("logbak2.txt"), "second backup\r\n");
+
+    const QByteArray b = stationLogs("09:00:00");
+    run();
+    EXPECT_EQ(backups(), std::pair(Lines({a}), QByteArray("first backup\r\n")));
+    const QByteArray c = stationLogs("10:00:00");
+    run();
+    EXPECT_EQ(backups(), std::pair(Lines({a, b}), Lines({a})));
+    EXPECT_EQ(shownTexts(), QStringList());
+
+    // The log is larger than the limit: its copy fails, and so does the merge.
+    const QByteArray log = t.readFile(QStringLiteral("log.txt"));
+    const QByteArray d = stationLogs("11:00:00");
+    const int result = RunWithFileSizeLimit(log.size() - 10, [&] {
+        RunLogSort(program, view);
+        return shownTexts()
+                       == QStringList{QStringLiteral("Could not copy ") + t.path(QStringLiteral("log.txt"))
+                                          + QStringLiteral(" to ") + t.path(QStringLiteral("logbak1.txt")),
+                                      QStringLiteral(" The sort did not produce a log.txt file, so will revert to "
+                                                     "old one.")}
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), log);
+    EXPECT_EQ(backups(), std::pair(Lines({a, b}), Lines({a, b})));
+
+    // Without a log there is no copy of it: the two stay one file, and the station's
+    // claimed line becomes the log.
+    ASSERT_TRUE(QFile::remove(t.path(QStringLiteral("log.txt"))));
+    run();
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({d}));
+    EXPECT_EQ(backups(), std::pair(Lines({a, b}), Lines({a, b})));
+    stationLogs("12:00:00");
+    run();
+    EXPECT_EQ(backups(), std::pair(Lines({d}), Lines({a, b})));
+    EXPECT_EQ(shownTexts(), QStringList());
 }
 
 TEST_F(LogSortTest, WithoutAStationListTheDrivesIToLAreTried)

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "settings/NamesFile.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -329,6 +330,47 @@ TEST_F(NamesMergeTest, TheOutputIsSortedByNameWithFlagsZeroAndReadsBack)
     EXPECT_EQ(program.employees[0].EmployeeLastName, QStringLiteral("Abercrombie-Fitch"));
     EXPECT_EQ(program.employees[0].EmployeeAttendance, attendance);
     EXPECT_FALSE(program.employees[5].EmployeeUpdateFlag);
+}
+
+// Namebak2.txt takes Namebak1.txt's file and Namebak1.txt a copy of the server's
+// file, at every run. When the copy fails, both hold what Namebak1.txt held.
+TEST_F(NamesMergeTest, TheTwoBackupsAtEveryRunAndWhenTheCopyOfTheServerFileFails)
+{
+    server({NamesLine("Lind", "Oskar", "1-2", ".200"), NamesLine("Berg", "Anna", "1-1", ".100")});
+    t.writeFile(QStringLiteral("Namebak1.txt"), "first backup\r\n");
+    t.writeFile(QStringLiteral("Namebak2.txt"), "second backup\r\n");
+    const QString noList = QStringLiteral("Could not find the file list file NetList.txt");
+    const auto backups = [&] {
+        EXPECT_EQ(t.replacementTemporaries(), QStringList());
+        return std::pair{t.readFile(QStringLiteral("Namebak1.txt")), t.readFile(QStringLiteral("Namebak2.txt"))};
+    };
+    const auto serverFile = [&] { return t.readFile(QStringLiteral("NAMES.TXT")); };
+    const QByteArray before = serverFile();
+    run();
+    EXPECT_EQ(backups(), std::pair(before, QByteArray("first backup\r\n")));
+    const QByteArray first = serverFile();
+    run();
+    EXPECT_EQ(backups(), std::pair(first, before));
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{noList, noList}));
+
+    // The server's file is larger than the limit: its copy fails, and so does the output.
+    const QByteArray second = serverFile();
+    const int result = RunWithFileSizeLimit(second.size() - 10, [&] {
+        RunNamesMerge(program, view);
+        const QString server = t.path(QStringLiteral("NAMES.TXT"));
+        return t.ui.takeShownTexts()
+                       == QStringList{QStringLiteral("Could not copy ") + server + QStringLiteral(" to ")
+                                          + t.path(QStringLiteral("Namebak1.txt")),
+                                      noList, QStringLiteral("Error writing2 ") + server}
+                   ? 0
+                   : 1;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(serverFile(), second);
+    EXPECT_EQ(backups(), std::pair(first, first));
+    run();
+    EXPECT_EQ(backups(), std::pair(second, first));
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{noList});
 }
 
 TEST_F(NamesMergeTest, TheEncodingFollowsUnicodeOutputAndOlderStationFilesAreRead)
