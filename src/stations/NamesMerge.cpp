@@ -796,10 +796,16 @@ private:
             text.resize(start + NamePartWidth, u' ');
         text += row.id;
         text += QLatin1StringView(", ");
-        text += row.rest;
+        // The rest as read begins with the blank that the last writer put after the
+        // ID's comma; the ", " above stands for it, so a line stays as it is however
+        // often the names are merged, and does not grow a blank each time.
+        QStringView rest = row.rest;
+        while (rest.startsWith(u' '))
+            rest = rest.sliced(1);
+        text += rest;
         // Padded, never cut: a long rest still ends with its password and update flag.
-        if (row.rest.size() < RestWidth)
-            text.resize(text.size() + RestWidth - row.rest.size(), u' ');
+        if (rest.size() < RestWidth)
+            text.resize(text.size() + RestWidth - rest.size(), u' ');
         text += QLatin1StringView("\r\n");
     }
 

@@ -332,6 +332,21 @@ TEST_F(NamesMergeTest, TheOutputIsSortedByNameWithFlagsZeroAndReadsBack)
     EXPECT_FALSE(program.employees[5].EmployeeUpdateFlag);
 }
 
+// The merged file merged again, with a station's changed record, comes out the
+// same: no line grows a blank before its wrist minimum from one run to the next.
+TEST_F(NamesMergeTest, AMergedFileMergedAgainIsUnchanged)
+{
+    server({NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine("Lind", "Oskar", "1-2", ".200")});
+    netList({station(QStringLiteral("st"), {NamesLine("Lind", "Oskar", "1-2", ".250", "1")})});
+    run();
+    const QByteArray first = t.readFile(QStringLiteral("NAMES.TXT"));
+    EXPECT_TRUE(first.contains("Berg, Anna,          1-1, .100, 10.00")) << first.left(200).constData();
+    Age(t.path(QStringLiteral("NAMES.TXT")));
+    run();
+    EXPECT_EQ(t.readFile(QStringLiteral("NAMES.TXT")), first);
+    EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.250|0"}));
+}
+
 // Namebak2.txt takes Namebak1.txt's file and Namebak1.txt a copy of the server's
 // file, at every run. When the copy fails, both hold what Namebak1.txt held.
 TEST_F(NamesMergeTest, TheTwoBackupsAtEveryRunAndWhenTheCopyOfTheServerFileFails)
