@@ -19,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <cmath>
 #include <unistd.h>
 
 namespace {
@@ -37,24 +36,19 @@ void StreamingRead(const QStringList& paths)
 }
 
 // Times the work beside the streaming read of its inputs in every iteration, each
-// after the site is put back as it was; the iteration time is the work's.
+// after the site is put back as it was (untimed); the iteration time is the work's.
 template <typename Site, typename Work>
-void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char* workCounter)
+void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char* workName, const std::string& goal)
 {
-    double fastestRead = HUGE_VAL;
-    double fastestWork = HUGE_VAL;
-    for (auto _ : state) {
-        state.PauseTiming();
-        site.reset();
-        fastestRead = std::min(fastestRead, SecondsOf([&] { StreamingRead(site.inputs()); }));
-        state.ResumeTiming();
-        fastestWork = std::min(fastestWork, SecondsOf(work));
-    }
+    // Once untimed, so that the backups of an earlier run are there.
+    site.reset();
+    work();
+    site.reset();
+    const std::vector<double> m =
+        InterleavedMedians(state, {work, [&] { site.reset(); }, [&] { StreamingRead(site.inputs()); }});
     if (site.bench.shownCount() != 0)
         state.SkipWithError("the work reported a problem");
-    state.counters["read_ms"] = 1000 * fastestRead;
-    state.counters[workCounter] = 1000 * fastestWork;
-    state.counters["ratio"] = fastestWork / fastestRead;
+    ShowAgainstFloors(state, {{workName, m[0]}, {"streaming", m[2]}}, goal.c_str());
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -122,19 +116,17 @@ void TimeLogSort(benchmark::State& state, bool stationsInsideTheLog, const char*
 {
     LogSite site(stationsInsideTheLog);
     LogSortView quiet;
-    bool appended = true;
-    TimeBesideRead(state, site, [&] {
+    const auto sort = [&] {
         const LogSortOutcome outcome = RunLogSort(site.bench.program, quiet);
-        appended = outcome.appended;
-        if (outcome.stationsCollected != Stations)
-            state.SkipWithError("not every station was collected");
-    }, "sort_ms");
-    state.SetLabel(std::string(appended ? "appended; " : "rewritten; ") + goal);
+        if (outcome.stationsCollected != Stations || outcome.appended == stationsInsideTheLog)
+            state.SkipWithError("not every station was collected as the case wants");
+    };
+    TimeBesideRead(state, site, sort, "sort", std::string(stationsInsideTheLog ? "rewritten; " : "appended; ") + goal);
 }
 
 void BM_LogSortStationsAfterTheLog(benchmark::State& state)
 {
-    TimeLogSort(state, false, "goal ratio <= 3");
+    TimeLogSort(state, false, "goal: x_streaming <= 3");
 }
 
 void BM_LogSortStationsInsideTheLog(benchmark::State& state)
@@ -201,16 +193,16 @@ void BM_NamesMerge(benchmark::State& state)
 {
     NamesSite site;
     NamesMergeView quiet;
-    TimeBesideRead(state, site, [&] {
+    const auto merge = [&] {
         const NamesMergeOutcome outcome = RunNamesMerge(site.bench.program, quiet);
         if (!outcome.written || outcome.stationFilesMerged != Stations)
             state.SkipWithError("the names merge did not merge every station");
-    }, "merge_ms");
-    state.SetLabel("goal ratio <= 3");
+    };
+    TimeBesideRead(state, site, merge, "merge", "goal: x_streaming <= 3");
 }
 
 } // namespace
 
-BENCHMARK(BM_LogSortStationsAfterTheLog)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LogSortStationsInsideTheLog)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_NamesMerge)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LogSortStationsAfterTheLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LogSortStationsInsideTheLog)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_NamesMerge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
