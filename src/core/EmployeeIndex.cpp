@@ -32,9 +32,11 @@ quint32 HashOf(double value)
 
 size_t SlotsFor(qsizetype keys)
 {
-    // At most half full, so a probe mostly ends at its first slot; not rounded up to
-    // a power of two, which could double the table past the cache it fits in.
-    return size_t(std::max<qsizetype>(keys, 2)) * 2;
+    // At most three quarters full, the probes then mostly within one cache line, and
+    // never full, so that every probe ends; not rounded up to a power of two, which
+    // could double the table past the cache it fits in.
+    const size_t count = size_t(std::max<qsizetype>(keys, 0));
+    return count + count / 3 + 1;
 }
 
 // The slot a hash starts its probe at, over the whole table.
