@@ -136,7 +136,7 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
     const SelectedFullName employee(selection.ReportEmployeeName);
     // Passes over the lines of other days and other employees; one without a
     // date, or beyond the stop day, goes on for the reading to tell.
-    const LogLineGate gate([&](const LeadingLogFields& leading) {
+    const auto gate = [&](const LeadingLogFields& leading) {
         const QDate date = dates.read(leading.date());
         if (!date.isValid())
             return true;
@@ -146,8 +146,8 @@ void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& tx
             return true;
         return IsInReportRange(selection, date)
             && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
-    }, LeadingFieldsReach::Date);
-    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
+    };
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, messages, [&](QStringView line) {
         const std::optional<SplitLine> split = SplitLeadingFields(line);
         if (!split)
             return LogLineAction::Next;
