@@ -2,6 +2,9 @@
 
 #include "core/EmployeeTable.h"
 #include "reports/ReportFormat.h"
+#include "reports/ReportLineText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -13,13 +16,14 @@ constexpr qsizetype ShortName = 9;
 
 QString FitNameAndId(QStringView lastName, QStringView firstName, QStringView id)
 {
-    QString column;
+    std::u16string column;
     column.reserve(ReportNameColumnWidth);
     AppendNameAndId(column, lastName, firstName, id);
-    return column;
+    return QString::fromStdU16String(column);
 }
 
-void AppendNameAndId(QString& column, QStringView lastName, QStringView firstName, QStringView id)
+template <typename Line, typename View>
+void AppendNameAndId(Line& column, View lastName, View firstName, View id)
 {
     qsizetype last = lastName.size();
     qsizetype first = firstName.size();
@@ -39,16 +43,19 @@ void AppendNameAndId(QString& column, QStringView lastName, QStringView firstNam
             }
         }
     }
-    column += u' ';
-    column += lastName.left(last);
-    column += u", ";
-    column += firstName.left(first);
-    column += u", ";
-    for (qsizetype blanks = FittedLength + 1 - last - first - idLength; blanks > 0; --blanks)
-        column += u' ';
-    column += id.left(idLength);
-    column += u' ';
+    using namespace Qt::StringLiterals;
+    AppendBlanks(column, 1);
+    Append(column, lastName.left(last));
+    Append(column, ", "_L1);
+    Append(column, firstName.left(first));
+    Append(column, ", "_L1);
+    AppendBlanks(column, std::max<qsizetype>(FittedLength + 1 - last - first - idLength, 0));
+    Append(column, id.left(idLength));
+    AppendBlanks(column, 1);
 }
+
+template void AppendNameAndId(std::u16string&, QStringView, QStringView, QStringView);
+template void AppendNameAndId(std::string&, QLatin1StringView, QLatin1StringView, QLatin1StringView);
 
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee)
 {
