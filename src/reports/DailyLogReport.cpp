@@ -212,8 +212,9 @@ private:
     Room<std::string> bytes_;
 };
 
-// What becomes of a split line.
-enum class LineVerdict { PassOver, Write, Stop, DateBeyondCalendar };
+// What a line's date makes of it: passed over, read on (to be written when its
+// names and ID are selected), or the end of the reading.
+enum class DateVerdict { PassOver, ReadOn, Stop, DateBeyondCalendar };
 
 class LogLinesReport {
 public:
@@ -228,7 +229,9 @@ public:
 
 private:
     template <typename View>
-    LineVerdict judge(const SplitLine<View>& split, QDate& date);
+    DateVerdict judgeDate(View dateText, QDate& date);
+    template <typename View>
+    bool selects(View lastName, View firstName, View id) const;
     bool passes(const LeadingLogFields& leading);
 
     Program& program_;
@@ -241,50 +244,52 @@ private:
 };
 
 template <typename View>
-LineVerdict LogLinesReport::judge(const SplitLine<View>& split, QDate& date)
+DateVerdict LogLinesReport::judgeDate(View dateText, QDate& date)
 {
-    date = dates_.read(split.date);
+    date = dates_.read(dateText);
     if (!date.isValid())
-        return dates_.lastWasOutOfRange() ? LineVerdict::DateBeyondCalendar : LineVerdict::PassOver;
-    if (kind_ == LogReportKind::Daily) {
-        if (date != selection_.ReportDate)
-            return LineVerdict::PassOver;
-        if (!selection_.ReportWorkGroup.isEmpty()
-            && FindListItem(selection_.ReportWorkGroup, GetWorkGroup(split.id.toString())) <= 0)
-            return LineVerdict::PassOver;
-    } else {
-        if (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate)
-            return LineVerdict::Stop;  // the log is in time order
-        if (!IsInReportRange(selection_, date))
-            return LineVerdict::PassOver;
-        if (!employee_.isEmpty() && !employee_.matches(split.lastName, split.firstName))
-            return LineVerdict::PassOver;
-    }
-    return LineVerdict::Write;
+        return dates_.lastWasOutOfRange() ? DateVerdict::DateBeyondCalendar : DateVerdict::PassOver;
+    if (kind_ == LogReportKind::Daily)
+        return date == selection_.ReportDate ? DateVerdict::ReadOn : DateVerdict::PassOver;
+    if (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate)
+        return DateVerdict::Stop;  // the log is in time order
+    return IsInReportRange(selection_, date) ? DateVerdict::ReadOn : DateVerdict::PassOver;
 }
 
-// An ASCII line is split, judged and written from its bytes; one that stops the
+template <typename View>
+bool LogLinesReport::selects(View lastName, View firstName, View id) const
+{
+    if (kind_ == LogReportKind::Daily)
+        return selection_.ReportWorkGroup.isEmpty()
+            || FindListItem(selection_.ReportWorkGroup, GetWorkGroup(id.toString())) > 0;
+    return employee_.isEmpty() || employee_.matches(lastName, firstName);
+}
+
+// An ASCII line is judged, split and written from its bytes: its date first,
+// which passes over most lines whatever the rest holds. A line that stops the
 // reading, or whose tail is not ASCII, goes on to be decoded.
 bool LogLinesReport::passes(const LeadingLogFields& leading)
 {
+    QDate date;
+    switch (judgeDate(leading.date(), date)) {
+    case DateVerdict::PassOver:
+        return false;
+    case DateVerdict::ReadOn:
+        break;
+    case DateVerdict::Stop:
+    case DateVerdict::DateBeyondCalendar:
+        return true;
+    }
+    if (!selects(leading.lastName(), leading.firstName(), leading.id()))
+        return false;
     const std::optional<SplitLine<QLatin1StringView>> split = SplitLeadingFields(leading);
     if (!split)
         return false;
-    QDate date;
-    switch (judge(*split, date)) {
-    case LineVerdict::PassOver:
-        return false;
-    case LineVerdict::Write:
-        if (!IsAsciiLine(QByteArrayView(split->tail.data(), split->tail.size())))
-            return true;
-        files_.write(*split, date);
-        written_ = true;
-        return false;
-    case LineVerdict::Stop:
-    case LineVerdict::DateBeyondCalendar:
-        break;
-    }
-    return true;
+    if (!IsAsciiLine(QByteArrayView(split->tail.data(), split->tail.size())))
+        return true;
+    files_.write(*split, date);
+    written_ = true;
+    return false;
 }
 
 void LogLinesReport::run()
@@ -297,20 +302,22 @@ void LogLinesReport::run()
         if (!split)
             return LogLineAction::Next;
         QDate date;
-        switch (judge(*split, date)) {
-        case LineVerdict::PassOver:
+        switch (judgeDate(split->date, date)) {
+        case DateVerdict::PassOver:
             return LogLineAction::Next;
-        case LineVerdict::Write:
+        case DateVerdict::ReadOn:
+            break;
+        case DateVerdict::DateBeyondCalendar:
+            dateBeyondCalendar = true;
+            return LogLineAction::Stop;
+        case DateVerdict::Stop:
+            return LogLineAction::Stop;
+        }
+        if (selects(split->lastName, split->firstName, split->id)) {
             files_.write(*split, date);
             written_ = true;
-            return LogLineAction::Next;
-        case LineVerdict::DateBeyondCalendar:
-            dateBeyondCalendar = true;
-            break;
-        case LineVerdict::Stop:
-            break;
         }
-        return LogLineAction::Stop;
+        return LogLineAction::Next;
     }, [&](const LeadingLogFields& leading) { return passes(leading); });
     if (!read)
         return;

@@ -60,11 +60,6 @@ QString SignedNumber(qint64 number)
     return number < 0 ? QString::number(number) : u' ' + QString::number(number);
 }
 
-QString RightAligned(qint64 number, int width)
-{
-    return QString::number(number).rightJustified(width, u' ');
-}
-
 QString MonthName(int month)
 {
     static const std::array<const char*, 12> names{"January",   "February", "March",    "April",

@@ -40,8 +40,6 @@ QString AsOfText(const Program& program);
 
 // A number with a blank before it when it is not negative (" 7").
 QString SignedNumber(qint64 number);
-// Right-aligned in width characters; a longer number takes its full width.
-QString RightAligned(qint64 number, int width);
 
 // January is 1; the English name of the month table.
 QString MonthName(int month);

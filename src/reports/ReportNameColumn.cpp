@@ -1,16 +1,26 @@
 #include "reports/ReportNameColumn.h"
 
 #include "core/EmployeeTable.h"
-#include "reports/ReportFormat.h"
 #include "reports/ReportLineText.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
 
 namespace {
 
 constexpr qsizetype FittedLength = 34;
 constexpr qsizetype LongestId = 17;
 constexpr qsizetype ShortName = 9;
+constexpr size_t MostDigits = 24;
+
+// The decimal digits of a number, "-" before a negative one, as QString::number writes them.
+QLatin1StringView DigitsOf(qint64 number, std::array<char, MostDigits>& room)
+{
+    const char* const end = std::to_chars(room.data(), room.data() + room.size(), number).ptr;
+    return QLatin1StringView(room.data(), end - room.data());
+}
 
 } // namespace
 
@@ -62,13 +72,35 @@ QString FormatEmployeeNameAndId(const EmployeeRecord& employee)
     return FitNameAndId(employee.EmployeeLastName, employee.EmployeeFirstName, employee.EmployeeId);
 }
 
+// Both begin a line of every listed employee: they are built in one piece each.
 QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee)
 {
-    return RightAligned(number, width) + u' ' + FormatEmployeeNameAndId(employee);
+    std::array<char, MostDigits> room;
+    const QLatin1StringView digits = DigitsOf(number, room);
+    std::u16string column;
+    column.reserve(size_t(width) + 1 + ReportNameColumnWidth);
+    AppendBlanks(column, std::max<qsizetype>(width - digits.size(), 0));
+    Append(column, digits);
+    AppendBlanks(column, 1);
+    AppendNameAndId(column, QStringView(employee.EmployeeLastName), QStringView(employee.EmployeeFirstName),
+                    QStringView(employee.EmployeeId));
+    return QString::fromStdU16String(column);
 }
 
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee)
 {
-    return SignedNumber(number) + QStringLiteral(", ") + employee.EmployeeFullName + QStringLiteral(", ")
-        + employee.EmployeeId + QStringLiteral(", ");
+    using namespace Qt::StringLiterals;
+    std::array<char, MostDigits> room;
+    const QLatin1StringView digits = DigitsOf(number, room);
+    std::u16string fields;
+    fields.reserve(size_t(1 + digits.size() + employee.EmployeeFullName.size() + employee.EmployeeId.size() + 6));
+    if (number >= 0)
+        AppendBlanks(fields, 1);
+    Append(fields, digits);
+    Append(fields, ", "_L1);
+    Append(fields, QStringView(employee.EmployeeFullName));
+    Append(fields, ", "_L1);
+    Append(fields, QStringView(employee.EmployeeId));
+    Append(fields, ", "_L1);
+    return QString::fromStdU16String(fields);
 }
