@@ -67,10 +67,3 @@ QString MonthName(int month)
                                                    "September", "October",  "November", "December"};
     return QString::fromLatin1(names.at(size_t(month - 1)));
 }
-
-QChar AttendanceLetter(const QString& attendance, int dayOfYear)
-{
-    if (dayOfYear < 1 || dayOfYear > attendance.size())
-        return LeaveStatusCode::AtWork;
-    return attendance.at(dayOfYear - 1);
-}

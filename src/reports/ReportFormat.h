@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EmployeeTable.h"
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -45,4 +47,10 @@ QString SignedNumber(qint64 number);
 QString MonthName(int month);
 // The leave letter of the attendance string at a day of the year (from 1); "A"
 // (at work) past the end of a short string.
-QChar AttendanceLetter(const QString& attendance, int dayOfYear);
+// Inlined: a report asks it for every day of every employee.
+inline QChar AttendanceLetter(const QString& attendance, int dayOfYear)
+{
+    if (dayOfYear < 1 || dayOfYear > attendance.size())
+        return LeaveStatusCode::AtWork;
+    return attendance.at(dayOfYear - 1);
+}
