@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -76,18 +75,7 @@ inline QStringView LineToWrite(const std::u16string& line)
     return ViewOf(line);
 }
 
-// The first place at or after from of an ASCII character or word; -1 for none.
-inline qsizetype IndexOf(QStringView text, char c, qsizetype from)
-{
-    return from < text.size() ? text.indexOf(QLatin1Char(c), from) : -1;
-}
-inline qsizetype IndexOf(QLatin1StringView text, char c, qsizetype from)
-{
-    if (from >= text.size())
-        return -1;
-    const auto* found = static_cast<const char*>(std::memchr(text.data() + from, c, size_t(text.size() - from)));
-    return found ? found - text.data() : -1;
-}
+// The first place of an ASCII word; -1 for none.
 inline qsizetype IndexOf(QStringView text, std::string_view word)
 {
     return text.indexOf(QLatin1StringView(word.data(), qsizetype(word.size())));
