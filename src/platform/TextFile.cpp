@@ -143,14 +143,20 @@ bool IsAsciiLine(QByteArrayView bytes)
 {
     const char* at = bytes.data();
     const char* const end = at + bytes.size();
+    const auto word = [](const char* from) {
+        quint64 value;
+        std::memcpy(&value, from, 8);
+        return value;
+    };
     quint64 any = 0;
-    for (; end - at >= 8; at += 8) {
-        quint64 word;
-        std::memcpy(&word, at, 8);
-        any |= word;
+    if (end - at >= 8) {
+        for (; end - at > 8; at += 8)
+            any |= word(at);
+        any |= word(end - 8);  // the last eight bytes, overlapping those seen
+    } else {
+        for (; at < end; ++at)
+            any |= static_cast<unsigned char>(*at);
     }
-    for (; at < end; ++at)
-        any |= static_cast<unsigned char>(*at);
     return (any & 0x8080808080808080ULL) == 0;
 }
 

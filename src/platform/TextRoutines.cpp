@@ -2,14 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <string>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -412,45 +407,3 @@ QByteArrayView TrimBlanks(QByteArrayView text)
     return text;
 }
 
-CommaScan ScanCommas(QByteArrayView bytes, std::span<qsizetype> commaAt, CommaScanEnd end)
-{
-    const char* const begin = bytes.data();
-    const qsizetype size = bytes.size();
-    CommaScan scan;
-    const bool toLastComma = end == CommaScanEnd::LastComma;
-    const auto noteCommas = [&](qsizetype from, unsigned found) {
-        for (; found && scan.commas < commaAt.size(); found &= found - 1)
-            commaAt[scan.commas++] = from + std::countr_zero(found);
-    };
-    const auto ended = [&] { return toLastComma && scan.commas == commaAt.size(); };
-#ifdef __SSE2__
-    // Sixteen bytes at a time.
-    if (size >= 16) {
-        const __m128i comma = _mm_set1_epi8(',');
-        __m128i high = _mm_setzero_si128();
-        unsigned pastAsciiBeforeLastComma = 0;
-        const auto look = [&](qsizetype at, int skipped) {
-            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + at));
-            if (scan.commas < commaAt.size())
-                noteCommas(at + skipped, unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, comma))) >> skipped);
-            if (ended())  // the last comma is among these bytes: those after it are not looked at
-                pastAsciiBeforeLastComma = (unsigned(_mm_movemask_epi8(block)) >> skipped)
-                                           & ((1u << (commaAt.back() - (at + skipped))) - 1);
-            else
-                high = _mm_or_si128(high, block);
-        };
-        qsizetype at = 0;
-        for (; size - at >= 16 && !ended(); at += 16)
-            look(at, 0);
-        if (at < size && !ended())
-            look(size - 16, int(at - (size - 16)));  // the last bytes, in a block that overlaps those seen
-        scan.ascii = _mm_movemask_epi8(high) == 0 && pastAsciiBeforeLastComma == 0;
-        return scan;
-    }
-#endif
-    for (qsizetype at = 0; at < size && !ended(); ++at) {
-        noteCommas(at, begin[at] == ',');
-        scan.ascii = scan.ascii && static_cast<unsigned char>(begin[at]) < 0x80;
-    }
-    return scan;
-}

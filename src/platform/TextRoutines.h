@@ -6,7 +6,6 @@
 #include <QString>
 
 #include <optional>
-#include <span>
 
 // Numbers and dates in the shared data files, written and read in fixed forms
 // that never depend on the computer's locale.
@@ -76,17 +75,6 @@ quint64 TextHash(View text, quint64 hash = TextHashStart)
         hash = (hash ^ CharacterCode(c)) * TextHashPrime;
     return hash;
 }
-
-// The positions of a line's first commas, as many as commaAt holds, and whether
-// every byte of the line is ASCII: one look at each byte finds both. Told to end
-// at the last comma that commaAt holds, the look tells only whether the bytes
-// before that comma are ASCII, and looks at none after it.
-enum class CommaScanEnd { LineEnd, LastComma };
-struct CommaScan {
-    size_t commas = 0;
-    bool ascii = true;
-};
-CommaScan ScanCommas(QByteArrayView bytes, std::span<qsizetype> commaAt, CommaScanEnd end = CommaScanEnd::LineEnd);
 
 // The position (from 1) of item in a ";"- or ","-separated list, 0 when absent.
 int FindListItem(const QString& list, const QString& item);

@@ -58,7 +58,7 @@ void WriteAttendanceReport(Program& program)
     const EmployeeRecord& employee = program.employees[row];
     QString days = employee.EmployeeAttendance;
     LogDateReader dates(today);
-    const bool read = ReadLogLines(program, busy, AttendanceMessages, [&](QStringView line) {
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, AttendanceMessages, [&](QStringView line) {
         LogFieldCursor fields(line);
         if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
             && fields.next() == employee.EmployeeId) {
@@ -67,11 +67,11 @@ void WriteAttendanceReport(Program& program)
                 days[date.dayOfYear() - 1] = TestedMark;
         }
         return LogLineAction::Next;
-    }, LogLineGate([&](const LeadingLogFields& leading) {
+    }, [&](const LeadingLogFields& leading) {
         // Other employees' lines are passed over unread.
         return leading.lastName() == employee.EmployeeLastName && leading.firstName() == employee.EmployeeFirstName
             && leading.id() == employee.EmployeeId;
-    }, LeadingFieldsReach::Date));
+    });
     if (!read)
         return;
 

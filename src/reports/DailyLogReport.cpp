@@ -4,7 +4,9 @@
 #include "core/EmployeeTable.h"
 #include "core/Program.h"
 #include "platform/Clock.h"
+#include "platform/CommaScan.h"
 #include "platform/SystemInfo.h"
+#include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
 #include "reports/LogFileReader.h"
@@ -12,29 +14,36 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportLineText.h"
 #include "reports/ReportNameColumn.h"
 #include "reports/ReportSelectionRules.h"
 
-using namespace Qt::StringLiterals;
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
+#include <type_traits>
 
 namespace {
 
 enum class LogReportKind { Daily, Individual };
 
 // A line of the log split as these reports need it: the four leading fields and
-// the rest after the date's comma, untouched.
+// the rest after the date's comma, untouched. Views into its decoded text or,
+// for an ASCII line, into its bytes.
+template <typename View>
 struct SplitLine {
-    QStringView lastName;
-    QStringView firstName;
-    QStringView id;
-    QStringView date;
-    QStringView throughId;  // the line up to and including the comma after the ID field
-    QStringView tail;
+    View lastName;
+    View firstName;
+    View id;
+    View date;
+    View throughId;  // the line up to and including the comma after the ID field
+    View tail;
 };
 
-std::optional<SplitLine> SplitLeadingFields(QStringView line)
+std::optional<SplitLine<QStringView>> SplitLeadingFields(QStringView line)
 {
-    SplitLine split;
+    SplitLine<QStringView> split;
     QStringView rest = line;
     if (!ParseField(rest, split.lastName, u',') || split.lastName == u"*")
         return std::nullopt;
@@ -52,137 +61,273 @@ std::optional<SplitLine> SplitLeadingFields(QStringView line)
     return split;
 }
 
-// The tail in the text file's columns, into tail (its room reused from line to
-// line): "ComFail" becomes "Com", the time and the verdicts are filled to 5
-// characters with their leading comma, the wrist and left-foot readings
-// right-aligned in 8. The right-foot reading stays as it is.
-void ReformatTail(QStringView original, QString& tail)
+// The same split of an ASCII line, from its leading fields through the date: as
+// ParseField splits, the last name has a character before its comma and is not
+// "*", and the next three fields are not blank.
+std::optional<SplitLine<QLatin1StringView>> SplitLeadingFields(const LeadingLogFields& leading)
 {
-    constexpr QStringView Blanks = u"        ";
-    tail.resize(0);
-    const qsizetype fail = original.indexOf(u"Fail");
-    if (fail >= 0) {
-        tail += original.left(fail);
-        tail += original.mid(fail + 4);
-    } else {
-        tail += original;
-    }
-    qsizetype mark = 0;
-    const auto fillStretch = [&](qsizetype width, bool rightAligned) {
-        const qsizetype comma = tail.indexOf(u',', mark + 1);
-        if (comma < 0)
-            return false;
-        const qsizetype missing = width - (comma - mark);
-        if (missing > 0)
-            tail.insert(rightAligned ? mark + 1 : comma, Blanks.left(missing));
-        mark = comma + std::max<qsizetype>(missing, 0);
-        return true;
-    };
-    for (int i = 0; i < 4; ++i)
-        if (!fillStretch(5, false))
-            return;
-    for (int i = 0; i < 2; ++i)
-        if (!fillStretch(8, true))
-            return;
+    using enum LeadingLogFields::Field;
+    const SplitLine<QLatin1StringView> split{
+        leading.lastName(), leading.firstName(), leading.id(), leading.date(),
+        LeadingLogFields::Trimmed(QLatin1StringView(leading.line.first(leading.commaAt[Id] + 1))),
+        QLatin1StringView(leading.line.sliced(leading.commaAt[Date] + 1))};
+    if (leading.commaAt[LastName] == 0 || IsWord(split.lastName, "*") || split.firstName.isEmpty()
+        || split.id.isEmpty() || split.date.isEmpty())
+        return std::nullopt;
+    return split;
 }
+
+// The places of a text's first commas, as many as commaAt holds; how many it has.
+size_t FindCommas(QLatin1StringView text, std::span<qsizetype, 6> commaAt)
+{
+    return ScanCommas(QByteArrayView(text.data(), text.size()), commaAt).commas;
+}
+
+size_t FindCommas(QStringView text, std::span<qsizetype, 6> commaAt)
+{
+    size_t found = 0;
+    for (qsizetype i = 0; i < text.size() && found < commaAt.size(); ++i)
+        if (text[i] == u',')
+            commaAt[found++] = i;
+    return found;
+}
+
+// The tail in the text file's columns, appended to line: "ComFail" becomes
+// "Com", the time and the verdicts are filled to 5 characters with their leading
+// comma, the wrist and left-foot readings right-aligned in 8. The right-foot
+// reading stays as it is. room is reused from line to line.
+template <typename View>
+void AppendReformattedTail(ReportLine<View>& line, View original, ReportLine<View>& room)
+{
+    View tail = original;
+    if (const qsizetype fail = IndexOf(original, "Fail"); fail >= 0) {
+        room.clear();
+        Append(room, original.left(fail));
+        Append(room, original.sliced(fail + 4));
+        tail = ViewOf(room);
+    }
+    // Each stretch runs from the comma before it (the tail's start for the first)
+    // to the next comma after that, and is filled to its width before that comma
+    // or, aligned right, after the one before it.
+    constexpr int FilledToFive = 4;
+    std::array<qsizetype, 6> commaAt;
+    const size_t commas = tail.isEmpty() ? 0 : FindCommas(tail.sliced(1), commaAt);
+    qsizetype mark = 0;
+    for (size_t i = 0; i < commas; ++i) {
+        const qsizetype comma = commaAt[i] + 1;
+        const bool rightAligned = i >= FilledToFive;
+        const qsizetype missing = std::max<qsizetype>((rightAligned ? 8 : 5) - (comma - mark), 0);
+        if (rightAligned) {
+            Append(line, tail.sliced(mark, 1));
+            AppendBlanks(line, missing);
+            Append(line, tail.sliced(mark + 1, comma - mark - 1));
+        } else {
+            Append(line, tail.sliced(mark, comma - mark));
+            AppendBlanks(line, missing);
+        }
+        mark = comma;
+    }
+    Append(line, tail.sliced(mark));
+}
+
+// The short date of the lines' day, as text and in the system code page, worked
+// out again only when the day changes.
+class LineDate {
+public:
+    explicit LineDate(const QLocale& locale)
+        : shortDates_(locale)
+    {
+    }
+
+    void take(const QDate& date)
+    {
+        if (date == date_ && !text_.isNull())
+            return;
+        date_ = date;
+        text_ = shortDates_(date);
+        bytes_ = text_.toUtf8();
+    }
+    void appendTo(std::u16string& line) const { Append(line, text_); }
+    void appendTo(std::string& line) const { Append(line, bytes_); }
+
+private:
+    ShortDates shortDates_;
+    QDate date_;
+    QString text_;
+    QByteArray bytes_;
+};
 
 // The lines of the text and the comma file, built in room kept from line to line.
 class LogLinesWriter {
 public:
-    LogLinesWriter(const QString& txtPath, const QString& csvPath)
+    LogLinesWriter(const QString& txtPath, const QString& csvPath, const QLocale& locale)
         : txt(txtPath)
         , csv(csvPath)
+        , date_(locale)
     {
     }
 
-    void write(const SplitLine& split, const QString& shortDate)
+    template <typename View>
+    void write(const SplitLine<View>& split, const QDate& date)
     {
-        line_.resize(0);
-        line_ += split.throughId;
-        line_ += u' ';
-        line_ += shortDate;
-        line_ += u", ";
-        line_ += split.tail;
-        csv.writeLine(line_);
-        line_.resize(0);
-        AppendNameAndId(line_, split.lastName, split.firstName, split.id);
-        line_ += u", ";
-        line_ += shortDate;
-        line_ += u", ";
-        ReformatTail(split.tail, tail_);
-        line_ += tail_;
-        txt.writeLine(line_);
+        using namespace Qt::StringLiterals;
+        date_.take(date);
+        ReportLine<View>& line = room<View>().line;
+        line.clear();
+        Append(line, split.throughId);
+        AppendBlanks(line, 1);
+        date_.appendTo(line);
+        Append(line, ", "_L1);
+        Append(line, split.tail);
+        csv.writeLine(LineToWrite(line));
+        line.clear();
+        AppendNameAndId(line, split.lastName, split.firstName, split.id);
+        Append(line, ", "_L1);
+        date_.appendTo(line);
+        Append(line, ", "_L1);
+        AppendReformattedTail(line, split.tail, room<View>().tail);
+        txt.writeLine(LineToWrite(line));
     }
 
     ReportFile txt;
     ReportFile csv;
 
 private:
-    QString line_;
-    QString tail_;
+    template <typename Line>
+    struct Room {
+        Line line;
+        Line tail;
+    };
+    template <typename View>
+    Room<ReportLine<View>>& room()
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return text_;
+        else
+            return bytes_;
+    }
+
+    LineDate date_;
+    Room<std::u16string> text_;
+    Room<std::string> bytes_;
 };
 
-void WriteLogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
-{
-    const ReportSelection& selection = program.reportSelection;
-    ShortDates shortDates(program.platform.system.locale());
-    BusyPointer busy(program.platform.ui);
+// What a line's date makes of it: passed over, read on (to be written when its
+// names and ID are selected), or the end of the reading.
+enum class DateVerdict { PassOver, ReadOn, Stop, DateBeyondCalendar };
 
-    LogLinesWriter files(txtPath, csvPath);
-    LogDateReader dates(program.platform.clock.today());
-    bool written = false;
+class LogLinesReport {
+public:
+    LogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
+        : program_(program), kind_(kind), selection_(program.reportSelection),
+          files_(txtPath, csvPath, program.platform.system.locale()), dates_(program.platform.clock.today()),
+          employee_(selection_.ReportEmployeeName)
+    {
+    }
+
+    void run();
+
+private:
+    template <typename View>
+    DateVerdict judgeDate(View dateText, QDate& date);
+    template <typename View>
+    bool selects(View lastName, View firstName, View id) const;
+    bool passes(const LeadingLogFields& leading);
+
+    Program& program_;
+    LogReportKind kind_;
+    const ReportSelection& selection_;
+    LogLinesWriter files_;
+    LogDateReader dates_;
+    const SelectedFullName employee_;
+    bool written_ = false;
+};
+
+template <typename View>
+DateVerdict LogLinesReport::judgeDate(View dateText, QDate& date)
+{
+    date = dates_.read(dateText);
+    if (!date.isValid())
+        return dates_.lastWasOutOfRange() ? DateVerdict::DateBeyondCalendar : DateVerdict::PassOver;
+    if (kind_ == LogReportKind::Daily)
+        return date == selection_.ReportDate ? DateVerdict::ReadOn : DateVerdict::PassOver;
+    if (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate)
+        return DateVerdict::Stop;  // the log is in time order
+    return IsInReportRange(selection_, date) ? DateVerdict::ReadOn : DateVerdict::PassOver;
+}
+
+template <typename View>
+bool LogLinesReport::selects(View lastName, View firstName, View id) const
+{
+    if (kind_ == LogReportKind::Daily)
+        return selection_.ReportWorkGroup.isEmpty()
+            || FindListItem(selection_.ReportWorkGroup, GetWorkGroup(id.toString())) > 0;
+    return employee_.isEmpty() || employee_.matches(lastName, firstName);
+}
+
+// An ASCII line is judged, split and written from its bytes: its date first,
+// which passes over most lines whatever the rest holds. A line that stops the
+// reading, or whose tail is not ASCII, goes on to be decoded.
+bool LogLinesReport::passes(const LeadingLogFields& leading)
+{
+    QDate date;
+    switch (judgeDate(leading.date(), date)) {
+    case DateVerdict::PassOver:
+        return false;
+    case DateVerdict::ReadOn:
+        break;
+    case DateVerdict::Stop:
+    case DateVerdict::DateBeyondCalendar:
+        return true;
+    }
+    if (!selects(leading.lastName(), leading.firstName(), leading.id()))
+        return false;
+    const std::optional<SplitLine<QLatin1StringView>> split = SplitLeadingFields(leading);
+    if (!split)
+        return false;
+    if (!IsAsciiLine(QByteArrayView(split->tail.data(), split->tail.size())))
+        return true;
+    files_.write(*split, date);
+    written_ = true;
+    return false;
+}
+
+void LogLinesReport::run()
+{
+    BusyPointer busy(program_.platform.ui);
     bool dateBeyondCalendar = false;
     const ReportMessages messages = LogReportMessages(false);
-    const SelectedFullName employee(selection.ReportEmployeeName);
-    // Passes over the lines of other days and other employees; one without a
-    // date, or beyond the stop day, goes on for the reading to tell.
-    const LogLineGate gate([&](const LeadingLogFields& leading) {
-        const QDate date = dates.read(leading.date());
-        if (!date.isValid())
-            return true;
-        if (kind == LogReportKind::Daily)
-            return date == selection.ReportDate;
-        if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
-            return true;
-        return IsInReportRange(selection, date)
-            && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
-    }, LeadingFieldsReach::Date);
-    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
-        const std::optional<SplitLine> split = SplitLeadingFields(line);
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program_, busy, messages, [&](QStringView line) {
+        const std::optional<SplitLine<QStringView>> split = SplitLeadingFields(line);
         if (!split)
             return LogLineAction::Next;
-        const QDate date = dates.read(split->date);
-        if (!date.isValid()) {
-            dateBeyondCalendar = dates.lastWasOutOfRange();
-            return dateBeyondCalendar ? LogLineAction::Stop : LogLineAction::Next;
+        QDate date;
+        switch (judgeDate(split->date, date)) {
+        case DateVerdict::PassOver:
+            return LogLineAction::Next;
+        case DateVerdict::ReadOn:
+            break;
+        case DateVerdict::DateBeyondCalendar:
+            dateBeyondCalendar = true;
+            return LogLineAction::Stop;
+        case DateVerdict::Stop:
+            return LogLineAction::Stop;
         }
-        if (kind == LogReportKind::Daily) {
-            if (date != selection.ReportDate)
-                return LogLineAction::Next;
-            if (!selection.ReportWorkGroup.isEmpty()
-                && FindListItem(selection.ReportWorkGroup, GetWorkGroup(split->id.toString())) <= 0)
-                return LogLineAction::Next;
-        } else {
-            if (selection.ReportStopDate.isValid() && date > selection.ReportStopDate)
-                return LogLineAction::Stop;  // the log is in time order
-            if (!IsInReportRange(selection, date))
-                return LogLineAction::Next;
-            if (!employee.isEmpty() && !employee.matches(split->lastName, split->firstName))
-                return LogLineAction::Next;
+        if (selects(split->lastName, split->firstName, split->id)) {
+            files_.write(*split, date);
+            written_ = true;
         }
-        files.write(*split, shortDates(date));
-        written = true;
         return LogLineAction::Next;
-    }, gate);
+    }, [&](const LeadingLogFields& leading) { return passes(leading); });
     if (!read)
         return;
     if (dateBeyondCalendar)
-        return ReportFailure(program, busy, messages, messages.logNotRead);
-    if (!written && kind == LogReportKind::Daily) {
-        files.txt.writeLine(u" ");
-        files.csv.writeLine(u" ");
+        return ReportFailure(program_, busy, messages, messages.logNotRead);
+    if (!written_ && kind_ == LogReportKind::Daily) {
+        files_.txt.writeLine(u" ");
+        files_.csv.writeLine(u" ");
     }
-    CommitReportFiles(program, busy, files.txt, files.csv, messages);
+    CommitReportFiles(program_, busy, files_.txt, files_.csv, messages);
 }
 
 } // namespace
@@ -198,7 +343,7 @@ void WriteDailyLogReport(Program& program)
         WriteLogReportWithExits(program, settings.DailyTxtPath, settings.DailyCsvPath);
         return;
     }
-    WriteLogLinesReport(program, LogReportKind::Daily, settings.DailyTxtPath, settings.DailyCsvPath);
+    LogLinesReport(program, LogReportKind::Daily, settings.DailyTxtPath, settings.DailyCsvPath).run();
 }
 
 void WriteIndividualLogReport(Program& program)
@@ -208,5 +353,5 @@ void WriteIndividualLogReport(Program& program)
         WriteLogReportWithExits(program, settings.IndivTxtPath, settings.IndivCsvPath);
         return;
     }
-    WriteLogLinesReport(program, LogReportKind::Individual, settings.IndivTxtPath, settings.IndivCsvPath);
+    LogLinesReport(program, LogReportKind::Individual, settings.IndivTxtPath, settings.IndivCsvPath).run();
 }

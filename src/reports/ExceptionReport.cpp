@@ -30,7 +30,7 @@ void WriteExceptionReport(Program& program)
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     const ReportMessages messages = ExceptionMessages(settings);
-    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, messages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
@@ -43,11 +43,11 @@ void WriteExceptionReport(Program& program)
         if (row >= 0)
             letters[size_t(row)].apply(*record);
         return LogLineAction::Next;
-    }, LogLineGate([&](const LeadingLogFields& leading) {
+    }, [&](const LeadingLogFields& leading) {
         // The days before the report day are passed over unread.
         const QDate date = dates.read(leading.date());
         return !date.isValid() || date >= reportDate;
-    }, LeadingFieldsReach::Date));
+    });
     if (!read)
         return;
 

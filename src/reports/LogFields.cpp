@@ -155,33 +155,29 @@ std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
 
 bool IsLogTestRecord(const LeadingLogFields& leading)
 {
-    using namespace Qt::StringLiterals;
-    if (leading.lastName().isEmpty() || leading.lastName() == "*"_L1 || leading.rest.isNull())
+    using enum LeadingLogFields::Field;
+    if (!leading.has(Wrist))
         return false;
-    const QLatin1StringView wrist = LeadingLogFields::Trimmed(
-        leading.restCommas > 0 ? leading.rest.left(leading.restCommaAt[0]) : leading.rest);
-    if (wrist == "ComFail"_L1 || wrist == "Out"_L1)
+    const QLatin1StringView lastName = leading.lastName();
+    if (lastName.isEmpty() || IsWord(lastName, "*"))
+        return false;
+    if (leading.has(Right))
         return true;
-    return leading.restCommas >= 2;
+    const QLatin1StringView wrist = leading.field(Wrist);
+    return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
 }
 
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading)
 {
+    using enum LeadingLogFields::Field;
     if (!IsLogTestRecord(leading))
         return std::nullopt;
-    const auto restField = [&](qsizetype from, qsizetype to) {
-        return LeadingLogFields::Trimmed(leading.rest.sliced(from, to - from));
-    };
-    const QLatin1StringView rest = leading.rest;
-    LeadingLogTestRecord record{leading.lastName(), leading.firstName(), leading.id(), leading.date(), leading.time(),
-                                restField(0, leading.restCommas > 0 ? leading.restCommaAt[0] : rest.size()),
-                                {}, {}};
+    LeadingLogTestRecord record{leading.lastName(), leading.firstName(), leading.id(), leading.date(),
+                                leading.time(),     leading.field(Wrist), {},           {}};
     if (record.isComFail() || record.isExit())
         return record;
-    record.left = restField(leading.restCommaAt[0] + 1, leading.restCommaAt[1]);
-    const qsizetype rightStart = leading.restCommaAt[1] + 1;
-    const qsizetype rightEnd = rest.indexOf(u',', rightStart);
-    record.right = restField(rightStart, rightEnd < 0 ? rest.size() : rightEnd);
+    record.left = leading.field(Left);
+    record.right = leading.field(Right);
     return record;
 }
 

@@ -76,6 +76,18 @@ private:
     bool asciiOnly_ = true;
 };
 
+// Whether a field is the ASCII word, told without a call: asked of nearly every line.
+template <typename View>
+bool IsWord(View field, std::string_view word)
+{
+    if (field.size() != qsizetype(word.size()))
+        return false;
+    for (qsizetype i = 0; i < field.size(); ++i)
+        if (QChar(field[i]).unicode() != static_cast<unsigned char>(word[size_t(i)]))
+            return false;
+    return true;
+}
+
 // The fields of a line that the per-employee reports judge: views into its
 // decoded text or, for an ASCII line, into its bytes.
 template <typename View>
@@ -89,8 +101,8 @@ struct BasicLogTestRecord {
     View left;  // empty on a ComFail or Out line
     View right;
 
-    bool isComFail() const { return wrist == QLatin1StringView("ComFail"); }
-    bool isExit() const { return wrist == QLatin1StringView("Out"); }
+    bool isComFail() const { return IsWord(wrist, "ComFail"); }
+    bool isExit() const { return IsWord(wrist, "Out"); }
     // "last, first", the key the employee's full name is matched by.
     QString nameKey() const
     {
@@ -143,7 +155,8 @@ private:
 // last name of "*", or a short or damaged line missing a field up to the wrist
 // status (or, on a test line, the two foot statuses). Each line stands alone.
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
-// Whether ReadLogTestRecord takes an ASCII line, told from its leading fields.
+// Whether ReadLogTestRecord takes an ASCII line, told from its leading fields
+// found through the whole line.
 bool IsLogTestRecord(const LeadingLogFields& leading);
 // The same record of an ASCII line, read from its leading fields and bytes.
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading);

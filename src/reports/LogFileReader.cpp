@@ -2,11 +2,10 @@
 
 #include "core/Program.h"
 #include "platform/TextFile.h"
-#include "platform/TextRoutines.h"
 #include "reports/ReportFile.h"
 
+#include <algorithm>
 #include <cstring>
-#include <tuple>
 
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
     : file_(ResolvePath(storedPath))
@@ -49,19 +48,6 @@ bool LogFileReader::readNextLines()
     return false;
 }
 
-bool LogFileReader::readLineBytes(QByteArrayView& bytes)
-{
-    if (position_ >= linesEnd_ && !readNextLines())
-        return false;
-    const char* const start = bytes_.constData() + position_;
-    const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
-    position_ = end - bytes_.constData() + 1;
-    if (end > start && end[-1] == '\r')
-        --end;
-    bytes = QByteArrayView(start, end - start);
-    return true;
-}
-
 bool LogFileReader::readLine(QStringView& line)
 {
     QByteArrayView bytes;
@@ -80,63 +66,14 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer)
     return buffer;
 }
 
-std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes, LeadingFieldsReach reach)
+const QString& LogFilePathOf(const Program& program)
 {
-    // Through the date or the time, the look ends at the comma after it.
-    constexpr size_t Fields = std::tuple_size_v<decltype(LeadingLogFields::untrimmed)>;
-    constexpr size_t MostCommas = Fields + std::tuple_size_v<decltype(LeadingLogFields::restCommaAt)>;
-    static_assert(Fields == 5 && MostCommas == 7);
-    const bool toDate = reach == LeadingFieldsReach::Date;
-    const bool wholeLine = reach == LeadingFieldsReach::WholeLine;
-    const size_t wanted = wholeLine ? MostCommas : toDate ? Fields - 1 : Fields;
-    const char* const begin = bytes.data();
-    const qsizetype size = bytes.size();
-    std::array<qsizetype, MostCommas> commaAt{};
-    const auto [commas, ascii] = ScanCommas(bytes, std::span(commaAt).first(wanted),
-                                            wholeLine ? CommaScanEnd::LineEnd : CommaScanEnd::LastComma);
-    if (!ascii || commas < Fields - 1)
-        return std::nullopt;
-    // Built whole rather than cleared and filled: this runs for every line of the log.
-    const auto field = [&](size_t i) {
-        const qsizetype fieldStart = i == 0 ? 0 : commaAt[i - 1] + 1;
-        const qsizetype fieldEnd = i < commas ? commaAt[i] : size;
-        return QLatin1StringView(begin + fieldStart, fieldEnd - fieldStart);
-    };
-    if (!wholeLine)
-        return LeadingLogFields{{field(0), field(1), field(2), field(3), toDate ? QLatin1StringView() : field(4)},
-                                {}, 0, {}};
-    const qsizetype restStart = commaAt[Fields - 1] + 1;
-    const int restCommas = int(commas > Fields ? commas - Fields : 0);
-    return LeadingLogFields{{field(0), field(1), field(2), field(3), field(4)},
-                            commas >= Fields ? QLatin1StringView(begin + restStart, size - restStart)
-                                             : QLatin1StringView(),
-                            restCommas,
-                            {restCommas > 0 ? commaAt[Fields] - restStart : 0,
-                             restCommas > 1 ? commaAt[Fields + 1] - restStart : 0}};
+    return program.settings.LogFilePath;
 }
 
-bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
-                  const std::function<LogLineAction(QStringView line)>& handle, const LogLineGate& gate)
+bool FailReadingLog(Program& program, BusyPointer& busy, const ReportMessages& messages, const LogFileReader& log)
 {
-    LogFileReader log(program.settings.LogFilePath);
-    if (!log.isOpen()) {
-        ReportFailure(program, busy, messages, messages.logNotOpened, log.errorText());
-        return false;
-    }
-    QByteArrayView bytes;
-    QString text;
-    while (log.readLineBytes(bytes)) {
-        if (gate) {
-            const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes, gate.reach());
-            if (leading && !gate(*leading))
-                continue;
-        }
-        if (handle(DecodeLogLine(bytes, text)) == LogLineAction::Stop)
-            return true;
-    }
-    if (log.failed()) {
-        ReportFailure(program, busy, messages, messages.logNotRead, log.errorText());
-        return false;
-    }
-    return true;
+    ReportFailure(program, busy, messages, log.isOpen() ? messages.logNotRead : messages.logNotOpened,
+                  log.errorText());
+    return false;
 }

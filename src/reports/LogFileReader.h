@@ -1,14 +1,19 @@
 #pragma once
 
+#include "platform/CommaScan.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QFile>
 #include <QString>
+#include <QtEndian>
 
+#include <algorithm>
 #include <array>
-#include <functional>
+#include <bit>
+#include <cstring>
 #include <optional>
-#include <type_traits>
+#include <span>
 
 class BusyPointer;
 struct Program;
@@ -25,8 +30,19 @@ public:
 
     bool isOpen() const { return open_; }
     // The next line's bytes without its end, valid until the next call; false at
-    // the end of the file or on a read error.
-    bool readLineBytes(QByteArrayView& bytes);
+    // the end of the file or on a read error. Inlined: it runs for every line.
+    bool readLineBytes(QByteArrayView& bytes)
+    {
+        if (position_ >= linesEnd_ && !readNextLines())
+            return false;
+        const char* const start = bytes_.constData() + position_;
+        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
+        position_ = end - bytes_.constData() + 1;
+        if (end > start && end[-1] == '\r')
+            --end;
+        bytes = QByteArrayView(start, end - start);
+        return true;
+    }
     // The next line decoded, the same way valid until the next call.
     bool readLine(QStringView& line);
     // A read error ended the reading early.
@@ -55,30 +71,42 @@ QStringView DecodeLogLine(QByteArrayView bytes, QString& buffer);
 
 // How far into a line its leading fields are looked for: the names, ID and date,
 // the same and the time (the bytes after the comma that ends the last are not
-// looked at), or every leading field and the statuses, of a line that is ASCII
-// to its end.
+// looked at), or every field up to the right foot's status of a line that is
+// ASCII to its end.
 enum class LeadingFieldsReach { Date, Time, WholeLine };
 
-// The first five comma-separated fields of an ASCII line, each trimmed, found in
-// its bytes before it is decoded: last name, first name, ID, date and time.
-// Found only through the date, the time is empty; short of the whole line, rest is null.
+// The leading comma-separated fields of an ASCII line, found in its bytes before
+// it is decoded: last name, first name, ID, date and time, then the wrist, left
+// and right statuses. Each field is found, and trimmed, when it is asked for: a
+// gate mostly looks at one or two of them.
 struct LeadingLogFields {
-    // The fields as they stand between the commas; a gate mostly looks at one or
-    // two of them, so each is trimmed when it is asked for.
-    std::array<QLatin1StringView, 5> untrimmed;
-    // What follows the comma after the time, untrimmed; null when no comma follows it.
-    QLatin1StringView rest;
-    // The commas in rest, counted up to two, and where in rest they stand: the
-    // fields after the time are found in the same look at the line.
-    int restCommas = 0;
-    std::array<qsizetype, 2> restCommaAt{};
+    static constexpr size_t MostFields = 8;
+    enum Field : size_t { LastName, FirstName, Id, Date, Time, Wrist, Left, Right };
 
-    QLatin1StringView field(size_t i) const { return Trimmed(untrimmed[i]); }
-    QLatin1StringView lastName() const { return field(0); }
-    QLatin1StringView firstName() const { return field(1); }
-    QLatin1StringView id() const { return field(2); }
-    QLatin1StringView date() const { return field(3); }
-    QLatin1StringView time() const { return field(4); }
+    // Left unset until found: made for nearly every line of the log.
+    LeadingLogFields() {}
+
+    QByteArrayView line;
+    // The commas found, up to the one after the last field: field i lies between
+    // comma i - 1 and comma i, or the line's end.
+    std::array<qsizetype, MostFields> commaAt;
+    size_t commas;
+    size_t fields;  // the fields that lie within what was looked at
+
+    bool has(size_t i) const { return i < fields; }
+    // A field of those looked at.
+    QLatin1StringView field(size_t i) const
+    {
+        Q_ASSERT(has(i));
+        const qsizetype start = i == LastName ? 0 : commaAt[i - 1] + 1;
+        const qsizetype end = i < commas ? commaAt[i] : line.size();
+        return Trimmed(QLatin1StringView(line.data() + start, end - start));
+    }
+    QLatin1StringView lastName() const { return field(LastName); }
+    QLatin1StringView firstName() const { return field(FirstName); }
+    QLatin1StringView id() const { return field(Id); }
+    QLatin1StringView date() const { return field(Date); }
+    QLatin1StringView time() const { return field(Time); }
 
     // Without the blanks that trimming removes from an ASCII text.
     static QLatin1StringView Trimmed(QLatin1StringView text)
@@ -88,48 +116,76 @@ struct LeadingLogFields {
         const char* end = begin + text.size();
         while (begin < end && blank(*begin))
             ++begin;
-        while (end > begin && blank(end[-1]))
-            --end;
+        // Names and IDs are padded with runs of spaces: those at the end are passed
+        // up to eight at a time, the last byte of a word being its highest.
+        constexpr quint64 Spaces = 0x2020202020202020;
+        while (end > begin && blank(end[-1])) {
+            const int spaces = end - begin >= 8 ? std::countl_zero(qFromLittleEndian<quint64>(end - 8) ^ Spaces) / 8 : 0;
+            end -= std::max(spaces, 1);
+        }
         return QLatin1StringView(begin, end - begin);
     }
 };
 
 // The leading fields of a line that has at least five and is ASCII as far as
 // they are looked for; nullopt for any other line.
-std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes,
-                                                     LeadingFieldsReach reach = LeadingFieldsReach::WholeLine);
-
-// Looks at an ASCII line's leading fields before the line is decoded: false when
-// the line needs nothing more, because the report surely passes over it (its
-// handler answering Next and changing nothing that matters to any later line) or
-// the gate took from the line's bytes what the handler would have taken, the
-// handler answering Next. Such lines cost no decoding.
-// A gate that looks only at the names, ID and date, or at them and the time,
-// says so: the rest of each line is then not looked at.
-class LogLineGate {
-public:
-    LogLineGate() = default;
-    template <typename Passes>
-        requires(!std::is_same_v<std::decay_t<Passes>, LogLineGate>)
-    LogLineGate(Passes passes, LeadingFieldsReach reach = LeadingFieldsReach::WholeLine)
-        : passes_(std::move(passes)), reach_(reach)
-    {
-    }
-
-    explicit operator bool() const { return bool(passes_); }
-    bool operator()(const LeadingLogFields& leading) const { return passes_(leading); }
-    LeadingFieldsReach reach() const { return reach_; }
-
-private:
-    std::function<bool(const LeadingLogFields&)> passes_;
-    LeadingFieldsReach reach_ = LeadingFieldsReach::WholeLine;
-};
+template <LeadingFieldsReach Reach = LeadingFieldsReach::WholeLine>
+std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
+{
+    // Through the date or the time, the look ends at the comma after it.
+    constexpr size_t Wanted = Reach == LeadingFieldsReach::WholeLine ? LeadingLogFields::MostFields
+                              : Reach == LeadingFieldsReach::Date   ? LeadingLogFields::Date + 1
+                                                                    : LeadingLogFields::Time + 1;
+    constexpr size_t LeastCommas = LeadingLogFields::Time;  // those before the fifth field
+    // Filled where it is returned: a copy of it would read what was just written
+    // in pieces as wider words, which stalls on every line.
+    std::optional<LeadingLogFields> found(std::in_place);
+    LeadingLogFields& leading = *found;
+    const CommaScan scan
+        = ScanCommas<Reach == LeadingFieldsReach::WholeLine ? CommaScanEnd::LineEnd : CommaScanEnd::LastComma>(
+            bytes, std::span(leading.commaAt).template first<Wanted>());
+    leading.line = bytes;
+    leading.commas = scan.commas;
+    // The field after the last comma found runs to the line's end.
+    leading.fields = std::min(scan.commas + 1, Wanted);
+    if (!scan.ascii || scan.commas < LeastCommas)
+        found.reset();
+    return found;
+}
 
 enum class LogLineAction { Next, Stop };
 
-// Hands the lines of LOG.TXT (LogFilePath) to handle, one by one, until it
-// answers Stop or the file ends; the lines that a gate is given for and refuses
-// are left out. False, after the report's failure message, when the log cannot
-// be opened or read.
-bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages,
-                  const std::function<LogLineAction(QStringView line)>& handle, const LogLineGate& gate = {});
+// LOG.TXT as the settings name it.
+const QString& LogFilePathOf(const Program& program);
+// The report's failure message for a log that could not be opened or read; false.
+bool FailReadingLog(Program& program, BusyPointer& busy, const ReportMessages& messages, const LogFileReader& log);
+
+// Hands the lines of LOG.TXT (LogFilePath) to handle, LogLineAction(QStringView
+// line), one by one, until it answers Stop or the file ends. False, after the
+// report's failure message, when the log cannot be opened or read.
+// Before a line is decoded, the gate, bool(const LeadingLogFields&), looks at the
+// leading fields of an ASCII line, found as far as Reach: false when the line
+// needs nothing more, because the report surely passes over it (its handler
+// answering Next and changing nothing that matters to any later line) or the
+// gate took from the line's bytes what the handler would have taken, the handler
+// answering Next. Such lines cost no decoding. A gate that looks only at the
+// names, ID and date, or at them and the time, says so: the rest of each line is
+// then not looked at. Gate and handler are called directly, not through a
+// pointer: the gate is asked about nearly every line of the log.
+template <LeadingFieldsReach Reach = LeadingFieldsReach::WholeLine, typename Handle, typename Gate>
+bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages, Handle&& handle, Gate&& gate)
+{
+    LogFileReader log(LogFilePathOf(program));
+    if (!log.isOpen())
+        return FailReadingLog(program, busy, messages, log);
+    QByteArrayView bytes;
+    QString text;
+    while (log.readLineBytes(bytes)) {
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields<Reach>(bytes);
+        if (leading && !gate(*leading))
+            continue;
+        if (handle(DecodeLogLine(bytes, text)) == LogLineAction::Stop)
+            return true;
+    }
+    return !log.failed() || FailReadingLog(program, busy, messages, log);
+}

@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int SecondsPerDay = 86400;
-
 // Whether text holds the lower-case ASCII word in any letter case; the verdict
 // field is read this way for every line, so it is spared a general search.
 bool ContainsCaseBlind(QStringView text, QStringView word)
@@ -115,12 +113,6 @@ std::optional<int> ReadTimeOfDay(QStringView text)
 std::optional<int> ReadTimeOfDay(QLatin1StringView text)
 {
     return TimeOfDay(text);
-}
-
-qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
-{
-    // By day numbers: the reports ask this for every line of the log.
-    return (date.isValid() ? date.toJulianDay() - ZeroDate().toJulianDay() : 0) * SecondsPerDay + secondsOfDay;
 }
 
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reports/ReportFormat.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringView>
@@ -70,5 +72,10 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
 std::optional<int> ReadTimeOfDay(QStringView text);
 std::optional<int> ReadTimeOfDay(QLatin1StringView text);
 
-// Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
-qint64 LogDateTimeOf(const QDate& date, int secondsOfDay);
+// Seconds since 30 December 1899 of a day and a time of day; no date counts as
+// that day. By day numbers, inlined: the reports ask this for every line of the log.
+inline qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
+{
+    static const qint64 zeroDay = ZeroDate().toJulianDay();
+    return (date.isValid() ? date.toJulianDay() - zeroDay : 0) * 86400 + secondsOfDay;
+}

@@ -232,7 +232,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
     LogLine record;
     qint64 lineNumber = 0;
     QString badDateOrTime;  // what stopped the reading, for the administrator
-    const bool read = ReadLogLines(program_, busy, messages, [&](QStringView line) {
+    const bool read = ReadLogLines<LeadingFieldsReach::Time>(program_, busy, messages, [&](QStringView line) {
         ++lineNumber;
         const LogLineParse parsed = ParseLine(line, dates, record);
         if (parsed == LogLineParse::BadDateOrTime) {
@@ -252,7 +252,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
         if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
             return LogLineAction::Stop;
         return LogLineAction::Next;
-    }, LogLineGate([&](const LeadingLogFields& leading) {
+    }, [&](const LeadingLogFields& leading) {
         // A line that reads as a record but is not selected is passed over unread,
         // unless it lies after the stop day, where the reading may stop.
         const QDate date = dates.read(leading.date());
@@ -267,7 +267,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
             return true;
         ++lineNumber;  // counted here, as the lines read are
         return false;
-    }, LeadingFieldsReach::Time));
+    });
     if (!read)
         return false;
     if (!badDateOrTime.isEmpty()) {

@@ -118,7 +118,7 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             ApplyStrapVerdict(cell[2], record.right, u'R');
         }
     };
-    const bool read = ReadLogLines(program, busy, MonthlyMessages, [&](QStringView line) {
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, MonthlyMessages, [&](QStringView line) {
         const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
         if (!record)
             return LogLineAction::Next;
@@ -130,10 +130,14 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
         return LogLineAction::Next;
     }, [&](const LeadingLogFields& leading) {
         // Lines of other months are passed over unread, and those of the month
-        // are taken from their bytes; the reading still stops where it would.
+        // are taken from their bytes, when they are ASCII to their end; the
+        // reading still stops where it would.
         date.read(leading.date());
         if (date.month == month && date.year == year) {
-            if (const std::optional<LeadingLogTestRecord> record = ReadLogTestRecord(leading))
+            const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
+            if (!wholeLine)
+                return true;
+            if (const std::optional<LeadingLogTestRecord> record = ReadLogTestRecord(*wholeLine))
                 take(*record);
             return false;
         }

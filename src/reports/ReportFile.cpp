@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr qsizetype FlushSize = 1 << 15;
+constexpr size_t FlushSize = 1 << 15;
 constexpr int ErrorTextSeconds = 5;
 
 } // namespace
@@ -29,24 +29,29 @@ bool ReportFile::fail()
 
 bool ReportFile::writePending()
 {
-    const QByteArray bytes = pending_.toUtf8();
-    pending_.resize(0);
-    return file_.write(bytes) || fail();
+    const bool written = file_.write(QByteArrayView(pending_.data(), qsizetype(pending_.size())));
+    pending_.clear();
+    return written || fail();
 }
 
 void ReportFile::writeLine(QStringView line)
 {
+    writeLine(line.toUtf8());
+}
+
+void ReportFile::writeLine(QByteArrayView encodedLine)
+{
     if (!error_.isEmpty())
         return;
-    pending_ += line;
-    pending_ += u"\r\n";
+    pending_.append(encodedLine.data(), size_t(encodedLine.size()));
+    pending_ += "\r\n";
     if (pending_.size() >= FlushSize)
         writePending();
 }
 
 bool ReportFile::commit()
 {
-    if (error_.isEmpty() && !pending_.isEmpty())
+    if (error_.isEmpty() && !pending_.empty())
         writePending();
     pending_.clear();
     if (!error_.isEmpty()) {

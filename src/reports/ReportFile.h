@@ -4,8 +4,11 @@
 #include "platform/FileReplacement.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
+
+#include <string>
 
 struct Program;
 
@@ -20,6 +23,8 @@ public:
     ReportFile& operator=(const ReportFile&) = delete;
 
     void writeLine(QStringView line);
+    // A line already in the system code page (UTF-8), such as an ASCII line's bytes.
+    void writeLine(QByteArrayView encodedLine);
     // True when every line reached the file and it replaced the old one.
     bool commit();
     // Why the file could not be written.
@@ -30,7 +35,7 @@ private:
     bool fail();
 
     FileReplacement file_;
-    QString pending_;  // lines not yet encoded and written
+    std::string pending_;  // lines encoded, not yet written
     QString error_;
 };
 

@@ -60,22 +60,10 @@ QString SignedNumber(qint64 number)
     return number < 0 ? QString::number(number) : u' ' + QString::number(number);
 }
 
-QString RightAligned(qint64 number, int width)
-{
-    return QString::number(number).rightJustified(width, u' ');
-}
-
 QString MonthName(int month)
 {
     static const std::array<const char*, 12> names{"January",   "February", "March",    "April",
                                                    "May",       "June",     "July",     "August",
                                                    "September", "October",  "November", "December"};
     return QString::fromLatin1(names.at(size_t(month - 1)));
-}
-
-QChar AttendanceLetter(const QString& attendance, int dayOfYear)
-{
-    if (dayOfYear < 1 || dayOfYear > attendance.size())
-        return LeaveStatusCode::AtWork;
-    return attendance.at(dayOfYear - 1);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/EmployeeTable.h"
+
 #include <QDate>
 #include <QHash>
 #include <QLocale>
@@ -40,11 +42,15 @@ QString AsOfText(const Program& program);
 
 // A number with a blank before it when it is not negative (" 7").
 QString SignedNumber(qint64 number);
-// Right-aligned in width characters; a longer number takes its full width.
-QString RightAligned(qint64 number, int width);
 
 // January is 1; the English name of the month table.
 QString MonthName(int month);
 // The leave letter of the attendance string at a day of the year (from 1); "A"
 // (at work) past the end of a short string.
-QChar AttendanceLetter(const QString& attendance, int dayOfYear);
+// Inlined: a report asks it for every day of every employee.
+inline QChar AttendanceLetter(const QString& attendance, int dayOfYear)
+{
+    if (dayOfYear < 1 || dayOfYear > attendance.size())
+        return LeaveStatusCode::AtWork;
+    return attendance.at(dayOfYear - 1);
+}

@@ -1,25 +1,39 @@
 #include "reports/ReportNameColumn.h"
 
 #include "core/EmployeeTable.h"
-#include "reports/ReportFormat.h"
+#include "reports/ReportLineText.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <string>
 
 namespace {
 
 constexpr qsizetype FittedLength = 34;
 constexpr qsizetype LongestId = 17;
 constexpr qsizetype ShortName = 9;
+constexpr size_t MostDigits = 24;
+
+// The decimal digits of a number, "-" before a negative one, as QString::number writes them.
+QLatin1StringView DigitsOf(qint64 number, std::array<char, MostDigits>& room)
+{
+    const char* const end = std::to_chars(room.data(), room.data() + room.size(), number).ptr;
+    return QLatin1StringView(room.data(), end - room.data());
+}
 
 } // namespace
 
 QString FitNameAndId(QStringView lastName, QStringView firstName, QStringView id)
 {
-    QString column;
+    std::u16string column;
     column.reserve(ReportNameColumnWidth);
     AppendNameAndId(column, lastName, firstName, id);
-    return column;
+    return QString::fromStdU16String(column);
 }
 
-void AppendNameAndId(QString& column, QStringView lastName, QStringView firstName, QStringView id)
+template <typename Line, typename View>
+void AppendNameAndId(Line& column, View lastName, View firstName, View id)
 {
     qsizetype last = lastName.size();
     qsizetype first = firstName.size();
@@ -39,29 +53,54 @@ void AppendNameAndId(QString& column, QStringView lastName, QStringView firstNam
             }
         }
     }
-    column += u' ';
-    column += lastName.left(last);
-    column += u", ";
-    column += firstName.left(first);
-    column += u", ";
-    for (qsizetype blanks = FittedLength + 1 - last - first - idLength; blanks > 0; --blanks)
-        column += u' ';
-    column += id.left(idLength);
-    column += u' ';
+    using namespace Qt::StringLiterals;
+    AppendBlanks(column, 1);
+    Append(column, lastName.left(last));
+    Append(column, ", "_L1);
+    Append(column, firstName.left(first));
+    Append(column, ", "_L1);
+    AppendBlanks(column, std::max<qsizetype>(FittedLength + 1 - last - first - idLength, 0));
+    Append(column, id.left(idLength));
+    AppendBlanks(column, 1);
 }
+
+template void AppendNameAndId(std::u16string&, QStringView, QStringView, QStringView);
+template void AppendNameAndId(std::string&, QLatin1StringView, QLatin1StringView, QLatin1StringView);
 
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee)
 {
     return FitNameAndId(employee.EmployeeLastName, employee.EmployeeFirstName, employee.EmployeeId);
 }
 
+// Both begin a line of every listed employee: they are built in one piece each.
 QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee)
 {
-    return RightAligned(number, width) + u' ' + FormatEmployeeNameAndId(employee);
+    std::array<char, MostDigits> room;
+    const QLatin1StringView digits = DigitsOf(number, room);
+    std::u16string column;
+    column.reserve(size_t(width) + 1 + ReportNameColumnWidth);
+    AppendBlanks(column, std::max<qsizetype>(width - digits.size(), 0));
+    Append(column, digits);
+    AppendBlanks(column, 1);
+    AppendNameAndId(column, QStringView(employee.EmployeeLastName), QStringView(employee.EmployeeFirstName),
+                    QStringView(employee.EmployeeId));
+    return QString::fromStdU16String(column);
 }
 
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee)
 {
-    return SignedNumber(number) + QStringLiteral(", ") + employee.EmployeeFullName + QStringLiteral(", ")
-        + employee.EmployeeId + QStringLiteral(", ");
+    using namespace Qt::StringLiterals;
+    std::array<char, MostDigits> room;
+    const QLatin1StringView digits = DigitsOf(number, room);
+    std::u16string fields;
+    fields.reserve(size_t(1 + digits.size() + employee.EmployeeFullName.size() + employee.EmployeeId.size() + 6));
+    if (number >= 0)
+        AppendBlanks(fields, 1);
+    Append(fields, digits);
+    Append(fields, ", "_L1);
+    Append(fields, QStringView(employee.EmployeeFullName));
+    Append(fields, ", "_L1);
+    Append(fields, QStringView(employee.EmployeeId));
+    Append(fields, ", "_L1);
+    return QString::fromStdU16String(fields);
 }

@@ -12,8 +12,9 @@ struct EmployeeRecord;
 inline constexpr int ReportNameColumnWidth = 41;
 
 QString FitNameAndId(QStringView lastName, QStringView firstName, QStringView id);
-// The same column appended to line.
-void AppendNameAndId(QString& line, QStringView lastName, QStringView firstName, QStringView id);
+// The same column appended to a line of text, or of an ASCII line's bytes.
+template <typename Line, typename View>
+void AppendNameAndId(Line& line, View lastName, View firstName, View id);
 
 // The column of one employee of the table.
 QString FormatEmployeeNameAndId(const EmployeeRecord& employee);

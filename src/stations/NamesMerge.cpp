@@ -2,6 +2,7 @@
 
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
+#include "platform/CommaScan.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
 #include "platform/PendingCopies.h"
@@ -319,7 +320,7 @@ std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& next
 // An ASCII line's bytes, looked at once for what a station record needs: whether
 // they are ASCII (and so its characters), and where their first commas stand.
 struct ScannedLine {
-    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, commaAt)) {}
+    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, std::span(commaAt))) {}
 
     // Only for an ASCII line.
     ScannedCommas commas() const

@@ -121,6 +121,21 @@ TEST(TextFile, LinesReadOneByOneAreTheLinesOfTheWholeFilesDecoding)
     }
 }
 
+// The bytes are looked at eight at a time and the last ones in a word that
+// overlaps those seen: a byte past ASCII at every place of every short length.
+TEST(TextFile, AByteAsciiDoesNotHoldIsFoundAtEveryPlace)
+{
+    for (qsizetype size = 0; size <= 40; ++size) {
+        const QByteArray ascii(size, '\x7f');
+        EXPECT_TRUE(IsAsciiLine(ascii)) << size;
+        for (qsizetype at = 0; at < size; ++at) {
+            QByteArray line = ascii;
+            line[at] = '\x80';
+            EXPECT_FALSE(IsAsciiLine(line)) << size << " " << at;
+        }
+    }
+}
+
 TEST(TextFile, ReadingBytesReusesTheRoomAndTellsAFileThatCannotBeOpened)
 {
     QTemporaryDir dir;

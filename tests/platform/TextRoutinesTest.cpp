@@ -5,11 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace {
 
@@ -139,40 +136,6 @@ TEST(ReadWholeNumber, TheWholeTextMustBeOneNumber)
     EXPECT_EQ(ReadWholeNumber(u"1."), 1.0);
     for (const char16_t* text : {u"", u" ", u"-", u".", u"12a", u"1 2", u"1e3"})
         EXPECT_FALSE(ReadWholeNumber(text)) << QString::fromUtf16(text).toStdString();
-}
-
-// The scan looks at sixteen bytes at a time and at the last ones in a block that
-// overlaps those seen: every length and place of a comma or a high byte, against a
-// byte-by-byte look.
-TEST(ScanCommas, FindsTheFirstCommasAndTellsAnAsciiLineAtEveryLengthAndPlace)
-{
-    for (qsizetype size = 0; size <= 40; ++size) {
-        for (qsizetype at = 0; at < std::max<qsizetype>(size, 1); ++at) {
-            for (const char odd : {',', '\xE9'}) {
-                QByteArray line(size, 'a');
-                for (qsizetype comma = 3; comma < size; comma += 7)
-                    line[comma] = ',';
-                if (size > 0)
-                    line[at] = odd;
-                std::vector<qsizetype> expected;
-                for (qsizetype i = 0; i < size; ++i)
-                    if (line[i] == ',')
-                        expected.push_back(i);
-                SCOPED_TRACE(line.toStdString());
-                for (const CommaScanEnd end : {CommaScanEnd::LineEnd, CommaScanEnd::LastComma}) {
-                    std::array<qsizetype, 4> room{};
-                    const CommaScan scan = ScanCommas(line, room, end);
-                    const size_t found = std::min(expected.size(), room.size());
-                    // Ending at the last comma wanted, the bytes after it do not count.
-                    const qsizetype looked
-                        = end == CommaScanEnd::LastComma && found == room.size() ? expected[found - 1] : size;
-                    EXPECT_EQ(scan.ascii, !line.left(looked).contains('\xE9'));
-                    ASSERT_EQ(scan.commas, found);
-                    EXPECT_TRUE(std::equal(room.begin(), room.begin() + found, expected.begin()));
-                }
-            }
-        }
-    }
 }
 
 TEST(ParseDecimalReading, OnlyTwoOrThreeFractionDigitsCount)

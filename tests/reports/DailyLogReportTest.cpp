@@ -89,3 +89,78 @@ TEST_F(DailyLogReport, ListsTheDaysLinesOfEveryEncodingAndNoneOfTheOtherDays)
         expected.append(text.replace(QStringLiteral("12-14-2026, "), QStringLiteral("12/14/26,  ")));
     EXPECT_EQ(fileLines(QStringLiteral("DAILY.CSV")), expected);
 }
+
+// The lines of an ASCII log are split, judged and written from their bytes; the
+// same lines with a last character past ASCII, in UTF-8 or in Windows-1252, are
+// decoded first. Each report of the ASCII log is the report of the decoded one
+// without that last character, which ends every line written.
+TEST_F(DailyLogReport, AnAsciiLineIsWrittenFromItsBytesAsTheSameLineDecoded)
+{
+    const char* const lines[] = {
+        "Doe, Jo             , A-1                , 12-14-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00",
+        "Doe, Jo             , A-1                , 12-14-2026, 08:01:00, ComFail,  *,  *,  *,  *,  *",
+        "Doe, Jo             , A-1                , 12-14-2026, 08:02:00, Out,  *,  *,    *,    *,    *",
+        "Roe, Al, PCB-7, 12-14-2026, 08:03:00, W-, L-, Rok, -, 2.5, 100.25, station, +1",
+        "Roe, Al, PCB-7, 12-14-2026, 08:04:00, Wok, Lok, Rok, Failed, 02.00, 03.00",
+        "Vandenberghe-Christiansen, Maximiliana, ASSEMBLY-LINE-NORTH-000123, 12-14-2026, 09:00:00, Wlo, Lok, Rlo, 00.01",
+        // Blanks of every kind around the fields, and none.
+        "\t  Roe ,\tAl\t, PCB-7 ,\v12-14-2026\f,08:05:00,Wok,Lok,Rok,1,2,3",
+        "Roe,Al,PCB-7,12-14-2026,08:06:00,W,L,R,,,",
+        // Short tails, each stretch before a comma filled and the last left.
+        "Roe, Al, PCB-7, 12-14-2026, 08:07:00, Wok",
+        "Roe, Al, PCB-7, 12-14-2026, 08:08:00",
+        "Roe, Al, PCB-7, 12-14-2026,",
+        "Roe, Al, PCB-7, 12-14-2026,,,,,,,,,",
+        // What the split refuses, or takes as it stands.
+        " , Al, PCB-7, 12-14-2026, 08:09:00, Wok, Lok, Rok",
+        ", Al, PCB-7, 12-14-2026, 08:10:00, Wok, Lok, Rok",
+        "*, Al, PCB-7, 12-14-2026, 08:11:00, Wok, Lok, Rok",
+        "Roe,  , PCB-7, 12-14-2026, 08:12:00, Wok, Lok, Rok",
+        "Roe, Al, , 12-14-2026, 08:13:00, Wok, Lok, Rok",
+        "Roe, Al, PCB-7,  , 08:14:00, Wok, Lok, Rok",
+        "Roe, Al, PCB-7, 12-14-2026",
+        "Roe, Al, PCB-7, no date, 08:15:00, Wok, Lok, Rok",
+        // Other days, out of order: the individual reading stops at the first after its range.
+        "Doe, Jo             , A-1                , 12-13-2026, 23:59:00, Wok, Lok, Rok, 01.00, 02.00, 03.00",
+        "Doe, Jo             , PCB-1              , 12-14-2026, 10:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00",
+        "Doe, Jo             , A-1                , 12-15-2026, 00:00:01, Wok, Lok, Rok, 01.00, 02.00, 03.00",
+        "Doe, Jo             , A-1                , 12-14-2026, 11:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00",
+    };
+    struct Run {
+        bool individual;
+        const char* employee;
+        const char* workGroups;
+    };
+    const Run runs[] = {{false, "", ""}, {false, "", "PCB;A"}, {true, "", ""}, {true, "Doe, Jo", ""}};
+    const auto logOf = [&](const QByteArray& lastCharacter) {
+        QByteArray log;
+        for (const char* line : lines)
+            log += line + lastCharacter + "\r\n";
+        return log;
+    };
+    const auto report = [&](const Run& run, const QByteArray& log) {
+        test.writeFile(QStringLiteral("LOG.TXT"), log);
+        selection = ReportSelection{};
+        selection.ReportDate = QDate(2026, 12, 14);
+        selection.ReportStartDate = QDate(2026, 12, 13);
+        selection.ReportStopDate = QDate(2026, 12, 14);
+        selection.ReportEmployeeName = QString::fromLatin1(run.employee);
+        selection.ReportWorkGroup = QString::fromLatin1(run.workGroups);
+        run.individual ? WriteIndividualLogReport(program) : WriteDailyLogReport(program);
+        const QString name = run.individual ? QStringLiteral("INDIV") : QStringLiteral("DAILY");
+        return fileLines(name + QStringLiteral(".TXT")) + fileLines(name + QStringLiteral(".CSV"));
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(std::string(run.individual ? "individual " : "daily ") + run.employee + run.workGroups);
+        const QStringList fromBytes = report(run, logOf({}));
+        EXPECT_GT(fromBytes.size(), 2);
+        for (const QByteArray& lastCharacter : {QByteArray("\xc3\xa9"), QByteArray("\xe9")}) {
+            QStringList decoded = report(run, logOf(lastCharacter));
+            for (QString& line : decoded) {
+                EXPECT_TRUE(line.endsWith(u'\u00e9')) << line.toStdString();
+                line.chop(1);
+            }
+            EXPECT_EQ(decoded, fromBytes);
+        }
+    }
+}

@@ -16,6 +16,20 @@ QStringList ReadAll(LogFileReader& reader)
     return lines;
 }
 
+// The leading fields as a gate that looks as far as reach is given them.
+std::optional<LeadingLogFields> FindLeadingLogFieldsThrough(LeadingFieldsReach reach, QByteArrayView bytes)
+{
+    switch (reach) {
+    case LeadingFieldsReach::Date:
+        return FindLeadingLogFields<LeadingFieldsReach::Date>(bytes);
+    case LeadingFieldsReach::Time:
+        return FindLeadingLogFields<LeadingFieldsReach::Time>(bytes);
+    case LeadingFieldsReach::WholeLine:
+        break;
+    }
+    return FindLeadingLogFields(bytes);
+}
+
 } // namespace
 
 TEST(LogFileReader, GivesTheSameLinesWhateverTheChunksTheFileIsReadIn)
@@ -78,13 +92,19 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         EXPECT_EQ(text, QLatin1StringView(line));
         const std::optional<LeadingLogFields> leading = FindLeadingLogFields(bytes);
         ASSERT_TRUE(leading) << line;
+        // Every field up to the eighth, as the decoded line's fields.
         LogFieldCursor decoded(text);
-        for (size_t i = 0; i < leading->untrimmed.size(); ++i)
-            EXPECT_EQ(leading->field(i), decoded.next()) << line;
+        size_t found = 0;
+        for (; found < LeadingLogFields::MostFields && !decoded.atEnd(); ++found) {
+            ASSERT_TRUE(leading->has(found)) << line;
+            EXPECT_EQ(leading->field(found), decoded.next()) << line;
+        }
+        EXPECT_EQ(leading->fields, found) << line;
         // Looked for only through the date or the time, the same fields.
         for (const auto& [reach, fields] : {std::pair(LeadingFieldsReach::Date, 4), std::pair(LeadingFieldsReach::Time, 5)}) {
-            const std::optional<LeadingLogFields> shorter = FindLeadingLogFields(bytes, reach);
+            const std::optional<LeadingLogFields> shorter = FindLeadingLogFieldsThrough(reach, bytes);
             ASSERT_TRUE(shorter) << line;
+            EXPECT_EQ(shorter->fields, size_t(fields)) << line;
             for (size_t i = 0; i < size_t(fields); ++i)
                 EXPECT_EQ(shorter->field(i), leading->field(i)) << line;
         }
@@ -105,6 +125,26 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
     }
     // Fewer than five fields: the line is left to its decoded text.
     EXPECT_FALSE(FindLeadingLogFields("Brandt, Odile, SMT-1042, 12-14-2026"));
+}
+
+// A field's bytes lose the blanks that the decoded field's trimming removes: the
+// spaces at its end are passed several at a time, so every run of them up to two
+// words long, behind a word of text or a short one, and mixed with other blanks.
+TEST(LogLineFastPath, AFieldIsTrimmedAsItsDecodedTextIs)
+{
+    QList<QByteArray> texts;
+    for (const char* text : {"", "A", "SMT-1042", "Lastname04321"}) {
+        const QByteArray word(text);
+        for (int spaces = 0; spaces <= 17; ++spaces) {
+            const QByteArray run(spaces, ' ');
+            texts += {word + run, run + word, run + word + run, word + '\t' + run, word + run + '\t' + run,
+                      word + run + "\r\n", word + " x" + run, "\v" + run + word + "\f"};
+        }
+    }
+    for (const QByteArray& text : texts) {
+        const QLatin1StringView bytes(text.constData(), text.size());
+        EXPECT_EQ(LeadingLogFields::Trimmed(bytes), QString(bytes).trimmed()) << text.toStdString();
+    }
 }
 
 TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
@@ -216,18 +256,15 @@ TEST(LogLineFastPath, ThroughTheDateOrTimeOnlyTheBytesUpToTheCommaAfterItMustBeA
         {"Brandt, Odile, A-1, 12-14-2026\xe9, 08:00:00, Wok", Time, false},
     };
     for (const Case& c : cases) {
-        const std::optional<LeadingLogFields> leading = FindLeadingLogFields(c.bytes, c.reach);
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFieldsThrough(c.reach, c.bytes);
         ASSERT_EQ(leading.has_value(), c.found) << c.bytes.constData();
         if (!leading)
             continue;
         QString buffer;
         LogFieldCursor decoded(DecodeLogLine(c.bytes, buffer));
         const size_t fields = c.reach == Date ? 4 : 5;
+        EXPECT_EQ(leading->fields, fields) << c.bytes.constData();
         for (size_t i = 0; i < fields; ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
-        if (c.reach == Date) {
-            EXPECT_TRUE(leading->time().isEmpty());
-        }
-        EXPECT_TRUE(leading->rest.isNull());
     }
 }
