@@ -4,7 +4,8 @@
 // reads the same 71 characters from a second pseudo-terminal and writes one byte
 // back. The two run interleaved, a failing reply each time so that the window
 // does its whole work (labels, colours, pictures, the log line) and prepares a
-// retest. Goal: p99 at most 0.5 ms above the relay floor's median.
+// retest. Goal: p99 at most 0.5 ms above the relay floor's median. The floor's own
+// p99 is shown beside it: how much the machine itself makes a byte wait.
 
 #include "BenchProgram.h"
 
@@ -241,6 +242,7 @@ void BM_VerdictByteOnAPseudoTerminal(benchmark::State& state)
         state.SkipWithError("the test window showed a message");
     const double floorMedian = Percentile(floor, 0.5);
     state.counters["relay_p50_ms"] = floorMedian;
+    state.counters["relay_p99_ms"] = Percentile(floor, 0.99);
     state.counters["verdict_p50_ms"] = Percentile(work, 0.5);
     state.counters["verdict_p99_ms"] = Percentile(work, 0.99);
     state.counters["p50_above_relay_ms"] = Percentile(work, 0.5) - floorMedian;
