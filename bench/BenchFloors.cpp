@@ -88,13 +88,12 @@ void PlainPass(const QString& path)
     benchmark::DoNotOptimize(lines.size());
 }
 
-void StreamingReadAndWrite(const QString& inputPath, qint64 bytesWritten, const QString& outputPath)
+void SyncedWrite(qint64 bytes, const QString& outputPath)
 {
-    StreamingPass(inputPath);
     {
         Descriptor file(outputPath, O_WRONLY | O_CREAT | O_TRUNC);
         const std::string piece(Piece, 'x');
-        for (qint64 left = bytesWritten; left > 0;) {
+        for (qint64 left = bytes; left > 0;) {
             const ssize_t wrote = ::write(file.get(), piece.data(), size_t(std::min<qint64>(left, qint64(Piece))));
             if (wrote <= 0)
                 qFatal("the benchmark cannot write %s", qPrintable(outputPath));
@@ -103,6 +102,12 @@ void StreamingReadAndWrite(const QString& inputPath, qint64 bytesWritten, const 
         ::fsync(file.get());
     }
     QFile::remove(outputPath);
+}
+
+void StreamingReadAndWrite(const QString& inputPath, qint64 bytesWritten, const QString& outputPath)
+{
+    StreamingPass(inputPath);
+    SyncedWrite(bytesWritten, outputPath);
 }
 
 double SecondsOf(const std::function<void()>& work)

@@ -15,9 +15,10 @@
 //   string_view per line.
 void StreamingPass(const QString& path);
 void PlainPass(const QString& path);
-// The streaming pass of the input followed by a write of this many bytes in
-// 1 MiB write(2) calls to a new file, synced and removed: the floor of work that
-// writes about as much as it reads.
+// A write of this many bytes in 1 MiB write(2) calls to a new file, synced and removed.
+void SyncedWrite(qint64 bytes, const QString& outputPath);
+// The streaming pass of the input followed by the synced write of this many
+// bytes: the floor of work that writes about as much as it reads.
 void StreamingReadAndWrite(const QString& inputPath, qint64 bytesWritten, const QString& outputPath);
 
 // Wall-clock seconds of the work.

@@ -2,8 +2,11 @@
 // 1,000,000 lines and 10,000 employees. Each report runs interleaved with its
 // floors over the same log (A B C A B C ...; see BenchFloors.h) and the medians
 // are shown with the report's ratio to each: x_streaming, the goal of a report
-// that reads the log, at most 3; x_read_write for the reports of every employee,
-// which write about twice the bytes they read; x_plain beside them.
+// that reads the log, at most 3; x_read_write, over the streaming pass and a
+// synced write of the bytes the report writes, the goal of the reports of every
+// employee, which write about twice the bytes they read, and shown beside the
+// others, whose writing and syncing of their files the streaming pass leaves
+// out; x_plain beside them.
 
 #include "BenchFloors.h"
 #include "BenchProgram.h"
@@ -13,6 +16,7 @@
 #include "platform/TextFile.h"
 #include "reports/ReportGenerators.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -133,9 +137,15 @@ struct ReportRun {
     Goal goal;
 };
 
-qint64 BytesOf(const QString& path)
+// The reports' files in the site's directory: every text and comma file but the log.
+QFileInfoList ReportFiles(Site& site)
 {
-    return QFileInfo(path).size();
+    QFileInfoList files = QDir(site.bench.path(QString()))
+                              .entryInfoList({QStringLiteral("*.TXT"), QStringLiteral("*.CSV")}, QDir::Files);
+    files.removeIf([&](const QFileInfo& file) {
+        return file.absoluteFilePath() == QFileInfo(site.program.settings.LogFilePath).absoluteFilePath();
+    });
+    return files;
 }
 
 void RunReport(benchmark::State& state, const ReportRun& run)
@@ -150,17 +160,21 @@ void RunReport(benchmark::State& state, const ReportRun& run)
         run.prepare(site, program.reportSelection);
         run.write(program);
     };
+    for (const QFileInfo& file : ReportFiles(site))
+        QFile::remove(file.absoluteFilePath());
     report();  // once untimed: the bytes it writes, and the file cache warm for both sides
-    // Only the individual reports are held to the write of their bytes.
-    const qint64 written = BytesOf(program.settings.IndivTxtPath) + BytesOf(program.settings.IndivCsvPath);
+    qint64 written = 0;
+    for (const QFileInfo& file : ReportFiles(site))
+        written += file.size();
     const QString copy = site.bench.path(QStringLiteral("written"));
     const auto streaming = [&] { StreamingPass(log); };
     const auto plain = [&] { PlainPass(log); };
     const auto readAndWrite = [&] { StreamingReadAndWrite(log, written, copy); };
     switch (run.goal) {
     case Goal::Streaming: {
-        const std::vector<double> m = InterleavedMedians(state, {report, streaming, plain});
-        ShowAgainstFloors(state, {{"report", m[0]}, {"streaming", m[1]}, {"plain", m[2]}},
+        const std::vector<double> m = InterleavedMedians(state, {report, streaming, readAndWrite, plain});
+        ShowAgainstFloors(state,
+                          {{"report", m[0]}, {"streaming", m[1]}, {"read_write", m[2]}, {"plain", m[3]}},
                           "goal: x_streaming <= 3");
         break;
     }

@@ -2,10 +2,13 @@
 // of 10,000 lines each into a server log of 1,000,000 lines, and the names merge
 // of 16 station employee files of 10,000 employees. Each is timed beside a
 // streaming pass over the same files (BenchFloors.h), run
-// interleaved in the same iterations; "ratio" is the work's fastest time over the
-// read's fastest. Goal: within 3x. The log sort is measured in its common case
-// (every station line newer than the log, which is then appended to) and with
-// station lines inside the log's last day (the log rewritten whole).
+// interleaved in the same iterations; x_streaming is the work's median over the
+// read's. Goal: within 3x. Beside it, x_read_and_write holds the work to the read
+// and a synced write of the bytes that every run must make lasting: the backup
+// of the server's file, and for the log sort the station lines appended to the
+// log and to the histories. The log sort is measured in its common case (every
+// station line newer than the log, which is then appended to) and with station
+// lines inside the log's last day (the log rewritten whole).
 
 #include "BenchFloors.h"
 #include "BenchProgram.h"
@@ -35,8 +38,9 @@ void StreamingRead(const QStringList& paths)
         StreamingPass(path);
 }
 
-// Times the work beside the streaming read of its inputs in every iteration, each
-// after the site is put back as it was (untimed); the iteration time is the work's.
+// Times the work beside the streaming read of its inputs, and beside that read
+// followed by the synced write of what the run must write, in every iteration,
+// each after the site is put back as it was (untimed); the iteration time is the work's.
 template <typename Site, typename Work>
 void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char* workName, const std::string& goal)
 {
@@ -44,11 +48,17 @@ void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char
     site.reset();
     work();
     site.reset();
-    const std::vector<double> m =
-        InterleavedMedians(state, {work, [&] { site.reset(); }, [&] { StreamingRead(site.inputs()); }});
+    const qint64 written = site.bytesEveryRunWrites();
+    const QString floorOutput = site.bench.path(QStringLiteral("floor-output"));
+    const std::vector<double> m = InterleavedMedians(state, {work, [&] { site.reset(); },
+                                                             [&] { StreamingRead(site.inputs()); },
+                                                             [&] {
+                                                                 StreamingRead(site.inputs());
+                                                                 SyncedWrite(written, floorOutput);
+                                                             }});
     if (site.bench.shownCount() != 0)
         state.SkipWithError("the work reported a problem");
-    ShowAgainstFloors(state, {{workName, m[0]}, {"streaming", m[2]}}, goal.c_str());
+    ShowAgainstFloors(state, {{workName, m[0]}, {"streaming", m[2]}, {"read_and_write", m[3]}}, goal.c_str());
 }
 
 void WriteFile(const QString& path, const QByteArray& bytes)
@@ -96,6 +106,15 @@ struct LogSite {
             WriteFile(directories[station] + QStringLiteral("/Log.txt"), stationLogs[station]);
             QFile::remove(directories[station] + QStringLiteral("/LogHist.txt"));
         }
+    }
+
+    // logbak1.txt, the station lines appended to log.txt and to the histories.
+    qint64 bytesEveryRunWrites() const
+    {
+        qint64 stationBytes = 0;
+        for (const QByteArray& lines : stationLogs)
+            stationBytes += lines.size();
+        return pristineLog.size() + 2 * stationBytes;
     }
 
     QStringList inputs() const
@@ -182,6 +201,8 @@ struct NamesSite {
     }
 
     QString serverPath() const { return bench.program.settings.NamesFilePath; }
+    // Namebak1.txt and the merged file, which is about the server's size.
+    qint64 bytesEveryRunWrites() const { return 2 * qint64(pristineServer.size()); }
     QStringList inputs() const { return QStringList{serverPath()} + files; }
 
     BenchProgram bench;
