@@ -8,6 +8,8 @@
 namespace {
 
 constexpr size_t FlushSize = 1 << 15;
+// A large report goes to the disk while it is made, not all at its sync.
+constexpr size_t WriteOutSize = 1 << 20;
 constexpr int ErrorTextSeconds = 5;
 
 } // namespace
@@ -30,13 +32,46 @@ bool ReportFile::fail()
 bool ReportFile::writePending()
 {
     const bool written = file_.write(QByteArrayView(pending_.data(), qsizetype(pending_.size())));
+    notWrittenOut_ += pending_.size();
     pending_.clear();
-    return written || fail();
+    if (!written)
+        return fail();
+    if (notWrittenOut_ >= WriteOutSize)
+        startWritingOut();
+    return true;
+}
+
+void ReportFile::startWritingOut()
+{
+    if (!error_.isEmpty())
+        return;
+    if (!pending_.empty() && !writePending())
+        return;
+    file_.startWritingOut();
+    notWrittenOut_ = 0;
 }
 
 void ReportFile::writeLine(QStringView line)
 {
-    writeLine(line.toUtf8());
+    if (!error_.isEmpty())
+        return;
+    // Report lines are mostly ASCII: they go into the buffer as they are, told
+    // ASCII on the way; any other is encoded.
+    const size_t start = pending_.size();
+    pending_.resize(start + size_t(line.size()));
+    char* const out = pending_.data() + start;
+    const char16_t* const units = line.utf16();
+    char16_t seen = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        out[i] = char(units[i]);
+        seen |= units[i];
+    }
+    if (seen >= 0x80) {
+        pending_.resize(start);
+        const QByteArray encoded = line.toUtf8();
+        pending_.append(encoded.constData(), size_t(encoded.size()));
+    }
+    endLine();
 }
 
 void ReportFile::writeLine(QByteArrayView encodedLine)
@@ -44,6 +79,11 @@ void ReportFile::writeLine(QByteArrayView encodedLine)
     if (!error_.isEmpty())
         return;
     pending_.append(encodedLine.data(), size_t(encodedLine.size()));
+    endLine();
+}
+
+void ReportFile::endLine()
+{
     pending_ += "\r\n";
     if (pending_.size() >= FlushSize)
         writePending();
@@ -73,6 +113,9 @@ void ReportFailure(Program& program, BusyPointer& busy, const ReportMessages& me
 void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, ReportFile& csv,
                        const ReportMessages& messages)
 {
+    // The disk takes both files together.
+    txt.startWritingOut();
+    csv.startWritingOut();
     if (!txt.commit()) {
         ReportFailure(program, busy, messages, messages.txtNotWritten, txt.errorText());
         return;  // the comma file is dropped with its writer

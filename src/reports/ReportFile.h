@@ -25,17 +25,22 @@ public:
     void writeLine(QStringView line);
     // A line already in the system code page (UTF-8), such as an ASCII line's bytes.
     void writeLine(QByteArrayView encodedLine);
+    // Writes what is held and starts the disk on the file, so that the sync of
+    // commit() waits for less.
+    void startWritingOut();
     // True when every line reached the file and it replaced the old one.
     bool commit();
     // Why the file could not be written.
     const QString& errorText() const { return error_; }
 
 private:
+    void endLine();
     bool writePending();
     bool fail();
 
     FileReplacement file_;
     std::string pending_;  // lines encoded, not yet written
+    size_t notWrittenOut_ = 0;  // bytes written that the disk has not been started on
     QString error_;
 };
 
