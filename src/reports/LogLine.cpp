@@ -29,11 +29,12 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
 
 
 // A line written at a cursor into room for its longest form, without the
-// checks of an append for each piece: a report fills one for each record.
+// checks of an append for each piece: a report fills one for each record, in
+// room kept from record to record.
 class FilledLine {
 public:
-    explicit FilledLine(qsizetype most)
-        : line_(most, Qt::Uninitialized), begin_(line_.data()), end_(begin_)
+    FilledLine(QString& room, qsizetype most)
+        : line_((room.resize(most), room)), begin_(line_.data()), end_(begin_)
     {
     }
 
@@ -54,14 +55,10 @@ public:
         add(text);
         fillTo(start + width);
     }
-    QString take()
-    {
-        line_.truncate(end_ - begin_);
-        return std::move(line_);
-    }
+    void end() { line_.truncate(end_ - begin_); }
 
 private:
-    QString line_;
+    QString& line_;
     QChar* begin_;
     QChar* end_;
 };
@@ -176,7 +173,7 @@ void LogLine::keepLine()
     Line = own;
 }
 
-QString LogLine::FillLine(ShortDates& shortDates) const
+void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
 {
     // Copied: a second date may be added to the texts the first looks into.
     const QString date = shortDates(LogDate);
@@ -187,7 +184,7 @@ QString LogLine::FillLine(ShortDates& shortDates) const
     for (const QStringView field : {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station,
                                     GmtTimeDiff})
         most += field.size();
-    FilledLine line(most);
+    FilledLine line(filled, most);
     // Each item and its ", ", then blanks up to the column the next item starts at.
     const auto item = [&line](QStringView text, qsizetype nextColumn) {
         line.add(text);
@@ -235,5 +232,5 @@ QString LogLine::FillLine(ShortDates& shortDates) const
         line.addTime(ExitTime);
     else
         line.add(u"       -");
-    return line.take();
+    line.end();
 }

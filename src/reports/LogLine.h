@@ -46,8 +46,9 @@ struct LogLine {
     // The fixed-column line of the log report with exit times: ID part at
     // column 26, date 48, time 60, verdicts 70, readings 85, station 109, GMT
     // field 115, exit date ending at 130, exit time 133, as long as no field is
-    // wider than its column (a wider one shifts what follows).
-    QString FillLine(ShortDates& shortDates) const;
+    // wider than its column (a wider one shifts what follows). Written into
+    // filled, whose room is reused from record to record.
+    void FillLine(ShortDates& shortDates, QString& filled) const;
 
 private:
     QString ownLine_;

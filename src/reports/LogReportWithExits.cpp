@@ -33,18 +33,35 @@ constexpr qint64 DropCloseness = 34;  // an unmatched exit this close to an entr
 // The queue, with each ID's records found without walking the whole queue. An
 // exit looks only at the entries of its ID that may still be open, and the drop
 // test only at the entries near it in time, so an ID with thousands of records in
-// one day costs no more per record than one with a few.
+// one day costs no more per record than one with a few. A record's ID is looked
+// up once, when it is read; the queue keeps what it found beside the record.
 class ExitQueue {
 public:
+    // What the queue holds of one ID.
+    struct OfId {
+        std::u16string id;  // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
+        std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
+        std::multiset<qint64> entryTimes;  // times of the queued entries
+    };
+
     bool isEmpty() const { return first_ == end_; }
     qsizetype size() const { return qsizetype(end_ - first_); }
     const LogLine& oldest() const { return at(first_).record; }
 
-    void append(LogLine record)
+    OfId& entryOf(QStringView id)
+    {
+        if (OfId* const found = byId_.value(id))
+            return *found;
+        OfId& added = ids_.emplace_back();
+        added.id.assign(id.utf16(), size_t(id.size()));
+        byId_.insert(QStringView(added.id), &added);  // the key looks into the entry's own copy, which stays where it is
+        return added;
+    }
+
+    void append(LogLine record, OfId& ofId)
     {
         if (size() == qsizetype(records_.size()))
             grow();
-        OfId& ofId = entryOf(record.ID);
         if (record.isOpenEntry())
             ofId.open.push_back(end_);
         if (!record.bExit)
@@ -52,23 +69,21 @@ public:
         at(end_++) = {std::move(record), &ofId};
     }
 
-    LogLine takeOldest()
+    // The oldest record, and its ID's entry.
+    std::pair<LogLine, OfId*> takeOldest()
     {
         Queued& oldest = at(first_++);
         if (!oldest.record.bExit)
             oldest.ofId->entryTimes.erase(oldest.ofId->entryTimes.find(oldest.record.LogDateTime));
-        return std::move(oldest.record);
+        return {std::move(oldest.record), oldest.ofId};
     }
 
     // The newest open entry of the exit's ID takes the exit; older open entries
     // of that ID are closed without one. True when an entry took it. Either way
     // none of them is open afterwards.
-    bool close(const LogLine& exit)
+    bool close(const LogLine& exit, OfId& ofId)
     {
-        OfId* const ofId = byId_.value(exit.ID);
-        if (!ofId)
-            return false;
-        std::vector<qint64>& open = ofId->open;
+        std::vector<qint64>& open = ofId.open;
         bool taken = false;
         for (auto sequence = open.crbegin(); sequence != open.crend() && *sequence >= first_; ++sequence) {
             LogLine& record = at(*sequence).record;
@@ -85,22 +100,14 @@ public:
     }
 
     // An entry of the exit's ID still queued lies within the drop closeness of it.
-    bool hasEntryNear(const LogLine& exit) const
+    static bool hasEntryNear(const LogLine& exit, const OfId& ofId)
     {
-        const OfId* const ofId = byId_.value(exit.ID);
-        if (!ofId)
-            return false;
-        const std::multiset<qint64>& times = ofId->entryTimes;
+        const std::multiset<qint64>& times = ofId.entryTimes;
         const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
         return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
 
 private:
-    struct OfId {
-        std::u16string id;  // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
-        std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
-        std::multiset<qint64> entryTimes;  // times of the queued entries
-    };
     // A queued record with its ID's entry.
     struct Queued {
         LogLine record;
@@ -118,16 +125,6 @@ private:
         for (qint64 sequence = first_; sequence < end_; ++sequence)
             larger[size_t(sequence) & (larger.size() - 1)] = std::move(at(sequence));
         records_.swap(larger);
-    }
-
-    OfId& entryOf(QStringView id)
-    {
-        if (OfId* const found = byId_.value(id))
-            return *found;
-        OfId& added = ids_.emplace_back();
-        added.id.assign(id.utf16(), size_t(id.size()));
-        byId_.insert(QStringView(added.id), &added);  // the key looks into the entry's own copy, which stays where it is
-        return added;
     }
 
     std::vector<Queued> records_;  // a power of two of them
@@ -149,10 +146,11 @@ bool IsSelected(const ReportSelection& selection, const LogLine& record)
 }
 
 // The comma line: the text line without its blanks, but for a blank right after a comma.
-QString CommaLine(const QString& textLine)
+// Written in place, in room reused from line to line: a report of every employee
+// makes a million of these.
+void FillCommaLine(QStringView textLine, QString& line)
 {
-    // Written in place: a report of every employee makes a million of these.
-    QString line(textLine.size(), Qt::Uninitialized);
+    line.resize(textLine.size());
     // Each character is stored and the end moved past it only when it stays:
     // a branch on the blanks would be mistaken at most of them.
     QChar* kept = line.data();
@@ -163,7 +161,6 @@ QString CommaLine(const QString& textLine)
         previous = c;
     }
     line.truncate(kept - line.constData());
-    return line;
 }
 
 // The report as it is written while the log is read: a selected record closes
@@ -187,7 +184,7 @@ public:
 
 private:
     void take(LogLine& record);
-    void write(const LogLine& record);
+    void write(const LogLine& record, const ExitQueue::OfId& ofId);
 
     Program& program_;
     const ReportSelection& selection_;
@@ -195,33 +192,37 @@ private:
     ExitQueue queue_;
     qsizetype queuedInRange_ = 0;  // records of the range still waiting for an exit
     bool written_ = false;
+    QString textLine_;  // room for the lines written, reused from record to record
+    QString commaLine_;
 };
 
-void ExitReport::write(const LogLine& record)
+void ExitReport::write(const LogLine& record, const ExitQueue::OfId& ofId)
 {
-    if (record.bExit && queue_.hasEntryNear(record))
+    if (record.bExit && ExitQueue::hasEntryNear(record, ofId))
         return;
     if (!IsInReportRange(selection_, record.LogDate))
         return;
-    const QString textLine = record.FillLine(shortDates_);
-    txt.writeLine(textLine);
-    csv.writeLine(CommaLine(textLine));
+    record.FillLine(shortDates_, textLine_);
+    txt.writeLine(textLine_);
+    FillCommaLine(textLine_, commaLine_);
+    csv.writeLine(commaLine_);
     written_ = true;
 }
 
 void ExitReport::take(LogLine& record)
 {
     const qint64 current = record.LogDateTime;
-    const bool closedAnEntry = record.bExit && !queue_.isEmpty() && queue_.close(record);
+    ExitQueue::OfId& ofId = queue_.entryOf(record.ID);
+    const bool closedAnEntry = record.bExit && !queue_.isEmpty() && queue_.close(record, ofId);
     if (!closedAnEntry) {
         queuedInRange_ += IsInReportRange(selection_, record.LogDate);
         record.keepLine();
-        queue_.append(std::move(record));
+        queue_.append(std::move(record), ofId);
     }
     if (queue_.size() >= 2 && queue_.oldest().LogDateTime <= current - ReleaseAge) {
-        const LogLine oldest = queue_.takeOldest();
+        const auto [oldest, oldestId] = queue_.takeOldest();
         queuedInRange_ -= IsInReportRange(selection_, oldest.LogDate);
-        write(oldest);
+        write(oldest, *oldestId);
     }
 }
 
@@ -279,8 +280,10 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
 
 void ExitReport::writeRemainingRows()
 {
-    while (!queue_.isEmpty())
-        write(queue_.takeOldest());
+    while (!queue_.isEmpty()) {
+        const auto [oldest, ofId] = queue_.takeOldest();
+        write(oldest, *ofId);
+    }
     if (!written_) {
         txt.writeLine(u" ");
         csv.writeLine(u" ");

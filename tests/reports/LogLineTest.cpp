@@ -13,7 +13,9 @@ const QDate Today(2026, 12, 15);
 QString Filled(const LogLine& record)
 {
     ShortDates shortDates(QLocale(QLocale::English, QLocale::UnitedStates));
-    return record.FillLine(shortDates);
+    QString line;
+    record.FillLine(shortDates, line);
+    return line;
 }
 
 const QString TestLine = QStringLiteral(
@@ -225,6 +227,19 @@ TEST(LogLine, LongNamesShiftTheIdPartButTheDateColumnHolds)
     const QString line = Filled(record);
     EXPECT_EQ(line.indexOf(u"A-1, "), 34);
     EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
+}
+
+TEST(LogLine, AFilledLineInRoomOfALongerOneIsTheLineAlone)
+{
+    const LogLine longer = Parsed(QStringLiteral("Abcdefghijklmnop, Qrstuvwxyzabcd, A-1, 03-05-2026, 08:00:00, "
+                                                 "Wok, Lok, Rok, 1.00, 2.00, 3.00, Station 12, -5"));
+    const LogLine shorter = Parsed(TestLine);
+    ShortDates shortDates(QLocale(QLocale::English, QLocale::UnitedStates));
+    QString room;
+    longer.FillLine(shortDates, room);
+    ASSERT_GT(room.size(), Filled(shorter).size());
+    shorter.FillLine(shortDates, room);
+    EXPECT_EQ(room, Filled(shorter));
 }
 
 TEST(LogLine, AKeptRecordOutlivesTheLineItWasReadFrom)
