@@ -47,6 +47,10 @@ void ReportFile::startWritingOut()
         return;
     if (!pending_.empty() && !writePending())
         return;
+    // Nothing new since the disk was last started on the file (writing what was
+    // held may just have started it).
+    if (notWrittenOut_ == 0)
+        return;
     file_.startWritingOut();
     notWrittenOut_ = 0;
 }
