@@ -34,8 +34,10 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
 class FilledLine {
 public:
     FilledLine(QString& room, qsizetype most)
-        : line_((room.resize(most), room)), begin_(line_.data()), end_(begin_)
+        : line_(room)
     {
+        line_.resize(most);
+        begin_ = end_ = line_.data();
     }
 
     void add(QStringView text) { end_ = std::copy(text.begin(), text.end(), end_); }
