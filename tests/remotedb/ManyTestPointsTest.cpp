@@ -7,7 +7,6 @@
 #include "teststation/LogFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -16,10 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 namespace {
 
@@ -76,32 +71,6 @@ void PrintTo(const Run& run, std::ostream* out)
     *out << "usage " << run.usage << (run.outage ? " with an outage" : "");
 }
 
-// Each run makes some 8,000 connections, and a server starts a process for
-// each. Side by side the runs of one test command would only slow each other
-// past any wait on a busy machine, so they take turns at the server.
-class ServerTurn {
-public:
-    explicit ServerTurn(int port)
-        : descriptor_(::open(QFile::encodeName(QDir::tempPath() + QStringLiteral("/tolvane-many-test-points-%1.lock")
-                                                                      .arg(port))
-                                 .constData(),
-                             O_RDWR | O_CREAT | O_CLOEXEC, 0600))
-    {
-        if (descriptor_ >= 0)
-            ::flock(descriptor_, LOCK_EX);
-    }
-    ~ServerTurn()
-    {
-        if (descriptor_ >= 0)
-            ::close(descriptor_);
-    }
-    ServerTurn(const ServerTurn&) = delete;
-    ServerTurn& operator=(const ServerTurn&) = delete;
-
-private:
-    int descriptor_;
-};
-
 class ManyTestPoints : public testing::TestWithParam<Run> {};
 
 TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
@@ -116,7 +85,6 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
                          .match(QString::fromUtf8(postgres))
                          .captured(1)
                          .toInt();
-    const ServerTurn turn(port);
     ServerOutage server(port, GetParam().outage ? kTestPoints * kRecordsEach / 4 : kTestPoints * kRecordsEach,
                         GetParam().outage ? kTestPoints * kRecordsEach / 4 : 0);
     QString connect = QString::fromUtf8(postgres);

@@ -16,5 +16,10 @@ int main(int argc, char* argv[])
     if (const int code = RunChildJobIfAsked(); code >= 0)
         return code;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // ctest shows a run whose every case was skipped (no PostgreSQL server, say) as skipped.
+    const testing::UnitTest& unit = *testing::UnitTest::GetInstance();
+    if (result == 0 && unit.test_to_run_count() > 0 && unit.skipped_test_count() == unit.test_to_run_count())
+        return 77;
+    return result;
 }
