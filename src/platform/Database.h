@@ -5,6 +5,10 @@
 
 #include <memory>
 
+// The connect string with the values of its credentials (PWD=, PASSWORD=) masked,
+// for windows, messages and files.
+QString MaskConnectString(const QString& connect);
+
 // What went wrong in a database call: its number, the part that raised it and
 // its description, as the error text shows them. A number of 0 means no error.
 struct DatabaseError {

@@ -7,7 +7,6 @@
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
-#include <QRegularExpression>
 
 namespace {
 
@@ -49,15 +48,6 @@ std::unique_ptr<DatabaseConnection> OpenRemoteDatabase(Program& program, const Q
                                                        DatabaseError* error)
 {
     return program.platform.database.open(connect, error);
-}
-
-QString MaskConnectString(const QString& connect)
-{
-    static const QRegularExpression credential(QStringLiteral("(^|;)(\\s*(?:PWD|PASSWORD)\\s*=)(\\{[^}]*\\}|[^;]*)"),
-                                               QRegularExpression::CaseInsensitiveOption);
-    QString masked = connect;
-    masked.replace(credential, QStringLiteral("\\1\\2***"));
-    return masked;
 }
 
 QString DatabaseErrorText(const DatabaseError& error)

@@ -149,7 +149,8 @@ bool ReadTrainingDatabase(Program& program, TrainingRun& run)
     std::unique_ptr<DatabaseConnection> connection = program.platform.database.open(TrainingConnectText(s), &error);
     std::unique_ptr<DatabaseRows> rows = connection ? connection->read(trainingQuery) : nullptr;
     const auto failure = [&] {
-        Tell(program, u"Could not find the certification training data base file "_s + s.TrainingDbPath);
+        Tell(program, u"Could not find the certification training data base file "_s
+                          + MaskConnectString(s.TrainingDbPath));
         return false;
     };
     if (!rows)
@@ -264,7 +265,8 @@ void WriteTrainingReport(Program& program)
     ReloadNamesIfChanged(program);
     BusyPointer busy(program.platform.ui);
     const Settings& s = program.settings;
-    const QString notice = u"Could not find or read the data base file "_s + s.TrainingDbPath;
+    // The notice is mailed by the scheduler: a connect string's password stays out of it.
+    const QString notice = u"Could not find or read the data base file "_s + MaskConnectString(s.TrainingDbPath);
     if (!WriteTrainingFiles(program, {notice}, {notice}))
         return;
     if (s.TrainingDbPath.size() < 4) {

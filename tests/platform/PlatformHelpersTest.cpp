@@ -1,3 +1,4 @@
+#include "platform/Database.h"
 #include "platform/PasswordHash.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemInfo.h"
@@ -31,6 +32,21 @@ TEST(SerialLineSettings, PortNumbersMapThroughSerialPortsTxtElseToTtyS)
     EXPECT_EQ(SerialDeviceForPort(1, dir.path()), QStringLiteral("/dev/ttyUSB0"));
     EXPECT_EQ(SerialDeviceForPort(12, dir.path()), QStringLiteral("/dev/pts/7"));
     EXPECT_EQ(SerialDeviceForPort(2, dir.path()), QStringLiteral("/dev/ttyS1"));
+}
+
+TEST(ConnectString, CredentialsAreMaskedAndTheRestKept)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"DRIVER=SQLite3;PWD=Tr4inSecret;Database=/x/Sco.mdb", "DRIVER=SQLite3;PWD=***;Database=/x/Sco.mdb"},
+        {"DSN=Names;UID=clerk; pwd = s3cret", "DSN=Names;UID=clerk; pwd =***"},
+        {"Driver=PostgreSQL;Password={a;b};Server=db", "Driver=PostgreSQL;Password=***;Server=db"},
+        {"PASSWORD=x", "PASSWORD=***"},
+        // Only whole attribute names count.
+        {"Database=/data/MYPWD=1.db", "Database=/data/MYPWD=1.db"},
+        {"C:\\ScolariRecords\\ScoStudentRecords.mdb", "C:\\ScolariRecords\\ScoStudentRecords.mdb"},
+    };
+    for (const auto& [connect, masked] : cases)
+        EXPECT_EQ(MaskConnectString(QString::fromLatin1(connect)), QString::fromLatin1(masked)) << connect;
 }
 
 TEST(PasswordHash, HashesVerifyAndCarryNeitherCommaNorBlank)

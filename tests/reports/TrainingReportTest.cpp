@@ -149,31 +149,42 @@ TEST_F(TrainingReport, WorkGroupsSelectWithoutRegardToCaseAndUsageDecidesWhereDa
 
 TEST_F(TrainingReport, UnreadableSourcesLeaveTheNoticeAndSaveNothing)
 {
+    const QString missing = test.path(QStringLiteral("no such folder/Sco.mdb"));
     struct Case {
         QString path;
         QString shown;
+        // What both files hold afterwards: the notice, or none for a report without rows.
+        QString notice;
     };
     const Case cases[] = {
-        {QStringLiteral("abc"), QStringLiteral("Training data base not found.  Please enter the path or connection "
-                                               "string in the Setup Certification window.")},
+        {QStringLiteral("abc"),
+         QStringLiteral("Training data base not found.  Please enter the path or connection string in the Setup "
+                        "Certification window."),
+         QStringLiteral("Could not find or read the data base file abc")},
         {test.path(QStringLiteral("missing.mdb")),
          QStringLiteral("Could not find the certification training data base file ")
-             + test.path(QStringLiteral("missing.mdb"))},
-        {test.path(QStringLiteral("missing.MDB")), QStringLiteral("The certification training data base was not recognized")},
+             + test.path(QStringLiteral("missing.mdb")),
+         QStringLiteral("Could not find or read the data base file ") + test.path(QStringLiteral("missing.mdb"))},
+        // A connect string's password is neither shown nor written into the files the scheduler mails.
+        {QStringLiteral("DRIVER=SQLite3;PWD=Tr4inSecret;Database=") + missing,
+         QStringLiteral("Could not find the certification training data base file DRIVER=SQLite3;PWD=***;Database=")
+             + missing,
+         QStringLiteral("Could not find or read the data base file DRIVER=SQLite3;PWD=***;Database=") + missing},
+        {test.path(QStringLiteral("missing.MDB")), QStringLiteral("The certification training data base was not recognized"),
+         QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         program.settings.TrainingDbPath = c.path;
         WriteTrainingReport(program);
         EXPECT_EQ(test.ui.takeShownTexts(), QStringList{c.shown});
+        if (c.notice.isEmpty()) {
+            EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")).size(), 3);
+            continue;
+        }
+        EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")), QStringList{c.notice});
+        EXPECT_EQ(fileLines(QStringLiteral("TRAINING.CSV")), QStringList{c.notice});
     }
-    // A path that names no source is still a report, without rows.
-    EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")).size(), 3);
-    program.settings.TrainingDbPath = QStringLiteral("abc");
-    WriteTrainingReport(program);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{cases[0].shown});
-    EXPECT_EQ(fileLines(QStringLiteral("TRAINING.TXT")), QStringList{"Could not find or read the data base file abc"});
-    EXPECT_EQ(fileLines(QStringLiteral("TRAINING.CSV")), QStringList{"Could not find or read the data base file abc"});
 }
 
 TEST_F(TrainingReport, RecordFilesNeedAPassingTestWithinTheInterval)
