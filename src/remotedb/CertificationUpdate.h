@@ -9,6 +9,7 @@ struct Program;
 QString CertificationTable(const QString& writePrefix);
 
 // Sets the remote certification expiration of the employee ID to the date where
-// the stored one is earlier, or, when the database cannot compare the two, sets
-// it in any case. Reports its own failures.
+// the stored one is earlier, compared as dates whatever the column's type, or,
+// when the database refuses that update, sets it in any case. Reports its own
+// failures.
 void UpdateRemoteCertification(Program& program, const QString& id, const QDate& expiration);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 TEST(CertificationTable, LastWordOfTheWritePrefix)
@@ -48,6 +50,58 @@ TEST_P(CertificationUpdate, MovesTheStoredDateForwardNeverBack)
     EXPECT_TRUE(t.ui.nothingShown());
 }
 
+// A text column holds the general date form, whose text order is not the order
+// of its dates: the stored value is compared as a date.
+TEST_P(CertificationUpdate, ComparesTheStoredExpirationAsADateOnATextColumn)
+{
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    const QLocale german(QLocale::German, QLocale::Germany);
+    struct Case {
+        const char* what;
+        QLocale locale;
+        const char* stored;
+        QDate update;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a later date is kept", us, "12/1/27", QDate(2027, 6, 30), "12/1/27"},
+        {"an earlier date moves forward", us, "6/30/27", QDate(2027, 12, 1), "12/1/27"},
+        {"a four-digit year is kept when later", us, "12/01/2027", QDate(2027, 6, 30), "12/01/2027"},
+        {"the ISO form of a date column", us, "2027-06-30", QDate(2028, 2, 29), "2/29/28"},
+        {"day first, later", german, "01.12.27", QDate(2027, 6, 30), "01.12.27"},
+        {"day first, earlier", german, "30.06.27", QDate(2027, 12, 1), "01.12.27"},
+        {"no date at all", us, "soon", QDate(2027, 6, 30), "6/30/27"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        t.system.setLocale(c.locale);
+        table->run(QStringLiteral("UPDATE %1 SET ") + table->column("CERT_EXP") + QStringLiteral(" = '")
+                   + QString::fromLatin1(c.stored) + u'\'');
+        UpdateRemoteCertification(t.program, QStringLiteral("1042"), c.update);
+        EXPECT_EQ(expiration(), QString::fromLatin1(c.expected));
+        EXPECT_TRUE(t.ui.nothingShown());
+    }
+}
+
+TEST_P(CertificationUpdate, ADateColumnIsComparedAsADateToo)
+{
+    if (!GetParam().postgres)
+        GTEST_SKIP() << "SQLite has no date type: its DATE column keeps the text it is given";
+    QStringList columns;
+    for (const char* name : {"LAST_NAME", "FIRST_NAME", "BADGE", "DEPT", "EMPID", "WRIST", "FOOT"})
+        columns.append(table->column(name) + QStringLiteral(" VARCHAR(60)"));
+    columns.append(table->column("CERT_EXP") + QStringLiteral(" DATE"));
+    table->run(QStringLiteral("DROP TABLE %1"));
+    table->run(QStringLiteral("CREATE TABLE %1 (") + columns.join(QStringLiteral(", ")) + u')');
+    table->insert({"Brandt", "Odile", "1", "SMT", "1042", "1", "0", "2027-06-30"});
+    t.system.setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    UpdateRemoteCertification(t.program, QStringLiteral("1042"), QDate(2027, 1, 31));
+    EXPECT_EQ(expiration(), QStringLiteral("2027-06-30"));
+    UpdateRemoteCertification(t.program, QStringLiteral("1042"), QDate(2028, 2, 29));
+    EXPECT_EQ(expiration(), QStringLiteral("2028-02-29"));
+    EXPECT_TRUE(t.ui.nothingShown());
+}
+
 TEST_P(CertificationUpdate, SendsNothingWhenNotToBeUsed)
 {
     struct Case {
@@ -71,14 +125,31 @@ TEST_P(CertificationUpdate, SendsNothingWhenNotToBeUsed)
     }
 }
 
-TEST_P(CertificationUpdate, DatabaseThatCannotCompareGetsThePlainUpdate)
+TEST_P(CertificationUpdate, DatabaseThatRefusesTheGuardedUpdateGetsThePlainUpdate)
 {
-    HookedProgram station(t);
-    station.program.settings = t.program.settings;
-    station.database.refuses = [](const QString& statement) { return statement.contains(u'<'); };
-    UpdateRemoteCertification(station.program, QStringLiteral("1042"), QDate(2027, 1, 31));
-    EXPECT_EQ(expiration(), QStringLiteral("2027-01-31"));
-    EXPECT_TRUE(t.ui.nothingShown());
+    struct Case {
+        const char* refused;
+        std::function<bool(const QString&)> refuses;
+        QDate update;
+    };
+    const Case cases[] = {
+        // The stored date cannot be compared: the plain update sets even an earlier date.
+        {"the read of the stored date", [](const QString& statement) { return statement.startsWith(u"SELECT"); },
+         QDate(2026, 1, 31)},
+        {"the update of the earlier stored date",
+         [](const QString& statement) { return statement.startsWith(u"UPDATE") && statement.contains(u" AND "); },
+         QDate(2027, 1, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.refused);
+        table->run(QStringLiteral("UPDATE %1 SET ") + table->column("CERT_EXP") + QStringLiteral(" = '2026-12-01'"));
+        HookedProgram station(t);
+        station.program.settings = t.program.settings;
+        station.database.refuses = c.refuses;
+        UpdateRemoteCertification(station.program, QStringLiteral("1042"), c.update);
+        EXPECT_EQ(expiration(), c.update.toString(Qt::ISODate));
+        EXPECT_TRUE(t.ui.nothingShown());
+    }
 }
 
 TEST_P(CertificationUpdate, FailureShowsTheStatementOnlyToTheAdministrator)
