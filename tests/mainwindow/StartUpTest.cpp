@@ -321,21 +321,42 @@ TEST(StartUp, TheScreenSaverIsSwitchedOffWhenConfiguredAndGivenBackAtShutDown)
     EXPECT_TRUE(t.system.isScreenSaverActive()) << "left alone unless configured";
 }
 
-TEST(StartUp, TheSchedulerStartsHiddenBehindTheEntryScreen)
+TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEntryBox)
 {
-    TestProgram t;
-    t.writeSettings([](Settings& s) {
-        s.AutoStartEmailServer = -1;
-        s.EmployeeSelectionType = 2;
-    });
-    Started started(t);
-    started.host.entryBoxVisible = true;
-    Start(t, started);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{"The AutoEmail task scheduler will be restarted but hidden since the employee selection mode "
-                          "is set for badge scanning."});
-    EXPECT_EQ(started.host.calls.mid(started.host.calls.size() - 4),
-              (QStringList{"showAutoFrm", "focusMainWindow", "focusEntryBox", "startIdleTimer"}));
+    struct Case {
+        const char* screen;
+        qint16 selectionType;
+        bool entryBoxVisible;
+        const char* notice;
+        QStringList lastCalls;
+    };
+    const Case cases[] = {
+        {"entry box for badges", 2, true,
+         "The AutoEmail task scheduler will be restarted but hidden since the employee selection mode is set for "
+         "badge scanning.",
+         {"showAutoFrm", "focusMainWindow", "focusEntryBox", "startIdleTimer"}},
+        {"names list", 0, false, nullptr, {"showAutoFrm", "startIdleTimer"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        TestProgram t;
+        t.writeSettings([&c](Settings& s) {
+            s.AutoStartEmailServer = -1;
+            s.EmployeeSelectionType = c.selectionType;
+        });
+        Started started(t);
+        started.host.entryBoxVisible = c.entryBoxVisible;
+        Start(t, started);
+        const auto shown = t.ui.takeShown();
+        if (!c.notice) {
+            EXPECT_TRUE(shown.empty()) << "the names list tells nothing of the scheduler";
+        } else {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].text, QString::fromLatin1(c.notice));
+            EXPECT_EQ(shown[0].ticks, 8) << "2 seconds";
+        }
+        EXPECT_EQ(started.host.calls.mid(started.host.calls.size() - c.lastCalls.size()), c.lastCalls);
+    }
 }
 
 TEST(StartUp, TheAdministratorPasswordIsInForceOnlyWhenNoneIsSet)
