@@ -155,13 +155,15 @@ void SendEmailTo(Program& program, qint16& schedulerStopped, const QString& Eadr
             for (QString& path : message.attachmentPaths)
                 path = ResolvePath(path);
             if (!mailer.send(message)) {
+                // While the mail system refuses, every due task would bring its box: the scheduler stops.
+                schedulerStopped = -1;
                 ShowMailError(program, errorPrefix + address + QStringLiteral("  ") + mailer.errorText());
                 return;
             }
         }
 }
 
-void SendEmailMsgTo(Program& program, const QString& Eadr, const QString& Msg)
+void SendEmailMsgTo(Program& program, qint16& schedulerStopped, const QString& Eadr, const QString& Msg)
 {
     if (Eadr.size() <= 3 || Msg.isEmpty())
         return;
@@ -170,6 +172,7 @@ void SendEmailMsgTo(Program& program, const QString& Eadr, const QString& Msg)
     Mailer& mailer = program.platform.mail;
     for (const QString& address : UsableAddresses(program, Eadr, errorPrefix))
         if (!mailer.send({address, text, text, {}})) {
+            schedulerStopped = -1;
             ShowMailError(program, errorPrefix + address + QStringLiteral("  ") + mailer.errorText());
             return;
         }

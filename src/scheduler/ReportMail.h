@@ -35,11 +35,13 @@ QStringList SplitAddressList(const QString& addressWord);
 QString AddressRefusal(const QString& address);
 
 // Mails a report to each address of the address word (nothing for a word of 3
-// characters or fewer, as "no "). A .TXT file that cannot be read sets
-// schedulerStopped to -1; a message the mail system refuses ends this mail
-// with a message box and leaves the scheduler running.
+// characters or fewer, as "no "). A .TXT file that cannot be read, or a message
+// the mail system refuses, sets schedulerStopped to -1 and ends this mail with a
+// message box.
 void SendEmailTo(Program& program, qint16& schedulerStopped, const QString& Eadr, const QString& FName,
                  const QString& FcsvName);
 
 // Mails the notice, " on " and today's date as subject and text to each address.
-void SendEmailMsgTo(Program& program, const QString& Eadr, const QString& Msg);
+// A message the mail system refuses sets schedulerStopped to -1 and ends the
+// mail with a message box.
+void SendEmailMsgTo(Program& program, qint16& schedulerStopped, const QString& Eadr, const QString& Msg);

@@ -89,7 +89,7 @@ bool RunScheduledTask(Program& program, SchedulerWindowHost& host, qint16& sched
         break;
     case ReportTask::BackupNames:
         RotateNameBakBackups(program);
-        SendEmailMsgTo(program, task.TaskEmail,
+        SendEmailMsgTo(program, schedulerStopped, task.TaskEmail,
                        QStringLiteral("Names file was backed up through 7 rotations.  Backup file name is "
                                       "NameBakRot1.txt"));
         return true;
@@ -99,6 +99,6 @@ bool RunScheduledTask(Program& program, SchedulerWindowHost& host, qint16& sched
         RunTaskBatch(program, type - ReportTask::M1Task + 1);
         break;
     }
-    SendEmailMsgTo(program, task.TaskEmail, notice);
+    SendEmailMsgTo(program, schedulerStopped, task.TaskEmail, notice);
     return true;
 }

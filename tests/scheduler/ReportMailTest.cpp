@@ -154,18 +154,21 @@ TEST_F(ReportMail, WithoutItsTxtFileSendsNothingAndStopsTheScheduler)
     EXPECT_GT(shown[0].size(), txt.size() + 50);
 }
 
-TEST_F(ReportMail, RefusedByTheMailSystemIsReportedWithItsReasonAndTheSchedulerGoesOn)
+TEST_F(ReportMail, RefusedByTheMailSystemIsReportedOnceWithItsReasonAndStopsTheScheduler)
 {
     t.mail.refuseWith(QStringLiteral("sendmail: cannot connect to mail.example.com"));
     send(QStringLiteral("a@x.org;b@x.org"));
+    // One box: the other messages and addresses are not tried.
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{" Error1 sending email to a@x.org  sendmail: cannot connect to mail.example.com"});
-    EXPECT_EQ(stopped, 0);
+    EXPECT_EQ(stopped, -1);
 
-    SendEmailMsgTo(t.program, QStringLiteral("a@x.org;b@x.org"), QStringLiteral("LogSort was run"));
+    stopped = 0;
+    SendEmailMsgTo(t.program, stopped, QStringLiteral("a@x.org;b@x.org"), QStringLiteral("LogSort was run"));
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{" Error2 sending message to email address a@x.org  sendmail: cannot connect to "
                           "mail.example.com"});
+    EXPECT_EQ(stopped, -1);
 }
 
 TEST_F(ReportMail, SkipsARefusedAddressAndServesTheOthers)
@@ -181,7 +184,7 @@ TEST_F(ReportMail, SkipsARefusedAddressAndServesTheOthers)
 
 TEST_F(ReportMail, NoticeHasTheDateInSubjectAndText)
 {
-    SendEmailMsgTo(t.program, QStringLiteral("a@x.org;b@x.org"), QStringLiteral("GetNames was run"));
+    SendEmailMsgTo(t.program, stopped, QStringLiteral("a@x.org;b@x.org"), QStringLiteral("GetNames was run"));
     ASSERT_EQ(t.mail.sent().size(), 2u);
     for (const MailMessage& message : t.mail.sent()) {
         EXPECT_EQ(message.subject, QStringLiteral("GetNames was run on 12/15/26"));
@@ -189,6 +192,7 @@ TEST_F(ReportMail, NoticeHasTheDateInSubjectAndText)
         EXPECT_TRUE(message.attachmentPaths.isEmpty());
     }
     EXPECT_EQ(t.mail.sent()[1].recipient, QStringLiteral("b@x.org"));
+    EXPECT_EQ(stopped, 0);
 }
 
 } // namespace

@@ -214,18 +214,46 @@ TEST_F(Scheduler, AScheduleThatNoLongerReadsStopsItOnceWithOneMessage)
     EXPECT_EQ(window.stops, 2);
 }
 
-TEST_F(Scheduler, AMailErrorIsReportedAndTheOtherTasksStillRun)
+TEST_F(Scheduler, ARefusedMailStopsTheSchedulerBeforeTheNextTaskAfterRecordingItsRun)
 {
-    t.mail.refuseWith(QStringLiteral("sendmail: server said 550"));
-    start("mo 7:30 m1 all a@x.org\r\nmo 7:30 m2 all a@x.org\r\n", QDateTime(Monday, QTime(8, 0)));
-    passes(1);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList({" Error2 sending message to email address a@x.org  sendmail: server said 550",
-                           " Error2 sending message to email address a@x.org  sendmail: server said 550"}));
-    EXPECT_EQ(batchStarts(QStringLiteral("M2Task.BAT")), 1);
-    EXPECT_TRUE(scheduler.Timer1().isEnabled());
-    // Both runs are recorded.
-    EXPECT_EQ(scheduler.entries()[1].TaskLastDate, Monday);
+    struct Case {
+        const char* mail;
+        QByteArray schedule;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"notice", "mo 7:30 m1 all a@x.org\r\nmo 7:30 m2 all a@x.org\r\n",
+         {" Error2 sending message to email address a@x.org  sendmail: server said 550"}},
+        // The training report has no database here: its notice file is the report mailed.
+        {"report", "mo 7:30 training all a@x.org\r\nmo 7:30 m2 all a@x.org\r\n",
+         {QStringLiteral("Could not find the certification training data base file ")
+              + t.program.settings.TrainingDbPath,
+          " Error1 sending email to a@x.org  sendmail: server said 550"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mail);
+        RecordingSchedulerWindow caseWindow;
+        ReportScheduler caseScheduler(t.program, caseWindow);
+        t.mail.refuseWith(QStringLiteral("sendmail: server said 550"));
+        t.writeFile(QStringLiteral("GENREPORTS.TXT"), c.schedule);
+        t.clock.setNow(QDateTime(Monday, QTime(8, 0)));
+        caseScheduler.ReadAutoFile();
+        caseScheduler.Timer1().start();
+        passes(1);
+        EXPECT_EQ(t.ui.takeShownTexts(), c.shown);
+        EXPECT_EQ(caseScheduler.SchedulerStopped, -1);
+        EXPECT_EQ(batchStarts(QStringLiteral("M2Task.BAT")), 0);
+        EXPECT_FALSE(caseScheduler.Timer1().isEnabled());
+        EXPECT_EQ(caseWindow.stops, 1) << "Start and Clear times are offered again";
+        EXPECT_FALSE(caseWindow.busy);
+        // The run whose mail was refused is recorded and saved; the next task did not run.
+        EXPECT_EQ(caseScheduler.entries()[0].TaskLastDate, Monday);
+        EXPECT_FALSE(caseScheduler.entries()[1].TaskLastDate.isValid());
+        EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")).count("12/14/26 08:00"), 1);
+        // Stopped: no more passes, no more boxes.
+        passes(5);
+        EXPECT_TRUE(t.ui.nothingShown());
+    }
 }
 
 TEST_F(Scheduler, APauseDuringATaskLetsItFinishAndMailThenStopsThePass)
