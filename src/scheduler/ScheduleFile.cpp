@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
+#include "reports/ReportPrompts.h"
 
 #include <QTime>
 
@@ -175,7 +176,7 @@ bool ParseTaskLine(QStringView line, int index, const QLocale& locale, const QDa
         QStringView lastDate;
         if (SplitWord(rest, email, rest) && SplitWord(rest, lastDate, rest) && !rest.isEmpty()) {
             const QString dateText = lastDate.toString();
-            const QDate date = FixCentury(locale.toDate(dateText, LastExecutedDateFormat(locale)), dateText, today);
+            const QDate date = FixCentury(ReadLocaleDate(locale, dateText, today), dateText, today);
             if (!date.isValid())
                 return fail(ScheduleReading::Failure::Other, QStringLiteral("The last executed date ") + dateText
                                                                  + QStringLiteral(" in line") + LineNumberText(index)

@@ -76,12 +76,13 @@ struct ScheduleReading {
     QString message;
 };
 
-// The last-executed date in the user's short date form without its blanks, so
-// it stays one word of the line; read back with the same form.
+// The last-executed date is written in the user's short date form without its
+// blanks, so it stays one word of the line.
 QString LastExecutedDateFormat(const QLocale& locale);
 
-// The schedule table of the file's text. Two-digit years of last-executed dates
-// fall within the 30 years before today's year.
+// The schedule table of the file's text. Last-executed dates are read by the
+// locale's date reading, which takes two-digit and four-digit years alike;
+// two-digit years fall within the 30 years before today's year.
 ScheduleReading ParseScheduleText(const QString& text, const QLocale& locale, const QDate& today);
 
 // The text of the schedule table in its fixed columns, each line ended by CR LF,

@@ -72,6 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "FiLa           00:00 2Exception  a;b      x@y.z;q@r.s "},
         TaskLineCase{"mo 07:30 monthly PROD a@b.c 12/14/26 07:31", 1, 730, 4, "PROD", "a@b.c", QDate(2026, 12, 14),
                      "07:31", "Mo             07:30 Monthly     PROD     a@b.c         12/14/26 07:31"},
+        // The locale's date reading takes a four-digit year too; the date is written back in the short form.
+        TaskLineCase{"mo 7:30 monthly PROD a@b.example 12/15/2026 07:31", 1, 730, 4, "PROD", "a@b.example",
+                     QDate(2026, 12, 15), "07:31",
+                     "Mo             07:30 Monthly     PROD     a@b.example   12/15/26 07:31"},
         // A last date needs a last time after it.
         TaskLineCase{"mo 07:30 monthly PROD a@b.c 12/14/26", 1, 730, 4, "PROD", "a@b.c", {}, "",
                      "Mo             07:30 Monthly     PROD     a@b.c "},
