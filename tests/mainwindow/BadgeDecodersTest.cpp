@@ -25,6 +25,17 @@ TEST(GeneralRS232Reader, CompleteReadingsAreCleanedAndCollected)
         {"12\r", GeneralState::Waiting, "", ""},
         {"12\r3456\r", GeneralState::Complete, "3456", "3456"},
         {"*1234*\n", GeneralState::Complete, "1234", "1234"},
+        // The ends are stripped outside codes 48 ("0") to 122 ("z"): "/" is 47, "{" 123.
+        {"/0123/\r", GeneralState::Complete, "0123", "0123"},
+        {"{z123z{\n", GeneralState::Complete, "z123z", "z123z"},
+        {"123\r", GeneralState::Complete, "123", "123"},  // four characters are a reading
+        {"*56*\r\n", GeneralState::Complete, "56", "56"},  // two characters left are collected
+        // Inside, digits and letters only: the neighbours of each range are illegal.
+        {"09AZaz\r", GeneralState::Complete, "09AZaz", "09AZaz"},
+        {"1:2\r", GeneralState::Illegal, "1:2", ""},
+        {"1@2\r", GeneralState::Illegal, "1@2", ""},
+        {"1[2\r", GeneralState::Illegal, "1[2", ""},
+        {"1`2\r", GeneralState::Illegal, "1`2", ""},
         {"  ab12CD \r\n", GeneralState::Complete, "ab12CD", "ab12CD"},
         {"1234", GeneralState::Incomplete, "1234", ""},
         {"AB-12\n", GeneralState::Illegal, "AB-12", ""},
@@ -52,6 +63,13 @@ TEST(GeneralRS232Reader, TheStationFormStripsTwoCharactersAtEachEndAndKeepsTheRe
         {"\x02" "1234\x03\r\n", "1234\x03"},
         {"123456\r\n", "123456"},
         {"\x02\x02\x02" "77\r\n", "77"},  // the third leading control character goes in the last step
+        // Codes of 33 ("!") and below go at the ends, 34 (\") stays.
+        {"!12!\r", "12"},
+        {"\"12\"\r", "\"12\""},
+        // The last step drops a first character below 33 or above 127.
+        {"!!!77\r", "!77"},
+        {"\x7F" "77\r", "\x7F" "77"},
+        {"\x80" "77\r", "77"},
         {"AB-12\r", "AB-12"},
         {"\r\n\r\n", ""},
     };
@@ -80,6 +98,8 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
         {"1A2B3C\r\n", 4, 8, 162},
         {"1A2B3C\r\n", 2, 6, 26},
         {"1A2B3C\r\n", 1, 2, 1},
+        {"1A2B3C\r\n", 3, 5, 26},  // the low bit of 1, then all of A
+        {"1A2B3C\r\n", 4, 1, 1},   // the top bit of A
         {"1A2B3C\r\n", 0, 0, 0},
         {"1A2B3C\r\n", 0, 3, 0},   // the first three bits of 0001
         {"1A2B3C\r\n", 5, 3, 2},   // skips 1 and one bit of A, takes the 3 bits left (010): the field is full
@@ -95,8 +115,18 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
         EXPECT_TRUE(bits.read()) << c.reading.toStdString();
         EXPECT_EQ(bits.number, c.number) << c.reading.toStdString() << " skip " << c.skip << " use " << c.use;
     }
-    EXPECT_EQ(Hid5352HexText("1A2B"), std::nullopt) << "no line end yet";
-    EXPECT_EQ(Hid5352HexText("1A2B\x01\x02\r"), QStringLiteral("1A2B\x01")) << "at most two trailing characters go";
+}
+
+TEST(ProximityReaders, Hid5352TextsLoseAtMostTwoTrailingCharactersBelowCode34)
+{
+    const std::pair<QByteArray, std::optional<QString>> cases[] = {
+        {"1A2B", std::nullopt},  // no line end yet
+        {"1A2B\x01\x02\r", QStringLiteral("1A2B\x01")},
+        {"1A2B!\r", QStringLiteral("1A2B")},
+        {"1A2B\"\r", QStringLiteral("1A2B\"")},
+    };
+    for (const auto& [reading, hex] : cases)
+        EXPECT_EQ(Hid5352HexText(reading), hex) << reading.toStdString();
 }
 
 TEST(ProximityReaders, AnInvalidDigitIsACommunicationsErrorWithItsDetails)
@@ -109,6 +139,10 @@ TEST(ProximityReaders, AnInvalidDigitIsACommunicationsErrorWithItsDetails)
     EXPECT_EQ(CommunicationsErrorText(QStringLiteral("1a2b"), bits.badPosition, false),
               QStringLiteral("Please scan your badge again.\n\rThe received text string was 1a2b\n\rChar  2 was "
                              "ascii   97\n\rThe received ascii string was:\n\r 49  97  50  98 "));
+    // Digit values run from "0" (48) to "?" (63) and from "A" (65) to "F" (70); their neighbours are no digits.
+    const std::pair<const char*, qsizetype> badAt[] = {{"1/", 2}, {"1@", 2}, {"1G", 2}, {"0?AF", 0}};
+    for (const auto& [hex, position] : badAt)
+        EXPECT_EQ(ReadBitField(QString::fromLatin1(hex), 0, 16).badPosition, position) << hex;
     // A digit past the end of the field is still checked; past a field that ends inside a digit it is not.
     EXPECT_FALSE(ReadBitField(QStringLiteral("1A2G"), 0, 8).read());
     EXPECT_TRUE(ReadBitField(QStringLiteral("1A2G"), 0, 7).read());
@@ -129,7 +163,11 @@ TEST(ProximityReaders, Rw400FramesGiveTheirHexTexts)
         {QByteArray(1, '\0'), "0"},
         // Of 16 bytes the first 2 go before the NUL bytes are dropped.
         {QByteArray("\x7F\x7F\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x80\x03", 16), "8003"},
+        // Of 15 bytes none go first.
+        {QByteArray("\x7F\x7F\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x01\x80\x03", 15), "3F7F0000"},
+        // A value up to 7FFFFF takes the next byte, hex 800000 takes none.
         {QByteArray("\x7F\xFF\xFF\xFF", 4), "3FFFFFFF"},
+        {QByteArray("\x80\x00\x00\x05", 4), "0"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rw400HexText(c.reading), QString::fromLatin1(c.hex)) << c.reading.toHex().toStdString();
@@ -159,7 +197,8 @@ TEST(ProximityReaders, TheReaderTypeDecidesWhenAReadingIsReady)
     const Case cases[] = {
         {2, 24, "1A\r", State::Waiting},          {2, 24, "1A2B", State::Incomplete},
         {2, 24, "1A2B\r", State::HexText},        {3, 24, "\xF8\xF8\xF8", State::Waiting},
-        {3, 24, "\xF8\xF8\xF8\xF8", State::HexText}, {3, 31, CasiFrame(1, 2, 39), State::ShortCasiFrame},
+        {3, 24, "\xF8\xF8\xF8\xF8", State::HexText}, {3, 30, CasiFrame(1, 2, 40), State::HexText},
+        {3, 31, CasiFrame(1, 2, 39), State::ShortCasiFrame},
         {3, 31, CasiFrame(1, 2, 40), State::FullCasiFrame}, {5, 24, "??", State::Waiting},
         {5, 24, "????", State::NoCard},           {5, 24, "???", State::HexText},
         {4, 24, "1234\r", State::Waiting},

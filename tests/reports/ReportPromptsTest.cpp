@@ -56,9 +56,22 @@ TEST(ReportPrompts, ATwoDigitYearMoreThanThirtyYearsBackMovesACenturyOn)
 TEST(ReportPrompts, TheLocaleProbeExchangesDayAndMonthOnlyForALocaleThatReadsItsOwnDatesTheOtherWay)
 {
     const QDate probeReadAsDecember(1999, 12, 10);
-    EXPECT_EQ(ApplyLocaleProbe(QDate(2026, 5, 3), probeReadAsDecember), QDate(2026, 3, 5));
-    EXPECT_EQ(ApplyLocaleProbe(QDate(2026, 3, 25), probeReadAsDecember), QDate(2026, 3, 25));
-    EXPECT_EQ(ApplyLocaleProbe(QDate(2026, 5, 3), QDate(1999, 10, 12)), QDate(2026, 5, 3));
+    const QDate probeReadAsOctober(1999, 10, 12);
+    struct Case {
+        QDate read;
+        QDate probe;
+        QDate expected;
+    };
+    const Case cases[] = {
+        {QDate(2026, 5, 3), probeReadAsDecember, QDate(2026, 3, 5)},
+        // Only a day below 13 can be a month.
+        {QDate(2026, 5, 12), probeReadAsDecember, QDate(2026, 12, 5)},
+        {QDate(2026, 5, 13), probeReadAsDecember, QDate(2026, 5, 13)},
+        {QDate(2026, 3, 25), probeReadAsDecember, QDate(2026, 3, 25)},
+        {QDate(2026, 5, 3), probeReadAsOctober, QDate(2026, 5, 3)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ApplyLocaleProbe(c.read, c.probe), c.expected) << c.read.toString(Qt::ISODate).toStdString();
     // Every locale's own reading gives its probe back as October.
     for (const QLocale& locale : {UnitedStates, QLocale(QLocale::German, QLocale::Germany),
                                   QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::French, QLocale::France)})

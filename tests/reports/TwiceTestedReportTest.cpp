@@ -74,3 +74,27 @@ TEST_F(TwiceTestedReport, AnEarlyRunReachesIntoThePreviousEvening)
     ASSERT_EQ(lines.size(), 2);
     EXPECT_EQ(lines[1], QStringLiteral(" 1, Baker, Ben, A-2, ggg,  05:00"));
 }
+
+TEST_F(TwiceTestedReport, HoursAbove23AndMinutesAbove59CountAsZero)
+{
+    // The run at 06:00 covers 18:00 of the day before to 06:00 of the report day.
+    test.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0)));
+    addEmployee("Able", "Ann", "A-1", true, true);
+    const std::pair<const char*, const char*> cases[] = {
+        {"23:30:00", " 1, Able, Ann, A-1, xxx"},  // 23:30 of the report day: past the window
+        {"24:30:00", " 1, Able, Ann, A-1, ggg,  00:30"},
+        {"-1:30:00", " 1, Able, Ann, A-1, ggg,  00:30"},
+        {"024:30:00", " 1, Able, Ann, A-1, ggg,  00:30"},
+        {"05:59:00", " 1, Able, Ann, A-1, ggg,  05:59"},
+        {"05:60:00", " 1, Able, Ann, A-1, ggg,  05:00"},
+        {"5:60:00", " 1, Able, Ann, A-1, ggg,  05:00"},
+        {"05:-1:00", " 1, Able, Ann, A-1, ggg,  05:00"},
+    };
+    for (const auto& [time, line] : cases) {
+        writeLog({LogTestLine("Able, Ann", "A-1", "12-14-2026", QString::fromLatin1(time), Pass)});
+        WriteTwiceTestedReport(program);
+        const QStringList lines = fileLines(QStringLiteral("EXCEPT.CSV"));
+        ASSERT_EQ(lines.size(), 2) << time;
+        EXPECT_EQ(lines[1], QString::fromLatin1(line)) << time;
+    }
+}

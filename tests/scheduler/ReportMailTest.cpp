@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PlanCase{0, 100, {}}, PlanCase{1, 3000000, {Kind::Text}}, PlanCase{2, 100, {Kind::CsvAlone}},
                     PlanCase{4, 2000000, {Kind::TxtAlone}}, PlanCase{3, 1000000, {Kind::TextAndCsv}},
                     PlanCase{3, 1000001, {Kind::Text, Kind::CsvAlone}}, PlanCase{5, 400000, {Kind::TextAndTxt}},
-                    PlanCase{5, 1000001, {Kind::Text, Kind::TxtAlone}}, PlanCase{6, 1000000, {Kind::BothFiles}},
+                    PlanCase{5, 1000000, {Kind::TextAndTxt}}, PlanCase{5, 1000001, {Kind::Text, Kind::TxtAlone}},
+                    PlanCase{6, 1000000, {Kind::BothFiles}},
                     PlanCase{6, 1000001, {Kind::CsvAlone, Kind::TxtAlone}}, PlanCase{7, 330000, {Kind::AllThree}},
                     PlanCase{7, 330001, {Kind::Text, Kind::CsvAlone, Kind::TxtAlone}},
                     PlanCase{7, 2000000, {Kind::Text, Kind::CsvAlone, Kind::TxtAlone}},
@@ -121,19 +122,35 @@ TEST_F(ReportMail, OfEachKindHasItsSubjectTextAndAttachments)
 TEST_F(ReportMail, TextOfAHugeReportIsCutWithANote)
 {
     t.program.settings.EmailAttachments = 1;
-    t.writeFile(QStringLiteral("EXCEPT.TXT"), QByteArray(2000001, 'y'));
-    send(QStringLiteral("a@x.org"));
-    ASSERT_EQ(t.mail.sent().size(), 1u);
-    EXPECT_EQ(t.mail.sent()[0].text,
-              QString(2000000, u'y')
-                  + QStringLiteral(" Remainder of report was too long to send.  This is the first 2000000 "
-                                   "characters.  Please see attachment."));
+    const QString note = QStringLiteral(
+        " Remainder of report was too long to send.  This is the first 2000000 characters.  Please see attachment.");
+    const std::pair<qsizetype, QString> cases[] = {
+        {2000000, QString(2000000, u'y')},
+        {2000001, QString(2000000, u'y') + note},
+    };
+    for (const auto& [length, text] : cases) {
+        t.writeFile(QStringLiteral("EXCEPT.TXT"), QByteArray(length, 'y'));
+        send(QStringLiteral("a@x.org"));
+        ASSERT_EQ(t.mail.sent().size(), 1u) << length;
+        EXPECT_EQ(t.mail.sent()[0].text, text) << length;
+        t.mail.clear();
+    }
 }
 
-TEST_F(ReportMail, GoesNowhereForTheDefaultAddressWord)
+TEST_F(ReportMail, GoesNowhereForAnAddressWordOfThreeCharactersOrFewer)
 {
+    t.program.settings.EmailAttachments = 1;
+    const std::pair<const char*, size_t> cases[] = {{"no ", 0}, {"a@b", 0}, {"a@bc", 1}};
+    for (const auto& [addresses, messages] : cases) {
+        send(QString::fromLatin1(addresses));
+        EXPECT_EQ(t.mail.sent().size(), messages) << addresses;
+        t.mail.clear();
+        SendEmailMsgTo(t.program, QString::fromLatin1(addresses), QStringLiteral("LogSort was run"));
+        EXPECT_EQ(t.mail.sent().size(), messages) << addresses << " (notice)";
+        t.mail.clear();
+    }
+    // Nothing is read for such a word: a missing report file is no error.
     QFile::remove(txt);
-    send(QStringLiteral("no "));
     send(QStringLiteral("a@b"));
     EXPECT_TRUE(t.mail.sent().empty());
     EXPECT_TRUE(t.ui.nothingShown());

@@ -128,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"; schedule\r\n\r\nmo 730 monthly\r\nmo 7:30 monthly\r\n", F::Parse,
                                 "Did not find a time in line  3", 3},
                     FailureCase{"mo :30 monthly", F::Parse, "Did not find a time in line  1", 1},
+                    // 23:59 and 0:00 are the last and first times a task can have.
+                    FailureCase{"mo 23:60 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
                     FailureCase{"mo 24:00 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
+                    FailureCase{"mo 0:-1 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
                     FailureCase{"mo -1:00 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
                     FailureCase{"mo 7:30 monthly\nmo 7:30 weekly", F::Parse, "Did not find a report type in line  2", 2},
                     FailureCase{"mo 400:00 monthly", F::Other, "The time in line 1 is too large.", 1},

@@ -280,7 +280,16 @@ TEST_F(ReadNamesTextTest, OutcomesOfWholeTexts)
         size_t employees;  // rows read, up to the one that stopped a read error
     };
     const QString employee = Line(FullFields());
-    const QString rangeError = Line(FullFields().mid(0, 7) + QStringList{QStringLiteral("32768")});
+    // A required flag as the last field, and the warning in the middle, at the ends of the 16-bit range.
+    const auto flagLine = [](const char* flag) {
+        return Line(FullFields().mid(0, 7) + QStringList{QLatin1String(flag)});
+    };
+    const auto warningLine = [](const char* warning) {
+        QStringList fields = FullFields();
+        fields[15] = QLatin1String(warning);
+        return Line(fields);
+    };
+    const QString rangeError = flagLine("32768");
     using O = NamesFileReading::Outcome;
     const Case cases[] = {
         {QString(), O::ReadError, 0, 0},
@@ -290,6 +299,13 @@ TEST_F(ReadNamesTextTest, OutcomesOfWholeTexts)
         {QStringLiteral(", starts with a comma\n") + employee, O::ReadError, 1, 0},
         {employee + QStringLiteral("\n\n  \nno comma\n") + employee, O::Employees, 5, 2},
         {employee + u'\n' + rangeError, O::ReadError, 2, 2},
+        {employee + u'\n' + flagLine("32767"), O::Employees, 2, 2},
+        {employee + u'\n' + flagLine("-32768"), O::Employees, 2, 2},
+        {employee + u'\n' + flagLine("-32769"), O::ReadError, 2, 2},
+        {employee + u'\n' + warningLine("32767"), O::Employees, 2, 2},
+        {employee + u'\n' + warningLine("32768"), O::ReadError, 2, 2},
+        {employee + u'\n' + warningLine("-32768"), O::Employees, 2, 2},
+        {employee + u'\n' + warningLine("-32769"), O::ReadError, 2, 2},
         {employee + QStringLiteral("\nSmith, John, 1-1, 1, 2, 3, 4, -1, 0, A, 1/1/99999, 1/1/2000"), O::ReadError, 2, 2},
         // As last field a date outside the calendar stops the read too.
         {employee + QStringLiteral("\nSmith, John, 1-1, 1, 2, 3, 4, -1, 0, A, 13/45/99999"), O::ReadError, 2, 2},
@@ -298,6 +314,7 @@ TEST_F(ReadNamesTextTest, OutcomesOfWholeTexts)
          O::ReadError, 1, 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.right(50).toStdString());
         const NamesFileReading reading = read(c.text);
         EXPECT_EQ(reading.outcome, c.outcome) << c.text.left(60).toStdString();
         EXPECT_EQ(reading.linesRead, c.linesRead) << c.text.left(60).toStdString();

@@ -89,6 +89,9 @@ TEST_F(LoadNamesFileTest, DamagedFilesGiveTheirMessageAndKeepTheEarlierTable)
         {"blank-before-first.txt", false, AtLeastOneName, 3},
         {"garbage.bin", false, AtLeastOneName, 3},
         {"flag-out-of-range.txt", false, NoExtraReturns, 3},
+        // The message turns at 5 lines read, comment lines counted.
+        {"error-on-line-4.txt", false, AtLeastOneName, 3},
+        {"error-on-line-5.txt", false, NoExtraReturns, 3},
         {"impossible-date.txt", false, AtLeastOneName, 3},
         {"blank-after-last.txt", true, QString(), 1},
         {"truncated-line.txt", true, QString(), 2},

@@ -70,6 +70,37 @@ INSTANTIATE_TEST_SUITE_P(StationServer, StationReaderLineTest,
                                          ReaderLineCase{4, "9600,N,8,1", true},
                                          ReaderLineCase{5, "57600,n,8,1", false}));
 
+struct PortCheckCase {
+    const char* name;
+    qint32 seconds;
+    bool runs;
+    int interval;
+};
+
+void PrintTo(const PortCheckCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class StationPortCheckTest : public StationServerFixture, public testing::WithParamInterface<PortCheckCase> {};
+
+TEST_P(StationPortCheckTest, OpeningArmsThePortCheckFromOneToSixtyFiveSeconds)
+{
+    s.PortCheckSeconds = GetParam().seconds;
+    open();
+    EXPECT_EQ(server.CheckClosedComportsTimer().isEnabled(), GetParam().runs);
+    if (GetParam().runs) {
+        EXPECT_EQ(server.CheckClosedComportsTimer().interval(), GetParam().interval);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StationServer, StationPortCheckTest,
+    testing::Values(PortCheckCase{"ZeroIsOff", 0, false, 0}, PortCheckCase{"OneSecond", 1, true, 1000},
+                    PortCheckCase{"SixtyFiveSeconds", 65, true, 65000},
+                    PortCheckCase{"SixtySixIsSixtyFive", 66, true, 65000}),
+    [](const testing::TestParamInfo<PortCheckCase>& info) { return std::string(info.param.name); });
+
 TEST_F(StationServerTest, APortThatWillNotOpenIsReportedAndTheOtherPortsStillServe)
 {
     s.StationMeterPort[1] = QStringLiteral("3.6");  // as typed; opened as port 4
