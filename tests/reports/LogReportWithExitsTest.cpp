@@ -116,3 +116,42 @@ TEST_F(LogReportWithExits, ARangeWithoutLinesGivesOneBlankLine)
     EXPECT_EQ(test.readFile(QStringLiteral("DAILY.TXT")), QByteArray(" \r\n"));
     EXPECT_EQ(test.readFile(QStringLiteral("DAILY.CSV")), QByteArray(" \r\n"));
 }
+
+TEST_F(LogReportWithExits, AnEntryLeavesTheQueueAtOneDayAndAnUnmatchedExitGoesWithin34Seconds)
+{
+    const QString able = QStringLiteral("Able, Ann, A-1, 12/1/26, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, , , ");
+    const QString ableExit =
+        QStringLiteral("Able, Ann, A-1, 12/2/26, 09:00:00, Out, *, *, *, *, *, , , 12/2/26, 09:00:00");
+    const QString baker = QStringLiteral("Baker, Ben, B-2, 12/2/26, %1, Wok, Lok, Rok, 01.00, 02.00, 03.00, , , -, -");
+    const QString dunn = QStringLiteral("Dunn, Dee, D-4, 12/1/26, %1, Wok, Lok, Rok, 01.00, 02.00, 03.00, , , -, -");
+    const QString dunnExit =
+        QStringLiteral("Dunn, Dee, D-4, 12/1/26, 07:00:00, Out, *, *, *, *, *, , , 12/1/26, 07:00:00");
+    struct Case {
+        const char* name;
+        QStringList log;
+        QStringList csv;
+    };
+    const Case cases[] = {
+        {"a line one day newer releases the entry before its exit comes",
+         {Entry("Able, Ann", "A-1", "12-01-2026", "08:00:00"), Entry("Baker, Ben", "B-2", "12-02-2026", "08:00:00"),
+          Exit("Able, Ann", "A-1", "12-02-2026", "09:00:00")},
+         {able + QStringLiteral("-, -"), baker.arg(QStringLiteral("08:00:00")), ableExit}},
+        {"a line a second less than a day newer keeps the entry for its exit",
+         {Entry("Able, Ann", "A-1", "12-01-2026", "08:00:00"), Entry("Baker, Ben", "B-2", "12-02-2026", "07:59:59"),
+          Exit("Able, Ann", "A-1", "12-02-2026", "09:00:00")},
+         {able + QStringLiteral("12/2/26, 09:00:00"), baker.arg(QStringLiteral("07:59:59"))}},
+        {"an entry 34 seconds after an unmatched exit drops it",
+         {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Dunn, Dee", "D-4", "12-01-2026", "07:00:34")},
+         {dunn.arg(QStringLiteral("07:00:34"))}},
+        {"an entry 35 seconds after it does not",
+         {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Dunn, Dee", "D-4", "12-01-2026", "07:00:35")},
+         {dunnExit, dunn.arg(QStringLiteral("07:00:35"))}},
+    };
+    selection.ReportStartDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 2);
+    for (const Case& c : cases) {
+        writeLog(c.log);
+        WriteIndividualLogReport(program);
+        EXPECT_EQ(fileLines(QStringLiteral("INDIV.CSV")), c.csv) << c.name;
+    }
+}

@@ -134,6 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"mo 0:-1 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
                     FailureCase{"mo -1:00 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
                     FailureCase{"mo 7:30 monthly\nmo 7:30 weekly", F::Parse, "Did not find a report type in line  2", 2},
+                    // A task time beyond the 16-bit range cannot be held at all.
+                    FailureCase{"mo 327:67 monthly", F::Parse, "Did not find a legitimate time in line  1", 1},
+                    FailureCase{"mo 327:68 monthly", F::Other, "The time in line 1 is too large.", 1},
                     FailureCase{"mo 400:00 monthly", F::Other, "The time in line 1 is too large.", 1},
                     FailureCase{"mo 99999:00 monthly", F::Other, "The time in line 1 is too large.", 1},
                     FailureCase{"mo 7:30 monthly PROD a@b.c 13/45/2026x 07:31", F::Other,
