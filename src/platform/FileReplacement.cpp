@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -141,6 +142,13 @@ void FileReplacement::startWritingOut()
         ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+bool FileReplacement::sync()
+{
+    if (descriptor_ < 0)
+        return false;
+    return ::fsync(descriptor_) == 0 || fail(errno);
+}
+
 bool FileReplacement::finish()
 {
     if (finished_)
@@ -164,6 +172,28 @@ bool FileReplacement::moveIntoPlace()
         return false;
     if (::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(targetPath_).constData()) != 0)
         return fail(errno);
+    placed_ = true;
+    SyncDirectory(DirectoryOf(targetPath_));
+    return true;
+}
+
+bool FileReplacement::moveIntoPlaceIfAbsent()
+{
+    if (!finished_)
+        return false;
+    const QByteArray from = QFile::encodeName(temporaryPath_);
+    const QByteArray to = QFile::encodeName(targetPath_);
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // A file system without the flag: a second name is made only where none is.
+    if (moved != 0 && errno == EINVAL) {
+        moved = ::link(from.constData(), to.constData());
+        if (moved == 0)
+            ::unlink(from.constData());
+    }
+    if (moved != 0) {
+        taken_ = errno == EEXIST;
+        return fail(errno);
+    }
     placed_ = true;
     SyncDirectory(DirectoryOf(targetPath_));
     return true;

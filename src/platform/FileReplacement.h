@@ -29,12 +29,20 @@ public:
     // Starts the disk on what is written so far, so that the sync before the rename
     // waits for less; a long writer calls it as it goes.
     void startWritingOut();
+    // Makes what is written so far last and keeps the file open for more: a writer
+    // syncs its bulk before a step that must be short, whose finish() then waits
+    // for little.
+    bool sync();
     // Syncs and closes the temporary file; keeps it for moveIntoPlace.
     bool finish();
     // Renames the finished file over the target and syncs the directory; may be
     // tried again while another computer holds the target.
     bool moveIntoPlace();
     bool commit() { return finish() && moveIntoPlace(); }
+    // The same for a target that must not exist: false, and the target untouched,
+    // when another writer has made it meanwhile (targetTaken() then tells so).
+    bool moveIntoPlaceIfAbsent();
+    bool targetTaken() const { return taken_; }
     // Removes the temporary file of a replacement that is not to happen.
     void discard();
 
@@ -59,6 +67,7 @@ private:
     int descriptor_ = -1;
     bool finished_ = false;
     bool placed_ = false;
+    bool taken_ = false;
 };
 
 // The names of the temporaries that FileReplacement makes for a target name,
