@@ -426,8 +426,7 @@ private:
     }
 
     // The backup of log.txt is written out while the run goes on, and lands before
-    // log.txt is replaced, or when the run ends: an append leaves the backup's bytes
-    // in log.txt as they were, so it need not wait for the disk.
+    // log.txt is replaced or appended to (log1.txt then takes it), or when the run ends.
     void landBackup()
     {
         for (const auto& [from, to] : backup_.land()) {

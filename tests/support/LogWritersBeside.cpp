@@ -63,13 +63,8 @@ int LogAsACopyOfTheProgram(const QString& job)
     const QDir control(parts[2]);
     int appended = 0;
     while (appended < MostLines && !QFileInfo::exists(control.filePath(QStringLiteral("stop")))) {
-        AppendLogLine(t.program, WriterLine(QStringLiteral("Copy"), appended), ResultsRecord());
-        const QStringList shown = t.ui.takeShownTexts();
-        if (!shown.isEmpty()) {
-            if (shown != QStringList{openFailure})
-                return 3;
-            continue;
-        }
+        if (!AppendLogLineOnceFree(t, WriterLine(QStringLiteral("Copy"), appended)))
+            return 3;
         if (++appended == 1)
             WriteCount(control.filePath(QStringLiteral("copy-started")), 1);
     }
@@ -101,6 +96,22 @@ int AppendWithoutALock(const QString& job)
 
 const bool writersRegistered = RegisterChildJob("log-as-a-copy-of-the-program", &LogAsACopyOfTheProgram)
                                && RegisterChildJob("append-without-a-lock", &AppendWithoutALock);
+
+} // namespace
+
+bool AppendLogLineOnceFree(TestProgram& t, const QString& line)
+{
+    for (;;) {
+        AppendLogLine(t.program, line, ResultsRecord());
+        const QStringList shown = t.ui.takeShownTexts();
+        if (shown.isEmpty())
+            return true;
+        if (shown != QStringList{openFailure})
+            return false;
+    }
+}
+
+namespace {
 
 int ReadCount(const QString& path)
 {

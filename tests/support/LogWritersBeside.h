@@ -6,6 +6,13 @@
 
 #include <gtest/gtest.h>
 
+class TestProgram;
+
+// Appends the line through the program's log writer, again while the log stays busy
+// for all its attempts (an append that wrote nothing); false when the writer
+// showed anything else.
+bool AppendLogLineOnceFree(TestProgram& t, const QString& line);
+
 // Two other test points appending to one log while the test rewrites it (a log
 // sort, a repair), each a process of its own: a copy of this program that logs
 // through its log writer with the given LockLogFile, and a plain program that
