@@ -3,7 +3,16 @@
 // timed beside its floor: a streaming read of the same file (1 MiB reads, memchr
 // for the line ends) plus a sort of its lines, the two interleaved in the same
 // iterations. "ratio" is the repair's fastest time over the floor's. Goal: within 3x.
+//
+// The same repair seen by another test point's log writer: a thread that asks for
+// the writers' lock as the writer does (an open, a flock that does not wait, a
+// close), again and again while the repair runs; the longest time the lock stayed
+// refused is the longest hold. Its floor is what the repair must do under the lock
+// at the least: a line written and synced, the file renamed over the log, the
+// directory synced. Goal: the hold within the wait of a writer's 13 attempts, 0.25 s
+// apart, whatever the size of the log.
 
+#include "BenchFloors.h"
 #include "BenchProgram.h"
 
 #include "admin/LogRepair.h"
@@ -14,11 +23,15 @@
 #include <QFile>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
+#include <sys/file.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -55,13 +68,6 @@ void WriteLog(const QString& path, const QByteArray& bytes)
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()
         || ::fsync(file.handle()) != 0)
         qFatal("the benchmark cannot write %s", qPrintable(path));
-}
-
-double SecondsOf(const std::function<void()>& step)
-{
-    const auto start = std::chrono::steady_clock::now();
-    step();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // The floor: the file read in 1 MiB pieces with its lines found by memchr, kept,
@@ -111,6 +117,88 @@ void BM_RepairLogFile(benchmark::State& state)
     state.SetLabel("goal ratio <= 3");
 }
 
+// Asks for the writers' lock of the file at path until stopped; the longest time it
+// was refused, in seconds.
+class LockWatcher {
+public:
+    explicit LockWatcher(const QString& path) : path_(QFile::encodeName(path))
+    {
+        thread_ = std::thread([this] { watch(); });
+    }
+    double stop()
+    {
+        stopped_ = true;
+        thread_.join();
+        return longest_;
+    }
+
+private:
+    void watch()
+    {
+        std::optional<std::chrono::steady_clock::time_point> refusedSince;
+        while (!stopped_) {
+            const int descriptor = ::open(path_.constData(), O_RDWR | O_APPEND | O_CLOEXEC);
+            const bool free = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+            if (descriptor >= 0)
+                ::close(descriptor);
+            const auto now = std::chrono::steady_clock::now();
+            if (!free && !refusedSince)
+                refusedSince = now;
+            if (free && refusedSince) {
+                longest_ = std::max(longest_, std::chrono::duration<double>(now - *refusedSince).count());
+                refusedSince.reset();
+            }
+        }
+    }
+
+    QByteArray path_;
+    std::atomic<bool> stopped_{false};
+    double longest_ = 0;
+    std::thread thread_;
+};
+
+// The floor of the hold: a line written to a new file and synced, the file renamed
+// over another, the directory synced.
+void SyncedRename(const QString& directory)
+{
+    const QByteArray temporary = QFile::encodeName(directory + QStringLiteral("/floor.tmp"));
+    const QByteArray target = QFile::encodeName(directory + QStringLiteral("/floor.txt"));
+    const int file = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const QByteArray line = BenchLogLine(1, QDateTime(QDate(2026, 1, 1), QTime(8, 0)));
+    if (file < 0 || ::write(file, line.constData(), size_t(line.size())) != line.size() || ::fsync(file) != 0
+        || ::close(file) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+        qFatal("the benchmark cannot write its floor");
+    const int folder = ::open(QFile::encodeName(directory).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
+}
+
+void BM_RepairLockHold(benchmark::State& state)
+{
+    BenchProgram bench;
+    const QString path = bench.path(QStringLiteral("LOG.TXT"));
+    bench.program.settings.LogFilePath = path;
+    const QByteArray damaged = DamagedLog();
+    LogRepairView quiet;
+    std::vector<double> holds;
+    WriteLog(path, damaged);
+    const std::vector<double> m = InterleavedMedians(
+        state, {[&] {
+                    LockWatcher watcher(path);
+                    if (RepairLogFile(bench.program, quiet).end != LogRepairOutcome::End::Repaired)
+                        state.SkipWithError("the log was not repaired");
+                    holds.push_back(watcher.stop());
+                },
+                [&] { WriteLog(path, damaged); }, [&] { SyncedRename(bench.path(QString())); }});
+    std::sort(holds.begin(), holds.end());
+    const double medianHold = holds.empty() ? 0 : holds[holds.size() / 2];
+    state.counters["longest_hold_of_all_ms"] = holds.empty() ? 0 : 1000 * holds.back();
+    state.counters["repair_ms"] = 1000 * m[0];
+    ShowAgainstFloors(state, {{"longest_lock_hold", medianHold}, {"synced_rename", m[2]}},
+                      "goal: longest_lock_hold_ms < 3000 (a writer's 13 attempts 0.25 s apart)");
+}
+
 } // namespace
 
 BENCHMARK(BM_RepairLogFile)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RepairLockHold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);

@@ -140,18 +140,28 @@ std::optional<LineFields> SplitFields(QByteArrayView line)
     return LineFields{fields[0], fields[1], fields[3], fields[4]};
 }
 
-// The moment of a stripped line, or nullopt for an illegitimate line.
-std::optional<qint64> LegitimateMoment(QByteArrayView line, int currentYear)
+// What the repair makes of a stripped line: a legitimate line with its moment, an
+// illegitimate one, which it drops, or one whose date and time do not read, which
+// ends it: a station that writes another date form must not lose its tests.
+struct LineMoment {
+    enum class Kind { Legitimate, Illegitimate, Unreadable };
+    Kind kind = Kind::Illegitimate;
+    qint64 moment = 0;
+};
+
+LineMoment MomentOfLine(QByteArrayView line, int currentYear)
 {
     if (line.size() < ShortestLine || static_cast<unsigned char>(line.front()) <= '0' || line.front() == '*')
-        return std::nullopt;
+        return {};
     const std::optional<LineFields> fields = SplitFields(line);
     if (!fields)
-        return std::nullopt;
+        return {};
     const std::optional<qint64> moment = ReadMoment(fields->date, fields->time, currentYear);
-    if (!moment || *moment <= earliestMoment)
-        return std::nullopt;
-    return moment;
+    if (!moment)
+        return {LineMoment::Kind::Unreadable};
+    if (*moment <= earliestMoment)
+        return {};
+    return {LineMoment::Kind::Legitimate, *moment};
 }
 
 bool IsAscii(QByteArrayView text)
@@ -192,8 +202,9 @@ public:
     {
     }
 
-    // The repair of the log this program holds locked.
-    void repairHeldLog(SharedFile& log)
+    // The repair of the log, read without the writers' lock, which it takes only to
+    // put the repaired log in place.
+    void repair(SharedFile& log)
     {
         LogRepairOutcome& outcome = run_.outcome;
         if (!readWhole(log))
@@ -240,6 +251,10 @@ public:
 
 private:
     void fail(const QString& message) { run_.messages.append(message); }
+    QString readError() const
+    {
+        return QStringLiteral(" Error reading ") + shownPath_ + QStringLiteral(" while trying to repair it");
+    }
 
     // Shows the progress and lets events run; false when the person cancelled.
     bool step(int percent)
@@ -252,8 +267,8 @@ private:
         return false;
     }
 
-    // The log as it stands when locked; what writers without the lock append
-    // meanwhile follows the repaired lines (PlaceLogReplacement).
+    // The log as it stands now; what the other test points append meanwhile follows
+    // the repaired lines (PlaceLogReplacement).
     bool readWhole(SharedFile& log)
     {
         const qint64 size = std::max<qint64>(log.size(), 0);
@@ -262,7 +277,7 @@ private:
         while (offset < size) {
             const qint64 got = log.readAt(offset, content_.data() + offset, std::min(ReadChunkBytes, size - offset));
             if (got < 0) {
-                fail(QStringLiteral(" Error reading ") + shownPath_ + QStringLiteral(" while trying to repair it"));
+                fail(readError());
                 return false;
             }
             if (got == 0)
@@ -288,8 +303,13 @@ private:
             if (line.endsWith('\r'))
                 line.chop(1);
             line = TrimBlanks(line);
-            if (const std::optional<qint64> moment = LegitimateMoment(line, currentYear)) {
-                dated_.push_back({*moment, qint32(lines_.size())});
+            const LineMoment moment = MomentOfLine(line, currentYear);
+            if (moment.kind == LineMoment::Kind::Unreadable) {
+                fail(readError());
+                return false;
+            }
+            if (moment.kind == LineMoment::Kind::Legitimate) {
+                dated_.push_back({moment.moment, qint32(lines_.size())});
                 lines_.push_back({qsizetype(line.data() - data), line.size()});
             }
             begin = end + 1;
@@ -352,20 +372,34 @@ private:
                 buffer.append(lineAt(dated_[size_t(position)].line));
                 buffer.append("\r\n", 2);
                 if (buffer.size() >= WriteChunkBytes && !flush()) {
-                    replacement.discard();
                     fail(writeError);
                     return false;
                 }
             }
             if ((position + 1) % LinesPerStep == 0
-                && !step(SortDone + int((WriteDone - SortDone) * (position + 1) / total))) {
-                replacement.discard();
+                && !step(SortDone + int((WriteDone - SortDone) * (position + 1) / total)))
                 return false;
-            }
         }
+        // The lock is taken once the repaired log lasts on the disk, so that it is held
+        // only for what was appended meanwhile and the rename, whatever the log's size.
         // The rename is the point of no return: a cancel after it would come too late.
-        if (!flush() || !replacement.finish() || !PlaceLogReplacement(replacement, log, content_.size())) {
-            replacement.discard();
+        if (!flush() || !replacement.sync()) {
+            fail(writeError);
+            return false;
+        }
+        std::optional<SharedFile> held = OpenLogForRewrite(program_, log.path());
+        // Another writer's rewrite (a trim, a merge) put a new log in place meanwhile.
+        if (!held || !log.standsAt(log.path())) {
+            fail(writeError);
+            return false;
+        }
+        switch (PlaceLogReplacement(replacement, *held, content_.size(), true)) {
+        case LogPlacement::Placed:
+            break;
+        case LogPlacement::CutLine:
+            fail(readError());
+            return false;
+        case LogPlacement::Failed:
             fail(writeError);
             return false;
         }
@@ -399,9 +433,12 @@ LogRepairOutcome RepairLogFile(Program& program, LogRepairView& view)
     RepairRun run;
     {
         Repair repair(program, view, run);
+        // This program's own tests wait in memory for the end of the repair, so that
+        // a results transfer they start does not trim the log under it.
         const LogRewriteHold hold(program);
-        if (std::optional<SharedFile> log = OpenLogForRewrite(program))
-            repair.repairHeldLog(*log);
+        if (std::optional<SharedFile> log = SharedFile::open(ResolvePath(program.settings.LogFilePath),
+                                                             SharedFile::Mode::Read, SharedFile::Lock::None))
+            repair.repair(*log);
         else
             repair.failToOpen();
     }

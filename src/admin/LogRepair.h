@@ -12,16 +12,20 @@ struct Program;
 // A line is legitimate when, stripped of the blanks around it, it has at least 11
 // characters, begins with a character above "0" that is not "*", has at least five
 // commas, and its date and time fields (the fourth and fifth, month first) read
-// as a moment after 1 January 2000 00:00:00; a line whose date or time does not
-// read is dropped like any other illegitimate line. Lines of one moment stand in
+// as a moment after 1 January 2000 00:00:00. A line that passes the first three
+// tests but whose date or time does not read ends the repair with a read error and
+// leaves the log as it was, so the tests of a station that writes another date
+// form are not dropped as damage. Lines of one moment stand in
 // the reverse of their file order; of the lines of one moment with the same last
 // and first name (letter case aside) only the first of that order stays, the one
 // that stood last in the file.
 //
-// The log stays locked from the read to the rename, so no writer that takes the
-// lock can add a line in between; this program's own tests wait for the end of the
-// repair, and lines that writers without the lock append meanwhile are added to
-// the end of the repaired log.
+// The log is read, repaired and written out without the writers' lock, so the
+// other test points log on meanwhile; the lock is taken only to add what they
+// appended since the read to the end of the repaired log and to rename it into
+// place, which takes moments whatever the log's size. Lines that writers without
+// the lock append even then follow it too. This program's own tests wait for the
+// end of the repair and are appended after it.
 
 // What the repair shows while it works: its window, or nothing.
 class LogRepairView {

@@ -78,7 +78,7 @@ bool DeleteLog(Program& program, const QString& backupPath)
     const std::optional<qint64> copied = CopyHeldLog(*log, backupPath);
     if (!copied || !QFile::remove(log->path()))
         return false;
-    const std::optional<QByteArray> late = log->readFrom(*copied);
+    const std::optional<QByteArray> late = log->readLateAppends(*copied);
     if (late && !late->isEmpty())
         if (std::optional<SharedFile> backup =
                 SharedFile::open(backupPath, SharedFile::Mode::Append, SharedFile::Lock::None))

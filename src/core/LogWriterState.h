@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/ResultsRecord.h"
+#include "platform/Database.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -19,4 +21,10 @@ struct LogWriterState {
     // stored them, so that a lost answer does not store a test twice.
     QString rowsInDoubtStatement;
     std::vector<QStringList> rowsInDoubt;
+    // A results server that did not answer within the login time counts as
+    // offline until then, for the connect string it was asked with: the tests
+    // meanwhile are not held for it. What it said then is said again meanwhile.
+    QString unansweredConnect;
+    QDateTime offlineUntil;
+    DatabaseError unansweredError;
 };

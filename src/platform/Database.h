@@ -15,6 +15,9 @@ struct DatabaseError {
     int number = 0;
     QString source;
     QString description;
+    // Opening waited the whole login time: the server took the connection, or
+    // none refused it, but nothing answered.
+    bool unanswered = false;
 };
 
 // The rows of a forward-only read, one at a time. Columns are found by their

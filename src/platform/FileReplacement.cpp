@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -33,13 +34,16 @@ QString DirectoryOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
-QString RandomSuffix()
+const QLatin1StringView TemporaryInfix(".tolvane-");
+
+// A temporary name of the target by the one rule.
+QString TemporaryNameOf(const QString& targetPath)
 {
     static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     QString suffix(6, u'0');
     for (QChar& c : suffix)
         c = QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
-    return suffix;
+    return targetPath + TemporaryInfix + suffix;
 }
 
 bool Failed(int number, QString* error)
@@ -91,10 +95,9 @@ bool FileReplacement::create(const QByteArray& nativePath)
 
 bool FileReplacement::open()
 {
-    const QString name = QFileInfo(targetPath_).fileName();
-    RemoveStaleTemporaryFiles(DirectoryOf(targetPath_), ReplacementTemporaryPattern(name));
+    RemoveStaleTemporaryFiles(DirectoryOf(targetPath_), TemporaryFilePattern());
     for (int attempt = 0; attempt < NameAttempts; ++attempt) {
-        temporaryPath_ = targetPath_ + u'.' + RandomSuffix();
+        temporaryPath_ = TemporaryNameOf(targetPath_);
         if (create(QFile::encodeName(temporaryPath_)))
             return true;
         if (errno != EEXIST)
@@ -141,6 +144,13 @@ void FileReplacement::startWritingOut()
         ::sync_file_range(descriptor_, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
+bool FileReplacement::sync()
+{
+    if (descriptor_ < 0)
+        return false;
+    return ::fsync(descriptor_) == 0 || fail(errno);
+}
+
 bool FileReplacement::finish()
 {
     if (finished_)
@@ -169,6 +179,28 @@ bool FileReplacement::moveIntoPlace()
     return true;
 }
 
+bool FileReplacement::moveIntoPlaceIfAbsent()
+{
+    if (!finished_)
+        return false;
+    const QByteArray from = QFile::encodeName(temporaryPath_);
+    const QByteArray to = QFile::encodeName(targetPath_);
+    int moved = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+    // A file system without the flag: a second name is made only where none is.
+    if (moved != 0 && errno == EINVAL) {
+        moved = ::link(from.constData(), to.constData());
+        if (moved == 0)
+            ::unlink(from.constData());
+    }
+    if (moved != 0) {
+        taken_ = errno == EEXIST;
+        return fail(errno);
+    }
+    placed_ = true;
+    SyncDirectory(DirectoryOf(targetPath_));
+    return true;
+}
+
 void FileReplacement::discard()
 {
     CloseChecked(descriptor_);
@@ -189,9 +221,9 @@ bool FileReplacement::takeModeAndTimeOf(const QString& path)
     return ::futimens(descriptor_, times) == 0 || fail(errno);
 }
 
-QString ReplacementTemporaryPattern(const QString& targetName)
+QString TemporaryFilePattern()
 {
-    return QRegularExpression::escape(targetName) + QStringLiteral("\\.[A-Za-z0-9]{6}");
+    return QStringLiteral(".+") + QRegularExpression::escape(QString(TemporaryInfix)) + QStringLiteral("[A-Za-z0-9]{6}");
 }
 
 int RemoveStaleTemporaryFiles(const QString& directory, const QString& namePattern)
@@ -348,7 +380,7 @@ bool LinkFileReplacing(const QString& from, const QString& to, QString* error)
     const QByteArray source = QFile::encodeName(from);
     const QByteArray target = QFile::encodeName(to);
     const QString directory = DirectoryOf(to);
-    RemoveStaleTemporaryFiles(directory, ReplacementTemporaryPattern(QFileInfo(to).fileName()));
+    RemoveStaleTemporaryFiles(directory, TemporaryFilePattern());
     // The old copy goes only for bytes that are on the disk; a file written and
     // synced before costs nothing here.
     if (!SyncFile(source, error))
@@ -358,7 +390,7 @@ bool LinkFileReplacing(const QString& from, const QString& to, QString* error)
     QByteArray temporary;
     int number = EEXIST;
     for (int attempt = 0; attempt < NameAttempts && number == EEXIST; ++attempt) {
-        temporary = QFile::encodeName(to + u'.' + RandomSuffix());
+        temporary = QFile::encodeName(TemporaryNameOf(to));
         const int linked = ::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW);
         number = linked == 0 ? 0 : errno;
     }

@@ -19,9 +19,10 @@ public:
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
 
-    // Creates the temporary file "<target>.XXXXXX"; openAs creates the one given, in
-    // the target's directory, never over an existing file. The new file takes the
-    // target's permissions. Stale temporaries of the target are removed first.
+    // Creates the temporary file of the one rule, "<target>.tolvane-XXXXXX"; openAs
+    // creates the one given, in the target's directory, never over an existing file.
+    // The new file takes the target's permissions. The stale temporaries of every
+    // writer in that directory are removed first.
     bool open();
     bool openAs(const QString& temporaryPath);
 
@@ -29,12 +30,20 @@ public:
     // Starts the disk on what is written so far, so that the sync before the rename
     // waits for less; a long writer calls it as it goes.
     void startWritingOut();
+    // Makes what is written so far last and keeps the file open for more: a writer
+    // syncs its bulk before a step that must be short, whose finish() then waits
+    // for little.
+    bool sync();
     // Syncs and closes the temporary file; keeps it for moveIntoPlace.
     bool finish();
     // Renames the finished file over the target and syncs the directory; may be
     // tried again while another computer holds the target.
     bool moveIntoPlace();
     bool commit() { return finish() && moveIntoPlace(); }
+    // The same for a target that must not exist: false, and the target untouched,
+    // when another writer has made it meanwhile (targetTaken() then tells so).
+    bool moveIntoPlaceIfAbsent();
+    bool targetTaken() const { return taken_; }
     // Removes the temporary file of a replacement that is not to happen.
     void discard();
 
@@ -59,11 +68,14 @@ private:
     int descriptor_ = -1;
     bool finished_ = false;
     bool placed_ = false;
+    bool taken_ = false;
 };
 
-// The names of the temporaries that FileReplacement makes for a target name,
-// "<name>.XXXXXX", as a regular expression that matches a whole file name.
-QString ReplacementTemporaryPattern(const QString& targetName);
+// The one rule by which every writer of this program names the temporary file of
+// a target: the target's name, ".tolvane-" and six letters or digits
+// ("TOLVANE.INI.tolvane-a1B2c3"), so that one pattern finds the leftovers of them
+// all and no file of anyone else. As a regular expression matching a whole name.
+QString TemporaryFilePattern();
 
 // Removes from the directory the leftovers of writers that were killed: files whose
 // names match the pattern (without regard to case), that no live writer holds

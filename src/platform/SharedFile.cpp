@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #include <utility>
 
@@ -33,12 +34,27 @@ bool SameFile(int descriptor, const QByteArray& path)
            && held.st_dev == standing.st_dev && held.st_ino == standing.st_ino;
 }
 
+// A holder keeps the lock for moments (a line, a rename): it is asked for again
+// for a few milliseconds before the file counts as locked.
+bool TakeLock(int descriptor, int operation)
+{
+    constexpr int Tries = 50;
+    constexpr struct timespec pause {0, 100000};
+    for (int tried = 1;; ++tried) {
+        if (::flock(descriptor, operation | LOCK_NB) == 0)
+            return true;
+        if (errno != EWOULDBLOCK || tried == Tries)
+            return false;
+        ::nanosleep(&pause, nullptr);
+    }
+}
+
 } // namespace
 
 std::optional<SharedFile> SharedFile::open(const QString& path, Mode mode, Lock lock, QString* error)
 {
     const QByteArray native = QFile::encodeName(path);
-    const int flags = (mode == Mode::Append ? O_RDWR | O_APPEND | O_CREAT : O_RDWR) | O_CLOEXEC;
+    const int flags = (mode == Mode::Append ? O_RDWR | O_APPEND | O_CREAT : O_RDONLY) | O_CLOEXEC;
     // A writer that rewrites the file renames a new one into place; a lock won on
     // the old one guards nothing, so open again what now stands at the path.
     for (int attempt = 0; attempt < 5; ++attempt) {
@@ -47,7 +63,7 @@ std::optional<SharedFile> SharedFile::open(const QString& path, Mode mode, Lock 
             return Failure(error, ErrnoText(errno));
         if (lock == Lock::None)
             return SharedFile(descriptor, path, lock, flags);
-        if (::flock(descriptor, (lock == Lock::Shared ? LOCK_SH : LOCK_EX) | LOCK_NB) != 0) {
+        if (!TakeLock(descriptor, lock == Lock::Shared ? LOCK_SH : LOCK_EX)) {
             const int number = errno;
             ::close(descriptor);
             return Failure(error, number == EWOULDBLOCK ? QStringLiteral("The file is locked by another writer.")
@@ -222,4 +238,29 @@ bool SharedFile::close()
     if (descriptor_ < 0)
         return true;
     return ::close(std::exchange(descriptor_, -1)) == 0;
+}
+
+std::optional<QByteArray> SharedFile::readLateAppends(qint64 offset)
+{
+    // A writer that opened the file before it went still finds no lock here.
+    if (lock_ != Lock::None) {
+        ::flock(descriptor_, LOCK_UN);
+        lock_ = Lock::None;
+    }
+    // A read lease is granted only while no one holds the file open for writing;
+    // it is given back at once, having told what was asked.
+    constexpr int LeaseAttempts = 200;
+    constexpr struct timespec pause {0, 1000000};
+    if ((flags_ & O_ACCMODE) == O_RDONLY) {
+        for (int attempt = 0; attempt < LeaseAttempts; ++attempt) {
+            if (::fcntl(descriptor_, F_SETLEASE, F_RDLCK) == 0) {
+                ::fcntl(descriptor_, F_SETLEASE, F_UNLCK);
+                break;
+            }
+            if (errno != EAGAIN)
+                break;
+            ::nanosleep(&pause, nullptr);
+        }
+    }
+    return readFrom(offset);
 }

@@ -17,13 +17,14 @@ public:
         Exclusive,  // one writer alone, or a rewrite
     };
     enum class Mode {
-        Append,     // writes go to the end, whoever else appends meanwhile; a missing file is created
-        ReadWrite,  // an existing file, for reading it whole
+        Append,  // writes go to the end, whoever else appends meanwhile; a missing file is created
+        Read,    // an existing file, for reading: a holder of the lock that writes nothing
     };
 
-    // Fails at once when the file cannot be opened or a holder has a lock that
-    // conflicts; error then says why. A locked file is the one that stands at the
-    // path when the lock is taken, even if another writer replaced it meanwhile.
+    // Fails when the file cannot be opened, at once, or when a holder keeps a lock
+    // that conflicts for more than a few milliseconds; error then says why. A locked
+    // file is the one that stands at the path when the lock is taken, even if
+    // another writer replaced it meanwhile.
     static std::optional<SharedFile> open(const QString& path, Mode mode, Lock lock, QString* error = nullptr);
 
     SharedFile(SharedFile&& other) noexcept;
@@ -55,6 +56,15 @@ public:
     qint64 size() const;
     // Releases the lock; false when the last writes could not be completed.
     bool close();
+
+    // For a file that has been renamed away or removed: releases the lock, waits
+    // until no program of this computer holds the file open for writing (a writer
+    // that opened it before it went may still be appending; that takes moments)
+    // and then reads the bytes from offset to the end. It waits a fraction of a
+    // second at most, and not at all where the file system cannot tell (a network
+    // share: a writer on another computer is not seen). Only for a file opened to
+    // be read; this program must hold it open for writing nowhere else.
+    std::optional<QByteArray> readLateAppends(qint64 offset);
 
     const QString& path() const { return path_; }
 

@@ -3,6 +3,7 @@
 #include "core/CurrentTest.h"
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
+#include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
@@ -13,6 +14,9 @@
 namespace {
 
 enum class RowKind { Test, Exit, CommFailure };
+
+// How long a results server that did not answer counts as offline.
+constexpr int UnansweredServerOfflineSeconds = 60;
 
 QString BlankIfEmpty(const QString& text)
 {
@@ -143,10 +147,24 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
 
 std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy)
 {
+    LogWriterState& state = program.logWriter;
+    const QString& connect = program.settings.LogDbConnect;
     DatabaseError error;
-    std::unique_ptr<DatabaseConnection> connection = OpenRemoteDatabase(program, program.settings.LogDbConnect, &error);
-    if (connection)
-        return connection;
+    if (connect == state.unansweredConnect && program.platform.clock.now() < state.offlineUntil) {
+        error = state.unansweredError;
+    } else {
+        std::unique_ptr<DatabaseConnection> connection = OpenRemoteDatabase(program, connect, &error);
+        if (connection) {
+            state.unansweredConnect.clear();
+            return connection;
+        }
+        // Each test would wait the whole login time for it again.
+        if (error.unanswered) {
+            state.unansweredConnect = connect;
+            state.offlineUntil = program.platform.clock.now().addSecs(UnansweredServerOfflineSeconds);
+            state.unansweredError = error;
+        }
+    }
     busy.release();
     ShowTimedMessage(program.platform.ui,
                          QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error), 2);

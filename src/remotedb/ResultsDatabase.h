@@ -32,7 +32,9 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record);
 bool InsertRemoteResult(Program& program, const ResultsRecord& record);
 
 // The results database's connection; null, after the default pointer and the
-// 2-second message, when it cannot be opened.
+// 2-second message, when it cannot be opened. A server that did not answer within
+// the login time is not asked again for a minute (by the program's clock): the
+// tests meanwhile fail to open it at once, as against a server that refuses.
 std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy);
 
 // The 2-second message of a row the database refused (the details only while the

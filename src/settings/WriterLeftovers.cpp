@@ -4,23 +4,38 @@
 #include "platform/FileReplacement.h"
 #include "platform/TextFile.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+QString LeftoverPattern()
+{
+    return TemporaryFilePattern() + QStringLiteral("|NamesTemp[0-9]{1,4}\\.txt|LogTemp\\.txt|copy\\.[A-Za-z0-9]{6}\\.tmp");
+}
+
+QString DirectoryOf(const QString& storedPath)
+{
+    return QDir::cleanPath(QFileInfo(ResolvePath(storedPath)).absolutePath());
+}
+
+} // namespace
 
 void RemoveNamesWriterLeftovers(Program& program)
 {
-    const QString copies = QStringLiteral("(names|namemodrot[0-9]|namebakrot[0-9])\\.txt\\.[A-Za-z0-9]{6}");
-    // The backup copies of earlier versions were made under this name.
-    const QString earlierCopies = QStringLiteral("copy\\.[A-Za-z0-9]{6}\\.tmp");
-    RemoveStaleTemporaryFiles(ResolvePath(program.settings.NamesDirectory),
-                              QStringLiteral("NamesTemp[0-9]{1,4}\\.txt|") + copies + u'|' + earlierCopies);
+    RemoveStaleTemporaryFiles(ResolvePath(program.settings.NamesDirectory), LeftoverPattern());
 }
 
 void RemoveWriterLeftovers(Program& program)
 {
-    RemoveNamesWriterLeftovers(program);
-    const QFileInfo settings(ResolvePath(program.settings.SettingsFilePath));
-    RemoveStaleTemporaryFiles(settings.absolutePath(), ReplacementTemporaryPattern(settings.fileName()));
-    // The log trim's scratch file.
-    RemoveStaleTemporaryFiles(QFileInfo(ResolvePath(program.settings.LogFilePath)).absolutePath(),
-                              QStringLiteral("LogTemp\\.txt"));
+    const Settings& s = program.settings;
+    QSet<QString> directories{QDir::cleanPath(QFileInfo(ResolvePath(s.AppDirectory)).absoluteFilePath())};
+    for (const QString* file : {&s.NamesFilePath, &s.LogFilePath, &s.ReportTxtPath, &s.ReportCsvPath,
+                                &s.SettingsFilePath, &s.AutoGenFile})
+        if (!file->isEmpty())
+            directories.insert(DirectoryOf(*file));
+    const QString pattern = LeftoverPattern();
+    for (const QString& directory : directories)
+        RemoveStaleTemporaryFiles(directory, pattern);
 }

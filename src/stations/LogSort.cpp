@@ -10,6 +10,7 @@
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 #include "settings/StationDirectories.h"
+#include "teststation/LogFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -350,19 +351,22 @@ std::optional<SharedFile> OpenLocked(Program& program, const QString& path, Shar
     }
 }
 
-// Under results usage 3 the log writer trims the log under its lock, so the lock is taken then too.
-std::optional<SharedFile> OpenLog(Program& program, const QString& path, SharedFile::Mode mode)
+// For appending to the log. Under results usage 3 the log writer trims the log
+// under its lock, so the lock is taken then too.
+std::optional<SharedFile> OpenLogToAppend(Program& program, const QString& path)
 {
     if (program.settings.LockLogFile != 0 || program.settings.ResultsDbUsage == 3)
-        return OpenLocked(program, path, mode);
-    return SharedFile::open(path, mode, SharedFile::Lock::None);
+        return OpenLocked(program, path, SharedFile::Mode::Append);
+    return SharedFile::open(path, SharedFile::Mode::Append, SharedFile::Lock::None);
 }
 
 class LogSortRun {
 public:
     LogSortRun(Program& program, LogSortView& view)
         : program_(program), ui_(program.platform.ui), view_(view), app_(program.settings.AppDirectory),
-          logPath_(FindFileCaseBlind(app_, QStringLiteral("log.txt")))
+          logPath_(FindFileCaseBlind(app_, QStringLiteral("log.txt"))),
+          log1Path_(FindFileCaseBlind(app_, QStringLiteral("log1.txt"))),
+          backup1Path_(FindFileCaseBlind(app_, QStringLiteral("logbak1.txt")))
     {
     }
 
@@ -406,12 +410,14 @@ private:
     // Until the copy of the log lands, both hold the previous logbak1.txt.
     void makeBackups()
     {
-        const QString backup1 = FindFileCaseBlind(app_, QStringLiteral("logbak1.txt"));
         const QString backup2 = FindFileCaseBlind(app_, QStringLiteral("logbak2.txt"));
-        if (QFileInfo::exists(backup1) && !LinkFileReplacing(backup1, backup2))
-            copyFailed(backup1, backup2);
-        if (QFileInfo::exists(logPath_) && !backup_.begin(logPath_, backup1))
-            copyFailed(logPath_, backup1);
+        if (QFileInfo::exists(backup1Path_) && !LinkFileReplacing(backup1Path_, backup2))
+            copyFailed(backup1Path_, backup2);
+        if (QFileInfo::exists(logPath_)) {
+            logBackedUp_ = backup_.begin(logPath_, backup1Path_);
+            if (!logBackedUp_)
+                copyFailed(logPath_, backup1Path_);
+        }
     }
 
     void copyFailed(const QString& from, const QString& to)
@@ -420,12 +426,32 @@ private:
     }
 
     // The backup of log.txt is written out while the run goes on, and lands before
-    // log.txt is replaced, or when the run ends: an append leaves the backup's bytes
-    // in log.txt as they were, so it need not wait for the disk.
+    // log.txt is replaced or appended to (log1.txt then takes it), or when the run ends.
     void landBackup()
     {
-        for (const auto& [from, to] : backup_.land())
+        for (const auto& [from, to] : backup_.land()) {
             copyFailed(from, to);
+            logBackedUp_ = false;
+        }
+    }
+
+    // log1.txt takes the log as it was before the stations were merged into it: the
+    // log that the merged one replaces, under a second name (it is appended to no
+    // more once replaced, but for what writers without the lock add in that moment,
+    // which the new log takes too).
+    void keepReplacedLog()
+    {
+        if (!LinkFileReplacing(logPath_, log1Path_))
+            copyFailed(logPath_, log1Path_);
+    }
+
+    // An appended log stays log.txt: log1.txt takes the copy of it made at the start
+    // of the run, under a second name.
+    void keepLogBeforeAppending()
+    {
+        landBackup();
+        if (logBackedUp_ && !LinkFileReplacing(backup1Path_, log1Path_))
+            copyFailed(backup1Path_, log1Path_);
     }
 
     Station stationIn(const QString& shown, const QString& stored)
@@ -456,7 +482,7 @@ private:
     // that a writer that opened it before the rename has finished its line.
     bool claim(Station& station)
     {
-        view_.showFiles(logPath_, station.logPath + QStringLiteral(" searching..."), logPath_);
+        view_.showFiles(log1Path_, station.logPath + QStringLiteral(" searching..."), logPath_);
         program_.platform.clock.processEvents();
         if (!DirectoryHoldsOrdinaryFile(station.directory)) {
             message(station.shownDirectory
@@ -464,7 +490,7 @@ private:
                     1);
             return false;
         }
-        view_.showFiles(logPath_, station.logPath, logPath_);
+        view_.showFiles(log1Path_, station.logPath, logPath_);
         program_.platform.clock.processEvents();
         const bool leftOver = QFileInfo::exists(station.claimPath);
         if (!leftOver) {
@@ -493,7 +519,7 @@ private:
             message(QStringLiteral("Could not open ") + station.logPath, 2);
             return false;
         }
-        station.claim = OpenLocked(program_, station.claimPath, SharedFile::Mode::ReadWrite);
+        station.claim = OpenLocked(program_, station.claimPath, SharedFile::Mode::Read);
         if (!station.claim) {
             message(QStringLiteral("Could not open ") + station.claimPath, 2);
             return false;
@@ -507,8 +533,11 @@ private:
         message(QStringLiteral(" The sort did not produce a log.txt file, so will revert to old one."), 2);
     }
 
-    // Without a log, the first station's lines become it unchanged.
-    bool startLogFrom(Station& station)
+    enum class Start { Started, LogAppeared, Failed };
+
+    // Without a log, the first station's lines become it unchanged; a log that a
+    // writer made meanwhile is not overwritten but merged into.
+    Start startLogFrom(Station& station)
     {
         FileReplacement log(logPath_);
         bool written = log.open();
@@ -518,73 +547,84 @@ private:
             written = got > 0 && log.write(QByteArrayView(piece_.data(), qsizetype(got)));
             offset += std::max<qint64>(got, 0);
         }
-        if (!written || !log.commit()) {
+        const bool placed = written && log.finish() && log.moveIntoPlaceIfAbsent();
+        if (!placed && log.targetTaken())
+            return Start::LogAppeared;
+        if (!placed) {
             mergeFailed();
-            return false;
+            return Start::Failed;
         }
         station.merged = true;
         ++outcome_.stationsCollected;
-        return true;
+        return Start::Started;
     }
 
-    std::optional<KeyedLine> lastLogLine(SharedFile& log, qint64 size, QByteArray& tail)
+    // Whether appending the stations' lines to the log gives what the merge would
+    // write: the merge keeps every line of the log as it stands (each has a date and
+    // repeats no line before it) and writes all of them before the first line of a
+    // station, deciding between them as it would.
+    bool appendGivesTheMerge(SharedFile& log, qint64 logBytes, const std::vector<Station*>& stations)
     {
-        constexpr qint64 TailBytes = 65536;
-        const qint64 from = std::max<qint64>(0, size - TailBytes);
-        tail.resize(qsizetype(size - from));
-        if (tail.isEmpty() || log.readAt(from, tail.data(), tail.size()) != tail.size())
-            return std::nullopt;
-        QByteArrayView text(tail);
-        while (!text.isEmpty()) {
-            qsizetype end = text.size();
-            while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r'))
-                --end;
-            const qsizetype start = text.first(end).lastIndexOf('\n') + 1;
-            if (start == 0 && from > 0)
-                return std::nullopt;  // the piece begins inside a line
-            const QByteArrayView line = text.sliced(start, end - start);
-            if (const std::optional<KeyedLine> keyed = Keyed(line))
-                return keyed;
-            text = text.first(start);
-        }
-        return std::nullopt;
-    }
-
-    bool allFollow(const KeyedLine& last, const std::vector<Station*>& stations)
-    {
+        // The stations' first lines, and the one the merge would take first of them.
+        std::vector<QByteArray> firstLines;
+        std::vector<KeyedLine> heads;
+        firstLines.reserve(stations.size());
         for (Station* station : stations) {
             LineReader reader(*station->claim, station->claimedBytes, StationPieceBytes);
             QByteArrayView line;
             while (reader.next(line)) {
-                const std::optional<KeyedLine> keyed = Keyed(line);
-                if (keyed && GoesFirst(*keyed, last))
-                    return false;
+                if (Keyed(line)) {
+                    firstLines.push_back(line.toByteArray());
+                    heads.push_back(*Keyed(firstLines.back()));
+                    break;
+                }
             }
             if (reader.failed())
                 return false;
         }
-        return true;
+        const KeyedLine* first = nullptr;
+        for (auto head = heads.rbegin(); head != heads.rend(); ++head)
+            if (!first || !GoesFirst(*first, *head))
+                first = &*head;
+        LineReader reader(log, logBytes, ChunkBytes);
+        QByteArray previous;
+        bool any = false;
+        QByteArrayView line;
+        while (reader.next(line)) {
+            const std::optional<KeyedLine> keyed = Keyed(line);
+            if (!keyed || (any && SameLine(line, previous)) || (first && GoesFirst(*first, *keyed)))
+                return false;
+            for (const QByteArray& head : firstLines)
+                if (SameLine(line, head))
+                    return false;
+            previous.resize(line.size());
+            std::memcpy(previous.data(), line.data(), size_t(line.size()));
+            any = true;
+        }
+        return any && !reader.failed();
     }
 
     void mergeIntoLog(const std::vector<Station*>& claimed)
     {
         std::vector<Station*> stations = claimed;
         if (!QFileInfo::exists(logPath_)) {
-            if (!startLogFrom(*stations.front()))
+            const Start start = startLogFrom(*stations.front());
+            if (start == Start::Failed)
                 return;
-            stations.erase(stations.begin());
+            if (start == Start::Started)
+                stations.erase(stations.begin());
             if (stations.empty())
                 return;
         }
         QStringList stationLogs;
         for (Station* station : stations)
             stationLogs.append(station->claimPath);
-        view_.showFiles(logPath_, stationLogs.join(QStringLiteral("; ")), logPath_);
+        view_.showFiles(log1Path_, stationLogs.join(QStringLiteral("; ")), logPath_);
         const QString processing = QStringLiteral("Processing...");
         view_.showCounts(processing, processing, processing);
         program_.platform.clock.processEvents();
 
-        std::optional<SharedFile> log = SharedFile::open(logPath_, SharedFile::Mode::ReadWrite, SharedFile::Lock::None);
+        std::optional<SharedFile> log = SharedFile::open(logPath_, SharedFile::Mode::Read, SharedFile::Lock::None);
         if (!log) {
             message(QStringLiteral("Could not open ") + logPath_, 2);
             return;
@@ -593,9 +633,7 @@ private:
         LogMerge merge(program_, view_, outcome_);
         std::vector<MergeInput> inputs;
         inputs.reserve(stations.size() + 1);
-        QByteArray tail;
-        const std::optional<KeyedLine> last = lastLogLine(*log, logBytes, tail);
-        const bool append = last && allFollow(*last, stations);
+        const bool append = appendGivesTheMerge(*log, logBytes, stations);
         if (!append)
             inputs.push_back({LineReader(*log, logBytes, ChunkBytes), &merge.counts.logLines});
         for (Station* station : stations)
@@ -622,7 +660,8 @@ private:
 
     MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput>& inputs)
     {
-        std::optional<SharedFile> log = OpenLog(program_, logPath_, SharedFile::Mode::Append);
+        keepLogBeforeAppending();
+        std::optional<SharedFile> log = OpenLogToAppend(program_, logPath_);
         if (!log)
             return MergeEnd::Failed;
         AppendSink sink(*log);
@@ -631,9 +670,10 @@ private:
         return end == MergeEnd::Done && written ? MergeEnd::Done : MergeEnd::Failed;
     }
 
-    // The merged log replaces log.txt. Lines appended to log.txt while the merge
-    // ran follow at the end; the final check and the rename run without events in
-    // between, so no line of this program can fall between them.
+    // The merged log replaces log.txt, with the lines that were appended to log.txt
+    // while the merge ran at its end (PlaceLogReplacement). The writers' lock is
+    // taken once the merged log lasts on the disk, whatever this program's lock
+    // setting, so that it is held for the late lines and the rename only.
     MergeEnd rewrite(LogMerge& merge, std::vector<MergeInput>& inputs, SharedFile& log, qint64 logBytes)
     {
         FileReplacement output(logPath_);
@@ -643,23 +683,17 @@ private:
         const MergeEnd end = merge.merge(inputs, sink, true);
         if (end != MergeEnd::Done)
             return end;
-        if (!sink.flush())
+        if (!sink.flush() || !output.sync())
             return MergeEnd::Failed;
         landBackup();
-        const std::optional<SharedFile> held = OpenLog(program_, logPath_, SharedFile::Mode::ReadWrite);
+        if (!log.standsAt(logPath_))
+            return MergeEnd::Failed;
+        keepReplacedLog();
+        std::optional<SharedFile> held = OpenLogForRewrite(program_, logPath_);
         if (!held || !log.standsAt(logPath_))
             return MergeEnd::Failed;
-        for (qint64 offset = logBytes;;) {
-            const qint64 got = log.readAt(offset, piece_.data(), ChunkBytes);
-            if (got < 0)
-                return MergeEnd::Failed;
-            if (got == 0)
-                break;
-            if (!output.write(QByteArrayView(piece_.data(), qsizetype(got))))
-                return MergeEnd::Failed;
-            offset += got;
-        }
-        return output.commit() ? MergeEnd::Done : MergeEnd::Failed;
+        return PlaceLogReplacement(output, *held, logBytes, true) == LogPlacement::Placed ? MergeEnd::Done
+                                                                                          : MergeEnd::Failed;
     }
 
     // The collected lines go to the station's history, and the disk starts on them;
@@ -717,7 +751,10 @@ private:
     LogSortView& view_;
     const QString app_;
     const QString logPath_;
+    const QString log1Path_;
+    const QString backup1Path_;
     PendingCopies backup_;
+    bool logBackedUp_ = false;  // logbak1.txt holds the log as the run found it
     // One buffer for the copies of the run, used again by each.
     std::vector<char> piece_ = std::vector<char>(size_t(ChunkBytes));
     LogSortOutcome outcome_;

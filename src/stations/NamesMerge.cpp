@@ -680,10 +680,9 @@ private:
         showLines();
         if (stopped)
             return false;
-        if (full) {
+        // The rest of the file is skipped; the records merged before the table filled stay.
+        if (full)
             message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
-            return false;
-        }
         ++outcome_.stationFilesMerged;
         return true;
     }

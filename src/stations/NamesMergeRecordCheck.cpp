@@ -34,7 +34,8 @@ constexpr FieldRule rules[RestFields] = {
     {"the attendance string", Kind::Attendance},
     {"the certification warning", Kind::Short},
     {"the password", Kind::Any},
-    {"the update flag", Kind::Short},
+    // A flag that is no number counts as unchanged and travels as it was read.
+    {"the update flag", Kind::Any},
 };
 
 bool HasControlCharacter(QStringView text)

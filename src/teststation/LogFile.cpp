@@ -58,9 +58,8 @@ QString LogPath(const Program& program)
 }
 
 // Other stations may hold the log: up to 13 attempts, 0.25 s apart, events running.
-std::optional<SharedFile> OpenLog(Program& program, SharedFile::Mode mode, SharedFile::Lock lock)
+std::optional<SharedFile> OpenLog(Program& program, const QString& path, SharedFile::Mode mode, SharedFile::Lock lock)
 {
-    const QString path = LogPath(program);
     for (int attempt = 1;; ++attempt) {
         if (std::optional<SharedFile> file = SharedFile::open(path, mode, lock))
             return file;
@@ -118,11 +117,11 @@ bool TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
     // A half line at the end may be an unlocked writer's append under way: it follows the rename.
     const qsizetype from = OffsetAfterLines(*content, lines);
     const qsizetype copied = std::max(from, content->lastIndexOf('\n') + 1);
-    if (!temp.write(QByteArrayView(*content).sliced(from, copied - from)) || !temp.finish()) {
+    if (!temp.write(QByteArrayView(*content).sliced(from, copied - from))) {
         writeFailure();
         return false;
     }
-    if (!PlaceLogReplacement(temp, log, copied)) {
+    if (PlaceLogReplacement(temp, log, copied, false) != LogPlacement::Placed) {
         ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
         return false;
     }
@@ -137,14 +136,14 @@ bool TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
 void TransferAndTrimLog(Program& program)
 {
     const LogRewriteHold hold(program);
-    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+    std::optional<SharedFile> log = OpenLogForRewrite(program);
     if (!log)
         return;
     program.remoteDatabase->TransferLogToResultsDatabase(program, [&](qint32 lines) {
         if (!TrimLockedLog(program, *log, lines))
             return false;
         // The trimmed log replaced the one held: the rest of the transfer holds it.
-        log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+        log = OpenLogForRewrite(program);
         return log.has_value();
     });
     log.reset();
@@ -238,7 +237,7 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
     // Writers that do not lock each other out still share a lock, which a trim waits for.
     const SharedFile::Lock lock =
         program.settings.LockLogFile != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared;
-    std::optional<SharedFile> file = OpenLog(program, SharedFile::Mode::Append, lock);
+    std::optional<SharedFile> file = OpenLog(program, LogPath(program), SharedFile::Mode::Append, lock);
     if (!file) {
         ui.messageBox(QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try "
                                      "again."),
@@ -263,7 +262,7 @@ void TrimLogFile(Program& program, qint32 lines)
 {
     if (lines <= 0)
         return;
-    std::optional<SharedFile> log = OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+    std::optional<SharedFile> log = OpenLogForRewrite(program);
     if (!log) {
         ShowTimedMessage(program.platform.ui, QStringLiteral("Could not open file ") + LogPath(program), 2);
         return;
@@ -289,17 +288,40 @@ LogRewriteHold::~LogRewriteHold()
 
 std::optional<SharedFile> OpenLogForRewrite(Program& program)
 {
-    return OpenLog(program, SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+    return OpenLogForRewrite(program, LogPath(program));
 }
 
-bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes)
+std::optional<SharedFile> OpenLogForRewrite(Program& program, const QString& path)
 {
-    if (!replacement.moveIntoPlace())
-        return false;
+    return OpenLog(program, path, SharedFile::Mode::Read, SharedFile::Lock::Exclusive);
+}
+
+LogPlacement PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes,
+                                 bool keepsLastLine)
+{
     const std::optional<QByteArray> late = heldLog.readFrom(readBytes);
-    if (late && !late->isEmpty())
+    if (!late)
+        return LogPlacement::Failed;
+    char lastRead = '\n';
+    if (keepsLastLine && readBytes > 0 && !late->isEmpty() && heldLog.readAt(readBytes - 1, &lastRead, 1) != 1)
+        return LogPlacement::Failed;
+    qsizetype from = 0;
+    if (lastRead != '\n') {
+        // A writer that locks puts a line end first, which the replacement has already.
+        from = late->startsWith("\r\n") ? 2 : late->startsWith('\n') ? 1 : 0;
+        if (from == 0)
+            return LogPlacement::CutLine;
+    }
+    // A line that a writer without the lock is still writing follows the rename whole.
+    const qsizetype whole = late->lastIndexOf('\n') + 1;
+    const qint64 taken = readBytes + whole;
+    if (!replacement.write(QByteArrayView(*late).sliced(from, whole - from)) || !replacement.finish()
+        || !replacement.moveIntoPlace())
+        return LogPlacement::Failed;
+    const std::optional<QByteArray> later = heldLog.readLateAppends(taken);
+    if (later && !later->isEmpty())
         if (std::optional<SharedFile> now =
                 SharedFile::open(replacement.targetPath(), SharedFile::Mode::Append, SharedFile::Lock::None))
-            now->append(WithLineEnd(*late));
-    return true;
+            now->append(WithLineEnd(*later));
+    return LogPlacement::Placed;
 }

@@ -58,12 +58,28 @@ private:
     bool outerHold_ = false;
 };
 
-// LOG.TXT opened whole under the exclusive lock, with the append's 13 attempts 0.25 s
-// apart, events running; nullopt when it stays busy or cannot be opened.
+// LOG.TXT, or the log at path, opened to be read under the exclusive lock, with the
+// append's 13 attempts 0.25 s apart, events running; nullopt when it stays busy or
+// cannot be opened.
 std::optional<SharedFile> OpenLogForRewrite(Program& program);
+std::optional<SharedFile> OpenLogForRewrite(Program& program, const QString& path);
 
-// Renames the finished replacement over the log the caller holds locked. A writer
-// that takes no lock may still have appended to the old log past the first readBytes
-// bytes the replacement was made from: that goes to the end of the new log, on a line
-// of its own, so no line is lost. False when the rename failed (the old log stays).
-bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes);
+// How putting a rewritten log in place ended.
+enum class LogPlacement {
+    Placed,
+    CutLine,  // the read ended inside a line still being written: the log is as it was
+    Failed,   // the late lines could not be added or the rename failed: the log is as it was
+};
+
+// Puts the replacement of a log in place. heldLog is that log, held by the caller
+// under the exclusive lock; the replacement was made from its first readBytes bytes,
+// read with the lock or without it. The whole lines appended after them go to the
+// end of the replacement, which is then synced and renamed over the log; then the
+// lock is let go, and what writers without the lock still add to the old log
+// follows at the end of the new one, on lines of its own, so no line is lost and
+// none joins another. Under the lock only those late lines are written and synced,
+// so a large replacement is synced by the caller first. keepsLastLine: the
+// replacement holds the read's last line as it stood, without its line end; when
+// more of that line follows, it was being written, and nothing is placed.
+LogPlacement PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes,
+                                 bool keepsLastLine);

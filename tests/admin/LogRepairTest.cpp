@@ -2,9 +2,12 @@
 
 #include "core/ResultsRecord.h"
 #include "support/FileSizeLimit.h"
+#include "support/LogWritersBeside.h"
 #include "support/TestProgram.h"
+#include "platform/SharedFile.h"
 #include "teststation/LogFile.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 
@@ -70,11 +73,11 @@ TEST_F(LogRepairTest, DamagedLogKeepsItsLegitimateLinesInTimeOrderEachTestOnce)
     t.writeFile(QStringLiteral("LOG.TXT"), ReadTestData(QStringLiteral("admin/damaged-LOG.TXT")));
     const LogRepairOutcome outcome = repair();
     EXPECT_EQ(outcome.end, LogRepairOutcome::End::Repaired);
-    EXPECT_EQ(outcome.linesRead, 15);
+    EXPECT_EQ(outcome.linesRead, 14);
     EXPECT_EQ(outcome.legitimateLines, 8);
     EXPECT_EQ(outcome.duplicatesDropped, 2);
     // Comments, an empty line, lines beginning with "0" or (after blanks) "*", ten
-    // characters, a date that is no date and the first moment of 2000 are gone. Of
+    // characters and the first moment of 2000 are gone. Of
     // one moment and name the line that stood last in the file stays, also where
     // another name of that moment stood between them.
     EXPECT_EQ(log(),
@@ -87,7 +90,7 @@ TEST_F(LogRepairTest, DamagedLogKeepsItsLegitimateLinesInTimeOrderEachTestOnce)
                   "Holm, Lars          , 100-1003           , 03-05-2024, 07:30:00, ComFail,  *,  *,  *,  *,  *",
               }));
     EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{QStringLiteral("Found  7 illegitimate lines in ") + logPath(),
+              (QStringList{QStringLiteral("Found  6 illegitimate lines in ") + logPath(),
                            QStringLiteral("Found  2 duplicate lines in ") + logPath()}));
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_FALSE(t.ui.busy());
@@ -116,39 +119,59 @@ TEST_F(LogRepairTest, LogsThatCannotBeRepairedAreLeftAsTheyWere)
         QByteArray log;
         QString message;
     };
+    const QString readError = QStringLiteral(" Error reading ") + logPath() + QStringLiteral(" while trying to repair it");
+    // A station that writes its dates day first: its tests are not dropped as damage.
+    const QByteArray dayFirst = TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n"
+                                + TestLine("Holm, Lars", "13-45-2027", "08:00:00") + "\r\n"
+                                + TestLine("Berg, Anna", "03-04-2024", "09:00:00") + "\r\n";
     const Case cases[] = {
         {"one line", TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n",
-         QStringLiteral("Only one legitimate line found in ")},
+         QStringLiteral("Only one legitimate line found in ") + logPath()},
         {"comments only", "* nothing, but, comments, here, and, there\r\n\r\n",
-         QStringLiteral("Error - no legitamate data found in ")},
-        {"more lines than 80 bytes each hold", shortLines,
-         QStringLiteral("Error - More than  22 in ")},
+         QStringLiteral("Error - no legitamate data found in ") + logPath()},
+        {"more lines than 80 bytes each hold", shortLines, QStringLiteral("Error - More than  22 in ") + logPath()},
+        {"a date that does not read", dayFirst, readError},
+        {"a time that does not read",
+         TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n" + TestLine("Holm, Lars", "03-04-2024", "08:61:00"),
+         readError},
     };
     for (const Case& c : cases) {
         t.writeFile(QStringLiteral("LOG.TXT"), c.log);
         EXPECT_EQ(repair().end, LogRepairOutcome::End::NotRepaired) << c.what;
         EXPECT_EQ(log(), c.log) << c.what;
-        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{c.message + logPath()}) << c.what;
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{c.message}) << c.what;
         EXPECT_TRUE(leftovers().isEmpty()) << c.what;
     }
 }
 
-TEST_F(LogRepairTest, MissingLogIsReportedAfterTheWritersRetries)
+TEST_F(LogRepairTest, AMissingLogIsReported)
 {
     EXPECT_EQ(repair().end, LogRepairOutcome::End::NotRepaired);
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{QStringLiteral(" Error opening ") + logPath() + QStringLiteral(" while trying to repair it")});
-    EXPECT_EQ(t.clock.elapsed(), 12 * 250);
     EXPECT_FALSE(t.fileExists(QStringLiteral("LOG.TXT")));
 }
 
+// The writers' lock stays free while the repair reads and sorts, so the other test
+// points log on as they do; their lines follow the repaired ones.
 TEST_F(LogRepairTest, LinesLoggedDuringTheRepairFollowTheRepairedLog)
 {
     t.program.settings.LockLogFile = -1;
     t.writeFile(QStringLiteral("LOG.TXT"), TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n"
                                                + TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n");
-    view.onProgress = [&](int) {
-        if (std::exchange(view.onProgress, nullptr) == nullptr)
+    bool first = true;
+    std::vector<int> lockedAt;
+    view.onProgress = [&](int percent) {
+        // Another test point that takes the lock, as this program's writer does.
+        if (std::optional<SharedFile> locked =
+                SharedFile::open(logPath(), SharedFile::Mode::Append, SharedFile::Lock::Exclusive)) {
+            if (first) {
+                EXPECT_TRUE(locked->appendLine("line of a station that locks\r\n"));
+            }
+        } else {
+            lockedAt.push_back(percent);
+        }
+        if (!std::exchange(first, false))
             return;
         // A station that takes no lock, and a test of this program, which waits for the repair.
         QFile other(t.path(QStringLiteral("LOG.TXT")));
@@ -158,11 +181,45 @@ TEST_F(LogRepairTest, LinesLoggedDuringTheRepairFollowTheRepairedLog)
         AppendLogLine(t.program, QStringLiteral("line of this station"), ResultsRecord{});
     };
     EXPECT_EQ(repair().end, LogRepairOutcome::End::Repaired);
+    EXPECT_EQ(lockedAt, std::vector<int>()) << "the repair held the lock at these steps";
     EXPECT_EQ(log(), TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n"
                          + TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n"
-                         + "line of another station\r\nline of this station\r\n");
+                         + "line of a station that locks\r\nline of another station\r\nline of this station\r\n");
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(t.clock.elapsed(), 0);
+}
+
+// The log repaired while another copy of the program logs to it (with the repair's
+// lock setting) and a plain program appends to it without any lock: every line
+// either appended stands in the repaired log exactly once.
+TEST(LogRepairBesideWriters, LosesNoLineOfWritersWithOrWithoutTheLock)
+{
+    constexpr int Tests = 20000;
+    for (const qint16 lock : {qint16(0), qint16(-1)}) {
+        SCOPED_TRACE(lock);
+        TestProgram t;
+        t.program.settings.LogFilePath = t.path(QStringLiteral("LOG.TXT"));
+        t.program.settings.LockLogFile = lock;
+        // Merged by hand: the tests stand in reverse order.
+        QByteArray log;
+        const QDateTime start(QDate(2024, 3, 4), QTime(6, 0));
+        for (int i = Tests - 1; i >= 0; --i) {
+            const QByteArray time = start.addSecs(i).time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
+            log += TestLine(i % 2 ? "Lind, Oskar" : "Berg, Anna", "03-04-2024", time.constData()) + "\r\n";
+        }
+        t.writeFile(QStringLiteral("LOG.TXT"), log);
+
+        LogWritersBeside writers(t.program.settings.LogFilePath, lock);
+        writers.waitUntilWriting();
+        LogRepairView quiet;
+        EXPECT_EQ(RepairLogFile(t.program, quiet).end, LogRepairOutcome::End::Repaired);
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList());
+        EXPECT_TRUE(writers.stopAndCheck());
+        const QByteArray repaired = t.readFile(QStringLiteral("LOG.TXT"));
+        EXPECT_EQ(repaired.count("Berg, Anna"), Tests / 2);
+        EXPECT_EQ(repaired.count("Lind, Oskar"), Tests / 2);
+        EXPECT_TRUE(repaired.startsWith(TestLine("Berg, Anna", "03-04-2024", "06:00:00")));
+    }
 }
 
 TEST_F(LogRepairTest, CancelLeavesTheLogAsItWasAndShowsNothing)

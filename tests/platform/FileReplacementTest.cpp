@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -269,23 +271,38 @@ TEST(FileReplacement, CopyCutByAFileSizeLimitKeepsTheOldCopy)
     EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT", "NameModRot1.txt"}));
 }
 
-TEST(FileReplacement, StaleTemporariesGoButLiveFreshAndOtherFilesStay)
+// Every writer's temporary file has a name of the one rule, whatever its target,
+// and one pattern finds them all: the stale ones go, a live or fresh one and every
+// other file stay.
+TEST(FileReplacement, StaleTemporariesOfEveryWriterGoButLiveFreshAndOtherFilesStay)
 {
     QTemporaryDir dir;
     const auto at = [&](const char* name) { return dir.path() + u'/' + QLatin1String(name); };
-    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.a1B2c3", "tolvane.ini.ZZZZZZ", "TOLVANE.INI.fresh1",
-                             "TOLVANE.INI.live00", "TOLVANE.INI.toolong1", "OTHER.INI.a1B2c3"})
+    {
+        FileReplacement writing(at("INDIV.CSV"));
+        ASSERT_TRUE(writing.open());
+        EXPECT_TRUE(QRegularExpression(QRegularExpression::anchoredPattern(TemporaryFilePattern()))
+                        .match(QFileInfo(writing.temporaryPath()).fileName())
+                        .hasMatch())
+            << writing.temporaryPath().toStdString();
+        EXPECT_TRUE(writing.temporaryPath().startsWith(at("INDIV.CSV.tolvane-")));
+    }
+    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.tolvane-a1B2c3", "LOG.TXT.tolvane-ZZZZZZ",
+                             "Namebak1.txt.TOLVANE-b2C3d4", "TOLVANE.INI.tolvane-fresh1", "TOLVANE.INI.tolvane-live00",
+                             "TOLVANE.INI.tolvane-toolong1", "NAMES.TXT.backup", "NAMES.TXT.a1B2c3"})
         Write(at(name), "x");
-    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.a1B2c3", "tolvane.ini.ZZZZZZ", "TOLVANE.INI.live00",
-                             "TOLVANE.INI.toolong1", "OTHER.INI.a1B2c3"})
+    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.tolvane-a1B2c3", "LOG.TXT.tolvane-ZZZZZZ",
+                             "Namebak1.txt.TOLVANE-b2C3d4", "TOLVANE.INI.tolvane-live00", "TOLVANE.INI.tolvane-toolong1",
+                             "NAMES.TXT.backup", "NAMES.TXT.a1B2c3"})
         MakeOld(at(name));
     // A writer that still holds its temporary file, however old, keeps it.
-    const int live = ::open(QFile::encodeName(at("TOLVANE.INI.live00")).constData(), O_RDONLY);
+    const int live = ::open(QFile::encodeName(at("TOLVANE.INI.tolvane-live00")).constData(), O_RDONLY);
     ASSERT_GE(live, 0);
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
-    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), ReplacementTemporaryPattern(QStringLiteral("TOLVANE.INI"))), 2);
-    EXPECT_EQ(Files(dir), (QStringList{"OTHER.INI.a1B2c3", "TOLVANE.INI", "TOLVANE.INI.fresh1", "TOLVANE.INI.live00",
-                                       "TOLVANE.INI.toolong1"}));
+    EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), TemporaryFilePattern()), 3);
+    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT.a1B2c3", "NAMES.TXT.backup", "TOLVANE.INI",
+                                       "TOLVANE.INI.tolvane-fresh1", "TOLVANE.INI.tolvane-live00",
+                                       "TOLVANE.INI.tolvane-toolong1"}));
     ::close(live);
 }

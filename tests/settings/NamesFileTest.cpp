@@ -499,24 +499,46 @@ void MakeOld(const QString& path, int moreSeconds = 0)
 TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStartUp)
 {
     loadWritten();
-    const QStringList left{"NamesTemp123.txt", "NameModRot1.txt.Ab12Cd", "NAMES.TXT.x9Y8z7", "copy.q1W2e3.tmp"};
+    const QStringList left{"NamesTemp123.txt", "NameModRot1.txt.tolvane-Ab12Cd", "NAMES.TXT.tolvane-x9Y8z7",
+                           "Namebak1.txt.tolvane-m5N6b7", "copy.q1W2e3.tmp"};
     for (const QString& name : left) {
         t.writeFile(name, QByteArray(1000, 'x'));
         MakeOld(t.path(name));
     }
-    // Another computer writing now: its file is young.
+    // Another computer writing now: its file is young. A copy made by hand is no leftover.
     t.writeFile(QStringLiteral("NamesTemp77.txt"), "being written");
-    t.writeFile(QStringLiteral("NamesTemp.txt"), "not a name of ours");
-    MakeOld(t.path(QStringLiteral("NamesTemp.txt")));
+    for (const QString& name : {QStringLiteral("NamesTemp.txt"), QStringLiteral("NAMES.TXT.backup")}) {
+        t.writeFile(name, "not a name of ours");
+        MakeOld(t.path(name));
+    }
     ASSERT_TRUE(WriteNamesFile(program));
     for (const QString& name : left)
         EXPECT_FALSE(t.fileExists(name)) << name.toStdString();
-    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp77.txt")));
-    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp.txt")));
+    for (const char* name : {"NamesTemp77.txt", "NamesTemp.txt", "NAMES.TXT.backup"})
+        EXPECT_TRUE(t.fileExists(QLatin1String(name))) << name;
 
+    // At start-up, the leftover of every writer in the directory it writes to.
+    QDir(t.directoryPath()).mkpath(QStringLiteral("logs"));
+    QDir(t.directoryPath()).mkpath(QStringLiteral("reports"));
+    QDir(t.directoryPath()).mkpath(QStringLiteral("comma"));
     s.SettingsFilePath = t.path(QStringLiteral("TOLVANE.INI"));
-    s.LogFilePath = t.path(QStringLiteral("LOG.TXT"));
-    const QStringList atStartUp{"NamesTemp9999.txt", "TOLVANE.INI.k3J4h5", "LogTemp.txt"};
+    s.LogFilePath = t.path(QStringLiteral("logs/LOG.TXT"));
+    s.AutoGenFile = t.path(QStringLiteral("GENREPORTS.TXT"));
+    s.IndivTxtPath = s.ReportTxtPath = t.path(QStringLiteral("reports/REPORT.TXT"));
+    s.IndivCsvPath = s.ReportCsvPath = t.path(QStringLiteral("comma/REPORT.CSV"));
+    const QStringList atStartUp{
+        "NamesTemp9999.txt",                  // the names file
+        "TOLVANE.INI.tolvane-k3J4h5",         // the settings
+        "logs/LogTemp.txt",                   // the log trim
+        "logs/LOG.TXT.tolvane-r7T8y9",        // the log repair
+        "log.txt.tolvane-u1I2o3",             // the log sort
+        "logbak1.txt.tolvane-p4A5s6",         // its backup
+        "log1.txt.tolvane-d7F8g9",            // its copy of the log before the merge
+        "reports/INDIV.TXT.tolvane-h1J2k3",   // a report
+        "comma/INDIV.CSV.tolvane-l4Z5x6",
+        "Namebak1.txt.tolvane-c7V8b9",        // the names merge
+        "GENREPORTS.TXT.tolvane-n1M2q3",      // the schedule
+    };
     for (const QString& name : atStartUp) {
         t.writeFile(name, "x");
         MakeOld(t.path(name));
@@ -524,7 +546,8 @@ TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStar
     RemoveWriterLeftovers(program);
     for (const QString& name : atStartUp)
         EXPECT_FALSE(t.fileExists(name)) << name.toStdString();
-    EXPECT_TRUE(t.fileExists(QStringLiteral("NamesTemp77.txt")));
+    for (const char* name : {"NamesTemp77.txt", "NAMES.TXT.backup"})
+        EXPECT_TRUE(t.fileExists(QLatin1String(name))) << name;
 }
 
 TEST_F(WriteNamesFileTest, AnOwnLimitTooSmallForItsFieldIsKeptAsTheSmallestTheFieldShows)

@@ -1,6 +1,7 @@
 #include "stations/LogSort.h"
 
 #include "support/FileSizeLimit.h"
+#include "support/LogWritersBeside.h"
 #include "support/TestProgram.h"
 
 #include <QDir>
@@ -137,6 +138,17 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
         {"years outside 1980 to 3000 are ordered by the key alone", {LogLine("A", "12-31-1979", "10:00:00")},
          {LogLine("B", "01-01-1980", "10:00:00")},
          {LogLine("B", "01-01-1980", "10:00:00"), LogLine("A", "12-31-1979", "10:00:00")}, false, false},
+        {"a station line later than the log's last line but not its latest goes between",
+         {LogLine("Srv, A", "03-01-2027", "10:00:00"), LogLine("Srv, B", "03-09-2027", "10:00:00"),
+          LogLine("Late, Entry", "02-01-2027", "10:00:00")},
+         {LogLine("Sta, C", "03-05-2027", "10:00:00")},
+         {LogLine("Srv, A", "03-01-2027", "10:00:00"), LogLine("Sta, C", "03-05-2027", "10:00:00"),
+          LogLine("Srv, B", "03-09-2027", "10:00:00"), LogLine("Late, Entry", "02-01-2027", "10:00:00")},
+         false, false},
+        {"a line of the log that the merge drops is dropped though the station's lines follow", {"stray", early},
+         {noon}, {early, noon}, false, false},
+        {"a log line that repeats the one before it goes though the station's lines follow", {early, early},
+         {noon}, {early, noon}, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -153,15 +165,17 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
         EXPECT_EQ(outcome.duplicatesRemoved, c.duplicates);
         EXPECT_EQ(seen.duplicateNotes, c.duplicates ? 1 : 0);
         EXPECT_EQ(each.ui.takeShownTexts(), QStringList());
+        // log1.txt keeps the log as it was before the station was merged, and is shown as input 1.
+        EXPECT_EQ(each.readFile(QStringLiteral("log1.txt")), Lines(c.log));
+        EXPECT_TRUE(seen.files.last().startsWith(each.path(QStringLiteral("log1.txt")) + u'|'))
+            << seen.files.last().toStdString();
     }
 }
 
 TEST_F(LogSortTest, AppendsWhenEveryStationLineFollowsTheLog)
 {
-    // The log's own stray line stays: an append leaves the log's lines alone.
-    const QByteArray stray = "stray";
     const QByteArray first = LogLine("Berg, Anna", "03-04-2024", "08:00:00");
-    t.writeFile(QStringLiteral("log.txt"), Lines({stray, first}));
+    t.writeFile(QStringLiteral("log.txt"), Lines({first}));
     const QString one = station(QStringLiteral("one"));
     const QString two = station(QStringLiteral("two"));
     const QByteArray a = LogLine("Lind, Oskar", "03-04-2024", "09:00:00");
@@ -174,7 +188,8 @@ TEST_F(LogSortTest, AppendsWhenEveryStationLineFollowsTheLog)
     const LogSortOutcome outcome = run();
     EXPECT_TRUE(outcome.appended);
     EXPECT_EQ(outcome.stationsCollected, 2);
-    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({stray, first, a, b, c}));
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({first, a, b, c}));
+    EXPECT_EQ(t.readFile(QStringLiteral("log1.txt")), Lines({first}));
     EXPECT_EQ(shownTexts(), QStringList());
 }
 
@@ -354,7 +369,7 @@ TEST_F(LogSortTest, CountsAreShownEveryHundredLinesWritten)
                                         QStringLiteral("0 0 0"), QStringLiteral("50 51 100"),
                                         QStringLiteral("100 101 200"), QStringLiteral("125 125 250")}));
     const QString claim = one + QStringLiteral("/LogSortClaimed.txt");
-    EXPECT_EQ(view.files.last(), t.path(QStringLiteral("log.txt")) + u'|' + claim + u'|'
+    EXPECT_EQ(view.files.last(), t.path(QStringLiteral("log1.txt")) + u'|' + claim + u'|'
                                      + t.path(QStringLiteral("log.txt")));
 }
 
@@ -483,6 +498,45 @@ TEST_F(LogSortTest, AStationAppendingFromAnotherProcessLosesNoLine)
     EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")).count("Lind"), Tests);
     EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
     EXPECT_FALSE(t.fileExists(QStringLiteral("one/Log.txt")));
+}
+
+// The server's log.txt rewritten by a full merge while another copy of the program
+// logs to it (with the sort's lock setting) and a plain program appends to it
+// without any lock: every line either appended stands in log.txt exactly once.
+TEST(LogSortBesideWriters, AFullMergeLosesNoLineOfWritersWithOrWithoutTheLock)
+{
+    constexpr int Tests = 20000;
+    for (const qint16 lock : {qint16(0), qint16(-1)}) {
+        SCOPED_TRACE(lock);
+        TestProgram t;
+        t.program.settings.LockLogFile = lock;
+        // The log's and the station's tests alternate, so the station's go between the log's.
+        QByteArray log;
+        QByteArray stationLog;
+        const QDateTime start(QDate(2024, 3, 4), QTime(6, 0));
+        for (int i = 0; i < Tests; ++i) {
+            const QDateTime at = start.addSecs(i);
+            const QByteArray time = at.time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
+            (i % 2 ? stationLog : log) += LogLine(i % 2 ? "Lind, Oskar" : "Berg, Anna", "03-04-2024", time.constData()) + "\r\n";
+        }
+        t.writeFile(QStringLiteral("log.txt"), log);
+        QDir(t.directoryPath()).mkpath(QStringLiteral("one"));
+        t.writeFile(QStringLiteral("one/Names.txt"), "names\r\n");
+        t.writeFile(QStringLiteral("one/Log.txt"), stationLog);
+        t.writeFile(QStringLiteral("NetList.txt"), t.path(QStringLiteral("one")).toUtf8() + "\r\n");
+
+        LogWritersBeside writers(t.path(QStringLiteral("log.txt")), lock);
+        writers.waitUntilWriting();
+        LogSortView quiet;
+        const LogSortOutcome outcome = RunLogSort(t.program, quiet);
+        EXPECT_EQ(outcome.stationsCollected, 1);
+        EXPECT_FALSE(outcome.appended);
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList());
+        EXPECT_TRUE(writers.stopAndCheck());
+        const QByteArray merged = t.readFile(QStringLiteral("log.txt"));
+        EXPECT_EQ(merged.count("Berg, Anna"), Tests / 2);
+        EXPECT_EQ(merged.count("Lind, Oskar"), Tests / 2);
+    }
 }
 
 } // namespace

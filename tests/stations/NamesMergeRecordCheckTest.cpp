@@ -36,7 +36,8 @@ TEST(NamesMergeRecordCheck, EachFieldIsCheckedForItsKind)
         {15, u' ' + QString(371, u'A'), "the attendance string does not have 372 characters"},
         {16, QStringLiteral(" x"), "the certification warning is not a whole number"},
         {17, QString(), nullptr},
-        {18, QString(), "the update flag is not a whole number"},
+        {18, QString(), nullptr},  // no number: the record counts as unchanged
+        {18, QStringLiteral(" x"), nullptr},
         {17, QStringLiteral(" pass\tword"), "the record holds a control character"},
         {0, QStringLiteral("1-1\x1b"), "the record holds a control character"},
     };

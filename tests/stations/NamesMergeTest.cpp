@@ -1,5 +1,6 @@
 #include "stations/NamesMerge.h"
 
+#include "core/EmployeeTable.h"
 #include "platform/TextFile.h"
 #include "settings/NamesFile.h"
 #include "support/FileSizeLimit.h"
@@ -176,6 +177,9 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
         {"a damaged new record is refused", {NamesLine("Berg", "Anna", "1-1", ".100")},
          {NamesLine("Lind", "Oskar", "1-2", ".200", "1").replace(attendance, QStringLiteral("AAA"))},
          {"Berg|Anna|1-1|.100|0"}, 1},
+        {"a record whose update flag is no number counts as unchanged and joins as it was read",
+         {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Jett", "Joy", "P-20", ".200", "x")},
+         {"Berg|Anna|1-1|.100|0", "Jett|Joy|P-20|.200|x"}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -448,6 +452,37 @@ TEST_F(NamesMergeTest, StationsThatCannotBeReachedOrReadAreReported)
     EXPECT_EQ(shown[0].ticks, 12);
     EXPECT_EQ(shown[1].text, QStringLiteral("Error opening test station file ") + t.path(QStringLiteral("nonames/Names.txt")));
     EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
+}
+
+// A table that fills: the rest of that station's file is skipped with the message,
+// what it gave so far stays, the next station is still merged, and the output is written.
+TEST_F(NamesMergeTest, AMergeIntoAFullTableWritesWhatFits)
+{
+    QByteArray serverFile = "# comment\r\n";
+    for (int i = 0; i < EmployeeTable::FullCapacity; ++i)
+        serverFile += "N" + QByteArray::number(i) + ", F, 1-" + QByteArray::number(i) + ", x\r\n";
+    t.writeFile(QStringLiteral("NAMES.TXT"), serverFile);
+    Age(t.path(QStringLiteral("NAMES.TXT")));
+    QStringList newRows;
+    for (const char* name : {"Alm", "Berg", "Dahl", "Holm", "Lind"})
+        newRows.append(NamesLine(QLatin1String(name), "New", QStringLiteral("2-") + QLatin1String(name), ".200", "1"));
+    const QString one = station(QStringLiteral("one"), QStringList{NamesLine("N7", "F", "1-7", ".777", "1")} + newRows);
+    const QString two = station(QStringLiteral("two"), {NamesLine("N8", "F", "1-8", ".888", "1")});
+    netList({one, two});
+
+    const NamesMergeOutcome outcome = run();
+    EXPECT_TRUE(outcome.written);
+    EXPECT_EQ(outcome.rows, EmployeeTable::FullCapacity + 1);
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{QStringLiteral("Error reading test station file ") + one + QStringLiteral("/Names.txt")});
+    const QByteArray merged = t.readFile(QStringLiteral("NAMES.TXT"));
+    EXPECT_EQ(merged.count("\r\n"), 2 + EmployeeTable::FullCapacity + 1);
+    const auto row = [](const char* names, const char* rest) { return QByteArray(names).leftJustified(21) + rest; };
+    EXPECT_TRUE(merged.contains(row("N7, F, ", "1-7, .777, ")));
+    EXPECT_TRUE(merged.contains(row("N8, F, ", "1-8, .888, ")));
+    EXPECT_TRUE(merged.contains(row("Alm, New, ", "2-Alm, .200, ")));
+    for (const char* name : {"Berg, New", "Dahl, New", "Holm, New", "Lind, New"})
+        EXPECT_FALSE(merged.contains(name)) << name;
 }
 
 TEST_F(NamesMergeTest, WithoutTheServerFileNothingIsDone)

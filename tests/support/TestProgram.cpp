@@ -1,5 +1,6 @@
 #include "support/TestProgram.h"
 
+#include "platform/FileReplacement.h"
 #include "remotedb/RemoteDatabases.h"
 #include "settings/SettingsFile.h"
 
@@ -40,7 +41,8 @@ bool TestProgram::fileExists(const QString& name) const
 
 QStringList TestProgram::replacementTemporaries() const
 {
-    const QRegularExpression temporary(QRegularExpression::anchoredPattern(QStringLiteral(".+\\.[A-Za-z0-9]{6}")));
+    const QRegularExpression temporary(QRegularExpression::anchoredPattern(TemporaryFilePattern()),
+                                       QRegularExpression::CaseInsensitiveOption);
     QStringList found;
     for (const QString& name : QDir(directoryPath()).entryList(QDir::Files | QDir::Hidden))
         if (temporary.match(name).hasMatch())

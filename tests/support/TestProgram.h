@@ -46,7 +46,7 @@ public:
     QByteArray readFile(const QString& name) const;
     bool fileExists(const QString& name) const;
     // The files of the directory that a file replacement writes before it renames
-    // them: "<target>.XXXXXX".
+    // them: "<target>.tolvane-XXXXXX".
     QStringList replacementTemporaries() const;
     // A TOLVANE.INI of the start-up values with the test's changes, for the program to read.
     void writeSettings(const std::function<void(Settings&)>& change);

@@ -1,6 +1,7 @@
 // Several programs appending to one LOG.TXT at once, as stations sharing a log
 // directory do: this test binary started again as each of them.
 #include "support/ChildJobs.h"
+#include "support/LogWritersBeside.h"
 #include "teststation/LogFile.h"
 #include "teststation/TestStation.h"
 
@@ -73,8 +74,6 @@ TEST(LogAppendProcesses, LoseAndMixNoLine)
 
 constexpr int kTrimWriters = 4;
 constexpr int kTrimLinesEach = 10000;
-const QString openFailure =
-    QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try again.");
 
 // A writer of kTrimLinesEach lines: "<log path>|<writer number>|<LockLogFile>". A line
 // whose append could not open the busy log (and so wrote nothing) is appended again.
@@ -86,17 +85,9 @@ int AppendLinesBesideTrims(const QString& job)
     TestStation t;
     t.program.settings.LogFilePath = parts[0];
     t.program.settings.LockLogFile = qint16(parts[2].toInt());
-    for (int n = 0; n < kTrimLinesEach; ++n) {
-        const QString line = QStringLiteral("writer %1 line %2 ").arg(parts[1]).arg(n) + QString(60, u'x');
-        for (;;) {
-            AppendLogLine(t.program, line, ResultsRecord());
-            const QStringList shown = t.ui.takeShownTexts();
-            if (shown.isEmpty())
-                break;
-            if (shown != QStringList{openFailure})
-                return 3;
-        }
-    }
+    for (int n = 0; n < kTrimLinesEach; ++n)
+        if (!AppendLogLineOnceFree(t, QStringLiteral("writer %1 line %2 ").arg(parts[1]).arg(n) + QString(60, u'x')))
+            return 3;
     return 0;
 }
 

@@ -262,7 +262,7 @@ TEST_F(LogWriterTest, BusyLogIsRetriedAQuarterSecondApartWhileEventsRun)
     t.program.settings.LockLogFile = -1;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::Read, SharedFile::Lock::Exclusive);
     ASSERT_TRUE(held);
     t.clock.schedule(1000, [&] { held.reset(); });
     LogTestResult(t.program, judge(pass));
@@ -277,7 +277,7 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageThreeInsertTheRecordDirectly)
     t.program.settings.ResultsDbUsage = 3;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::Read, SharedFile::Lock::Exclusive);
     ASSERT_TRUE(held);
     LogTestResult(t.program, judge(pass));
     EXPECT_EQ(t.clock.elapsed(), 12 * 250);
@@ -301,7 +301,7 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageOneInsertNothingMore)
     t.program.settings.LockLogFile = -1;
     t.writeFile(QStringLiteral("LOG.TXT"), "");
     std::optional<SharedFile> held =
-        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::ReadWrite, SharedFile::Lock::Exclusive);
+        SharedFile::open(t.path(QStringLiteral("LOG.TXT")), SharedFile::Mode::Read, SharedFile::Lock::Exclusive);
     LogTestResult(t.program, judge(pass));
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{" Error opening Log file.  It may be in use, or growing too large. Please try again."});

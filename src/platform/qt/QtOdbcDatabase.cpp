@@ -1,5 +1,6 @@
 #include "platform/qt/QtOdbcDatabase.h"
 
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -244,10 +245,15 @@ std::unique_ptr<DatabaseConnection> QtOdbcDatabase::open(const QString& connectS
             return nullptr;
         }
         database.setDatabaseName(QodbcDatabaseName(connectString));
-        database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(LoginTimeoutSeconds));
+        database.setConnectOptions(QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(loginTimeoutSeconds_));
+        QElapsedTimer waited;
+        waited.start();
         if (!database.open()) {
-            if (error)
+            if (error) {
                 *error = ErrorOf(database.lastError());
+                // A refusal comes at once; only silence lasts the login time.
+                error->unanswered = waited.elapsed() >= qint64(loginTimeoutSeconds_) * 900;
+            }
             return nullptr;
         }
     }

@@ -7,6 +7,11 @@
 class QtOdbcDatabase final : public Database {
 public:
     std::unique_ptr<DatabaseConnection> open(const QString& connectString, DatabaseError* error) override;
+    // The login time of the connections opened from now on.
+    void setLoginTimeout(int seconds) { loginTimeoutSeconds_ = seconds; }
+
+private:
+    int loginTimeoutSeconds_ = LoginTimeoutSeconds;
 };
 
 // The database name to give QODBC so that the driver manager receives the

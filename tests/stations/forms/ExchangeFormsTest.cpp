@@ -47,7 +47,7 @@ TEST_F(ExchangeForms, TheLogSortWindowRunsHalfASecondAfterItOpensAndClosesItself
         EXPECT_TRUE(form.Label4->text().isEmpty());
         t.clock.advance(1);
         ran = true;
-        EXPECT_EQ(form.Label4->text(), t.path(QStringLiteral("log.txt")));
+        EXPECT_EQ(form.Label4->text(), t.path(QStringLiteral("log1.txt")));
         EXPECT_EQ(form.Label5->text(), t.path(QStringLiteral("st/LogSortClaimed.txt")));
         EXPECT_EQ(QStringList({form.Label11->text(), form.Label12->text(), form.Label13->text()}),
                   (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2")}));
