@@ -73,11 +73,15 @@ Check TakeDate(QStringView text, QDate& into, const QDate& today)
     return Check::Store;
 }
 
+// A text holds no comma, as the entry windows make it, or written back it would
+// split into fields of its own. Only a last field can hold one: the whole rest of
+// a line whose next field is empty right after its comma.
 Check TakeText(QStringView text, QString& into)
 {
     if (text.isEmpty())
         return Check::Reject;
     into = text.toString();
+    into.replace(u',', u';');
     return Check::Store;
 }
 

@@ -212,6 +212,9 @@ template <class... Visitors>
 struct Overloaded : Visitors... {
     using Visitors::operator()...;
 };
+// C++20 deduces this itself, but clang before 17 does not deduce aggregates.
+template <class... Visitors>
+Overloaded(Visitors...) -> Overloaded<Visitors...>;
 
 // ---- Start-up values -------------------------------------------------------
 

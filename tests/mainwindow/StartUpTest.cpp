@@ -204,7 +204,8 @@ TEST(StartUp, TheTitleIsInTheLanguageOfTheSettings)
     };
     for (const auto& [language, caption] : cases) {
         TestProgram t;
-        t.writeSettings([language](Settings& s) {
+        // Captured by an initializer: clang before 16 takes no structured binding by name.
+        t.writeSettings([language = language](Settings& s) {
             s.CompanyName = QStringLiteral("Acme");
             s.LanguageSetting = language;
         });

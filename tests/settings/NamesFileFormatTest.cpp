@@ -271,6 +271,20 @@ TEST_F(ReadNamesTextTest, ALineWithMoreThanEighteenFieldsGivesItsFirstEighteen)
     EXPECT_EQ(rows.size(), 1u);
 }
 
+TEST_F(ReadNamesTextTest, TheRestOfALineTakenAsATextFieldHoldsNoCommaSoItsWrittenLineReadsBack)
+{
+    // A text field left empty right after its comma: the rest of the line is the last field.
+    for (const int field : {2, 10, 13}) {
+        const QStringList fields = FullFields();
+        const QString line = Line(fields.mid(0, field - 1)) + QStringLiteral(",,") + Line(fields.mid(field));
+        ASSERT_EQ(read(line).outcome, NamesFileReading::Outcome::Employees) << field;
+        const QString written = FormatNamesLine(rows[0]);
+        EXPECT_EQ(written.count(u','), 17) << field;
+        ASSERT_EQ(read(written).outcome, NamesFileReading::Outcome::Employees) << field;
+        EXPECT_EQ(FormatNamesLine(rows[0]), written) << field;
+    }
+}
+
 TEST_F(ReadNamesTextTest, OutcomesOfWholeTexts)
 {
     struct Case {

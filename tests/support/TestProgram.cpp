@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 TestProgram::TestProgram()
-    : program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes, mail}, directory_.path())
+    : program(services(ui), directory_.path())
 {
     program.settings.AppDirectory = directoryPath();
     program.employees.EnsureEmployeeCapacity(0);

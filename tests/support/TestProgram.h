@@ -1,14 +1,7 @@
 #pragma once
 
 #include "core/Program.h"
-#include "platform/qt/QtOdbcDatabase.h"
-#include "support/CapturingMailer.h"
-#include "support/CapturingPrinter.h"
-#include "support/CapturingProcessLauncher.h"
-#include "support/FakeSerialPort.h"
-#include "support/FakeSingleInstance.h"
-#include "support/FakeSystemInfo.h"
-#include "support/ManualClock.h"
+#include "support/ProgramFakes.h"
 #include "support/ScriptedUserInterface.h"
 
 #include <QByteArray>
@@ -18,20 +11,11 @@
 
 // A whole program on fakes, started in a fresh program directory of its own.
 // The program directory holds no settings file until the test writes one.
-class TestProgram {
+class TestProgram : public ProgramFakes {
 public:
     TestProgram();
 
-    ManualClock clock;
     ScriptedUserInterface ui;
-    FakeSerialPortFactory serialPorts{clock};
-    FakeSystemInfo system;
-    // The embedded SQLite3 ODBC driver serves as the tests' database.
-    QtOdbcDatabase database;
-    CapturingPrinter printer;
-    FakeSingleInstance instances;
-    CapturingProcessLauncher processes;
-    CapturingMailer mail;
 
 private:
     QTemporaryDir directory_;

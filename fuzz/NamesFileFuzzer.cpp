@@ -1,0 +1,58 @@
+// NAMES.TXT as the loader reads it. The employees read and written in the
+// writer's form must read back as the same lines.
+#include "FuzzProgram.h"
+
+#include "platform/TextFile.h"
+#include "settings/NamesFileFormat.h"
+
+#include <QDate>
+#include <QStringList>
+
+#include <algorithm>
+
+#include <vector>
+
+namespace {
+
+QString WrittenText(const std::vector<EmployeeRecord>& rows)
+{
+    const NamesFileHeader& header = NamesFileWriterHeader();
+    QString text = header.line1 + QStringLiteral("\r\n") + header.line2 + QStringLiteral("\r\n");
+    NamesLineFormatter formatter;
+    for (const EmployeeRecord& row : rows) {
+        formatter.append(text, row);
+        text += QStringLiteral("\r\n");
+    }
+    return text;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // The settings of a program started without TOLVANE.INI give the loader's defaults.
+    static const FuzzProgram& fuzz = FuzzProgram::fresh();
+    const Settings& settings = fuzz.program.settings;
+    const QDate today = fuzz.clock.today();
+
+    std::vector<EmployeeRecord> rows;
+    const QString text = DecodeText(InputBytes(data, size));
+    if (ReadNamesText(text, rows, settings, today).outcome != NamesFileReading::Outcome::Employees)
+        return 0;
+    const QString written = WrittenText(rows);
+    std::vector<EmployeeRecord> readBack;
+    if (ReadNamesText(written, readBack, settings, today).outcome != NamesFileReading::Outcome::Employees)
+        Stop("the employees written do not read back");
+    const QString rewritten = WrittenText(readBack);
+    if (rewritten != written) {
+        const QStringList lines = written.split(u'\n');
+        const QStringList again = rewritten.split(u'\n');
+        for (qsizetype i = 0; i < std::min(lines.size(), again.size()); ++i)
+            if (lines[i] != again[i]) {
+                std::fprintf(stderr, "written:   %s\nread back: %s\n", qPrintable(lines[i]), qPrintable(again[i]));
+                break;
+            }
+        Stop("the employees written read back as other lines");
+    }
+    return 0;
+}
