@@ -145,8 +145,10 @@ TEST_F(ReportMail, GoesNowhereForAnAddressWordOfThreeCharactersOrFewer)
         send(QString::fromLatin1(addresses));
         EXPECT_EQ(t.mail.sent().size(), messages) << addresses;
         t.mail.clear();
-        SendEmailMsgTo(t.program, QString::fromLatin1(addresses), QStringLiteral("LogSort was run"));
+        qint16 stopped = 0;
+        SendEmailMsgTo(t.program, stopped, QString::fromLatin1(addresses), QStringLiteral("LogSort was run"));
         EXPECT_EQ(t.mail.sent().size(), messages) << addresses << " (notice)";
+        EXPECT_EQ(stopped, 0) << addresses;
         t.mail.clear();
     }
     // Nothing is read for such a word: a missing report file is no error.
