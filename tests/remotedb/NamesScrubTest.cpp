@@ -3,6 +3,8 @@
 #include "remotedb/RemoteDbFixture.h"
 #include "settings/NamesFile.h"
 
+#include <QScopeGuard>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -98,6 +100,8 @@ TEST_P(NamesScrub, VerdictsFollowTheEmployeeAcrossAReload)
     employees(4, 2);
     HookedProgram station(t);
     table.emplace(station.program, t.program.settings.NamesDbConnect, GetParam().postgres);
+    // The table drops itself through the station's program: it must go first.
+    const auto dropTableFirst = qScopeGuard([&] { table.reset(); });
     for (int n = 0; n < 2; ++n)
         table->insert({QStringLiteral("E") + QString::number(n), QStringLiteral("F") + QString::number(n), QString::number(500 + n), "SMT",
                        QString::number(100 + n)});
