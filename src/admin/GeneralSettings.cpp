@@ -1,6 +1,6 @@
 #include "admin/GeneralSettings.h"
 
-#include "admin/SettingsBoxes.h"
+#include "admin/SettingsFieldText.h"
 #include "core/Program.h"
 #include "platform/SerialPort.h"
 #include "platform/SystemInfo.h"

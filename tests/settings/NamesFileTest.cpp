@@ -2,7 +2,7 @@
 
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/WriterLeftovers.h"
 #include "support/FileSizeLimit.h"
 
