@@ -5,8 +5,8 @@
 #include "mainwindow/StartUp.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
+#include "reports/ReportViewer.h"
 #include "reports/forms/WidgetReportWindows.h"
-#include "scheduler/SchedulerHelp.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
 #include "stations/forms/LogSortForm.h"
@@ -229,7 +229,7 @@ void AutoFrm::CancelBut_Click()
 void AutoFrm::HelpBut_Click()
 {
     WidgetReportWindows windows(program_, this);
-    ShowSchedulerHelp(program_, windows);
+    ShowHelpFile(program_, windows, program_.settings.AutoGenHelpFile, QStringLiteral("Help"));
 }
 
 void AutoFrm::GenEdit_Change()

@@ -11,6 +11,7 @@
 #include "teststation/LogFile.h"
 #include "teststation/PassTag.h"
 #include "teststation/ReadingJudge.h"
+#include "teststation/TestOutcomeScope.h"
 #include "teststation/TestOutcomeSteps.h"
 #include "teststation/TestStart.h"
 #include "teststation/TestWindowCommands.h"
