@@ -11,8 +11,8 @@
 #include "platform/UserInterface.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "settings/TimedMessage.h"
-#include "settings/WriterLeftovers.h"
 
 #include <QtGlobal>
 
@@ -143,7 +143,7 @@ StartUpOutcome StartUp(Program& program, Devices& devices, MainWindowView& view)
     RunStep("enable the menus", [&] { view.EnableMenues(); });
     if (s.NamesDbUsage == 3)
         RunStep("import the remote names", [&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
-    RunStep("remove leftovers of killed writers", [&] { RemoveWriterLeftovers(program); });
+    RunStep("remove leftovers of killed writers", [&] { RemoveAllStaleTemporaryFiles(program); });
     RunStep("load the names file", [&] { LoadNamesFile(program); });
     RunStep("show the main screen", [&] { view.showMainScreen(caption); });
     RunStep("show the title screen", [&] { view.showTitleScreen(); });

@@ -3,7 +3,7 @@
 #include "scheduler/ReportScheduler.h"
 
 #include "mainwindow/MainScreenFocus.h"
-#include "settings/WriterLeftovers.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "support/ChildJobs.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
@@ -137,7 +137,7 @@ TEST(ScheduleFileSave, AKilledSaveLeavesOneScheduleWholeAndItsLeftoverGoesAtTheN
             ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         t.program.settings.AutoGenFile = t.path(QStringLiteral("GENREPORTS.TXT"));
-        RemoveWriterLeftovers(t.program);
+        RemoveAllStaleTemporaryFiles(t.program);
         EXPECT_EQ(t.replacementTemporaries(), QStringList());
         EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")), saved);
     }
