@@ -4,6 +4,7 @@
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
+#include "platform/LineBlocks.h"
 #include "platform/PendingCopies.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
@@ -55,73 +56,26 @@ struct Station {
     bool merged = false;
 };
 
-// Lines of a file read in pieces, up to a limit; a line is valid until the next call.
-class LineReader {
+// The first bytes of a file held open, up to a limit, read from its start.
+class FilePart {
 public:
-    LineReader(SharedFile& file, qint64 limit, qsizetype pieceBytes) : file_(file), limit_(limit)
-    {
-        buffer_.resize(pieceBytes);
-    }
+    FilePart(SharedFile& file, qint64 limit) : file_(&file), limit_(limit) {}
 
-    bool next(QByteArrayView& line)
+    qint64 read(char* into, qint64 most)
     {
-        for (;;) {
-            const char* data = buffer_.constData();
-            if (const void* found = std::memchr(data + start_, '\n', size_t(end_ - start_))) {
-                const qsizetype end = static_cast<const char*>(found) - data;
-                line = lineFrom(start_, end);
-                start_ = end + 1;
-                return true;
-            }
-            if (atEnd_) {
-                if (start_ == end_)
-                    return false;
-                line = lineFrom(start_, end_);
-                start_ = end_;
-                return true;
-            }
-            refill();
-        }
+        const qint64 wanted = std::min(most, limit_ - offset_);
+        const qint64 got = wanted > 0 ? file_->readAt(offset_, into, wanted) : 0;
+        offset_ += std::max<qint64>(got, 0);
+        return got;
     }
-    bool failed() const { return failed_; }
 
 private:
-    QByteArrayView lineFrom(qsizetype start, qsizetype end) const
-    {
-        if (end > start && buffer_.at(end - 1) == '\r')
-            --end;
-        return QByteArrayView(buffer_.constData() + start, end - start);
-    }
-
-    void refill()
-    {
-        const qsizetype kept = end_ - start_;
-        std::memmove(buffer_.data(), buffer_.constData() + start_, size_t(kept));
-        start_ = 0;
-        end_ = kept;
-        if (end_ == buffer_.size())
-            buffer_.resize(buffer_.size() * 2);  // a line longer than a piece
-        const qint64 wanted = std::min<qint64>(buffer_.size() - end_, limit_ - offset_);
-        const qint64 got = wanted > 0 ? file_.readAt(offset_, buffer_.data() + end_, wanted) : 0;
-        if (got < 0)
-            failed_ = true;
-        if (got <= 0) {
-            atEnd_ = true;
-            return;
-        }
-        offset_ += got;
-        end_ += qsizetype(got);
-    }
-
-    SharedFile& file_;
+    SharedFile* file_;
     qint64 limit_;
     qint64 offset_ = 0;
-    QByteArray buffer_;
-    qsizetype start_ = 0;
-    qsizetype end_ = 0;
-    bool atEnd_ = false;
-    bool failed_ = false;
 };
+
+using LineReader = LineBlocks<FilePart>;
 
 // Each piece is handed to the disk as it is written, so the sync at the end waits for little.
 class ReplacementSink final : public MergeSink {
@@ -425,7 +379,7 @@ private:
         std::vector<KeyedLine> heads;
         firstLines.reserve(stations.size());
         for (Station* station : stations) {
-            LineReader reader(*station->claim, station->claimedBytes, StationPieceBytes);
+            LineReader reader(FilePart(*station->claim, station->claimedBytes), StationPieceBytes);
             QByteArrayView line;
             while (reader.next(line)) {
                 if (Keyed(line)) {
@@ -441,7 +395,7 @@ private:
         for (auto head = heads.rbegin(); head != heads.rend(); ++head)
             if (!first || !GoesFirst(*first, *head))
                 first = &*head;
-        LineReader reader(log, logBytes, ChunkBytes);
+        LineReader reader(FilePart(log, logBytes), ChunkBytes);
         QByteArray previous;
         bool any = false;
         QByteArrayView line;
@@ -490,9 +444,9 @@ private:
         inputs.reserve(stations.size() + 1);
         const bool append = appendGivesTheMerge(*log, logBytes, stations);
         if (!append)
-            inputs.push_back({LineReader(*log, logBytes, ChunkBytes), &merge.counts.logLines});
+            inputs.push_back({LineReader(FilePart(*log, logBytes), ChunkBytes), &merge.counts.logLines});
         for (Station* station : stations)
-            inputs.push_back({LineReader(*station->claim, station->claimedBytes, StationPieceBytes),
+            inputs.push_back({LineReader(FilePart(*station->claim, station->claimedBytes), StationPieceBytes),
                               &merge.counts.stationLines});
 
         const MergeEnd end = append ? appendTo(merge, inputs) : rewrite(merge, inputs, *log, logBytes);

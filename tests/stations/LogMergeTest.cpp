@@ -1,37 +1,39 @@
 #include "stations/LogMerge.h"
 
+#include "platform/LineBlocks.h"
+
 #include <QList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Lines of a text, as the log sort's file reader hands them out; a reader that
-// fails does so after its lines.
-class TextLines {
+// A text as the bytes of a file, read into the line reader a few at a time so that
+// lines cross its reads; one that fails does so at its end.
+class TextSource {
 public:
-    explicit TextLines(QByteArray text, bool fails = false) : text_(std::move(text)), fails_(fails) {}
+    TextSource(QByteArray text, bool fails) : text_(std::move(text)), fails_(fails) {}
 
-    bool next(QByteArrayView& line)
+    qint64 read(char* into, qint64 most)
     {
         if (at_ >= text_.size())
-            return false;
-        qsizetype end = text_.indexOf('\n', at_);
-        if (end < 0)
-            end = text_.size();
-        line = QByteArrayView(text_).sliced(at_, end - at_);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        at_ = end + 1;
-        return true;
+            return fails_ ? -1 : 0;
+        const qint64 taken = std::min<qint64>(most, text_.size() - at_);
+        std::memcpy(into, text_.constData() + at_, size_t(taken));
+        at_ += taken;
+        return taken;
     }
-    bool failed() const { return fails_ && at_ >= text_.size(); }
 
 private:
     QByteArray text_;
     bool fails_;
     qsizetype at_ = 0;
 };
+
+using TextLines = LineBlocks<TextSource>;
 
 class TextSink final : public MergeSink {
 public:
@@ -83,7 +85,7 @@ Merged Merge(const QList<QByteArray>& texts, Progress& progress, bool cancellabl
     std::vector<MergeInput<TextLines>> inputs;
     Merged merged{MergeEnd::Done, {}, {}};
     for (qsizetype i = 0; i < texts.size(); ++i)
-        inputs.push_back({TextLines(texts[i], lastFails && i == texts.size() - 1),
+        inputs.push_back({TextLines(TextSource(texts[i], lastFails && i == texts.size() - 1), 7),
                           i == 0 ? &merged.counts.logLines : &merged.counts.stationLines});
     TextSink sink;
     merged.end = MergeLogLines(inputs, sink, merged.counts, progress, cancellable);
