@@ -1,0 +1,112 @@
+#include "stations/NamesMergeTable.h"
+
+#include "platform/TextFile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate today(2026, 12, 15);
+const QString attendance(372, u'A');
+
+// An employee line as the names-file writer writes it; the wrist minimum tells whose record a row holds.
+QString NamesLine(const QString& last, const QString& first, const QString& id, const QString& wristMin,
+                  const QString& flag = QStringLiteral("0"))
+{
+    return last + QStringLiteral(", ") + first + QStringLiteral(", ") + id + QStringLiteral(", ") + wristMin
+           + QStringLiteral(", 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, 12/31/2026, ") + attendance
+           + QStringLiteral(", 0, , ") + flag;
+}
+
+QByteArray File(const QStringList& lines)
+{
+    return ("# comment\r\n" + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+class Events final : public NamesMergeEvents {
+public:
+    void showStatus(const QString&) override {}
+    void message(const QString& text, int) override { messages.append(text); }
+    void showInputLines(int lines) override { linesShown = lines; }
+    bool cancelled() override { return cancelAt >= 0 && linesShown >= cancelAt; }
+
+    QStringList messages;
+    int linesShown = 0;
+    int cancelAt = -1;
+};
+
+// last|first|id|wrist minimum|update flag of every employee line of the merged text.
+QStringList Rows(const NamesMergeTable& table)
+{
+    QString text;
+    EXPECT_TRUE(table.writeSortedNames([&](const QString& piece) {
+        text += piece;
+        return true;
+    }));
+    QStringList rows;
+    for (const QString& line : SplitTextLines(text)) {
+        const QStringList fields = line.split(u',');
+        if (line.startsWith(u'#') || fields.size() < 18)
+            continue;
+        rows.append(QStringList{fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed(), fields[3].trimmed(),
+                                fields[17].trimmed()}
+                        .join(u'|'));
+    }
+    return rows;
+}
+
+TEST(NamesMergeTable, StationsMergedInTurnJoinAndReplaceTheServersRecordsAndTheTextComesSorted)
+{
+    Events events;
+    NamesMergeTable table(100, events);
+    const QByteArray server = File({NamesLine("Moe", "Ida", "3-3", ".010"), NamesLine("Berg", "Anna", "1-1", ".075"),
+                                    NamesLine("Berg", "Anna", "9-9", ".099")});
+    ASSERT_TRUE(table.readServerNames(server));
+    table.removeRepeats();
+    EXPECT_EQ(events.messages, QStringList{"Removing duplicate name Berg, Anna"});
+    table.indexRows();
+    const QByteArray first =
+        File({NamesLine("Lind", "Oskar", "2-2", ".020"), NamesLine("Berg", "Anna", "1-5", ".100", "1")});
+    EXPECT_EQ(table.mergeStationNames(first, QStringLiteral("st1/Names.txt"), today),
+              NamesMergeTable::StationEnd::Merged);
+    // The second station renames the employee of ID 3-3 and brings one damaged record.
+    const QByteArray second =
+        File({NamesLine("Moe-Lund", "Ida", "3-3", ".030", "1"), NamesLine("Dahl", "Eva", "4-4", "x.x", "1")});
+    EXPECT_EQ(table.mergeStationNames(second, QStringLiteral("st2/Names.txt"), today),
+              NamesMergeTable::StationEnd::Merged);
+    table.removeRepeats();
+    EXPECT_EQ(Rows(table), (QStringList{"Berg|Anna|1-5|.100|0", "Lind|Oskar|2-2|.020|0", "Moe-Lund|Ida|3-3|.030|0"}));
+    ASSERT_EQ(table.refused().size(), 1);
+    EXPECT_TRUE(table.refused()[0].startsWith(QStringLiteral("Dahl, Eva, 4-4 of st2/Names.txt: ")));
+    EXPECT_EQ(table.rowCount(), 3);
+}
+
+TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
+{
+    Events events;
+    NamesMergeTable full(2, events);
+    EXPECT_FALSE(full.readServerNames(
+        File({NamesLine("A", "a", "1", ".01"), NamesLine("B", "b", "2", ".01"), NamesLine("C", "c", "3", ".01")})));
+    NamesMergeTable table(2, events);
+    ASSERT_TRUE(table.readServerNames(File({NamesLine("A", "a", "1", ".01")})));
+    table.indexRows();
+    EXPECT_EQ(table.mergeStationNames(File({NamesLine("B", "b", "2", ".01"), NamesLine("C", "c", "3", ".01")}),
+                                      QStringLiteral("st/Names.txt"), today),
+              NamesMergeTable::StationEnd::TableFull);
+    EXPECT_EQ(Rows(table), (QStringList{"A|a|1|.01|0", "B|b|2|.01|0"}));
+
+    // Events run every thousand lines, and a stop asked then ends the file there.
+    QStringList many;
+    for (int i = 0; i < 1500; ++i)
+        many.append(
+            NamesLine(QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')), "n", QString::number(100 + i), ".01"));
+    NamesMergeTable stopped(5000, events);
+    ASSERT_TRUE(stopped.readServerNames(File({})));
+    stopped.indexRows();
+    events.cancelAt = 1000;
+    EXPECT_EQ(stopped.mergeStationNames(File(many), QStringLiteral("st/Names.txt"), today),
+              NamesMergeTable::StationEnd::Cancelled);
+    EXPECT_EQ(stopped.rowCount(), 999);
+}
+
+} // namespace
