@@ -1,27 +1,12 @@
 #include "stations/NamesMergeTable.h"
 
-#include "platform/TextFile.h"
+#include "NamesFileLines.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate today(2026, 12, 15);
-const QString attendance(372, u'A');
-
-// An employee line as the names-file writer writes it; the wrist minimum tells whose record a row holds.
-QString NamesLine(const QString& last, const QString& first, const QString& id, const QString& wristMin,
-                  const QString& flag = QStringLiteral("0"))
-{
-    return last + QStringLiteral(", ") + first + QStringLiteral(", ") + id + QStringLiteral(", ") + wristMin
-           + QStringLiteral(", 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, 12/31/2026, ") + attendance
-           + QStringLiteral(", 0, , ") + flag;
-}
-
-QByteArray File(const QStringList& lines)
-{
-    return ("# comment\r\n" + lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
-}
 
 class Events final : public NamesMergeEvents {
 public:
@@ -35,7 +20,7 @@ public:
     int cancelAt = -1;
 };
 
-// last|first|id|wrist minimum|update flag of every employee line of the merged text.
+// The rows of the merged text (Rows).
 QStringList Rows(const NamesMergeTable& table)
 {
     QString text;
@@ -43,16 +28,7 @@ QStringList Rows(const NamesMergeTable& table)
         text += piece;
         return true;
     }));
-    QStringList rows;
-    for (const QString& line : SplitTextLines(text)) {
-        const QStringList fields = line.split(u',');
-        if (line.startsWith(u'#') || fields.size() < 18)
-            continue;
-        rows.append(QStringList{fields[0].trimmed(), fields[1].trimmed(), fields[2].trimmed(), fields[3].trimmed(),
-                                fields[17].trimmed()}
-                        .join(u'|'));
-    }
-    return rows;
+    return ::Rows(text);
 }
 
 TEST(NamesMergeTable, StationsMergedInTurnJoinAndReplaceTheServersRecordsAndTheTextComesSorted)
