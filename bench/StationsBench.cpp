@@ -24,7 +24,6 @@ const QByteArray Reply = "W=05.67M=OK, L=30.12M=OK, R=20.45M=OK, 00.75M<W<10.00M
 class BenchScreen final : public StationScreen {
 public:
     void showStationGrids() override {}
-    void closeLocalPorts() override {}
     void stationRowChanged(int) override {}
     void logGridChanged() override {}
     // Room for more rows than the grid may hold: it fills to its 100 rows and then scrolls.
@@ -65,7 +64,7 @@ HourResult ServeAnHour(int stations)
     }
     MainWindowState state;
     BenchScreen screen;
-    StationServer server(program, state, screen);
+    StationServer server(program, state, screen, [] {});
     server.OpenRemoteStations();
     std::vector<FakeSerialPort*> testers;
     for (int station = 0; station < stations; ++station)

@@ -1,6 +1,6 @@
 #include "admin/ChangeAllLimits.h"
 
-#include "admin/SettingsBoxes.h"
+#include "admin/SettingsFieldText.h"
 #include "core/Program.h"
 #include "platform/TextRoutines.h"
 #include "settings/NamesFile.h"

@@ -4,7 +4,7 @@
 #include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFile.h"
 #include "settings/TimedMessage.h"
 
@@ -43,7 +43,7 @@ LeaveBoxes EmployeeLeaveEditor::open()
 void EmployeeLeaveEditor::StoreAndSave(const LeaveBoxes& boxes)
 {
     EmployeeTable& table = program_.employees;
-    const KeepCurrentEmployee keep(table);
+    const CurrentEmployeeAcrossReload keep(table);
     LoadNamesFile(program_);
     const QLocale locale = program_.platform.system.locale();
     const QDate today = program_.platform.clock.today();

@@ -8,7 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileFormat.h"
 

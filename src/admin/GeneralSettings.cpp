@@ -1,11 +1,11 @@
 #include "admin/GeneralSettings.h"
 
-#include "admin/SettingsBoxes.h"
+#include "admin/SettingsFieldText.h"
 #include "core/Program.h"
-#include "platform/SerialPort.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "teststation/LocalTester.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +74,7 @@ GeneralConfiguration LoadGeneralConfiguration(const Settings& s)
     return v;
 }
 
-void StoreGeneralConfiguration(Program& program, const GeneralConfiguration& v, SerialPort& testerPort,
+void StoreGeneralConfiguration(Program& program, const GeneralConfiguration& v, LocalTester& tester,
                                bool screenSaverWasActive)
 {
     Settings& s = program.settings;
@@ -114,9 +114,7 @@ void StoreGeneralConfiguration(Program& program, const GeneralConfiguration& v, 
     s.AllowReduce = flag(v.AllowReducing);
     QString stationId = ReplaceCommas(ui, v.StationId, QStringLiteral("station ID"));
 
-    // An offline tester charges no battery and opens no door: DTR stays off while it is allowed.
-    if (testerPort.isOpen())
-        testerPort.setDtr(s.AllowOfflineTesting == 0);
+    tester.FollowOfflineTesting();
 
     // Ticking always switches the screen saver off, even when the setting was on already.
     if (v.DisableScreenSaver)

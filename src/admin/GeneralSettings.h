@@ -4,7 +4,7 @@
 
 #include <array>
 
-class SerialPort;
+class LocalTester;
 struct Program;
 struct Settings;
 
@@ -44,9 +44,9 @@ int LanguagePosition(qint16 languageSetting);
 GeneralConfiguration LoadGeneralConfiguration(const Settings& settings);
 
 // The window's OK: every field stored with its checks and clamps, the messages in
-// their order; then the tester port's DTR follows offline testing when the port is
+// their order; then the tester's DTR follows offline testing when its port is
 // open, and the screen saver follows the check box.
-void StoreGeneralConfiguration(Program& program, const GeneralConfiguration& values, SerialPort& testerPort,
+void StoreGeneralConfiguration(Program& program, const GeneralConfiguration& values, LocalTester& tester,
                                bool screenSaverWasActive);
 
 // The font dialog's steps around the dialog itself: the request shown before it

@@ -1,6 +1,6 @@
 #include "admin/PolicySettings.h"
 
-#include "admin/SettingsBoxes.h"
+#include "admin/SettingsFieldText.h"
 #include "core/Program.h"
 #include "platform/PasswordHash.h"
 #include "platform/TextRoutines.h"

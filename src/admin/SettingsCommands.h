@@ -5,21 +5,15 @@
 #include <functional>
 #include <span>
 
-class SerialPort;
 struct Program;
 
-// What the Setup commands of the settings windows need of the main window.
+// What the Setup commands have done after their window: the main screen arranged
+// for the new settings, the badge reader port reopened (the devices' owner).
 class SettingsCommandHost {
 public:
     virtual ~SettingsCommandHost() = default;
     virtual void ArrangeMainScreen() = 0;
     virtual void OpenProxComPort() = 0;
-    // The menus' enabled state for the database usage modes.
-    virtual void EnableMenues() = 0;
-    // Comm1, the local tester's port, whose DTR follows offline testing.
-    virtual SerialPort& testerPort() = 0;
-    // The screen saver's state found at start-up.
-    virtual bool screenSaverWasActive() const = 0;
 };
 
 // What a Setup command does after its window has closed, by OK or Cancel alike.

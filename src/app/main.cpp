@@ -1,4 +1,5 @@
 #include "core/Program.h"
+#include "devices/Devices.h"
 #include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
 #include "mainwindow/forms/NameForm.h"
@@ -108,7 +109,9 @@ int main(int argc, char* argv[])
     if (options->demoIfEmpty)
         MakeDemoProgramDirectoryIfEmpty(program);
 
-    NameForm window(program);
+    // The devices live beside the program and outlast the windows that show them.
+    Devices devices(program);
+    NameForm window(program, devices);
     if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)
         return 0;
     return QApplication::exec();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StrapValues.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -50,15 +52,8 @@ struct CurrentTest {
     qint16 FirstChunkPending = 0;  // -1 until the first characters have started that window
     qint16 NoReadingYet = 0;       // -1 until a reply beginning with "W" arrives
 
-    // Read from the reply line, in megohms.
-    float WristResistance = 0;
-    float LeftFootResistance = 0;
-    float RightFootResistance = 0;
-    // The tester's limits from the line, then the limits in force.
-    float WristMinLimit = 0;
-    float WristMaxLimit = 0;
-    float FootMinLimit = 0;
-    float FootMaxLimit = 0;
+    // The readings from the reply line; the tester's limits from the line, then the limits in force.
+    StrapValues straps;
     qint16 TwoDecimalReadings = 0;  // -1: the 100 megohm range (dd.dd), 0: the 1000 megohm range
     qint16 CommFailed = 0;
     qint16 WristMeasured = 0;
@@ -84,24 +79,3 @@ struct CurrentTest {
 
 // The start-up values, which the settings reader sets on every read.
 void ResetCurrentTest(CurrentTest& test, const QDate& today);
-
-// The outcome steps of a judged reply (the verdict pulse, the log line and its
-// retries) wait with events running. A badge read or a closing key arriving
-// then must not change the employee or close the test window under them, so
-// the steps run inside this scope and such actions wait until it ends.
-class TestOutcomeScope {
-public:
-    explicit TestOutcomeScope(CurrentTest& test);
-    ~TestOutcomeScope();
-    TestOutcomeScope(const TestOutcomeScope&) = delete;
-    TestOutcomeScope& operator=(const TestOutcomeScope&) = delete;
-
-private:
-    CurrentTest& test_;
-};
-
-bool TestOutcomeRunning(const CurrentTest& test);
-
-// Runs the action now, or, while outcome steps run, as soon as they have ended
-// (actions in the order they came).
-void RunAfterTestOutcome(CurrentTest& test, std::function<void()> action);

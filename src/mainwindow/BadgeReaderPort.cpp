@@ -4,6 +4,7 @@
 #include "mainwindow/BadgeReadings.h"
 #include "mainwindow/EmployeeLookup.h"
 #include "platform/Clock.h"
+#include "teststation/TestOutcomeScope.h"
 
 namespace {
 

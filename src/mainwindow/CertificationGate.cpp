@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/PasswordHash.h"
 #include "platform/UserInterface.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/TimedMessage.h"
 
 namespace {

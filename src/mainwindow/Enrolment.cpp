@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFileFormat.h"
 #include "settings/NamesFileMaintenance.h"
 #include "settings/TimedMessage.h"

@@ -5,7 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextRoutines.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFileMaintenance.h"
 
 #include <QRegularExpression>
@@ -35,7 +35,7 @@ void PollNamesFile(Program& program, MainWindowState& state, Timer& timer2)
     // No tick may run inside the reload's own waits.
     timer2.setEnabled(false);
     {
-        const KeepCurrentEmployee keep(program.employees);
+        const CurrentEmployeeAcrossReload keep(program.employees);
         ReloadNamesIfChanged(program);
     }
     timer2.setEnabled(true);

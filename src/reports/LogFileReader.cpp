@@ -8,44 +8,9 @@
 #include <cstring>
 
 LogFileReader::LogFileReader(const QString& storedPath, qint64 chunkSize)
-    : file_(ResolvePath(storedPath))
-    , chunkSize_(std::max<qint64>(chunkSize, 1))
+    : file_(ResolvePath(storedPath)), lines_(OpenFile{&file_}, chunkSize)
 {
-    open_ = file_.open(QIODevice::ReadOnly);
-}
-
-bool LogFileReader::readNextLines()
-{
-    // What follows the last line end is the beginning of the next line; it moves to
-    // the front, in room the next read reuses.
-    const qsizetype begun = bytes_.size() - linesEnd_;
-    std::memmove(bytes_.data(), bytes_.constData() + linesEnd_, size_t(begun));
-    bytes_.resize(begun);
-    position_ = 0;
-    linesEnd_ = 0;
-    while (open_ && !failed_ && !atEnd_) {
-        const qsizetype kept = bytes_.size();
-        bytes_.resize(kept + chunkSize_);
-        const qint64 read = file_.read(bytes_.data() + kept, chunkSize_);
-        bytes_.resize(kept + std::max<qint64>(read, 0));
-        if (read < 0) {
-            failed_ = true;
-            return false;
-        }
-        if (read == 0) {
-            atEnd_ = true;
-            if (!bytes_.isEmpty())
-                bytes_ += '\n';  // the last line, without its end
-        }
-        // Only the bytes just read can hold the first line end: the kept ones had none,
-        // so a file without line ends costs one look at each byte.
-        const qsizetype newInBlock = QByteArrayView(bytes_).sliced(kept).lastIndexOf('\n');
-        if (newInBlock >= 0) {
-            linesEnd_ = kept + newInBlock + 1;
-            return true;
-        }
-    }
-    return false;
+    file_.open(QIODevice::ReadOnly);
 }
 
 bool LogFileReader::readLine(QStringView& line)

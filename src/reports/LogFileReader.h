@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CommaScan.h"
+#include "platform/LineBlocks.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -28,40 +29,27 @@ public:
     // chunkSize: the bytes read at a time.
     explicit LogFileReader(const QString& storedPath, qint64 chunkSize = 1 << 20);
 
-    bool isOpen() const { return open_; }
+    bool isOpen() const { return file_.isOpen(); }
     // The next line's bytes without its end, valid until the next call; false at
-    // the end of the file or on a read error. Inlined: it runs for every line.
-    bool readLineBytes(QByteArrayView& bytes)
-    {
-        if (position_ >= linesEnd_ && !readNextLines())
-            return false;
-        const char* const start = bytes_.constData() + position_;
-        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
-        position_ = end - bytes_.constData() + 1;
-        if (end > start && end[-1] == '\r')
-            --end;
-        bytes = QByteArrayView(start, end - start);
-        return true;
-    }
+    // the end of the file or on a read error.
+    bool readLineBytes(QByteArrayView& bytes) { return lines_.next(bytes); }
     // The next line decoded, the same way valid until the next call.
     bool readLine(QStringView& line);
     // A read error ended the reading early.
-    bool failed() const { return failed_; }
+    bool failed() const { return lines_.failed(); }
     // Why the file could not be opened or read.
     QString errorText() const { return file_.errorString(); }
 
 private:
-    bool readNextLines();
+    // The file's bytes while it is open; none when it could not be opened.
+    struct OpenFile {
+        QFile* file;
+        qint64 read(char* into, qint64 most) { return file->isOpen() ? file->read(into, most) : 0; }
+    };
 
     QFile file_;
-    qint64 chunkSize_;
-    QByteArray bytes_;            // read; whole lines from position_ up to linesEnd_
-    qsizetype position_ = 0;
-    qsizetype linesEnd_ = 0;      // just past the last line end found in bytes_
+    LineBlocks<OpenFile> lines_;
     QString decoded_;
-    bool open_ = false;
-    bool atEnd_ = false;
-    bool failed_ = false;
 };
 
 // The text of one line's bytes: an ASCII line as it is, any other decoded as

@@ -1,6 +1,7 @@
 #include "scheduler/ReportScheduler.h"
 
 #include "core/Program.h"
+#include "mainwindow/MainScreenFocus.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
@@ -12,8 +13,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-ReportScheduler::ReportScheduler(Program& program, SchedulerWindowHost& host)
-    : program_(program), host_(host), timer_(program.platform.clock.createTimer())
+ReportScheduler::ReportScheduler(Program& program, MainScreenFocus& mainScreen)
+    : program_(program), mainScreen_(mainScreen), timer_(program.platform.clock.createTimer())
 {
     timer_->setInterval(1000);
     timer_->setTimeoutHandler([this] { runPass(); });
@@ -70,7 +71,7 @@ void ReportScheduler::ReadAutoFile()
 
 void ReportScheduler::DisplayVars()
 {
-    host_.setScheduleText(FormatScheduleText(entries_, program_.platform.system.locale()));
+    window().setScheduleText(FormatScheduleText(entries_, program_.platform.system.locale()));
 }
 
 void ReportScheduler::SaveAutoGenFile()
@@ -78,12 +79,12 @@ void ReportScheduler::SaveAutoGenFile()
     const QString& name = program_.settings.AutoGenFile;
     const QString path = ResolvePath(name);
     QString error;
-    if (!RewriteFile(path, ScheduleFileBytes(host_.scheduleText()), &error)) {
+    if (!RewriteFile(path, ScheduleFileBytes(window().scheduleText()), &error)) {
         program_.platform.ui.messageBox(QStringLiteral(" Error saving ") + name + QStringLiteral("  ") + error,
                                         MessageButtons::Ok, MessageIcon::Critical);
         return;
     }
-    host_.scheduleSaved();
+    window().scheduleSaved();
     AutoGenFileStamp = fileStamp(path);
 }
 
@@ -107,8 +108,8 @@ void ReportScheduler::clearLastExecuted()
 
 void ReportScheduler::stopPass()
 {
-    host_.schedulerStopped();
-    host_.setWindowBusy(false);
+    window().schedulerStopped();
+    window().setWindowBusy(false);
 }
 
 void ReportScheduler::runPass()
@@ -123,7 +124,7 @@ void ReportScheduler::runPass()
         clock.processEvents();
         if (SchedulerStopped != 0)
             return stopPass();
-        host_.setWindowBusy(true);
+        window().setWindowBusy(true);
         // Cancel reads the file again while events run, which may shorten the table.
         if (index >= std::ssize(entries_))
             break;
@@ -157,7 +158,7 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
 
     // The action runs events, during which the table may be read again: it works on a copy.
     const ScheduleEntry task = entry;
-    if (!RunScheduledTask(program_, host_, SchedulerStopped, task)) {
+    if (!RunScheduledTask(program_, window(), SchedulerStopped, task)) {
         program_.platform.ui.messageBox(QStringLiteral("No such case of report"), MessageButtons::Ok);
         stopPass();
         return EntryOutcome::StopPass;
@@ -166,12 +167,13 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
     SaveAutoGenFile();
     program_.platform.clock.processEvents();
 
-    if (!wasActive && SchedulerWindowActive != 0 && host_.isEntryBoxVisible()) {
+    if (!wasActive && SchedulerWindowActive != 0 && mainScreen_.isEntryBoxVisible()) {
         ShowTimedMessage(program_.platform.ui,
                          QStringLiteral("The AutoEmail task scheduler has been rehidden since the employee "
                                         "selection mode is set for badge scanning."),
                          1);
-        host_.focusMainWindowEntryBox();
+        mainScreen_.focusMainWindow();
+        mainScreen_.focusEntryBox();
     }
     return EntryOutcome::Ran;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+class MainScreenFocus;
 struct Program;
 class Timer;
 
@@ -26,11 +27,6 @@ public:
     // The scheduler stopped itself: Start and Clear times are offered again.
     virtual void schedulerStopped() = 0;
 
-    // The main window's entry box for typed and scanned badges.
-    virtual bool isEntryBoxVisible() const = 0;
-    // The main window and its entry box take the focus back from the scheduler window.
-    virtual void focusMainWindowEntryBox() = 0;
-
     // The station log merge in its own modal window; returns when it has closed.
     // False when this program has no such window, and nothing was done.
     virtual bool showLogSortWindow() = 0;
@@ -38,11 +34,19 @@ public:
 
 // The report scheduler of the scheduler window: the schedule table read from
 // GENREPORTS.TXT, its text in the window, and the once-a-second pass that runs
-// each due task once a day.
+// each due task once a day. It works while its window is attached: the window
+// stops the passes before it goes.
 class ReportScheduler {
 public:
-    ReportScheduler(Program& program, SchedulerWindowHost& host);
+    // mainScreen: the main window, which takes the focus back after a task when
+    // it reads badges in its entry box.
+    ReportScheduler(Program& program, MainScreenFocus& mainScreen);
     ~ReportScheduler();
+    ReportScheduler(const ReportScheduler&) = delete;
+    ReportScheduler& operator=(const ReportScheduler&) = delete;
+
+    // The window attaches at its construction and detaches (nullptr) at its end.
+    void attachWindow(SchedulerWindowHost* window) { window_ = window; }
 
     // The schedule file.
     void ReadAutoFile();
@@ -72,8 +76,11 @@ private:
     void stopPass();
     QString fileStamp(const QString& path) const;
 
+    SchedulerWindowHost& window() { return *window_; }
+
     Program& program_;
-    SchedulerWindowHost& host_;
+    MainScreenFocus& mainScreen_;
+    SchedulerWindowHost* window_ = nullptr;
     std::unique_ptr<Timer> timer_;
     std::vector<ScheduleEntry> entries_;
     QString AutoGenFileStamp;

@@ -8,8 +8,8 @@
 #include "platform/TextFile.h"
 #include "platform/UserInterface.h"
 #include "settings/NamesFileMaintenance.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "settings/TimedMessage.h"
-#include "settings/WriterLeftovers.h"
 
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -397,7 +397,7 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     TakeMigratedPasswords(program);
     RotateNameModBackups(program);
 
-    RemoveNamesWriterLeftovers(program);
+    RemoveStaleNamesTemporaryFiles(program);
     FileReplacement temporary(names);
     if (!CreateTemporaryFile(program, temporary)) {
         Notify(program, QStringLiteral("Error opening Names.txt for writing. ") + temporary.errorText(), 2);

@@ -4,12 +4,14 @@
 #include "platform/BusyPointer.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
+#include "platform/LineBlocks.h"
 #include "platform/PendingCopies.h"
 #include "platform/SharedFile.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 #include "settings/StationDirectories.h"
+#include "stations/LogMerge.h"
 #include "teststation/LogFile.h"
 
 #include <QFile>
@@ -37,7 +39,6 @@ constexpr qsizetype ChunkBytes = 1 << 20;
 // The station logs are read side by side in smaller pieces, which stay in the
 // processor's cache together.
 constexpr qsizetype StationPieceBytes = 64 << 10;
-constexpr qint64 CountEvery = 100;
 constexpr int LockAttempts = 13;
 constexpr int LockPauseMilliseconds = 250;
 
@@ -55,157 +56,26 @@ struct Station {
     bool merged = false;
 };
 
-// Lines of a file read in pieces, up to a limit; a line is valid until the next call.
-class LineReader {
+// The first bytes of a file held open, up to a limit, read from its start.
+class FilePart {
 public:
-    LineReader(SharedFile& file, qint64 limit, qsizetype pieceBytes) : file_(file), limit_(limit)
-    {
-        buffer_.resize(pieceBytes);
-    }
+    FilePart(SharedFile& file, qint64 limit) : file_(&file), limit_(limit) {}
 
-    bool next(QByteArrayView& line)
+    qint64 read(char* into, qint64 most)
     {
-        for (;;) {
-            const char* data = buffer_.constData();
-            if (const void* found = std::memchr(data + start_, '\n', size_t(end_ - start_))) {
-                const qsizetype end = static_cast<const char*>(found) - data;
-                line = lineFrom(start_, end);
-                start_ = end + 1;
-                return true;
-            }
-            if (atEnd_) {
-                if (start_ == end_)
-                    return false;
-                line = lineFrom(start_, end_);
-                start_ = end_;
-                return true;
-            }
-            refill();
-        }
+        const qint64 wanted = std::min(most, limit_ - offset_);
+        const qint64 got = wanted > 0 ? file_->readAt(offset_, into, wanted) : 0;
+        offset_ += std::max<qint64>(got, 0);
+        return got;
     }
-    bool failed() const { return failed_; }
 
 private:
-    QByteArrayView lineFrom(qsizetype start, qsizetype end) const
-    {
-        if (end > start && buffer_.at(end - 1) == '\r')
-            --end;
-        return QByteArrayView(buffer_.constData() + start, end - start);
-    }
-
-    void refill()
-    {
-        const qsizetype kept = end_ - start_;
-        std::memmove(buffer_.data(), buffer_.constData() + start_, size_t(kept));
-        start_ = 0;
-        end_ = kept;
-        if (end_ == buffer_.size())
-            buffer_.resize(buffer_.size() * 2);  // a line longer than a piece
-        const qint64 wanted = std::min<qint64>(buffer_.size() - end_, limit_ - offset_);
-        const qint64 got = wanted > 0 ? file_.readAt(offset_, buffer_.data() + end_, wanted) : 0;
-        if (got < 0)
-            failed_ = true;
-        if (got <= 0) {
-            atEnd_ = true;
-            return;
-        }
-        offset_ += got;
-        end_ += qsizetype(got);
-    }
-
-    SharedFile& file_;
+    SharedFile* file_;
     qint64 limit_;
     qint64 offset_ = 0;
-    QByteArray buffer_;
-    qsizetype start_ = 0;
-    qsizetype end_ = 0;
-    bool atEnd_ = false;
-    bool failed_ = false;
 };
 
-// What the merge orders by: the text after the third comma, trimmed, which begins
-// with the date (mm-dd-yyyy) and the time. Empty for a line that has none.
-QByteArrayView LogLineKey(QByteArrayView line)
-{
-    for (int comma = 0; comma < 3; ++comma) {
-        const qsizetype at = line.indexOf(',');
-        if (at < 0)
-            return {};
-        line = line.sliced(at + 1);
-    }
-    return TrimBlanks(line);
-}
-
-// A line with what orders it: its key, and the year of the key (characters 7 to 10)
-// packed big-endian, so that years compare as text by comparing numbers; 0 when the
-// year is not used, for a key of 11 characters or less or a year outside 1980 to 3000.
-struct KeyedLine {
-    QByteArrayView line;
-    QByteArrayView key;
-    quint32 year;
-};
-
-constexpr quint32 PackedYear(const char* year)
-{
-    return quint32(uchar(year[0])) << 24 | quint32(uchar(year[1])) << 16 | quint32(uchar(year[2])) << 8
-           | quint32(uchar(year[3]));
-}
-
-// The line with its key; none for a line without a key, which the merge drops.
-std::optional<KeyedLine> Keyed(QByteArrayView line)
-{
-    const QByteArrayView key = LogLineKey(line);
-    if (key.isEmpty())
-        return std::nullopt;
-    quint32 year = key.size() > 11 ? PackedYear(key.data() + 6) : 0;
-    if (year < PackedYear("1980") || year > PackedYear("3000"))
-        year = 0;
-    return KeyedLine{line, key, year};
-}
-
-// Whether line a goes before line b. The year decides first when both keys have
-// one, so December comes before the January that follows it; then the keys by
-// character code. Of equal keys a goes first: a is the line of the input that wins ties.
-// It runs for every input at every line written, so it compares the bytes itself.
-bool GoesFirst(const KeyedLine& a, const KeyedLine& b)
-{
-    if (a.year != 0 && b.year != 0 && a.year != b.year)
-        return a.year < b.year;
-    const int byKey = std::memcmp(a.key.data(), b.key.data(), size_t(std::min(a.key.size(), b.key.size())));
-    return byKey != 0 ? byKey < 0 : a.key.size() <= b.key.size();
-}
-
-// Line equality, tested against every pending line at every line written.
-bool SameLine(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-}
-
-// Where the merged lines go, in pieces of about a megabyte that end at line ends:
-// a line of another writer appended meanwhile lands between two of ours, never
-// inside one, and a million lines cost a few writes.
-class MergeSink {
-public:
-    MergeSink() { pending_.reserve(ChunkBytes + 4096); }
-    virtual ~MergeSink() = default;
-
-    bool write(QByteArrayView line)
-    {
-        pending_.append(line).append("\r\n");
-        return pending_.size() < ChunkBytes || flush();
-    }
-    bool flush()
-    {
-        const bool written = pending_.isEmpty() || writeOut(pending_);
-        pending_.resize(0);  // keeps the buffer for the next piece
-        return written;
-    }
-
-private:
-    virtual bool writeOut(const QByteArray& piece) = 0;
-
-    QByteArray pending_;
-};
+using LineReader = LineBlocks<FilePart>;
 
 // Each piece is handed to the disk as it is written, so the sync at the end waits for little.
 class ReplacementSink final : public MergeSink {
@@ -240,86 +110,25 @@ private:
     SharedFile& file_;
 };
 
-// One input of the merge with its pending line.
-struct MergeInput {
-    LineReader reader;
-    qint64* counter;
-    std::optional<KeyedLine> pending{};
-};
-
-enum class MergeEnd { Done, Failed, Cancelled };
-
-struct MergeCounts {
-    qint64 logLines = 0;
-    qint64 stationLines = 0;
-    qint64 written = 0;
-};
-
-class LogMerge {
+// The merge's progress in the window, which the person may cancel.
+class LogMerge final : public MergeProgress {
 public:
     LogMerge(Program& program, LogSortView& view, LogSortOutcome& outcome)
         : program_(program), view_(view), outcome_(outcome)
     {
     }
 
-    // Merges the inputs, the last winning ties, as merging each station in turn
-    // into the log would: a line that repeats the line written last is dropped,
-    // and a line without a date is dropped. An append cannot be taken back, so it
-    // is not cancelled halfway.
-    MergeEnd merge(std::vector<MergeInput>& inputs, MergeSink& sink, bool cancellable)
+    MergeEnd merge(std::vector<MergeInput<LineReader>>& inputs, MergeSink& sink, bool cancellable)
     {
-        QByteArray lastWritten;
-        bool anyWritten = false;
-        if (!report() && cancellable)
-            return MergeEnd::Cancelled;
-        for (;;) {
-            for (MergeInput& input : inputs) {
-                while (!input.pending) {
-                    QByteArrayView line;
-                    if (!input.reader.next(line))
-                        break;
-                    ++*input.counter;
-                    std::optional<KeyedLine> keyed = Keyed(line);
-                    if (!keyed)
-                        continue;
-                    if (anyWritten && SameLine(line, lastWritten)) {
-                        duplicateDropped();
-                        continue;
-                    }
-                    input.pending = keyed;
-                }
-                if (input.reader.failed())
-                    return MergeEnd::Failed;
-            }
-            MergeInput* first = nullptr;
-            for (auto input = inputs.rbegin(); input != inputs.rend(); ++input)
-                if (input->pending && (!first || !GoesFirst(*first->pending, *input->pending)))
-                    first = &*input;
-            if (!first)
-                return MergeEnd::Done;
-            if (!sink.write(first->pending->line))
-                return MergeEnd::Failed;
-            lastWritten.resize(first->pending->line.size());
-            std::memcpy(lastWritten.data(), first->pending->line.data(), size_t(lastWritten.size()));
-            anyWritten = true;
-            first->pending.reset();
-            ++counts.written;
-            // Every pending line that repeats the one just written goes too.
-            for (MergeInput& input : inputs)
-                if (input.pending && SameLine(input.pending->line, lastWritten)) {
-                    input.pending.reset();
-                    duplicateDropped();
-                }
-            if (counts.written % CountEvery == 0 && !report() && cancellable)
-                return MergeEnd::Cancelled;
-        }
+        return MergeLogLines(inputs, sink, counts, *this, cancellable);
     }
 
     // The counts in the window, and events run; false when the person cancelled.
-    bool report()
+    bool report() { return report(counts); }
+    bool report(const MergeCounts& shown) override
     {
-        view_.showCounts(QString::number(counts.logLines), QString::number(counts.stationLines),
-                         QString::number(counts.written));
+        view_.showCounts(QString::number(shown.logLines), QString::number(shown.stationLines),
+                         QString::number(shown.written));
         program_.platform.clock.processEvents();
         return !view_.cancelRequested();
     }
@@ -327,7 +136,7 @@ public:
     MergeCounts counts;
 
 private:
-    void duplicateDropped()
+    void duplicateDropped() override
     {
         if (!outcome_.duplicatesRemoved)
             view_.showDuplicatesRemoved();
@@ -570,7 +379,7 @@ private:
         std::vector<KeyedLine> heads;
         firstLines.reserve(stations.size());
         for (Station* station : stations) {
-            LineReader reader(*station->claim, station->claimedBytes, StationPieceBytes);
+            LineReader reader(FilePart(*station->claim, station->claimedBytes), StationPieceBytes);
             QByteArrayView line;
             while (reader.next(line)) {
                 if (Keyed(line)) {
@@ -586,7 +395,7 @@ private:
         for (auto head = heads.rbegin(); head != heads.rend(); ++head)
             if (!first || !GoesFirst(*first, *head))
                 first = &*head;
-        LineReader reader(log, logBytes, ChunkBytes);
+        LineReader reader(FilePart(log, logBytes), ChunkBytes);
         QByteArray previous;
         bool any = false;
         QByteArrayView line;
@@ -631,13 +440,13 @@ private:
         }
         const qint64 logBytes = log->size();
         LogMerge merge(program_, view_, outcome_);
-        std::vector<MergeInput> inputs;
+        std::vector<MergeInput<LineReader>> inputs;
         inputs.reserve(stations.size() + 1);
         const bool append = appendGivesTheMerge(*log, logBytes, stations);
         if (!append)
-            inputs.push_back({LineReader(*log, logBytes, ChunkBytes), &merge.counts.logLines});
+            inputs.push_back({LineReader(FilePart(*log, logBytes), ChunkBytes), &merge.counts.logLines});
         for (Station* station : stations)
-            inputs.push_back({LineReader(*station->claim, station->claimedBytes, StationPieceBytes),
+            inputs.push_back({LineReader(FilePart(*station->claim, station->claimedBytes), StationPieceBytes),
                               &merge.counts.stationLines});
 
         const MergeEnd end = append ? appendTo(merge, inputs) : rewrite(merge, inputs, *log, logBytes);
@@ -658,7 +467,7 @@ private:
         }
     }
 
-    MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput>& inputs)
+    MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput<LineReader>>& inputs)
     {
         keepLogBeforeAppending();
         std::optional<SharedFile> log = OpenLogToAppend(program_, logPath_);
@@ -674,7 +483,7 @@ private:
     // while the merge ran at its end (PlaceLogReplacement). The writers' lock is
     // taken once the merged log lasts on the disk, whatever this program's lock
     // setting, so that it is held for the late lines and the rename only.
-    MergeEnd rewrite(LogMerge& merge, std::vector<MergeInput>& inputs, SharedFile& log, qint64 logBytes)
+    MergeEnd rewrite(LogMerge& merge, std::vector<MergeInput<LineReader>>& inputs, SharedFile& log, qint64 logBytes)
     {
         FileReplacement output(logPath_);
         if (!output.open())

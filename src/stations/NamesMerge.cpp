@@ -2,27 +2,17 @@
 
 #include "core/Program.h"
 #include "platform/BusyPointer.h"
-#include "platform/CommaScan.h"
 #include "platform/Clock.h"
 #include "platform/FileReplacement.h"
 #include "platform/PendingCopies.h"
 #include "platform/TextFile.h"
-#include "platform/TextRoutines.h"
-#include "settings/NamesFileFormat.h"
-#include "settings/TimedMessage.h"
-#include "stations/NamesMergeRecordCheck.h"
 #include "settings/StationDirectories.h"
+#include "settings/TimedMessage.h"
+#include "stations/NamesMergeTable.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
-#include <array>
-#include <bit>
-#include <numeric>
 #include <optional>
-#include <span>
-#include <utility>
-#include <vector>
 
 void NamesMergeView::showStatus(const QString&) {}
 void NamesMergeView::showInputFile(const QString&) {}
@@ -36,310 +26,12 @@ bool NamesMergeView::cancelRequested()
 
 namespace {
 
-constexpr int StationMessageSeconds = 3;
-constexpr int RepeatMessageSeconds = 2;
-constexpr int LinesBetweenEvents = 1000;
-constexpr int UpdateFlagComma = 14;  // of the rest: the update flag follows it
-constexpr qsizetype NamePartWidth = 21;
-constexpr qsizetype RestWidth = 500;
-
-// A row of the merge's own table: the three fields it matches by and the rest of the line.
-struct WorkRow {
-    QString lastName;
-    QString firstName;
-    QString id;
-    QString rest;
-    // The server's line of the row, while the row is as read from it, when the line
-    // is ASCII and a station's copy of it would be passed over.
-    QByteArrayView serverLine;
-};
-
-// A record's names, as texts of a row, of a decoded line or of an ASCII line's bytes.
-template <typename View>
-struct Names {
-    View last;
-    View first;
-};
-
-Names<QStringView> NamesOf(const WorkRow& row)
-{
-    return {row.lastName, row.firstName};
-}
-
-QStringView IdOf(const WorkRow& row)
-{
-    return row.id;
-}
-
-// A key's hash, the same of its UTF-16 and of an ASCII key's bytes, so that a row
-// is found from either without the bytes being decoded.
-template <typename View>
-quint64 KeyHash(View text)
-{
-    return TextHash(text);
-}
-
-template <typename View>
-quint64 KeyHash(const Names<View>& names)
-{
-    // A unit no text holds parts the two names.
-    return TextHash(names.first, (TextHash(names.last) ^ 0x10000) * TextHashPrime);
-}
-
-bool SameText(QStringView a, QStringView b)
-{
-    return a == b;
-}
-bool SameText(QStringView a, QByteArrayView ascii)
-{
-    return a == QLatin1StringView(ascii.data(), ascii.size());
-}
-
-template <typename View>
-bool RowHasKey(const WorkRow& row, View id)
-{
-    return SameText(row.id, id);
-}
-template <typename View>
-bool RowHasKey(const WorkRow& row, const Names<View>& names)
-{
-    return SameText(row.lastName, names.last) && SameText(row.firstName, names.first);
-}
-
-// The rows of a key, several to a key: open addressed slots of a hash and a row,
-// so that a lookup copies and allocates nothing.
-class RowIndex {
-public:
-    explicit RowIndex(size_t rows) { rebuild(rows); }
-
-    // The lowest row of the key, or SIZE_MAX.
-    template <typename Key>
-    size_t first(const std::vector<WorkRow>& rows, const Key& key) const
-    {
-        const quint32 tag = Tag(key);
-        size_t lowest = SIZE_MAX;
-        for (size_t slot = tag & mask_; slots_[slot].row != Empty; slot = (slot + 1) & mask_) {
-            const Slot& at = slots_[slot];
-            if (at.tag == tag && at.row != Gone && at.row < lowest && RowHasKey(rows[at.row], key))
-                lowest = at.row;
-        }
-        return lowest;
-    }
-
-    template <typename Key>
-    void add(const Key& key, size_t row)
-    {
-        if ((filled_ + 1) * 2 > slots_.size())
-            rebuild(rows_ + 1);
-        place(Tag(key), quint32(row));
-        ++rows_;
-    }
-
-    template <typename Key>
-    void remove(const Key& key, size_t row)
-    {
-        size_t slot = Tag(key) & mask_;
-        while (slots_[slot].row != row)
-            slot = (slot + 1) & mask_;
-        slots_[slot].row = Gone;  // kept, so that the keys placed past it are still found
-        --rows_;
-    }
-
-private:
-    static constexpr quint32 Empty = UINT32_MAX;
-    static constexpr quint32 Gone = UINT32_MAX - 1;
-    // Small, so that the slots of a large table stay in the cache: a key's hash
-    // folded to 32 bits, whose low bits choose the slot.
-    struct Slot {
-        quint32 tag = 0;
-        quint32 row = Empty;
-    };
-    template <typename Key>
-    static quint32 Tag(const Key& key)
-    {
-        const quint64 hash = KeyHash(key);
-        return quint32(hash ^ (hash >> 32));
-    }
-
-    void place(quint32 tag, quint32 row)
-    {
-        size_t slot = tag & mask_;
-        while (slots_[slot].row != Empty)
-            slot = (slot + 1) & mask_;
-        slots_[slot] = Slot{tag, row};
-        ++filled_;
-    }
-
-    // Slots for at least three times the rows, without those of removed rows: at
-    // most half are filled, and the next rebuild is many additions away.
-    void rebuild(size_t rows)
-    {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::bit_ceil(std::max<size_t>(3 * rows, 16))));
-        mask_ = slots_.size() - 1;
-        filled_ = 0;
-        for (const Slot& slot : old)
-            if (slot.row != Empty && slot.row != Gone)
-                place(slot.tag, slot.row);
-    }
-
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    size_t filled_ = 0;  // slots not empty, removed rows' included
-    size_t rows_ = 0;
-};
-
-// One station record as the merge takes it, pointing into the station's line.
-template <typename View>
-struct StationRecord {
-    View lastName;
-    View firstName;
-    View id;
-    View rest;
-    qsizetype flagComma = -1;  // of the rest, when the update flag is a number
-    bool changed = false;
-
-    // The rest as the table keeps it: with a numeric update flag set back to 0.
-    QString storedRest() const
-    {
-        if (flagComma < 0)
-            return rest.toString();
-        QString stored;
-        stored.reserve(flagComma + 3);
-        stored.append(rest.left(flagComma + 1)).append(QLatin1StringView(" 0"));
-        return stored;
-    }
-};
-
-std::optional<double> FlagValue(QStringView flag)
-{
-    return ReadWholeNumber(flag);
-}
-
-// The same of an ASCII line's bytes, read as its characters would be; the flag
-// is mostly one digit.
-std::optional<double> FlagValue(QByteArrayView flag)
-{
-    if (flag.size() == 1 && flag[0] >= '0' && flag[0] <= '9')
-        return flag[0] - '0';
-    std::array<char16_t, 32> units;
-    if (flag.size() > qsizetype(units.size()))
-        return ReadWholeNumber(QString::fromLatin1(flag));
-    std::copy(flag.begin(), flag.end(), units.begin());
-    return ReadWholeNumber(QStringView(units.data(), flag.size()));
-}
-
-// The field from from up to the comma at end, or to the end of the line when end is -1.
-template <typename View>
-View FieldUntil(View line, qsizetype from, qsizetype end)
-{
-    return TrimBlanks(line.sliced(from, (end < 0 ? line.size() : end) - from));
-}
-
-// The nth comma after at, or -1; nextComma(from) gives the first comma at or after from, or -1.
-template <typename NextComma>
-qsizetype NthCommaAfter(NextComma& nextComma, qsizetype at, int n)
-{
-    for (int comma = 0; comma < n && at >= 0; ++comma)
-        at = nextComma(at + 1);
-    return at;
-}
-
-// The commas of a decoded line.
-auto CommasOf(QStringView line)
-{
-    return [line](qsizetype from) { return line.indexOf(u',', from); };
-}
-
-// The commas of an ASCII line's bytes, from those its scan found and, past them
-// when the scan had no more room, by looking on. Asked in rising order.
-class ScannedCommas {
-public:
-    ScannedCommas(QByteArrayView line, std::span<const qsizetype> found, bool more)
-        : line_(line), found_(found), more_(more)
-    {
-    }
-
-    qsizetype operator()(qsizetype from)
-    {
-        while (next_ < found_.size() && found_[next_] < from)
-            ++next_;
-        if (next_ < found_.size())
-            return found_[next_];
-        return more_ ? line_.indexOf(',', std::max(from, found_.back() + 1)) : -1;
-    }
-
-    // NthCommaAfter, counted in the scan's list where it reaches.
-    qsizetype nthAfter(qsizetype at, int n)
-    {
-        while (next_ < found_.size() && found_[next_] <= at)
-            ++next_;
-        if (next_ + n <= found_.size()) {
-            next_ += n - 1;
-            return found_[next_];
-        }
-        return NthCommaAfter(*this, at, n);
-    }
-
-private:
-    QByteArrayView line_;
-    std::span<const qsizetype> found_;
-    bool more_;
-    size_t next_ = 0;
-};
-
-qsizetype NthCommaAfter(ScannedCommas& commas, qsizetype at, int n)
-{
-    return commas.nthAfter(at, n);
-}
-
-// Last name, first name, ID and a comma after it; the update flag when it is a
-// number, and then the rest with the flag set back to 0. A field ends at a comma
-// from its second character on: a comma in first place belongs to the field.
-template <typename View, typename NextComma>
-std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& nextComma)
-{
-    const qsizetype lastEnd = nextComma(1);
-    const qsizetype firstEnd = lastEnd < 0 ? -1 : nextComma(lastEnd + 2);
-    const qsizetype idEnd = firstEnd < 0 ? -1 : nextComma(firstEnd + 2);
-    if (idEnd < 0)
-        return std::nullopt;
-    StationRecord<View> record{FieldUntil(line, 0, lastEnd), FieldUntil(line, lastEnd + 1, firstEnd),
-                               FieldUntil(line, firstEnd + 1, idEnd), line.sliced(idEnd + 1)};
-    if (record.lastName.isEmpty() || record.firstName.isEmpty() || record.id.isEmpty())
-        return std::nullopt;
-    const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma);
-    if (flagComma >= 0) {
-        if (const std::optional<double> value = FlagValue(FieldUntil(line, flagComma + 1, nextComma(flagComma + 1)))) {
-            record.changed = *value != 0;
-            record.flagComma = flagComma - (idEnd + 1);
-        }
-    }
-    return record;
-}
-
-// An ASCII line's bytes, looked at once for what a station record needs: whether
-// they are ASCII (and so its characters), and where their first commas stand.
-struct ScannedLine {
-    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, std::span(commaAt))) {}
-
-    // Only for an ASCII line.
-    ScannedCommas commas() const
-    {
-        return ScannedCommas(bytes, std::span(commaAt).first(scan.commas), scan.commas == commaAt.size());
-    }
-    std::optional<StationRecord<QByteArrayView>> record() const { return ReadStationRecord(bytes, commas()); }
-
-    QByteArrayView bytes;
-    std::array<qsizetype, 24> commaAt;
-    CommaScan scan;
-};
-
 class NamesMergeRun {
 public:
     NamesMergeRun(Program& program, NamesMergeView& view)
         : program_(program), ui_(program.platform.ui), view_(view),
           serverPath_(ResolvePath(program.settings.NamesFilePath)),
-          capacity_(size_t(EmployeeTable::FullCapacity) + 1)
+          table_(size_t(EmployeeTable::FullCapacity) + 1, events_)
     {
     }
 
@@ -352,18 +44,31 @@ public:
     }
 
 private:
+    // What the table tells while it works, to the window and the person.
+    class TableEvents final : public NamesMergeEvents {
+    public:
+        explicit TableEvents(NamesMergeRun& run) : run_(run) {}
+        void showStatus(const QString& text) override { run_.view_.showStatus(text); }
+        void message(const QString& text, int seconds) override { run_.message(text, seconds); }
+        void showInputLines(int lines) override { run_.view_.showInputLines(QString::number(lines)); }
+        bool cancelled() override { return run_.cancelled(); }
+
+    private:
+        NamesMergeRun& run_;
+    };
+
     void combine()
     {
         view_.showStatus(QStringLiteral("Reading Server Names.txt file."));
         if (!readServerNamesFile())
             return;
         view_.showStatus(QStringLiteral("Removing duplicate Names."));
-        removeRepeats();
+        table_.removeRepeats();
         makeBackups();
         if (!mergeStations())
             return;
         view_.showStatus(QStringLiteral("Removing duplicate names."));
-        removeRepeats();
+        table_.removeRepeats();
         if (cancelled())
             return;
         view_.showStatus(QStringLiteral("Writing sorted names file."));
@@ -390,148 +95,27 @@ private:
         bool opened = false;
         const bool read = ReadFileBytes(serverPath_, serverBytes_, &opened);
         if (!opened) {
-            message(QStringLiteral("Error opening server file ") + serverPath_, StationMessageSeconds);
+            message(QStringLiteral("Error opening server file ") + serverPath_, NamesMergeMessageSeconds);
             return false;
         }
         const auto readError = [&] {
             message(QStringLiteral("Error 2 reading server file ") + serverPath_
                         + QStringLiteral(" . Make sure there are no extra carrage returns at the end of the file, "
                                          "and that there are less than the maximim number of names."),
-                    StationMessageSeconds);
+                    NamesMergeMessageSeconds);
             return false;
         };
         if (!read)
             return readError();
-        TextFileLines file(serverBytes_);
-        while (file.next()) {
-            // An ASCII line is read in its bytes, which are its characters.
-            std::optional<ScannedLine> scanned;
-            if (!file.utf16())
-                scanned.emplace(TrimBlanks(file.bytes()));
-            const bool ascii = scanned && scanned->scan.ascii;
-            const size_t rows = rows_.size();
-            const QStringView line = ascii ? QStringView() : TrimBlanks(file.text());
-            if (!(ascii ? takeServerLine(scanned->bytes, scanned->commas()) : takeServerLine(line, CommasOf(line))))
-                return readError();
-            if (ascii && rows_.size() > rows) {
-                // Read as a station record, the line gives the row's own keys.
-                const std::optional<StationRecord<QByteArrayView>> record = scanned->record();
-                if (record && !record->changed)
-                    rows_.back().serverLine = scanned->bytes;
-            }
-        }
-        view_.showInputLines(QString::number(rows_.size()));
+        if (!table_.readServerNames(serverBytes_))
+            return readError();
+        view_.showInputLines(QString::number(table_.rowCount()));
         return true;
-    }
-
-    // A line of the server's file, decoded or ASCII bytes, that is no comment and has
-    // a last name becomes a row; false when the table is full.
-    template <typename View, typename NextComma>
-    bool takeServerLine(View line, NextComma&& nextComma)
-    {
-        if (IsNamesCommentLine(line))
-            return true;
-        const qsizetype comma = nextComma(0);
-        if (comma < 1 || TrimBlanks(line.first(comma)).isEmpty())
-            return true;
-        if (rows_.size() == capacity_)
-            return false;
-        rows_.push_back(ServerRow(line, comma, rows_.size(), nextComma));
-        return true;
-    }
-
-    static QString TextOf(QStringView text) { return text.toString(); }
-    static QString TextOf(QByteArrayView ascii) { return QString::fromLatin1(ascii); }
-    static bool IsDigit(QChar c) { return c.isDigit(); }
-    static bool IsDigit(char ascii) { return ascii >= '0' && ascii <= '9'; }
-
-    // A server line: what it lacks keeps its stand-in (first name "zzz", the row's
-    // number as ID); its update flag is set back to 0. A comma just after a field's
-    // start belongs to it.
-    template <typename View, typename NextComma>
-    static WorkRow ServerRow(View line, qsizetype comma, size_t number, NextComma& nextComma)
-    {
-        WorkRow row{TextOf(TrimBlanks(line.first(comma))), QStringLiteral("zzz"), u' ' + QString::number(number),
-                    QString(), {}};
-        const qsizetype firstEnd = nextComma(comma + 2);
-        const View first = FieldUntil(line, comma + 1, firstEnd);
-        if (first.isEmpty())
-            return row;
-        row.firstName = TextOf(first);
-        if (firstEnd < 0)
-            return row;
-        const qsizetype idEnd = nextComma(firstEnd + 2);
-        const View id = FieldUntil(line, firstEnd + 1, idEnd);
-        if (id.isEmpty())
-            return row;
-        row.id = TextOf(id);
-        if (idEnd < 0)
-            return row;
-        const View rest = line.sliced(idEnd + 1);
-        const qsizetype flagComma = NthCommaAfter(nextComma, idEnd, UpdateFlagComma) - (idEnd + 1);
-        row.rest = TextOf(rest);
-        if (flagComma >= 0 && flagComma + 2 < rest.size() && IsDigit(rest[flagComma + 2])) {
-            row.rest[flagComma + 1] = u' ';
-            row.rest[flagComma + 2] = u'0';
-        }
-        return row;
-    }
-
-    // Later rows that repeat an earlier row's names go, then those that repeat its
-    // ID; the messages come in the order of the rows kept.
-    void removeRepeats()
-    {
-        removeRepeatsBy(
-            NamesOf, QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
-                return QStringLiteral("Removing duplicate name ") + removed.lastName + QStringLiteral(", ")
-                       + removed.firstName;
-            });
-        removeRepeatsBy(IdOf, QStringLiteral("Removing duplicate IDs."),
-                        [](const WorkRow& removed, const WorkRow& kept) {
-                            return QStringLiteral("Removing the duplicate ID employee: ") + removed.lastName
-                                   + QStringLiteral(", ") + removed.firstName + QStringLiteral(", ") + removed.id
-                                   + QStringLiteral("\n and leaving \n") + kept.lastName + QStringLiteral(", ")
-                                   + kept.firstName + QStringLiteral(", ") + kept.id;
-                        });
-    }
-
-    template <typename KeyOf, typename Text>
-    void removeRepeatsBy(KeyOf keyOf, const QString& status, Text text)
-    {
-        if (rows_.size() < 2)
-            return;
-        view_.showStatus(status);
-        std::vector<std::pair<size_t, size_t>> removed;  // kept row, removed row
-        {
-            RowIndex firstRow(rows_.size());
-            for (size_t row = 0; row < rows_.size(); ++row) {
-                const auto key = keyOf(rows_[row]);
-                const size_t earlier = firstRow.first(rows_, key);
-                if (earlier == SIZE_MAX)
-                    firstRow.add(key, row);
-                else
-                    removed.emplace_back(earlier, row);
-            }
-        }
-        std::sort(removed.begin(), removed.end());
-        for (const auto& [keptRow, removedRow] : removed)
-            message(text(rows_[removedRow], rows_[keptRow]), RepeatMessageSeconds);
-        if (!removed.empty()) {
-            std::vector<bool> gone(rows_.size());
-            for (const auto& [keptRow, removedRow] : removed)
-                gone[removedRow] = true;
-            size_t next = 0;
-            for (size_t row = 0; row < rows_.size(); ++row)
-                if (!gone[row] && next++ != row)
-                    rows_[next - 1] = std::move(rows_[row]);
-            rows_.resize(next);
-        }
-        view_.showStatus(QString());
     }
 
     void copyFailed(const QString& from, const QString& to)
     {
-        message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, StationMessageSeconds);
+        message(QStringLiteral("Could not copy ") + from + QStringLiteral(" to ") + to, NamesMergeMessageSeconds);
     }
 
     // The copy of the server's file is taken now and written out while the stations
@@ -559,10 +143,10 @@ private:
         const QString app = program_.settings.AppDirectory;
         const std::optional<QStringList> stations = ReadStationDirectoryList(app);
         if (!stations) {
-            message(QStringLiteral("Could not find the file list file NetList.txt"), StationMessageSeconds);
+            message(QStringLiteral("Could not find the file list file NetList.txt"), NamesMergeMessageSeconds);
             return true;
         }
-        indexRows();
+        table_.indexRows();
         for (const QString& station : *stations) {
             view_.showStatus(QStringLiteral("Checking ") + station);
             if (cancelled())
@@ -570,7 +154,7 @@ private:
             if (!StationDirectoryReachable(app, station)) {
                 message(station
                             + QStringLiteral(" can not be accessed for names.  Please check the network connections"),
-                        StationMessageSeconds);
+                        NamesMergeMessageSeconds);
                 continue;
             }
             const QString file =
@@ -585,36 +169,6 @@ private:
         return true;
     }
 
-    void indexRows()
-    {
-        byName_ = RowIndex(rows_.size());
-        byId_ = RowIndex(rows_.size());
-        for (size_t row = 0; row < rows_.size(); ++row)
-            addToIndexes(row);
-    }
-
-    void addToIndexes(size_t row)
-    {
-        byName_.add(NamesOf(rows_[row]), row);
-        byId_.add(IdOf(rows_[row]), row);
-    }
-
-    // Whether a row has the names or the ID; the row after the last one found is tried first.
-    template <typename View>
-    bool known(const Names<View>& names, View id)
-    {
-        if (expectedRow_ < rows_.size() && RowHasKey(rows_[expectedRow_], names)) {
-            ++expectedRow_;
-            return true;
-        }
-        const size_t byName = byName_.first(rows_, names);
-        if (byName != SIZE_MAX) {
-            expectedRow_ = byName + 1;
-            return true;
-        }
-        return byId_.first(rows_, id) != SIZE_MAX;
-    }
-
     // False when the run is to stop (cancelled).
     bool mergeStationNamesFile(const QString& path)
     {
@@ -625,188 +179,18 @@ private:
             message((opened ? QStringLiteral("Error reading test station file ")
                             : QStringLiteral("Error opening test station file "))
                         + path,
-                    StationMessageSeconds);
+                    NamesMergeMessageSeconds);
             return true;
         }
-        const QDate today = program_.platform.clock.today();
-        TextFileLines file(bytes_);
-        expectedRow_ = 0;
-        int lines = 0;
-        // The count is shown when the window can show it: between events and before a message.
-        const auto showLines = [&] { view_.showInputLines(QString::number(lines)); };
-        bool stopped = false;
-        bool full = false;
-        while (file.next()) {
-            // An ASCII line is looked at in its bytes, which are its characters; the
-            // server's own line needs no more than that.
-            bool serversOwn = false;
-            std::optional<ScannedLine> scanned;
-            if (!file.utf16()) {
-                const QByteArrayView bytes = TrimBlanks(file.bytes());
-                serversOwn = isServersOwnLine(bytes);
-                if (!serversOwn)
-                    scanned.emplace(bytes);
-            }
-            const bool ascii = serversOwn || (scanned && scanned->scan.ascii);
-            QStringView line;
-            if (!ascii)
-                line = TrimBlanks(file.text());
-            if (!serversOwn && (ascii ? IsNamesCommentLine(scanned->bytes) : IsNamesCommentLine(line)))
-                continue;
-            ++lines;
-            if (lines % LinesBetweenEvents == 0) {
-                showLines();
-                if (cancelled()) {
-                    stopped = true;
-                    break;
-                }
-            }
-            if (serversOwn)
-                continue;
-            if (ascii) {
-                if (passedOver(*scanned))
-                    continue;
-                line = TrimBlanks(file.text());
-            }
-            const std::optional<StationRecord<QStringView>> record = ReadStationRecord(line, CommasOf(line));
-            if (!record)
-                continue;
-            showLines();
-            if (!mergeRecord(*record, path, today)) {
-                full = true;
-                break;
-            }
-        }
-        showLines();
-        if (stopped)
+        const NamesMergeTable::StationEnd end = table_.mergeStationNames(bytes_, path, program_.platform.clock.today());
+        outcome_.refused = table_.refused();
+        if (end == NamesMergeTable::StationEnd::Cancelled)
             return false;
         // The rest of the file is skipped; the records merged before the table filled stay.
-        if (full)
-            message(QStringLiteral("Error reading test station file ") + path, StationMessageSeconds);
+        if (end == NamesMergeTable::StationEnd::TableFull)
+            message(QStringLiteral("Error reading test station file ") + path, NamesMergeMessageSeconds);
         ++outcome_.stationFilesMerged;
         return true;
-    }
-
-    // A station's file mostly holds the server's lines, in the server's order: the
-    // line of the row after the last one found, unchanged since, is passed over.
-    bool isServersOwnLine(QByteArrayView line)
-    {
-        if (expectedRow_ >= rows_.size())
-            return false;
-        const QByteArrayView own = rows_[expectedRow_].serverLine;
-        if (own.isEmpty() || own != line)
-            return false;
-        ++expectedRow_;
-        return true;
-    }
-
-    // Most other records are the server's too, unchanged: found in their bytes and
-    // passed over, as are the lines that hold no record.
-    bool passedOver(const ScannedLine& line)
-    {
-        const std::optional<StationRecord<QByteArrayView>> record = line.record();
-        return !record || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
-    }
-
-    // False when the table is full.
-    bool mergeRecord(const StationRecord<QStringView>& record, const QString& path, const QDate& today)
-    {
-        const size_t byName = byName_.first(rows_, Names<QStringView>{record.lastName, record.firstName});
-        const size_t byId = byId_.first(rows_, record.id);
-        const bool matched = byName != SIZE_MAX || byId != SIZE_MAX;
-        if (matched && !record.changed)
-            return true;
-        QString rest = record.storedRest();
-        if (!sound(record, rest, path, today))
-            return true;
-        const QString lastName = record.lastName.toString();
-        const QString firstName = record.firstName.toString();
-        const QString id = record.id.toString();
-        if (!matched) {
-            if (rows_.size() == capacity_)
-                return false;
-            rows_.push_back(WorkRow{lastName, firstName, id, std::move(rest), {}});
-            addToIndexes(rows_.size() - 1);
-            return true;
-        }
-        if (byName <= byId) {
-            WorkRow& row = rows_[byName];
-            row.serverLine = {};
-            byId_.remove(IdOf(row), byName);
-            row.id = id;
-            byId_.add(IdOf(row), byName);
-            row.rest = std::move(rest);
-        } else {
-            WorkRow& row = rows_[byId];
-            row.serverLine = {};
-            byName_.remove(NamesOf(row), byId);
-            row.lastName = lastName;
-            row.firstName = firstName;
-            byName_.add(NamesOf(row), byId);
-            row.rest = std::move(rest);
-        }
-        return true;
-    }
-
-    // A damaged record of a station is named and left out; the server's record stays.
-    bool sound(const StationRecord<QStringView>& record, const QString& rest, const QString& path, const QDate& today)
-    {
-        const std::optional<QString> fault =
-            NamesMergeRecordFault(record.lastName, record.firstName, record.id, rest, today);
-        if (!fault)
-            return true;
-        const QString refused = record.lastName.toString() + QStringLiteral(", ") + record.firstName.toString()
-                                + QStringLiteral(", ") + record.id.toString() + QStringLiteral(" of ") + path + QStringLiteral(": ") + *fault;
-        outcome_.refused.append(refused);
-        message(QStringLiteral("Refused the record ") + refused + QStringLiteral("; the server's record is kept."),
-                StationMessageSeconds);
-        return false;
-    }
-
-    // By last name, then first name, upper-cased, by character code; rows of equal
-    // names keep their order.
-    std::vector<size_t> sortedRows() const
-    {
-        const auto upper = [](const QString& text) {
-            QString upperText(text.size(), Qt::Uninitialized);
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const char16_t c = text[i].unicode();
-                upperText[i] = c >= u'a' && c <= u'z' ? QChar(c - u'a' + u'A') : c < 0x80 ? QChar(c) : text[i].toUpper();
-            }
-            return upperText;
-        };
-        std::vector<std::pair<QString, QString>> keys;
-        keys.reserve(rows_.size());
-        for (const WorkRow& row : rows_)
-            keys.emplace_back(upper(row.lastName), upper(row.firstName));
-        std::vector<size_t> order(rows_.size());
-        std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-        return order;
-    }
-
-    static void AppendCombinedNamesLine(QString& text, const WorkRow& row)
-    {
-        const qsizetype start = text.size();
-        text += row.lastName;
-        text += QLatin1StringView(", ");
-        text += row.firstName;
-        text += QLatin1StringView(", ");
-        if (text.size() - start < NamePartWidth)
-            text.resize(start + NamePartWidth, u' ');
-        text += row.id;
-        text += QLatin1StringView(", ");
-        // The rest as read begins with the blank that the last writer put after the
-        // ID's comma; the ", " above stands for it, so a line stays as it is however
-        // often the names are merged, and does not grow a blank each time.
-        QStringView rest = row.rest;
-        while (rest.startsWith(u' '))
-            rest = rest.sliced(1);
-        text += rest;
-        // Padded, never cut: a long rest still ends with its password and update flag.
-        if (rest.size() < RestWidth)
-            text.resize(text.size() + RestWidth - rest.size(), u' ');
-        text += QLatin1StringView("\r\n");
     }
 
     void writeSortedNamesFile()
@@ -827,60 +211,46 @@ private:
             message(serverPath_
                         + QStringLiteral(" was changed while the names were merged, so the merge was not written.  "
                                          "Please run it again."),
-                    StationMessageSeconds);
+                    NamesMergeMessageSeconds);
             return;
         }
         if (!opened) {
-            message(QStringLiteral("Error writing1 ") + output, StationMessageSeconds);
+            message(QStringLiteral("Error writing1 ") + output, NamesMergeMessageSeconds);
             return;
         }
         written = written && file.commit();
         if (!written) {
-            message(QStringLiteral("Error writing2 ") + output, StationMessageSeconds);
+            message(QStringLiteral("Error writing2 ") + output, NamesMergeMessageSeconds);
             return;
         }
         outcome_.written = true;
-        outcome_.rows = qint32(rows_.size());
-        view_.showOutputLines(QString::number(rows_.size()));
+        outcome_.rows = table_.rowCount();
+        view_.showOutputLines(QString::number(table_.rowCount()));
     }
 
-    // The header and the rows, sorted, handed to the disk piece by piece.
+    // The merged table handed to the disk piece by piece.
     bool writeSortedRows(FileReplacement& file) const
     {
-        constexpr qsizetype PieceSize = 1 << 20;
         TextEncoder encoder(program_.settings.UnicodeOutput == 1 ? TextEncoding::Unicode
                                                                  : TextEncoding::SystemCodePage);
-        const NamesFileHeader& header = NamesFileWriterHeader();
-        QString piece = header.line1 + QStringLiteral("\r\n") + header.line2 + QStringLiteral("\r\n");
-        piece.reserve(PieceSize + 4096);
-        for (const size_t row : sortedRows()) {
-            AppendCombinedNamesLine(piece, rows_[row]);
-            if (piece.size() >= PieceSize) {
-                if (!file.write(encoder.encode(piece)))
-                    return false;
-                file.startWritingOut();
-                piece.resize(0);
-            }
-        }
-        if (!file.write(encoder.encode(piece)))
-            return false;
-        file.startWritingOut();
-        return true;
+        return table_.writeSortedNames([&](const QString& piece) {
+            if (!file.write(encoder.encode(piece)))
+                return false;
+            file.startWritingOut();
+            return true;
+        });
     }
 
     Program& program_;
     UserInterface& ui_;
     NamesMergeView& view_;
     const QString serverPath_;
-    const size_t capacity_;
-    std::vector<WorkRow> rows_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    QByteArray serverBytes_;  // the server's file, which the rows' server lines look into
+    QByteArray serverBytes_;  // the server's file, which the table's rows look into
     QByteArray bytes_;        // a station's file, its room reused from file to file
-    RowIndex byName_{0};
-    RowIndex byId_{0};
-    size_t expectedRow_ = 0;
+    TableEvents events_{*this};
+    NamesMergeTable table_;
     PendingCopies backups_;
     NamesMergeOutcome outcome_;
 };

@@ -106,9 +106,9 @@ bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint3
                            StationLogGrid::RightFoot})
             row[size_t(column)] = word;
     } else {
-        row[StationLogGrid::Wrist] = StrapText(test.wristStatus, test.wristResistance);
-        row[StationLogGrid::LeftFoot] = StrapText(test.leftFootStatus, test.leftFootResistance);
-        row[StationLogGrid::RightFoot] = StrapText(test.rightFootStatus, test.rightFootResistance);
+        row[StationLogGrid::Wrist] = StrapText(test.wristStatus, test.straps.WristResistance);
+        row[StationLogGrid::LeftFoot] = StrapText(test.leftFootStatus, test.straps.LeftFootResistance);
+        row[StationLogGrid::RightFoot] = StrapText(test.rightFootStatus, test.straps.RightFootResistance);
         const bool failed = ShowsFailure(row[StationLogGrid::Wrist]) || ShowsFailure(row[StationLogGrid::LeftFoot])
                             || ShowsFailure(row[StationLogGrid::RightFoot]);
         row[StationLogGrid::TestStatus] = failed ? QStringLiteral("FAIL ***") : QStringLiteral("Pass");

@@ -58,8 +58,13 @@ ReaderLine ReaderLineFor(qint16 barCodeFlag)
 
 } // namespace
 
-StationServer::StationServer(Program& program, MainWindowState& state, StationScreen& screen)
-    : program_(program), state_(state), screen_(screen), checkTimer_(program.platform.clock.createTimer())
+StationServer::StationServer(Program& program, MainWindowState& state, StationScreen& screen,
+                             std::function<void()> closeLocalPorts)
+    : program_(program),
+      state_(state),
+      screen_(screen),
+      closeLocalPorts_(std::move(closeLocalPorts)),
+      checkTimer_(program.platform.clock.createTimer())
 {
     checkTimer_->setInterval(60000);
     checkTimer_->setTimeoutHandler([this] { CheckClosedComportsTimer_Timer(); });
@@ -185,7 +190,7 @@ void StationServer::OpenRemoteStations()
     StationTable& stations = program_.stations;
     LayOutStationGrids(program_, logGrid_);
     screen_.showStationGrids();
-    screen_.closeLocalPorts();
+    closeLocalPorts_();
 
     const int portCount = ActivePortCount(s);
     for (int p = 0; p < portCount; ++p) {

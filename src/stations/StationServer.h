@@ -5,6 +5,7 @@
 #include "stations/StationGrids.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Timer;
@@ -14,15 +15,13 @@ struct ResultPulse;
 struct StationJudgement;
 struct TestOutcome;
 
-// What the station server asks of the main window it runs in.
+// What the station server shows in the main window.
 class StationScreen {
 public:
     virtual ~StationScreen() = default;
 
     // Shows both grids as laid out, with their labels, and runs the main window's resize handling.
     virtual void showStationGrids() = 0;
-    // Closes the local badge reader port, then the local tester port, each only when numbered 1 to 255.
-    virtual void closeLocalPorts() = 0;
     // The texts of station s's status row changed.
     virtual void stationRowChanged(int station) = 0;
     // The log grid's rows changed.
@@ -57,7 +56,10 @@ public:
     // From the verdict byte to the DTR pulse.
     static constexpr int PulseDelayMilliseconds = 40;
 
-    StationServer(Program& program, MainWindowState& state, StationScreen& screen);
+    // closeLocalPorts: the owner of the local tester and badge reader ports closes
+    // them, as a server does not use them.
+    StationServer(Program& program, MainWindowState& state, StationScreen& screen,
+                  std::function<void()> closeLocalPorts);
     ~StationServer();
     StationServer(const StationServer&) = delete;
     StationServer& operator=(const StationServer&) = delete;
@@ -111,6 +113,7 @@ private:
     Program& program_;
     MainWindowState& state_;
     StationScreen& screen_;
+    std::function<void()> closeLocalPorts_;
     std::array<std::unique_ptr<SerialPort>, PortCount> ports_;
     // StationPulseTime: the DTR-low time of the verdict being signalled.
     std::array<int, StationTable::LastStation + 1> pulseTime_{};

@@ -1,14 +1,8 @@
 #include "stations/StationSettingsEditor.h"
 
-#include "core/Program.h"
-#include "platform/Printer.h"
-#include "platform/TextFile.h"
+#include "core/Settings.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
-#include "reports/ReportViewer.h"
-#include "reports/ReportWindows.h"
-
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -134,25 +128,4 @@ bool StationSettingsEditor::OKBut_Click(Settings& settings, const QString& inter
                                      "selection menu."),
                       MessageButtons::Ok);
     return true;
-}
-
-void ShowStationsHelp(Program& program, ReportWindows& windows)
-{
-    Settings& settings = program.settings;
-    settings.PrintMacroName = QStringLiteral("Help.bat");
-    const auto forgetMacro = qScopeGuard([&settings] { settings.PrintMacroName.clear(); });
-    ViewerContent viewer;
-    viewer.printViaMacro = LoadViewer(program);
-    viewer.caption = QStringLiteral("Help");
-    viewer.fontName = settings.PrinterFontName;
-    viewer.fontSize = settings.PrinterFontSize + 1;
-    program.platform.printer.setFontSize(settings.PrinterFontSize + 2);
-    const std::optional<QString> text = ReadTextFile(settings.StationsHelpPath);
-    if (!text) {
-        program.platform.ui.messageBox(QStringLiteral(" Error opening ") + settings.StationsHelpPath,
-                                       MessageButtons::Ok, MessageIcon::Warning);
-        return;
-    }
-    viewer.text = *text;
-    windows.showViewer(viewer);
 }

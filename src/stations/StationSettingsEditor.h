@@ -5,8 +5,6 @@
 #include <array>
 #include <vector>
 
-class ReportWindows;
-struct Program;
 struct Settings;
 class UserInterface;
 
@@ -56,5 +54,3 @@ private:
     std::vector<Line> rows_;
 };
 
-// The window's Help: HelpMultipleStations.TXT in the viewer, or a warning when it cannot be read.
-void ShowStationsHelp(Program& program, ReportWindows& windows);

@@ -181,9 +181,9 @@ ResultsRecord TestResultsRecord(const TestOutcome& outcome, const QDateTime& at)
     record.wristStatus = outcome.wristStatus;
     record.leftFootStatus = outcome.leftFootStatus;
     record.rightFootStatus = outcome.rightFootStatus;
-    record.wristReading = outcome.wristResistance;
-    record.leftFootReading = outcome.leftFootResistance;
-    record.rightFootReading = outcome.rightFootResistance;
+    record.wristReading = outcome.straps.WristResistance;
+    record.leftFootReading = outcome.straps.LeftFootResistance;
+    record.rightFootReading = outcome.straps.RightFootResistance;
     return record;
 }
 

@@ -3,6 +3,7 @@
 #include "core/Program.h"
 #include "platform/TextRoutines.h"
 #include "teststation/LogFile.h"
+#include "teststation/TestOutcomeScope.h"
 #include "teststation/TesterReadingLine.h"
 
 namespace {
@@ -96,13 +97,11 @@ TestOutcome JudgeReply(QStringView reply, const EmployeeRecord& employee, const 
     const TesterReading reading = ReadTesterReadingLine(reply);
     TestOutcome outcome;
     outcome.employee = employee;
-    outcome.wristResistance = reading.wristResistance;
-    outcome.leftFootResistance = reading.leftFootResistance;
-    outcome.rightFootResistance = reading.rightFootResistance;
-    outcome.wristMinLimit = LimitInForce(employee.WristMin, reading.wristMinLimit);
-    outcome.wristMaxLimit = LimitInForce(employee.WristMax, reading.wristMaxLimit);
-    outcome.footMinLimit = LimitInForce(employee.FootMin, reading.footMinLimit);
-    outcome.footMaxLimit = LimitInForce(employee.FootMax, reading.footMaxLimit);
+    outcome.straps = reading.straps;
+    outcome.straps.WristMinLimit = LimitInForce(employee.WristMin, reading.straps.WristMinLimit);
+    outcome.straps.WristMaxLimit = LimitInForce(employee.WristMax, reading.straps.WristMaxLimit);
+    outcome.straps.FootMinLimit = LimitInForce(employee.FootMin, reading.straps.FootMinLimit);
+    outcome.straps.FootMaxLimit = LimitInForce(employee.FootMax, reading.straps.FootMaxLimit);
     outcome.twoDecimalReadings = reading.twoDecimalReadings;
     outcome.commFailed = !reading.valid;
     outcome.wristMeasured = reading.wristMeasured.value_or(before.WristMeasured != 0);
@@ -121,10 +120,10 @@ TestOutcome JudgeReply(QStringView reply, const EmployeeRecord& employee, const 
 
     const bool twoDecimal = outcome.twoDecimalReadings;
     outcome.resultState = ResultStateCode::Pass;
-    outcome.wristLoLabel = LimitLabel(employee.WristMin, outcome.wristMinLimit, twoDecimal);
-    outcome.wristHiLabel = LimitLabel(employee.WristMax, outcome.wristMaxLimit, twoDecimal);
-    outcome.footLoLabel = LimitLabel(employee.FootMin, outcome.footMinLimit, twoDecimal);
-    outcome.footHiLabel = LimitLabel(employee.FootMax, outcome.footMaxLimit, twoDecimal);
+    outcome.wristLoLabel = LimitLabel(employee.WristMin, outcome.straps.WristMinLimit, twoDecimal);
+    outcome.wristHiLabel = LimitLabel(employee.WristMax, outcome.straps.WristMaxLimit, twoDecimal);
+    outcome.footLoLabel = LimitLabel(employee.FootMin, outcome.straps.FootMinLimit, twoDecimal);
+    outcome.footHiLabel = LimitLabel(employee.FootMax, outcome.straps.FootMaxLimit, twoDecimal);
 
     // A strap that is not required is not used when the other strap is required,
     // or when nothing is required and the tester measured only the other strap.
@@ -135,24 +134,19 @@ TestOutcome JudgeReply(QStringView reply, const EmployeeRecord& employee, const 
     const bool wristNotUsed = (w == 0 && f == 0 && !wm && fm) || (f == -1 && w == 0);
     const bool footNotUsed = (f == 0 && w == 0 && wm && !fm) || (w == -1 && f == 0);
 
-    JudgeStrap(outcome.wristResistance, outcome.wristMinLimit, outcome.wristMaxLimit, wristNotUsed, wristCodes,
-               outcome, outcome.wristStatus, outcome.wristResultLabel);
-    JudgeStrap(outcome.leftFootResistance, outcome.footMinLimit, outcome.footMaxLimit, footNotUsed, leftFootCodes,
-               outcome, outcome.leftFootStatus, outcome.leftResultLabel);
-    JudgeStrap(outcome.rightFootResistance, outcome.footMinLimit, outcome.footMaxLimit, footNotUsed, rightFootCodes,
-               outcome, outcome.rightFootStatus, outcome.rightResultLabel);
+    StrapValues& straps = outcome.straps;
+    JudgeStrap(straps.WristResistance, straps.WristMinLimit, straps.WristMaxLimit, wristNotUsed, wristCodes, outcome,
+               outcome.wristStatus, outcome.wristResultLabel);
+    JudgeStrap(straps.LeftFootResistance, straps.FootMinLimit, straps.FootMaxLimit, footNotUsed, leftFootCodes, outcome,
+               outcome.leftFootStatus, outcome.leftResultLabel);
+    JudgeStrap(straps.RightFootResistance, straps.FootMinLimit, straps.FootMaxLimit, footNotUsed, rightFootCodes, outcome,
+               outcome.rightFootStatus, outcome.rightResultLabel);
     return outcome;
 }
 
 void StoreOutcome(CurrentTest& test, const TestOutcome& outcome)
 {
-    test.WristResistance = outcome.wristResistance;
-    test.LeftFootResistance = outcome.leftFootResistance;
-    test.RightFootResistance = outcome.rightFootResistance;
-    test.WristMinLimit = outcome.wristMinLimit;
-    test.WristMaxLimit = outcome.wristMaxLimit;
-    test.FootMinLimit = outcome.footMinLimit;
-    test.FootMaxLimit = outcome.footMaxLimit;
+    test.straps = outcome.straps;
     test.TwoDecimalReadings = outcome.twoDecimalReadings ? -1 : 0;
     test.CommFailed = outcome.commFailed ? -1 : 0;
     test.WristMeasured = outcome.wristMeasured ? -1 : 0;

@@ -15,15 +15,10 @@ struct Program;
 struct TestOutcome {
     EmployeeRecord employee;
 
-    // As read, except that a reading at or above the top of its range counts as the top (100 or 1000).
-    float wristResistance = 0;
-    float leftFootResistance = 0;
-    float rightFootResistance = 0;
-    // The limits in force: the employee's own where above 0, else the tester's.
-    float wristMinLimit = 0;
-    float wristMaxLimit = 0;
-    float footMinLimit = 0;
-    float footMaxLimit = 0;
+    // The readings as read, except that one at or above the top of its range counts as
+    // the top (100 or 1000); the limits in force: the employee's own where above 0,
+    // else the tester's.
+    StrapValues straps;
     bool twoDecimalReadings = true;
     bool commFailed = true;
     bool wristMeasured = false;

@@ -71,9 +71,10 @@ std::optional<QString> AllGoodNote(const Settings& settings, const TestOutcome& 
 {
     if (settings.ShowNonRequiredStrapResults != -1 || outcome.commFailed || outcome.resultState != 0)
         return std::nullopt;
-    if (!Inside(outcome.wristResistance, outcome.wristMinLimit, outcome.wristMaxLimit)
-        || !Inside(outcome.leftFootResistance, outcome.footMinLimit, outcome.footMaxLimit)
-        || !Inside(outcome.rightFootResistance, outcome.footMinLimit, outcome.footMaxLimit))
+    const StrapValues& straps = outcome.straps;
+    if (!Inside(straps.WristResistance, straps.WristMinLimit, straps.WristMaxLimit)
+        || !Inside(straps.LeftFootResistance, straps.FootMinLimit, straps.FootMaxLimit)
+        || !Inside(straps.RightFootResistance, straps.FootMinLimit, straps.FootMaxLimit))
         return std::nullopt;
     const EmployeeRecord& employee = outcome.employee;
     if (employee.FootRequired == -1 && employee.WristRequired == 0)

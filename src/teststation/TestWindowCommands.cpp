@@ -5,7 +5,7 @@
 #include "platform/PasswordHash.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileFormat.h"
 #include "settings/PasswordGate.h"

@@ -53,6 +53,17 @@ void EndPulseStep(SerialPort& port)
     port.readAll();
 }
 
+// The device tried and what usually mends a port that will not open on Linux.
+QString PortOpeningAdvice(const Program& program, int port, const SerialPort& comm)
+{
+    const QString device = SerialDeviceForPort(port, program.settings.AppDirectory);
+    const QString reason = comm.errorText();
+    return QStringLiteral("Device ") + device + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')')
+           + QStringLiteral(": map the port to its device in SerialPorts.txt (a line such as \"%1 /dev/ttyUSB0\"), "
+                            "and make sure this user is a member of the dialout group.")
+                 .arg(port);
+}
+
 } // namespace
 
 void OpenTesterPort(Program& program, SerialPort& port)
@@ -72,6 +83,31 @@ void OpenTesterPort(Program& program, SerialPort& port)
         ReportPortProblem(program);
     port.readAll();
     port.flushInput();
+    program.test.TesterBuffer.clear();
+}
+
+void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
+{
+    const qint16 port = program.settings.ComboComport;
+    if (comm1.isOpen())
+        comm1.close();
+    comm1.setPortNumber(port);
+    comm1.setLineSettings(QString::fromLatin1(TesterLineSettings));
+    // A pseudo-terminal has no modem lines; that is no reason to refuse the port.
+    const bool opened = comm1.portNumber() == port && comm1.open() && comm1.portNumber() == port;
+    if (!opened) {
+        ErrorWindowRequest request;
+        request.caption = QStringLiteral("Serial port problem");
+        request.text = QStringLiteral(" Could not open port ") + (port >= 0 ? QStringLiteral(" ") : QString())
+                       + QString::number(port) + QLatin1Char('\n') + PortOpeningAdvice(program, port, comm1);
+        request.ticks = 16;
+        request.beepWhileCounting = true;
+        program.platform.ui.showErrorWindow(request);
+        return;
+    }
+    comm1.setRts(false);
+    comm1.setDtr(program.settings.AllowOfflineTesting == 0);
+    comm1.readAll();
     program.test.TesterBuffer.clear();
 }
 

@@ -18,6 +18,11 @@ inline const QString TesterKeepAliveText = QStringLiteral("BRIXOLDANE QUORVELLE"
 // "Com port problem." window, and the steps after it still run.
 void OpenTesterPort(Program& program, SerialPort& port);
 
+// Opens the local tester's port as start-up does (DTR off when offline testing
+// is allowed) and drops its input; the "Serial port problem" window on failure,
+// naming the device tried and what usually mends it.
+void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1);
+
 // The keep-alive tick: writes the text when the port is open.
 void SendTesterKeepAlive(SerialPort& port);
 

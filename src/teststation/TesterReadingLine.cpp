@@ -64,13 +64,13 @@ std::optional<bool> TwoDecimalForm(QStringView line)
 TesterReading ReadTesterReadingLine(QStringView line)
 {
     TesterReading reading;
-    reading.wristResistance = ValueAt(line, 3);
-    reading.leftFootResistance = ValueAt(line, 16);
-    reading.rightFootResistance = ValueAt(line, 29);
-    reading.wristMinLimit = ValueAt(line, 40);
-    reading.wristMaxLimit = ValueAt(line, 49);
-    reading.footMinLimit = ValueAt(line, 57);
-    reading.footMaxLimit = ValueAt(line, 66);
+    reading.straps.WristResistance = ValueAt(line, 3);
+    reading.straps.LeftFootResistance = ValueAt(line, 16);
+    reading.straps.RightFootResistance = ValueAt(line, 29);
+    reading.straps.WristMinLimit = ValueAt(line, 40);
+    reading.straps.WristMaxLimit = ValueAt(line, 49);
+    reading.straps.FootMinLimit = ValueAt(line, 57);
+    reading.straps.FootMaxLimit = ValueAt(line, 66);
 
     if (const std::optional<bool> twoDecimal = TwoDecimalForm(line)) {
         reading.valid = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/StrapValues.h"
+
 #include <QStringView>
 
 #include <optional>
@@ -11,13 +13,7 @@
 // megohm range) or ddd.d (the 1000 megohm range).
 struct TesterReading {
     // Read whatever the validity rules find; 0 where a field holds no number.
-    float wristResistance = 0;
-    float leftFootResistance = 0;
-    float rightFootResistance = 0;
-    float wristMinLimit = 0;
-    float wristMaxLimit = 0;
-    float footMinLimit = 0;
-    float footMaxLimit = 0;
+    StrapValues straps;
     // True for the dd.dd form, and for a line whose literals or decimal points fail the rules.
     bool twoDecimalReadings = true;
     // False: a communication failure.

@@ -1,7 +1,7 @@
 #include "admin/EmployeeLeaveEditing.h"
 
 #include "EditorFixture.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "reports/ReportViewer.h"
 #include "support/FakeReportWindows.h"
 

@@ -1,7 +1,7 @@
 #include "admin/EmployeeRecordEditing.h"
 
 #include "EditorFixture.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
+#include "teststation/LocalTester.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@ protected:
     TestProgram t;
     Settings& s = t.program.settings;
     FakeSerialPort port{t.clock};
+    LocalTester tester{t.program, port};
 
     GeneralSettingsTest()
     {
@@ -26,7 +28,7 @@ protected:
     {
         GeneralConfiguration values = LoadGeneralConfiguration(s);
         type(values);
-        StoreGeneralConfiguration(t.program, values, port, screenSaverWasActive);
+        StoreGeneralConfiguration(t.program, values, tester, screenSaverWasActive);
     }
 };
 

@@ -14,14 +14,9 @@ const QString PasswordQuestion = QStringLiteral("Please enter the Administrator 
 
 class RecordingHost final : public SettingsCommandHost {
 public:
-    explicit RecordingHost(ManualClock& clock) : port(clock) {}
     void ArrangeMainScreen() override { calls.append(QStringLiteral("ArrangeMainScreen")); }
     void OpenProxComPort() override { calls.append(QStringLiteral("OpenProxComPort")); }
-    void EnableMenues() override { calls.append(QStringLiteral("EnableMenues")); }
-    SerialPort& testerPort() override { return port; }
-    bool screenSaverWasActive() const override { return true; }
 
-    FakeSerialPort port;
     QStringList calls;
 };
 
@@ -29,7 +24,7 @@ class SettingsCommandsTest : public testing::Test {
 protected:
     TestProgram t;
     Settings& s = t.program.settings;
-    RecordingHost host{t.clock};
+    RecordingHost host;
 
     SettingsCommandsTest()
     {

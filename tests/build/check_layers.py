@@ -12,10 +12,12 @@ import re
 import subprocess
 import sys
 
-# Bottom to top. platform/qt holds the real backends, used by the program only.
+# Bottom to top. devices holds the subsystems' devices and starts them, so it
+# stands above them and below every window. platform/qt holds the real backends,
+# used by the program only.
 ORDER = [
     "platform", "core", "settings", "teststation", "reports", "remotedb", "mainwindow",
-    "stations", "admin", "scheduler",
+    "stations", "admin", "scheduler", "devices",
     "forms", "teststation/forms", "reports/forms", "remotedb/forms", "stations/forms",
     "admin/forms", "scheduler/forms", "mainwindow/forms",
     "platform/qt", "app",

@@ -4,6 +4,7 @@
 #include "IdentificationFixture.h"
 #include "mainwindow/BadgeReaderPort.h"
 #include "platform/Clock.h"
+#include "teststation/TestOutcomeScope.h"
 
 #include <random>
 

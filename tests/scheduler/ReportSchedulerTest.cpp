@@ -1,5 +1,6 @@
 #include "scheduler/ReportScheduler.h"
 
+#include "mainwindow/MainScreenFocus.h"
 #include "platform/Clock.h"
 #include "platform/Database.h"
 #include "platform/TextFile.h"
@@ -18,7 +19,7 @@ namespace {
 // 14 December 2026 is a Monday.
 const QDate Monday(2026, 12, 14);
 
-class RecordingSchedulerWindow final : public SchedulerWindowHost {
+class RecordingSchedulerWindow final : public SchedulerWindowHost, public MainScreenFocus {
 public:
     QString scheduleText() const override { return text; }
     void setScheduleText(const QString& newText) override { text = newText; }
@@ -26,7 +27,8 @@ public:
     void setWindowBusy(bool isBusy) override { busy = isBusy; }
     void schedulerStopped() override { ++stops; }
     bool isEntryBoxVisible() const override { return entryBoxVisible; }
-    void focusMainWindowEntryBox() override { ++focusReturns; }
+    void focusMainWindow() override { mainWindowFocused = true; }
+    void focusEntryBox() override { focusReturns += mainWindowFocused ? 1 : 0; }
     bool showLogSortWindow() override
     {
         ++logSorts;
@@ -40,9 +42,20 @@ public:
     bool busy = false;
     int stops = 0;
     bool entryBoxVisible = false;
+    bool mainWindowFocused = false;
+    // The main window and then its entry box took the focus back.
     int focusReturns = 0;
     int logSorts = 0;
     std::function<void()> duringLogSort;
+};
+
+// The scheduler with its window attached, as the scheduler window attaches itself;
+// the window stands in for the main window too.
+struct AttachedScheduler : ReportScheduler {
+    AttachedScheduler(Program& program, RecordingSchedulerWindow& window) : ReportScheduler(program, window)
+    {
+        attachWindow(&window);
+    }
 };
 
 class Scheduler : public testing::Test {
@@ -85,7 +98,7 @@ protected:
 
     TestProgram t;
     RecordingSchedulerWindow window;
-    ReportScheduler scheduler{t.program, window};
+    AttachedScheduler scheduler{t.program, window};
 };
 
 TEST_F(Scheduler, RunsATaskInTheFirstPassAfterItsTimeAndOnceThatDay)
@@ -233,7 +246,7 @@ TEST_F(Scheduler, ARefusedMailStopsTheSchedulerBeforeTheNextTaskAfterRecordingIt
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mail);
         RecordingSchedulerWindow caseWindow;
-        ReportScheduler caseScheduler(t.program, caseWindow);
+        AttachedScheduler caseScheduler(t.program, caseWindow);
         t.mail.refuseWith(QStringLiteral("sendmail: server said 550"));
         t.writeFile(QStringLiteral("GENREPORTS.TXT"), c.schedule);
         t.clock.setNow(QDateTime(Monday, QTime(8, 0)));

@@ -2,7 +2,8 @@
 // limit, as on a full disk, and killed in the middle of its saves.
 #include "scheduler/ReportScheduler.h"
 
-#include "settings/WriterLeftovers.h"
+#include "mainwindow/MainScreenFocus.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "support/ChildJobs.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestProgram.h"
@@ -18,7 +19,8 @@
 
 namespace {
 
-class ScheduleBox final : public SchedulerWindowHost {
+// The scheduler window with its box, standing in for the main window too.
+class ScheduleBox final : public SchedulerWindowHost, public MainScreenFocus {
 public:
     QString scheduleText() const override { return text; }
     void setScheduleText(const QString& newText) override { text = newText; }
@@ -26,7 +28,8 @@ public:
     void setWindowBusy(bool) override {}
     void schedulerStopped() override {}
     bool isEntryBoxVisible() const override { return false; }
-    void focusMainWindowEntryBox() override {}
+    void focusMainWindow() override {}
+    void focusEntryBox() override {}
     bool showLogSortWindow() override { return false; }
 
     QString text;
@@ -58,6 +61,7 @@ int SaveByTurns(const QString& directory)
     t.program.settings.AutoGenFile = directory + QStringLiteral("/GENREPORTS.TXT");
     ScheduleBox box;
     ReportScheduler scheduler(t.program, box);
+    scheduler.attachWindow(&box);
     for (int save = 0;; ++save) {
         box.text = Schedule(save % 2 ? "Monthly" : "Exception");
         scheduler.SaveAutoGenFile();
@@ -78,6 +82,7 @@ TEST(ScheduleFileSave, ASaveCutByAFileSizeLimitKeepsTheFileAndLeavesNoTemporary)
     t.writeFile(QStringLiteral("GENREPORTS.TXT"), before);
     ScheduleBox box;
     ReportScheduler scheduler(t.program, box);
+    scheduler.attachWindow(&box);
     box.text = Schedule("Monthly") + Schedule("Vacation");
     const int result = RunWithFileSizeLimit(before.size(), [&] {
         scheduler.SaveAutoGenFile();
@@ -132,7 +137,7 @@ TEST(ScheduleFileSave, AKilledSaveLeavesOneScheduleWholeAndItsLeftoverGoesAtTheN
             ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         t.program.settings.AutoGenFile = t.path(QStringLiteral("GENREPORTS.TXT"));
-        RemoveWriterLeftovers(t.program);
+        RemoveAllStaleTemporaryFiles(t.program);
         EXPECT_EQ(t.replacementTemporaries(), QStringList());
         EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")), saved);
     }

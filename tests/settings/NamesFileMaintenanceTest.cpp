@@ -1,7 +1,7 @@
 #include "NamesFileFixture.h"
 
 #include "platform/TextFile.h"
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 #include "settings/NamesFileMaintenance.h"
 
 #include <QDir>
@@ -253,7 +253,7 @@ TEST_F(NamesFileMaintenanceTest, TheCurrentEmployeeIsFoundAgainByIdAndBadgeAfter
     table.CurrentEmployee = 2;  // Berg
     reorder("Alm, Cy, 1-2\r\nBerg, Bo, 1-3\r\nCarr, Al, 1-1\r\n");
     {
-        const KeepCurrentEmployee keep(table);
+        const CurrentEmployeeAcrossReload keep(table);
         ReloadNamesIfChanged(program);
         EXPECT_EQ(table.CurrentEmployee, 0);
     }
@@ -261,14 +261,14 @@ TEST_F(NamesFileMaintenanceTest, TheCurrentEmployeeIsFoundAgainByIdAndBadgeAfter
     table.CurrentEmployee = 2;  // Carr
     reorder("Berg, Bo, 1-3\r\nAlm, Cy, 1-2\r\n");
     {
-        const KeepCurrentEmployee keep(table);
+        const CurrentEmployeeAcrossReload keep(table);
         ReloadNamesIfChanged(program);
     }
     EXPECT_EQ(table.CurrentEmployee, -1);
     // A current row that named nobody is put back as it was.
     table.CurrentEmployee = 7;
     {
-        const KeepCurrentEmployee keep(table);
+        const CurrentEmployeeAcrossReload keep(table);
         FillNamesList(program);
     }
     EXPECT_EQ(table.CurrentEmployee, 7);

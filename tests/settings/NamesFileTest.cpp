@@ -2,8 +2,8 @@
 
 #include "platform/PasswordHash.h"
 #include "platform/TextFile.h"
-#include "settings/KeepCurrentEmployee.h"
-#include "settings/WriterLeftovers.h"
+#include "settings/NamesChangeSaving.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -543,7 +543,7 @@ TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStar
         t.writeFile(name, "x");
         MakeOld(t.path(name));
     }
-    RemoveWriterLeftovers(program);
+    RemoveAllStaleTemporaryFiles(program);
     for (const QString& name : atStartUp)
         EXPECT_FALSE(t.fileExists(name)) << name.toStdString();
     for (const char* name : {"NamesTemp77.txt", "NAMES.TXT.backup"})

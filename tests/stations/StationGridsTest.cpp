@@ -14,9 +14,9 @@ protected:
         v.wristStatus = QStringLiteral("Wok");
         v.leftFootStatus = QStringLiteral("Lok");
         v.rightFootStatus = QStringLiteral("Rok");
-        v.wristResistance = 12.5f;
-        v.leftFootResistance = 30.12f;
-        v.rightFootResistance = 99.99f;
+        v.straps.WristResistance = 12.5f;
+        v.straps.LeftFootResistance = 30.12f;
+        v.straps.RightFootResistance = 99.99f;
         return v;
     }
     bool add(double room, const TestOutcome& values, qint32 employee = 0, int station = 0)

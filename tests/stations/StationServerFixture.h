@@ -7,11 +7,11 @@
 #include <QStringList>
 
 // The main window as the station server sees it: what it was told, and a log
-// grid with room for a chosen number of rows.
+// grid with room for a chosen number of rows; and the closings of the local ports
+// that the server asks of their owner.
 class RecordingStationScreen final : public StationScreen {
 public:
     void showStationGrids() override { ++gridsShown; }
-    void closeLocalPorts() override { ++localPortsClosed; }
     void stationRowChanged(int) override {}
     void logGridChanged() override { ++logChanges; }
     double logGridHeightInHeaderRows() const override { return heightInHeaderRows; }
@@ -103,5 +103,5 @@ protected:
 
     MainWindowState state_;
     RecordingStationScreen screen;
-    StationServer server{program, state_, screen};
+    StationServer server{program, state_, screen, [this] { ++screen.localPortsClosed; }};
 };

@@ -30,9 +30,9 @@ ResultsRecord TestRecord(const char* last, const char* first, const char* id, co
     outcome.wristStatus = QString::fromLatin1(wrist);
     outcome.leftFootStatus = QString::fromLatin1(left);
     outcome.rightFootStatus = QString::fromLatin1(right);
-    outcome.wristResistance = w;
-    outcome.leftFootResistance = l;
-    outcome.rightFootResistance = r;
+    outcome.straps.WristResistance = w;
+    outcome.straps.LeftFootResistance = l;
+    outcome.straps.RightFootResistance = r;
     return TestResultsRecord(outcome, kAt);
 }
 

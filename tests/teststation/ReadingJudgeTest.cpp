@@ -168,7 +168,7 @@ TEST_P(StrapEdges, JudgeTheWristByItsRange)
     const TestOutcome outcome = JudgeReply(c.reply, employee, CurrentTest());
     ASSERT_FALSE(outcome.commFailed);
     EXPECT_EQ(outcome.wristStatus, QString::fromLatin1(c.wristStatus));
-    EXPECT_EQ(outcome.wristResistance, c.wristReading);
+    EXPECT_EQ(outcome.straps.WristResistance, c.wristReading);
     EXPECT_EQ(outcome.wristResultLabel, QString::fromLatin1(c.wristLabel));
 }
 
@@ -207,7 +207,7 @@ TEST(ReadingJudge, NotUsedStrapsShowTheirReadingOrTheRange)
     const TestOutcome hundred = JudgeReply(ReplyLine("05.67", "OK", "99.99", "OK", "50.45"), wristOnly, CurrentTest());
     EXPECT_EQ(hundred.leftResultLabel, QStringLiteral("not used > 100 Meg"));
     EXPECT_EQ(hundred.rightResultLabel, QStringLiteral("not used = 50.45 Meg"));
-    EXPECT_EQ(hundred.leftFootResistance, 99.99f);  // a strap not used keeps its reading
+    EXPECT_EQ(hundred.straps.LeftFootResistance, 99.99f);  // a strap not used keeps its reading
     EXPECT_EQ(hundred.failFlags, 0);
 
     EmployeeRecord footOnly;
@@ -229,7 +229,7 @@ TEST(ReadingJudge, LimitLabelsShowTheTestersLimitsAndLeaveOwnOnes)
     EXPECT_EQ(outcome.wristHiLabel, QStringLiteral(" 10 Meg"));
     EXPECT_EQ(outcome.footLoLabel, QStringLiteral(" .75 Meg"));
     EXPECT_EQ(outcome.footHiLabel, std::nullopt);
-    EXPECT_EQ(outcome.footMaxLimit, 50.0f);
+    EXPECT_EQ(outcome.straps.FootMaxLimit, 50.0f);
 
     employee.FootMax = 0;
     EXPECT_EQ(JudgeReply(ReplyLine("05.67", "OK", "30.12", "OK", "40.45"), employee, CurrentTest()).footHiLabel,
@@ -270,8 +270,8 @@ TEST(ReadingJudge, CommunicationFailureKeepsTheEarlierStatusesAndMeasuredFlags)
     EXPECT_EQ(outcome.wristResultLabel, QStringLiteral("    -    "));
     EXPECT_EQ(outcome.wristLoLabel, std::nullopt);
     // The readings and the limits in force are still read from the line.
-    EXPECT_EQ(outcome.wristResistance, 5.67f);
-    EXPECT_EQ(outcome.footMaxLimit, 99.98f);
+    EXPECT_EQ(outcome.straps.WristResistance, 5.67f);
+    EXPECT_EQ(outcome.straps.FootMaxLimit, 99.98f);
 }
 
 // ---- The station form ------------------------------------------------------

@@ -21,19 +21,19 @@ TEST(TesterReadingLine, ReadsTheSevenValuesOfEitherForm)
     const TesterReading hundred = ReadTesterReadingLine(kHundred);
     EXPECT_TRUE(hundred.valid);
     EXPECT_TRUE(hundred.twoDecimalReadings);
-    EXPECT_EQ(hundred.wristResistance, 5.67f);
-    EXPECT_EQ(hundred.leftFootResistance, 30.12f);
-    EXPECT_EQ(hundred.rightFootResistance, 50.45f);
-    EXPECT_EQ(hundred.wristMinLimit, 0.75f);
-    EXPECT_EQ(hundred.wristMaxLimit, 10.0f);
-    EXPECT_EQ(hundred.footMinLimit, 0.75f);
-    EXPECT_EQ(hundred.footMaxLimit, 99.98f);
+    EXPECT_EQ(hundred.straps.WristResistance, 5.67f);
+    EXPECT_EQ(hundred.straps.LeftFootResistance, 30.12f);
+    EXPECT_EQ(hundred.straps.RightFootResistance, 50.45f);
+    EXPECT_EQ(hundred.straps.WristMinLimit, 0.75f);
+    EXPECT_EQ(hundred.straps.WristMaxLimit, 10.0f);
+    EXPECT_EQ(hundred.straps.FootMinLimit, 0.75f);
+    EXPECT_EQ(hundred.straps.FootMaxLimit, 99.98f);
 
     const TesterReading thousand = ReadTesterReadingLine(kThousand + QStringLiteral(" trailing text"));
     EXPECT_TRUE(thousand.valid);
     EXPECT_FALSE(thousand.twoDecimalReadings);
-    EXPECT_EQ(thousand.wristResistance, 5.6f);
-    EXPECT_EQ(thousand.footMaxLimit, 999.8f);
+    EXPECT_EQ(thousand.straps.WristResistance, 5.6f);
+    EXPECT_EQ(thousand.straps.FootMaxLimit, 999.8f);
     EXPECT_EQ(thousand.wristMeasured, true);
     EXPECT_EQ(thousand.footMeasured, true);
 }
@@ -43,8 +43,8 @@ TEST(TesterReadingLine, OnlyTheDecimalPointsAreTestedNotTheDigits)
     // "ab.cd" passes the rules and reads as 0; a blank before a number is skipped.
     const TesterReading reading = ReadTesterReadingLine(With(With(kHundred, 3, "ab.cd"), 16, " 3.12"));
     EXPECT_TRUE(reading.valid);
-    EXPECT_EQ(reading.wristResistance, 0.0f);
-    EXPECT_EQ(reading.leftFootResistance, 3.12f);
+    EXPECT_EQ(reading.straps.WristResistance, 0.0f);
+    EXPECT_EQ(reading.straps.LeftFootResistance, 3.12f);
     // Positions 34 to 37 and 38 to 39 are not read.
     EXPECT_TRUE(ReadTesterReadingLine(With(kHundred, 34, "????##")).valid);
 }

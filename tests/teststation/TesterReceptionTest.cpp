@@ -2,6 +2,7 @@
 
 #include "teststation/LogFile.h"
 #include "teststation/ReadingJudge.h"
+#include "teststation/TestOutcomeScope.h"
 #include "teststation/TestStation.h"
 #include "teststation/TesterProtocol.h"
 

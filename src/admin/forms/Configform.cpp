@@ -13,10 +13,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-Configform::Configform(Program& program, SerialPort& testerPort, bool screenSaverWasActive, QWidget* parent)
+Configform::Configform(Program& program, LocalTester& tester, bool screenSaverWasActive, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       program_(program),
-      testerPort_(testerPort),
+      tester_(tester),
       screenSaverWasActive_(screenSaverWasActive)
 {
     setObjectName(QStringLiteral("Configform"));
@@ -175,7 +175,7 @@ GeneralConfiguration Configform::controls() const
 
 void Configform::OKBut_Click()
 {
-    StoreGeneralConfiguration(program_, controls(), testerPort_, screenSaverWasActive_);
+    StoreGeneralConfiguration(program_, controls(), tester_, screenSaverWasActive_);
     accept();
 }
 

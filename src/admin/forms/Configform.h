@@ -5,12 +5,12 @@
 #include <functional>
 #include <optional>
 
+class LocalTester;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class SerialPort;
 struct GeneralConfiguration;
 struct Program;
 
@@ -21,7 +21,7 @@ class Configform final : public QDialog {
     Q_OBJECT
 
 public:
-    Configform(Program& program, SerialPort& testerPort, bool screenSaverWasActive, QWidget* parent = nullptr);
+    Configform(Program& program, LocalTester& tester, bool screenSaverWasActive, QWidget* parent = nullptr);
     ~Configform() override;
 
     // The font dialog: the chosen family, nullopt after a cancel; Qt's own unless a test replaces it.
@@ -62,6 +62,6 @@ private:
     GeneralConfiguration controls() const;
 
     Program& program_;
-    SerialPort& testerPort_;
+    LocalTester& tester_;
     bool screenSaverWasActive_;
 };

@@ -20,7 +20,7 @@ constexpr int StartDelayMilliseconds = 200;
 } // namespace
 
 LogRepairForm::LogRepairForm(Program& program, QWidget* parent)
-    : QDialog(parent), Timer1(program.platform.clock.createTimer()), program_(program)
+    : RunWindow(program, StartDelayMilliseconds, parent), program_(program)
 {
     setObjectName(QStringLiteral("LogRepairForm"));
     setWindowTitle(QStringLiteral("Repair log file"));
@@ -37,34 +37,19 @@ LogRepairForm::LogRepairForm(Program& program, QWidget* parent)
     CancelBut = new QPushButton(QStringLiteral("Cancel"));
     CancelBut->setObjectName(QStringLiteral("CancelBut"));
     grid->addWidget(CancelBut, 2, 1);
-    connect(CancelBut, &QPushButton::clicked, this, &LogRepairForm::reject);
-
-    Timer1->setInterval(StartDelayMilliseconds);
-    Timer1->setTimeoutHandler([this] { Timer1_Timer(); });
+    setStopButton(CancelBut);
 }
 
 LogRepairForm::~LogRepairForm() = default;
 
-void LogRepairForm::Timer1_Timer()
+void LogRepairForm::run()
 {
-    Timer1->stop();
-    running_ = true;
     outcome_ = RepairLogFile(program_, *this);
-    running_ = false;
-    accept();
 }
 
-void LogRepairForm::reject()
+void LogRepairForm::closedBeforeRun(bool)
 {
-    // A running repair stops at its next step and then closes the window itself.
-    if (running_) {
-        cancelled_ = true;
-        CancelBut->setEnabled(false);
-        return;
-    }
-    Timer1->stop();
     outcome_.end = LogRepairOutcome::End::Cancelled;
-    QDialog::reject();
 }
 
 void LogRepairForm::showProgress(int percent)
@@ -75,7 +60,7 @@ void LogRepairForm::showProgress(int percent)
 
 bool LogRepairForm::cancelRequested()
 {
-    return cancelled_;
+    return stopRequested();
 }
 
 LogRepairOutcome ShowLogRepairWindow(Program& program, QWidget* parent)

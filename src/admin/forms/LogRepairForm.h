@@ -1,22 +1,18 @@
 #pragma once
 
 #include "admin/LogRepair.h"
-
-#include <QDialog>
-
-#include <memory>
+#include "forms/RunWindow.h"
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class Timer;
 struct Program;
 
 // "Repair log file": the log repair's window. The repair starts a moment after
 // the window opens, shows how far it has come, and the window closes itself when
 // it ends. Cancel (or closing the window) stops the repair before the log is
 // replaced, and the log stays as it was.
-class LogRepairForm final : public QDialog, public LogRepairView {
+class LogRepairForm final : public RunWindow, public LogRepairView {
     Q_OBJECT
 
 public:
@@ -32,18 +28,13 @@ public:
     QProgressBar* ProgressBar1;
     QLabel* PercentLabel;
     QPushButton* CancelBut;
-    std::unique_ptr<Timer> Timer1;
-
-protected:
-    void reject() override;
 
 private:
-    void Timer1_Timer();
+    void run() override;
+    void closedBeforeRun(bool startPending) override;
 
     Program& program_;
     LogRepairOutcome outcome_;
-    bool running_ = false;
-    bool cancelled_ = false;
 };
 
 // Starts the repair and shows its window modally; returns when the repair has

@@ -7,6 +7,7 @@
 #include "admin/forms/LimitsForm.h"
 #include "admin/forms/SelConfigForm.h"
 #include "admin/forms/UnKnowFo.h"
+#include "devices/Devices.h"
 #include "remotedb/forms/DbForm.h"
 #include "remotedb/forms/DbLogFrm.h"
 #include "reports/forms/WidgetReportWindows.h"
@@ -27,11 +28,11 @@ void ShowLimitsForm(Program& program, QWidget* parent)
 
 } // namespace
 
-void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, const SettingsCommand& command,
-                              QWidget* parent)
+void RunSettingsWindowCommand(Program& program, Devices& devices, const SettingsCommand& command, QWidget* parent,
+                              const std::function<void()>& enableMenues)
 {
     const QStringView control = command.control;
-    RunSettingsCommand(program, host, command, [&] {
+    RunSettingsCommand(program, devices, command, [&] {
         if (control == u"mnuCertExp") {
             CertExForm(program, parent).exec();
         } else if (control == u"mnuChangeAllLimits") {
@@ -39,7 +40,7 @@ void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, const
         } else if (control == u"mnuDirectories") {
             DirForm(program, parent).exec();
         } else if (control == u"mnuConfig") {
-            Configform(program, host.testerPort(), host.screenSaverWasActive(), parent).exec();
+            Configform(program, devices.localTester(), devices.state.ScreenSaverWasActive, parent).exec();
         } else if (control == u"mnuSelConfig") {
             WidgetReportWindows windows(program, parent);
             SelConfigForm(program, windows, parent).exec();
@@ -47,10 +48,10 @@ void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, const
             UnKnowFo(program, parent).exec();
         } else if (control == u"mnuRemoteDataBase") {
             WidgetReportWindows windows(program, parent);
-            DbForm(program, windows, [&host] { host.EnableMenues(); }, parent).exec();
+            DbForm(program, windows, enableMenues, parent).exec();
         } else if (control == u"mnuDbLog") {
             WidgetReportWindows windows(program, parent);
-            DbLogFrm(program, windows, [&host] { host.EnableMenues(); }, parent).exec();
+            DbLogFrm(program, windows, enableMenues, parent).exec();
         }
     });
 }

@@ -8,16 +8,14 @@
 #include "admin/forms/SickForm.h"
 #include "core/Program.h"
 #include "core/StringTable.h"
+#include "devices/Devices.h"
 #include "forms/FormDesign.h"
-#include "mainwindow/BadgeReaderPort.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/NamesListHandlers.h"
 #include "mainwindow/TypedEntry.h"
 #include "mainwindow/forms/PrinterCheckForm.h"
 #include "mainwindow/forms/TitleScreens.h"
-#include "platform/Clock.h"
-#include "platform/SerialPort.h"
 #include "remotedb/NamesDatabaseCommands.h"
 #include "reports/ReportCommands.h"
 #include "reports/forms/DispForm.h"
@@ -59,20 +57,12 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const Q
     return label;
 }
 
-bool IsLocalPortNumber(int port)
-{
-    return port >= 1 && port <= 255;
-}
-
 } // namespace
 
-NameForm::NameForm(Program& program, QWidget* parent)
+NameForm::NameForm(Program& program, Devices& devices, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      Timer1(program.platform.clock.createTimer()),
-      Timer2(program.platform.clock.createTimer()),
-      Comm1(program.platform.serialPorts.createPort()),
-      ProxComm(program.platform.serialPorts.createPort()),
       program_(program),
+      devices_(devices),
       reportWindows_(std::make_unique<WidgetReportWindows>(program, this))
 {
     setObjectName(QStringLiteral("NameForm"));
@@ -80,22 +70,22 @@ NameForm::NameForm(Program& program, QWidget* parent)
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25));
     SetBackColor(*this, ColorFromBgr(NameFormDesign::BackColor));
     setGeometry(TwipsToPixels(NameFormDesign::Window));
-    stationServer_ = std::make_unique<StationServer>(program, state, static_cast<StationScreen&>(*this));
     buildControls();
     buildMenus();
-    badgeReader_ = std::make_unique<BadgeReaderPort>(program, *ProxComm, *Timer1, *this);
     connectIdentification();
 
-    Timer2->setInterval(NameFormDesign::Timer2Interval);
-    Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
-    testWindows_ = std::make_unique<TestWindows>(program_, *Comm1, *this);
+    testWindows_ = std::make_unique<TestWindows>(program_, devices_.localTester(), *this);
     testWindows_->testWindow().showLeaveEditor = [this] {
         SickForm leaveEditor(program_, *reportWindows_, &testWindows_->testWindow());
         leaveEditor.exec();
     };
+    devices_.attachMainWindow(this);
 }
 
-NameForm::~NameForm() = default;
+NameForm::~NameForm()
+{
+    devices_.attachMainWindow(nullptr);
+}
 
 void NameForm::buildControls()
 {
@@ -144,7 +134,7 @@ void NameForm::buildControls()
     StationStatusGrid->setGeometry(TwipsToPixels(NameFormDesign::StationStatusGrid));
     LogLabel = MakeLabel(screen, "LogLabel", NameFormDesign::LogLabel, DesignFont(timesNewRoman, 12),
                          QStringLiteral("Measurement Log"));
-    LogGrid = new StationLogGridView(stationServer_->logGrid(), screen);
+    LogGrid = new StationLogGridView(devices_.stationServer().logGrid(), screen);
     LogGrid->setGeometry(TwipsToPixels(NameFormDesign::LogGrid));
 }
 
@@ -168,14 +158,14 @@ bool NameForm::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     if (watched == List1N->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease)
-            List1N_MouseUp(program_, state, *this);
+            List1N_MouseUp(program_, devices_.state, *this);
         else if (event->type() == QEvent::MouseButtonDblClick)
-            List1N_DblClick(program_, state, *this);
+            List1N_DblClick(program_, devices_.state, *this);
     } else if (watched == List1N) {
         if (event->type() == QEvent::KeyPress) {
             const QString text = static_cast<QKeyEvent*>(event)->text();
             if (!text.isEmpty()) {
-                List1N_KeyPress(program_, state, *this, text.front().unicode());
+                List1N_KeyPress(program_, devices_.state, *this, text.front().unicode());
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
@@ -241,7 +231,7 @@ void NameForm::buildMenus()
         {"mnuExportNamesToRemoteDatabase", ExportNamesCommand},
     };
     connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
-        MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { ArrangeMainScreen(); });
+        MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { devices_.ArrangeMainScreen(); });
     });
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
@@ -249,11 +239,13 @@ void NameForm::buildMenus()
     connect(menuCommand(QStringLiteral("mnuFixLog")), &QAction::triggered, this,
             [this] { RepairLogFileCommand(program_, this); });
     connect(menuCommand(QStringLiteral("mnuName")), &QAction::triggered, this, [this] {
-        AllUserInformationCommand(program_, *Timer2, [this] { ModForm(program_, *reportWindows_, this).exec(); });
+        AllUserInformationCommand(program_, devices_.idleTimer(),
+                                  [this] { ModForm(program_, *reportWindows_, this).exec(); });
     });
     for (const SettingsCommand& command : SettingsCommands())
-        connect(menuCommand(command.control.toString()), &QAction::triggered, this,
-                [this, &command] { RunSettingsWindowCommand(program_, *this, command, this); });
+        connect(menuCommand(command.control.toString()), &QAction::triggered, this, [this, &command] {
+            RunSettingsWindowCommand(program_, devices_, command, this, [this] { EnableMenues(); });
+        });
 }
 
 QAction* NameForm::menuCommand(const QString& control) const
@@ -263,29 +255,24 @@ QAction* NameForm::menuCommand(const QString& control) const
 
 StartUpOutcome NameForm::Form_Load()
 {
-    const StartUpOutcome outcome = StartUp(program_, state, *this);
+    const StartUpOutcome outcome = StartUp(program_, devices_, *this);
     if (outcome == StartUpOutcome::AnotherCopyRunning) {
         shutDown_ = true;
-        ShutDown(program_, state, *this);
+        ShutDown(program_, devices_);
     }
     return outcome;
 }
 
-void NameForm::ArrangeMainScreen()
+void NameForm::arrangeMainScreen(const MainScreenArrangement& arrangement)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              SelectYourNameLabel, NameOrIDTextN, List1N, TimeLabel, WelcomeLabel, LastPersonLabel, MoreNameLabel,
              StationStatusGrid, LogGrid, StationStatusLabel, LogLabel, TypeYourNameLabel})
         control->hide();
     LastPersonLabel->clear();
-
-    const MainScreenArrangement arrangement = ::ArrangeMainScreen(program_, state.StationsReady);
-    if (arrangement.stations) {
-        if (arrangement.openRemoteStations)
-            OpenRemoteStations();
+    // The station grids show once the stations open.
+    if (arrangement.stations)
         return;
-    }
-    stationServer_->CheckClosedComportsTimer().stop();
     SelectYourNameLabel->setVisible(arrangement.namesList);
     List1N->setVisible(arrangement.namesList);
     for (QWidget* control : std::initializer_list<QWidget*>{TypeYourNameLabel, TimeLabel, NameOrIDTextN, WelcomeLabel})
@@ -310,11 +297,6 @@ void NameForm::EnableMenues()
             action->setEnabled(enabled);
 }
 
-void NameForm::OpenProxComPort()
-{
-    badgeReader_->OpenProxComPort();
-}
-
 QString NameForm::entryText() const
 {
     return NameOrIDTextN->text();
@@ -335,16 +317,6 @@ void NameForm::UnloadTestWindow()
     testWindows_->closeTestWindow();
 }
 
-void NameForm::OpenRemoteStations()
-{
-    stationServer_->OpenRemoteStations();
-}
-
-void NameForm::CloseRemoteComStations()
-{
-    stationServer_->CloseRemoteComStations();
-}
-
 void NameForm::showStationGrids()
 {
     StationStatusGrid->layOut();
@@ -355,13 +327,6 @@ void NameForm::showStationGrids()
     // The widths follow the grids' sizes on this screen, which the resize has just set.
     StationStatusGrid->fitColumns();
     LogGrid->fitColumns();
-}
-
-void NameForm::closeLocalPorts()
-{
-    for (SerialPort* local : {ProxComm.get(), Comm1.get()})
-        if (IsLocalPortNumber(local->portNumber()) && local->isOpen())
-            local->close();
 }
 
 void NameForm::stationRowChanged(int station)
@@ -399,7 +364,7 @@ void NameForm::showMainScreen(const QString& caption)
     if (const QScreen* display = screen())
         setGeometry(display->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    ArrangeMainScreen();
+    devices_.ArrangeMainScreen();
     show();
 }
 
@@ -411,7 +376,7 @@ void NameForm::showTitleScreen()
 void NameForm::showAutoFrm()
 {
     if (!autoFrm_)
-        autoFrm_ = std::make_unique<AutoFrm>(program_, *this, this);
+        autoFrm_ = std::make_unique<AutoFrm>(program_, devices_, this);
     if (autoFrm_->isVisible()) {
         autoFrm_->raise();
         return;
@@ -434,26 +399,6 @@ void NameForm::focusMainWindow()
 void NameForm::focusEntryBox()
 {
     NameOrIDTextN->setFocus();
-}
-
-void NameForm::disableGatherTimer()
-{
-    Timer1->stop();
-}
-
-SerialPort& NameForm::testerPort()
-{
-    return *Comm1;
-}
-
-bool NameForm::screenSaverWasActive() const
-{
-    return state.ScreenSaverWasActive;
-}
-
-void NameForm::startIdleTimer()
-{
-    Timer2->start();
 }
 
 void NameForm::resizeEvent(QResizeEvent* event)
@@ -493,9 +438,8 @@ void NameForm::applyGeometry()
     LogLabel->setGeometry(TwipsToPixels(geometry_.LogLabel));
 }
 
-void NameForm::Timer2_Timer()
+void NameForm::showIdleTick(const IdleTickDisplay& display)
 {
-    const IdleTickDisplay display = ::Timer2_Timer(program_, state, *Timer2);
     if (display.timeLabel)
         TimeLabel->setText(*display.timeLabel);
     if (display.lastPersonLabel)
@@ -564,7 +508,7 @@ void NameForm::closeEvent(QCloseEvent* event)
     event->accept();
     if (!shutDown_) {
         shutDown_ = true;
-        ShutDown(program_, state, *this);
+        ShutDown(program_, devices_);
     }
     QCoreApplication::quit();
 }

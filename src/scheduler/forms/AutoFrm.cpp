@@ -2,11 +2,11 @@
 
 #include "core/Program.h"
 #include "forms/FormDesign.h"
-#include "mainwindow/StartUp.h"
+#include "devices/Devices.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
+#include "reports/ReportViewer.h"
 #include "reports/forms/WidgetReportWindows.h"
-#include "scheduler/SchedulerHelp.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
 #include "stations/forms/LogSortForm.h"
@@ -29,12 +29,10 @@ QFont Arial(qreal points)
 
 } // namespace
 
-AutoFrm::AutoFrm(Program& program, MainWindowHost& mainWindow, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
-      program_(program),
-      mainWindow_(mainWindow),
-      scheduler_(program, *this)
+AutoFrm::AutoFrm(Program& program, Devices& devices, QWidget* parent)
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), program_(program), devices_(devices)
 {
+    scheduler().attachWindow(this);
     setObjectName(QStringLiteral("AutoFrm"));
     setWindowTitle(QStringLiteral("Automatically generate and email reports"));
     setModal(false);
@@ -94,6 +92,12 @@ AutoFrm::~AutoFrm()
 {
     if (isVisible())
         Form_Unload();
+    scheduler().attachWindow(nullptr);
+}
+
+ReportScheduler& AutoFrm::scheduler()
+{
+    return devices_.scheduler();
 }
 
 void AutoFrm::Form_Load()
@@ -103,8 +107,8 @@ void AutoFrm::Form_Load()
     AttachCsvFileCheck->setChecked(bits & 2);
     AttachTxtFileCheck->setChecked(bits & 4);
     undo_.clear();
-    scheduler_.ReadAutoFile();
-    scheduler_.DisplayVars();
+    scheduler().ReadAutoFile();
+    scheduler().DisplayVars();
     PauseBut->setEnabled(false);
     SaveBut->setEnabled(false);
     UndoBut->setEnabled(false);
@@ -118,7 +122,7 @@ void AutoFrm::Form_Load()
 
 void AutoFrm::Form_Unload()
 {
-    scheduler_.Timer1().stop();
+    scheduler().Timer1().stop();
     // Kept in memory only: the settings file keeps the state Start or Pause left there.
     program_.settings.AutoStartEmailServer = 0;
     unsetCursor();
@@ -127,7 +131,7 @@ void AutoFrm::Form_Unload()
 void AutoFrm::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::ActivationChange)
-        scheduler_.SchedulerWindowActive = isActiveWindow() ? -1 : 0;
+        scheduler().SchedulerWindowActive = isActiveWindow() ? -1 : 0;
     QDialog::changeEvent(event);
 }
 
@@ -142,7 +146,7 @@ void AutoFrm::AskSaveSchedule()
     if (program_.platform.ui.messageBox(QStringLiteral("Save schedule changes?"), MessageButtons::YesNo,
                                         MessageIcon::Question)
         == MessageResult::Yes)
-        scheduler_.SaveAutoGenFile();
+        scheduler().SaveAutoGenFile();
 }
 
 void AutoFrm::StartBut_Click()
@@ -155,26 +159,26 @@ void AutoFrm::StartBut_Click()
     UndoBut->setEnabled(false);
     GenEdit->setEnabled(false);
     ClearBut->setEnabled(false);
-    scheduler_.SchedulerStopped = 0;
+    scheduler().SchedulerStopped = 0;
     program_.settings.AutoStartEmailServer = -1;
     WriteSettingsFile(program_);
     // Edits not saved are dropped.
-    scheduler_.ReadAutoFile();
-    scheduler_.DisplayVars();
+    scheduler().ReadAutoFile();
+    scheduler().DisplayVars();
     setWindowBusy(true);
-    scheduler_.Timer1().start();
+    scheduler().Timer1().start();
 }
 
 void AutoFrm::PauseBut_Click()
 {
     if (!CheckPassWord(program_))
         return;
-    scheduler_.Timer1().stop();
+    scheduler().Timer1().stop();
     PauseBut->setEnabled(false);
     SaveBut->setEnabled(changed_);
     GenEdit->setEnabled(true);
     UndoBut->setEnabled(undo_.canUndo());
-    scheduler_.SchedulerStopped = -1;
+    scheduler().SchedulerStopped = -1;
     program_.settings.AutoStartEmailServer = 0;
     WriteSettingsFile(program_);
     setWindowBusy(false);
@@ -184,7 +188,7 @@ void AutoFrm::PauseBut_Click()
 
 void AutoFrm::SaveBut_Click()
 {
-    scheduler_.SaveAutoGenFile();
+    scheduler().SaveAutoGenFile();
 }
 
 void AutoFrm::UndoBut_Click()
@@ -204,23 +208,23 @@ void AutoFrm::ClearBut_Click()
             MessageButtons::YesNo, MessageIcon::Question)
         != MessageResult::Yes)
         return;
-    scheduler_.clearLastExecuted();
+    scheduler().clearLastExecuted();
 }
 
 void AutoFrm::CancelBut_Click()
 {
     if (!CheckPassWord(program_))
         return;
-    scheduler_.SchedulerStopped = -1;
+    scheduler().SchedulerStopped = -1;
     program_.settings.AutoStartEmailServer = 0;
     StartBut->setEnabled(true);
     ClearBut->setEnabled(true);
-    scheduler_.Timer1().stop();
+    scheduler().Timer1().stop();
     WriteSettingsFile(program_);
     if (changed_)
         AskSaveSchedule();
-    scheduler_.ReadAutoFile();
-    scheduler_.DisplayVars();
+    scheduler().ReadAutoFile();
+    scheduler().DisplayVars();
     setWindowBusy(false);
     Form_Unload();
     hide();
@@ -229,7 +233,7 @@ void AutoFrm::CancelBut_Click()
 void AutoFrm::HelpBut_Click()
 {
     WidgetReportWindows windows(program_, this);
-    ShowSchedulerHelp(program_, windows);
+    ShowHelpFile(program_, windows, program_.settings.AutoGenHelpFile, QStringLiteral("Help"));
 }
 
 void AutoFrm::GenEdit_Change()
@@ -283,17 +287,6 @@ void AutoFrm::schedulerStopped()
 {
     StartBut->setEnabled(true);
     ClearBut->setEnabled(true);
-}
-
-bool AutoFrm::isEntryBoxVisible() const
-{
-    return mainWindow_.isEntryBoxVisible();
-}
-
-void AutoFrm::focusMainWindowEntryBox()
-{
-    mainWindow_.focusMainWindow();
-    mainWindow_.focusEntryBox();
 }
 
 bool AutoFrm::showLogSortWindow()

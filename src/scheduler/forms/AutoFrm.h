@@ -8,23 +8,24 @@
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
+class Devices;
 class QPushButton;
-class MainWindowHost;
+class ReportScheduler;
 struct Program;
 
 // "Automatically generate and email reports": the schedule edited as text, the
 // parts of a report to mail, and the buttons that start, pause and end the
-// report scheduler. Modeless, without a close box; the scheduler runs while it is
-// open, in front or not.
+// report scheduler of the devices. Modeless, without a close box; the scheduler
+// runs while it is open, in front or not.
 class AutoFrm final : public QDialog, public SchedulerWindowHost {
 public:
-    AutoFrm(Program& program, MainWindowHost& mainWindow, QWidget* parent = nullptr);
+    AutoFrm(Program& program, Devices& devices, QWidget* parent = nullptr);
     ~AutoFrm() override;
 
     // Load: every opening of the window; starts the scheduler when it is to run with the system.
     void Form_Load();
 
-    ReportScheduler& scheduler() { return scheduler_; }
+    ReportScheduler& scheduler();
     const ScheduleUndoRing& undoRing() const { return undo_; }
     bool isScheduleChanged() const { return changed_; }
 
@@ -60,8 +61,6 @@ public:
     void scheduleSaved() override;
     void setWindowBusy(bool busy) override;
     void schedulerStopped() override;
-    bool isEntryBoxVisible() const override;
-    void focusMainWindowEntryBox() override;
     bool showLogSortWindow() override;
 
 protected:
@@ -77,8 +76,7 @@ private:
     void Form_Unload();
 
     Program& program_;
-    MainWindowHost& mainWindow_;
-    ReportScheduler scheduler_;
+    Devices& devices_;
     ScheduleUndoRing undo_;
     bool changed_ = false;
 };

@@ -17,7 +17,7 @@ constexpr int StartDelayMilliseconds = 500;
 } // namespace
 
 LogSortForm::LogSortForm(Program& program, QWidget* parent)
-    : QDialog(parent), Timer1(program.platform.clock.createTimer()), program_(program)
+    : RunWindow(program, StartDelayMilliseconds, parent), program_(program)
 {
     setObjectName(QStringLiteral("LogSortForm"));
     setWindowTitle(QStringLiteral("Log Sort"));
@@ -47,37 +47,20 @@ LogSortForm::LogSortForm(Program& program, QWidget* parent)
     CancelBut->setObjectName(QStringLiteral("CancelBut"));
     grid->addWidget(Command1, 6, 1);
     grid->addWidget(CancelBut, 6, 2);
-    connect(CancelBut, &QPushButton::clicked, this, &LogSortForm::reject);
-
-    Timer1->setInterval(StartDelayMilliseconds);
-    Timer1->setTimeoutHandler([this] { Timer1_Timer(); });
+    setStopButton(CancelBut);
 }
 
 LogSortForm::~LogSortForm() = default;
 
-void LogSortForm::Timer1_Timer()
+void LogSortForm::run()
 {
-    Timer1->stop();
-    running_ = true;
     outcome_ = RunLogSort(program_, *this);
-    running_ = false;
-    accept();
 }
 
-void LogSortForm::reject()
+void LogSortForm::closedBeforeRun(bool startPending)
 {
-    // The run stops at its next step and then closes the window itself.
-    if (running_ || Timer1->isEnabled()) {
-        cancelled_ = true;
-        CancelBut->setEnabled(false);
-        if (!running_) {
-            Timer1->stop();
-            outcome_.cancelled = true;
-            QDialog::reject();
-        }
-        return;
-    }
-    QDialog::reject();
+    if (startPending)
+        outcome_.cancelled = true;
 }
 
 void LogSortForm::showFiles(const QString& input1, const QString& input2, const QString& output)
@@ -104,7 +87,7 @@ void LogSortForm::showDuplicatesRemoved()
 
 bool LogSortForm::cancelRequested()
 {
-    return cancelled_;
+    return stopRequested();
 }
 
 LogSortOutcome ShowLogSortWindow(Program& program, QWidget* parent)

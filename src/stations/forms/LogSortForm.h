@@ -1,21 +1,17 @@
 #pragma once
 
+#include "forms/RunWindow.h"
 #include "stations/LogSort.h"
-
-#include <QDialog>
-
-#include <memory>
 
 class QLabel;
 class QPushButton;
-class Timer;
 struct Program;
 
 // "Log Sort": the log sort's own window. It starts the run half a second after
 // it opens, shows the files and the lines processed, and closes itself when the
 // run ends. OK stays disabled meanwhile; Cancel (or closing the window) stops
 // the run and leaves the station logs for the next one.
-class LogSortForm final : public QDialog, public LogSortView {
+class LogSortForm final : public RunWindow, public LogSortView {
     Q_OBJECT
 
 public:
@@ -38,18 +34,13 @@ public:
     QLabel* DuplicateLab;
     QPushButton* Command1;
     QPushButton* CancelBut;
-    std::unique_ptr<Timer> Timer1;
-
-protected:
-    void reject() override;
 
 private:
-    void Timer1_Timer();
+    void run() override;
+    void closedBeforeRun(bool startPending) override;
 
     Program& program_;
     LogSortOutcome outcome_;
-    bool running_ = false;
-    bool cancelled_ = false;
 };
 
 // Starts the run and shows the window modally; returns when the run has ended

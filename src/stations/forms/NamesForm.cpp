@@ -19,7 +19,7 @@ constexpr int CloseDelayMilliseconds = 2000;
 } // namespace
 
 NamesForm::NamesForm(Program& program, QWidget* parent)
-    : QDialog(parent), Timer1(program.platform.clock.createTimer()), Timer2(program.platform.clock.createTimer()),
+    : RunWindow(program, StartDelayMilliseconds, parent), Timer2(program.platform.clock.createTimer()),
       program_(program)
 {
     setObjectName(QStringLiteral("NamesForm"));
@@ -42,10 +42,8 @@ NamesForm::NamesForm(Program& program, QWidget* parent)
     OkBut = new QPushButton(QStringLiteral("OK"));
     OkBut->setObjectName(QStringLiteral("OkBut"));
     grid->addWidget(OkBut, 5, 2);
-    connect(OkBut, &QPushButton::clicked, this, &NamesForm::OkBut_Click);
+    setStopButton(OkBut);
 
-    Timer1->setInterval(StartDelayMilliseconds);
-    Timer1->setTimeoutHandler([this] { Timer1_Timer(); });
     Timer2->setInterval(CloseDelayMilliseconds);
     Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
     Timer1->start();
@@ -53,14 +51,16 @@ NamesForm::NamesForm(Program& program, QWidget* parent)
 
 NamesForm::~NamesForm() = default;
 
-void NamesForm::Timer1_Timer()
+void NamesForm::run()
 {
-    Timer1->stop();
-    running_ = true;
     outcome_ = RunNamesMerge(program_, *this);
-    running_ = false;
+}
+
+// OK during the run closes the window as soon as it ends; else it closes itself later.
+void NamesForm::runEnded()
+{
     finished_ = true;
-    if (closeRequested_)
+    if (stopRequested())
         done(Accepted);
     else
         Timer2->start();
@@ -72,21 +72,10 @@ void NamesForm::Timer2_Timer()
     done(Accepted);
 }
 
-void NamesForm::OkBut_Click()
-{
-    reject();
-}
-
 void NamesForm::reject()
 {
-    Timer1->stop();
     Timer2->stop();
-    if (running_) {
-        closeRequested_ = true;
-        OkBut->setEnabled(false);
-        return;
-    }
-    done(Rejected);
+    RunWindow::reject();
 }
 
 void NamesForm::showStatus(const QString& text)
@@ -116,7 +105,7 @@ void NamesForm::showOutputLines(const QString& count)
 
 bool NamesForm::cancelRequested()
 {
-    return closeRequested_;
+    return stopRequested();
 }
 
 void GetNamesCommand(Program& program)

@@ -1,8 +1,7 @@
 #pragma once
 
+#include "forms/RunWindow.h"
 #include "stations/NamesMerge.h"
-
-#include <QDialog>
 
 #include <memory>
 
@@ -15,7 +14,7 @@ struct Program;
 // after the window opens; 2 seconds after it ends the window closes itself. OK
 // closes it at any time: during the run it first stops the run, before anything
 // is written.
-class NamesForm final : public QDialog, public NamesMergeView {
+class NamesForm final : public RunWindow, public NamesMergeView {
     Q_OBJECT
 
 public:
@@ -38,21 +37,19 @@ public:
     QLabel* OutLinesLabel;
     QLabel* StatusLabel;
     QPushButton* OkBut;
-    std::unique_ptr<Timer> Timer1;
+    // The close, two seconds after the run.
     std::unique_ptr<Timer> Timer2;
 
 protected:
     void reject() override;
 
 private:
-    void Timer1_Timer();
+    void run() override;
+    void runEnded() override;
     void Timer2_Timer();
-    void OkBut_Click();
 
     Program& program_;
     NamesMergeOutcome outcome_;
-    bool running_ = false;
-    bool closeRequested_ = false;
     bool finished_ = false;
 };
 

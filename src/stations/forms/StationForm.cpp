@@ -4,6 +4,7 @@
 #include "forms/FormDesign.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "reports/ReportViewer.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
 
@@ -118,7 +119,7 @@ void StationForm::OKBut_Click()
 
 void StationForm::HelpBut_Click()
 {
-    ShowStationsHelp(program_, windows_);
+    ShowHelpFile(program_, windows_, program_.settings.StationsHelpPath, QStringLiteral("Help"));
 }
 
 void MultipleReaderConfiguration(Program& program, ReportWindows& windows, QWidget* parent,

@@ -3,7 +3,8 @@
 #include "core/Program.h"
 #include "forms/FormDesign.h"
 #include "platform/Clock.h"
-#include "teststation/TestCompanions.h"
+#include "teststation/PressPromptAndPictures.h"
+#include "teststation/TestWindowPlacement.h"
 
 #include <QLabel>
 #include <QScreen>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "teststation/TestCompanions.h"
+#include "teststation/PressPromptAndPictures.h"
 
 #include <QPixmap>
 #include <QWidget>

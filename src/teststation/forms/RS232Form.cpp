@@ -4,17 +4,18 @@
 #include "core/StringTable.h"
 #include "forms/FormDesign.h"
 #include "platform/Clock.h"
-#include "platform/SerialPort.h"
 #include "platform/TextRoutines.h"
 #include "settings/PasswordGate.h"
 #include "settings/TimedMessage.h"
+#include "teststation/LocalTester.h"
 #include "teststation/LogFile.h"
 #include "teststation/PassTag.h"
 #include "teststation/ReadingJudge.h"
-#include "teststation/TestCompanions.h"
+#include "teststation/TestOutcomeScope.h"
 #include "teststation/TestOutcomeSteps.h"
 #include "teststation/TestStart.h"
 #include "teststation/TestWindowCommands.h"
+#include "teststation/TestWindowPlacement.h"
 #include "teststation/TestWindowText.h"
 #include "teststation/TesterProtocol.h"
 #include "teststation/TesterReception.h"
@@ -98,15 +99,14 @@ bool ShiftCtrlOrAlt(const QKeyEvent& event)
 
 } // namespace
 
-RS232Form::RS232Form(Program& program, SerialPort& testerPort, TesterReception& reception, PressForm& pressForm,
-                     CartoonForm& cartoonForm, SimForm& simForm, QMainWindow& mainWindow)
+RS232Form::RS232Form(Program& program, LocalTester& tester, PressForm& pressForm, CartoonForm& cartoonForm,
+                     SimForm& simForm, QMainWindow& mainWindow)
     : QWidget(&mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       BlinkIfOkToTestTimer(program.platform.clock.createTimer()),
       LeaveFormTimer(program.platform.clock.createTimer()),
       Timer1(program.platform.clock.createTimer()),
       program_(program),
-      testerPort_(testerPort),
-      reception_(reception),
+      tester_(tester),
       pressForm_(pressForm),
       cartoonForm_(cartoonForm),
       simForm_(simForm),
@@ -241,7 +241,7 @@ void RS232Form::Form_Load()
     DateLabel->setText(FormatLogDate(now.date()));
     TimeLabel->setText(FormatLogTime(now.time()));
 
-    reception_.attachTestWindow({*Timer1, *LeaveFormTimer, *BlinkIfOkToTestTimer,
+    tester_.reception().attachTestWindow({*Timer1, *LeaveFormTimer, *BlinkIfOkToTestTimer,
                                  [this](const QString& received) { RSinLabel->setText(received); },
                                  [this] { JudgeMeterReading(); }});
     PrepareForReply();
@@ -259,14 +259,14 @@ void RS232Form::Form_Load()
 void RS232Form::PrepareForReply()
 {
     if (program_.settings.Simulation == 0)
-        OpenTesterPort(program_, testerPort_);
-    reception_.clearReply();
+        tester_.OpenForTest();
+    tester_.reception().clearReply();
     LeaveFormTimer->restart(TestTimeoutMilliseconds(program_.settings));
 }
 
 void RS232Form::ClearTesterInput()
 {
-    ::ClearTesterInput(program_, testerPort_, reception_);
+    tester_.ClearTesterInput();
     if (program_.settings.Simulation == 0)
         CancelButton->setFocus();
 }
@@ -289,7 +289,7 @@ void RS232Form::Form_Unload()
     ++session_;
     for (Timer* timer : {BlinkIfOkToTestTimer.get(), LeaveFormTimer.get(), Timer1.get()})
         timer->stop();
-    reception_.detachTestWindow();
+    tester_.reception().detachTestWindow();
 
     if (p.settings.LogExitTime != 0 && p.test.NoReadingYet == -1 && p.employees.isValidRow(p.employees.CurrentEmployee)) {
         // The log's retries run events; a badge read meanwhile waits.
@@ -303,8 +303,7 @@ void RS232Form::Form_Unload()
     p.test.TestWindowClosed = -1;
     mainWindow_.centralWidget()->setEnabled(true);
     mainWindow_.menuBar()->setEnabled(true);
-    if (p.settings.AllowOfflineTesting != 0)
-        testerPort_.setDtr(false);
+    tester_.TestWindowClosed();
     p.test.LastTestWindowClose = p.platform.clock.now();
     hide();
 }
@@ -318,7 +317,7 @@ void RS232Form::JudgeMeterReading()
     const TestOutcome outcome = ::JudgeMeterReading(p);
     // The tester waits for the verdict: its byte leaves before any window work.
     const ResultPulse pulse = ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus);
-    const QDateTime byteSent = outcome.commFailed ? QDateTime() : SendResultByte(p, testerPort_, pulse);
+    const QDateTime byteSent = outcome.commFailed ? QDateTime() : tester_.SendResultByte(pulse);
     simForm_.Form_Unload();
     pressForm_.Form_Unload();
     cartoonForm_.Form_Unload();
@@ -332,7 +331,7 @@ void RS232Form::JudgeMeterReading()
         // Loading the prompt again takes tester text again; it is shown, not judged.
         pressForm_.Form_Load();
         pressForm_.Timer1->stop();
-        FinishResultPulse(p, testerPort_, pulse, byteSent);
+        tester_.FinishResultPulse(pulse, byteSent);
         pressForm_.Timer1->start();
         LogTestResult(p, outcome);
         if (outcome.resultState > 0) {

@@ -10,10 +10,9 @@ class PressForm;
 class QGroupBox;
 class QLabel;
 class QMainWindow;
+class LocalTester;
 class QPushButton;
-class SerialPort;
 class SimForm;
-class TesterReception;
 class Timer;
 struct Program;
 struct TestInstruction;
@@ -22,14 +21,14 @@ struct TestOutcome;
 // The test window: who is testing, the limits that apply, which straps are
 // required, what to do, what the tester sent and, once judged, the result of
 // each strap. It bounds the test with its close timer, gathers the reply with
-// the reception, and after a judged reply runs the outcome steps: verdict
+// the tester's reception, and after a judged reply runs the outcome steps: verdict
 // signal, log line, result pictures, texts, pass tag, stay or retest.
 class RS232Form final : public QWidget {
     Q_OBJECT
 
 public:
-    RS232Form(Program& program, SerialPort& testerPort, TesterReception& reception, PressForm& pressForm,
-              CartoonForm& cartoonForm, SimForm& simForm, QMainWindow& mainWindow);
+    RS232Form(Program& program, LocalTester& tester, PressForm& pressForm, CartoonForm& cartoonForm, SimForm& simForm,
+              QMainWindow& mainWindow);
     ~RS232Form() override;
 
     // Loads the window for CurrentEmployee and shows it.
@@ -112,8 +111,7 @@ private:
     void withCloseTimerPaused(const std::function<void()>& dialog);
 
     Program& program_;
-    SerialPort& testerPort_;
-    TesterReception& reception_;
+    LocalTester& tester_;
     PressForm& pressForm_;
     CartoonForm& cartoonForm_;
     SimForm& simForm_;

@@ -3,8 +3,8 @@
 #include "core/Program.h"
 #include "forms/FormDesign.h"
 #include "teststation/Simulator.h"
-#include "teststation/TestCompanions.h"
 #include "teststation/TestStart.h"
+#include "teststation/TestWindowPlacement.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,6 +1,7 @@
 #include "teststation/forms/TestWindows.h"
 
 #include "core/Program.h"
+#include "teststation/LocalTester.h"
 #include "teststation/forms/CartoonForm.h"
 #include "teststation/forms/PressForm.h"
 #include "teststation/forms/RS232Form.h"
@@ -9,13 +10,13 @@
 #include <QMainWindow>
 #include <QPushButton>
 
-TestWindows::TestWindows(Program& program, SerialPort& testerPort, QMainWindow& mainWindow)
+TestWindows::TestWindows(Program& program, LocalTester& tester, QMainWindow& mainWindow)
     : program_(program),
-      reception_(program, testerPort),
+      tester_(tester),
       pressForm_(new PressForm(program, &mainWindow)),
       cartoonForm_(new CartoonForm(program, &mainWindow)),
       simForm_(new SimForm(program, &mainWindow)),
-      testWindow_(new RS232Form(program, testerPort, reception_, *pressForm_, *cartoonForm_, *simForm_, mainWindow))
+      testWindow_(new RS232Form(program, tester, *pressForm_, *cartoonForm_, *simForm_, mainWindow))
 {
     cartoonForm_->placeBeside(*pressForm_, *testWindow_);
     simForm_->placeBelow(*testWindow_, *cartoonForm_);
@@ -26,7 +27,7 @@ TestWindows::TestWindows(Program& program, SerialPort& testerPort, QMainWindow& 
 // The reception lets go of the test window's timers before the window goes.
 TestWindows::~TestWindows()
 {
-    reception_.detachTestWindow();
+    tester_.reception().detachTestWindow();
     delete testWindow_;
     delete simForm_;
     delete cartoonForm_;

@@ -1,25 +1,21 @@
 #pragma once
 
 #include "teststation/TestStart.h"
-#include "teststation/TesterReception.h"
-
-#include <memory>
 
 class CartoonForm;
+class LocalTester;
 class PressForm;
 class QMainWindow;
 class RS232Form;
-class SerialPort;
 class SimForm;
 struct Program;
 
 // The windows of a local test, beside the main window: the test window, the
-// button prompt, the result pictures and the simulator, with the reception of
-// the tester's reply on the main window's tester port.
+// button prompt, the result pictures and the simulator, over the local tester.
 class TestWindows final : public TestWindowHost {
 public:
     // The main window takes no input while a test window is open.
-    TestWindows(Program& program, SerialPort& testerPort, QMainWindow& mainWindow);
+    TestWindows(Program& program, LocalTester& tester, QMainWindow& mainWindow);
     ~TestWindows() override;
     TestWindows(const TestWindows&) = delete;
     TestWindows& operator=(const TestWindows&) = delete;
@@ -34,7 +30,7 @@ public:
 
 private:
     Program& program_;
-    TesterReception reception_;
+    LocalTester& tester_;
     // Children of the main window, so they stay in front of it.
     PressForm* pressForm_;
     CartoonForm* cartoonForm_;

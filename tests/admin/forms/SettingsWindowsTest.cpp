@@ -7,10 +7,12 @@
 #include "admin/forms/SelConfigForm.h"
 #include "admin/forms/SettingsWindowCommands.h"
 #include "admin/forms/UnKnowFo.h"
+#include "devices/Devices.h"
 #include "reports/ReportWindows.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
+#include "teststation/LocalTester.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -45,6 +47,7 @@ protected:
     TestProgram t;
     Settings& s = t.program.settings;
     FakeSerialPort testerPort{t.clock};
+    LocalTester tester{t.program, testerPort};
     NoViewer viewer;
 
     SettingsWindowsTest()
@@ -93,7 +96,7 @@ TEST_F(SettingsWindowsTest, OkOnEveryWindowAsLoadedWritesTheFileThatWasRead)
     const std::pair<const char*, std::function<void()>> windows[] = {
         {"Configform",
          [&] {
-             Configform window(t.program, testerPort, true);
+             Configform window(t.program, tester, true);
              pressOk(window, window.OKBut);
          }},
         {"SelConfigForm",
@@ -131,7 +134,7 @@ TEST_F(SettingsWindowsTest, OkOnEveryWindowAsLoadedWritesTheFileThatWasRead)
 
 TEST_F(SettingsWindowsTest, GeneralConfigurationStoresTypedFieldsWithTheirChecks)
 {
-    Configform window(t.program, testerPort, true);
+    Configform window(t.program, tester, true);
     window.show();
     window.CompanyNameTextBox->setText(QStringLiteral("Harrow, Works"));
     window.ComPortTextBox->setText(QStringLiteral("abc"));
@@ -164,7 +167,7 @@ TEST_F(SettingsWindowsTest, GeneralConfigurationStoresTypedFieldsWithTheirChecks
 
 TEST_F(SettingsWindowsTest, GeneralConfigurationKeepsTheFontAfterACancelledDialogAndTheLanguageScrolledAway)
 {
-    Configform window(t.program, testerPort, true);
+    Configform window(t.program, tester, true);
     window.show();
     EXPECT_EQ(window.LanguageList->currentRow(), 2);  // Spanish, 1034
     window.chooseFont = [](const QFont&) { return std::optional<QString>(); };
@@ -318,7 +321,7 @@ TEST_F(SettingsWindowsTest, CertificationStoresAccessDaysAndMonthsAndHidesThePas
 TEST_F(SettingsWindowsTest, CancelStoresNothing)
 {
     {
-        Configform window(t.program, testerPort, true);
+        Configform window(t.program, tester, true);
         window.CompanyNameTextBox->setText(QStringLiteral("Other"));
         window.CancelBut->click();
     }
@@ -337,27 +340,14 @@ TEST_F(SettingsWindowsTest, CancelStoresNothing)
 
 class LimitsFormTest : public SettingsWindowsTest {};
 
-class MainWindowStandIn final : public SettingsCommandHost {
-public:
-    explicit MainWindowStandIn(SerialPort& port) : port_(port) {}
-    void ArrangeMainScreen() override {}
-    void OpenProxComPort() override {}
-    void EnableMenues() override {}
-    SerialPort& testerPort() override { return port_; }
-    bool screenSaverWasActive() const override { return true; }
-
-private:
-    SerialPort& port_;
-};
-
 TEST_F(LimitsFormTest, TheCommandOpensOneModelessWindowAndBringsItForwardWhenAskedAgain)
 {
     QWidget mainWindow;
-    MainWindowStandIn host(testerPort);
+    Devices devices(t.program);
     const SettingsCommand* command = FindSettingsCommand(u"mnuChangeAllLimits");
     ASSERT_NE(command, nullptr);
-    RunSettingsWindowCommand(t.program, host, *command, &mainWindow);
-    RunSettingsWindowCommand(t.program, host, *command, &mainWindow);
+    RunSettingsWindowCommand(t.program, devices, *command, &mainWindow, [] {});
+    RunSettingsWindowCommand(t.program, devices, *command, &mainWindow, [] {});
     const QList<LimitsForm*> open = mainWindow.findChildren<LimitsForm*>();
     ASSERT_EQ(open.size(), 1);
     EXPECT_TRUE(open.first()->isVisible());

@@ -77,7 +77,8 @@ protected:
     }
 
     TestProgram t;
-    NameForm window{t.program};
+    Devices devices{t.program};
+    NameForm window{t.program, devices};
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "mainwindow/forms/NameForm.h"
 
 #include "StartedNameForm.h"
+#include "devices/Devices.h"
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/SerialPort.h"
 #include "stations/forms/StationGrids.h"
@@ -33,7 +34,8 @@ QColor ForeColor(const QWidget& widget)
 TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
 {
     TestProgram t;
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
     for (const char* name : {"SelectYourNameLabel", "List1N", "TimeLabel", "WelcomeLabel", "TypeYourNameLabel",
                              "MoreNameLabel", "NameOrIDTextN", "LastPersonLabel", "StationStatusLabel",
@@ -59,7 +61,8 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
 TEST(NameForm, EnableMenuesSwitchesTheCommandsByTheDatabaseUsages)
 {
     TestProgram t;
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     QAction* sort = window.menuCommand(QStringLiteral("mnuSortNamesFile"));
     QAction* monthly = window.menuCommand(QStringLiteral("mnuDisplayReport"));
     t.program.settings.NamesDbUsage = 2;
@@ -164,7 +167,8 @@ TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdle
         s.EmployeeSelectionType = 1;
         s.ShowLastPerson = -1;
     });
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
@@ -181,10 +185,10 @@ TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdle
     EXPECT_EQ(window.TypeYourNameLabel->text(), QStringLiteral("Please type your name"));
     EXPECT_EQ(window.MoreNameLabel->text(), QStringLiteral("or type badge#"));
     EXPECT_EQ(window.WelcomeLabel->text(), QStringLiteral("Welcome"));
-    EXPECT_TRUE(window.Comm1->isOpen());
-    EXPECT_EQ(window.Comm1->portNumber(), 4);
-    EXPECT_TRUE(window.Timer2->isEnabled());
-    EXPECT_EQ(window.state.StationsReady, -1);
+    EXPECT_TRUE(devices.testerPort().isOpen());
+    EXPECT_EQ(devices.testerPort().portNumber(), 4);
+    EXPECT_TRUE(devices.idleTimer().isEnabled());
+    EXPECT_EQ(devices.state.StationsReady, -1);
 
     const QColor own = ForeColor(*window.TypeYourNameLabel);
     t.clock.advance(1000);
@@ -203,7 +207,8 @@ TEST(NameForm, TheChineseWelcomeAndPromptsAreShownWithoutTheirLineBreaks)
         s.EmployeeSelectionType = 1;
         s.LanguageSetting = 1028;
     });
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ServerOnlyNotice});
     ASSERT_EQ(t.program.settings.LanguageOffset, 400);
@@ -230,12 +235,13 @@ TEST(NameForm, HiddenCardNumbersAreTypedInTheBoxsBackColour)
     TestProgram t;
     t.program.settings.DontShowNamesFlag = -1;
     t.program.settings.HideCardNumbers = -1;
-    NameForm window(t.program);
-    window.ArrangeMainScreen();
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
+    devices.ArrangeMainScreen();
     const QPalette box = window.NameOrIDTextN->palette();
     EXPECT_EQ(box.color(QPalette::Text), box.color(QPalette::Base));
     t.program.settings.HideCardNumbers = 0;
-    window.ArrangeMainScreen();
+    devices.ArrangeMainScreen();
     EXPECT_EQ(window.NameOrIDTextN->palette().color(QPalette::Text), QColor(Qt::black));
 }
 
@@ -248,9 +254,10 @@ TEST(NameForm, AStationServerShowsTheStationGridsAndLeavesTheLocalPortsClosed)
     });
     TestProgram& t = started.t;
     NameForm& window = started.window;
-    window.state.StationsReady = 0;
+    Devices& devices = started.devices;
+    devices.state.StationsReady = 0;
     t.program.settings.StationStatus[2] = QStringLiteral("Active");
-    window.OpenRemoteStations();
+    devices.OpenRemoteStations();
 
     EXPECT_FALSE(window.StationStatusGrid->isHidden());
     EXPECT_FALSE(window.LogGrid->isHidden());
@@ -265,17 +272,18 @@ TEST(NameForm, AStationServerShowsTheStationGridsAndLeavesTheLocalPortsClosed)
     EXPECT_EQ(window.StationStatusGrid->cellText(1, 2), QStringLiteral("Inactive"));
     EXPECT_EQ(window.StationStatusGrid->cellText(2, 2), QStringLiteral("OK"));
     EXPECT_EQ(window.LogGrid->gridRowCount(), 2);
-    EXPECT_FALSE(window.Comm1->isOpen());
-    EXPECT_FALSE(window.ProxComm->isOpen());
-    EXPECT_FALSE(window.Timer2->isEnabled());
-    EXPECT_EQ(window.state.StationsReady, -1);
+    EXPECT_FALSE(devices.testerPort().isOpen());
+    EXPECT_FALSE(devices.badgeReaderPort().isOpen());
+    EXPECT_FALSE(devices.idleTimer().isEnabled());
+    EXPECT_EQ(devices.state.StationsReady, -1);
 }
 
 TEST(NameForm, TheListAndItsPromptFollowTheWindowsSize)
 {
     TestProgram t;
     t.program.settings.AllowReduce = -1;
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     window.show();
     window.resize(500, 300);
     QCoreApplication::processEvents();
@@ -292,7 +300,8 @@ TEST(NameForm, WithoutThePasswordAReducedWindowIsMaximisedAgain)
     for (const qint16 passwordOK : {qint16(0), qint16(-1)}) {
         TestProgram t;
         t.program.passwords.PasswordOK = passwordOK;
-        NameForm window(t.program);
+        Devices devices(t.program);
+        NameForm window(t.program, devices);
         window.show();
         window.resize(500, 300);
         QCoreApplication::processEvents();
@@ -322,7 +331,8 @@ TEST(NameForm, AWindowMinimisedFromMaximisedComesBackMaximisedUnlessMinimisingIs
 TEST(NameForm, AboutShowsTheTitleFormModally)
 {
     TestProgram t;
-    NameForm window(t.program);
+    Devices devices(t.program);
+    NameForm window(t.program, devices);
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* title = qobject_cast<TitleForm*>(QApplication::activeModalWidget());

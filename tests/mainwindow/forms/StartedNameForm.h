@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/Devices.h"
 #include "mainwindow/forms/NameForm.h"
 #include "support/TestProgram.h"
 
@@ -49,5 +50,6 @@ struct StartedWindow {
     }
 
     TestProgram t;
-    NameForm window{t.program};
+    Devices devices{t.program};
+    NameForm window{t.program, devices};
 };

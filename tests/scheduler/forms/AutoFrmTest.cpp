@@ -1,6 +1,6 @@
 #include "scheduler/forms/AutoFrm.h"
 
-#include "mainwindow/StartUp.h"
+#include "devices/Devices.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
 
@@ -10,30 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
 
 const QDate Monday(2026, 12, 14);
-
-class QuietMainWindow final : public MainWindowHost {
-public:
-    void showPrinterCheckForm() override {}
-    void unloadPrinterCheckForm() override {}
-    void EnableMenues() override {}
-    void showMainScreen(const QString&) override {}
-    void showTitleScreen() override {}
-    void OpenRemoteStations() override {}
-    void showAutoFrm() override {}
-    bool isEntryBoxVisible() const override { return false; }
-    void focusMainWindow() override {}
-    void focusEntryBox() override {}
-    void disableGatherTimer() override {}
-    void OpenProxComPort() override {}
-    SerialPort& testerPort() override { std::abort(); }
-    void startIdleTimer() override {}
-    void CloseRemoteComStations() override {}
-};
 
 struct ButtonStates {
     bool start, pause, save, undo, clear, edit;
@@ -55,7 +34,7 @@ protected:
             s.EmailAttachments = attachments;
         });
         ReadSettingsFile(t.program);
-        window = std::make_unique<AutoFrm>(t.program, mainWindow);
+        window = std::make_unique<AutoFrm>(t.program, devices);
         window->Form_Load();
     }
     ButtonStates states() const
@@ -75,7 +54,7 @@ protected:
 
     const QByteArray schedule = "; shift reports\r\nmo 8:00 m1 all no 12/14/26 08:00\r\n";
     TestProgram t;
-    QuietMainWindow mainWindow;
+    Devices devices{t.program};
     std::unique_ptr<AutoFrm> window;
 };
 

@@ -1,3 +1,4 @@
+#include "devices/Devices.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/SendmailMailer.h"
 #include "scheduler/forms/AutoFrm.h"
@@ -41,7 +42,7 @@ public:
     // Starts the program; the title screen closes itself on the test's clock.
     void start()
     {
-        window.emplace(program);
+        window.emplace(program, devices);
         QTimer::singleShot(0, [this] { t.clock.advance(5000); });
         ASSERT_EQ(window->Form_Load(), StartUpOutcome::Running);
         ASSERT_NE(window->autoFrm(), nullptr);
@@ -51,6 +52,7 @@ public:
     TestProgram t;
     SendmailMailer mailer;
     Program program;
+    Devices devices{program};
     std::optional<NameForm> window;
 };
 

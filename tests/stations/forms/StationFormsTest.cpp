@@ -79,7 +79,7 @@ TEST(StationGridsOnScreen, TwoStationsTestingShowInBothGrids)
     EXPECT_EQ(window.LogGrid->cellText(2, 5), QStringLiteral("FAIL ***"));
     EXPECT_EQ(window.LogGrid->cellText(2, 8), QStringLiteral("Rlo 00.10 Megohms"));
     // The log grid's row limit follows its height on the screen.
-    EXPECT_GE(window.stationServer().logGrid().LogGridMaxRows, 5);
+    EXPECT_GE(server.started.devices.stationServer().logGrid().LogGridMaxRows, 5);
     // The column widths are the design's fractions of the grid's width.
     EXPECT_NEAR(window.StationStatusGrid->columnWidth(6), 0.37 * window.StationStatusGrid->width(), 1.5);
 }

@@ -1,5 +1,6 @@
 #include "teststation/forms/TestWindows.h"
 
+#include "devices/Devices.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/PasswordHash.h"
 #include "settings/NamesFile.h"
@@ -65,7 +66,8 @@ struct TestPoint {
     QStringList logLines() const { return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
     TestStation t;
-    NameForm window{t.program};
+    Devices devices{t.program};
+    NameForm window{t.program, devices};
     TestWindows& windows = window.testWindows();
     RS232Form& form = windows.testWindow();
     PressForm& press = windows.pressForm();

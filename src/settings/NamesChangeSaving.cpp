@@ -1,4 +1,4 @@
-#include "settings/KeepCurrentEmployee.h"
+#include "settings/NamesChangeSaving.h"
 
 #include "core/EmployeeTable.h"
 #include "core/Program.h"
@@ -24,7 +24,7 @@ qint32 FindEmployeeAgain(const EmployeeTable& table, const QString& id, const QS
     return -1;
 }
 
-KeepCurrentEmployee::KeepCurrentEmployee(EmployeeTable& table)
+CurrentEmployeeAcrossReload::CurrentEmployeeAcrossReload(EmployeeTable& table)
     : table_(table), row_(table.CurrentEmployee), named_(table.isValidRow(table.CurrentEmployee))
 {
     if (named_) {
@@ -33,7 +33,7 @@ KeepCurrentEmployee::KeepCurrentEmployee(EmployeeTable& table)
     }
 }
 
-KeepCurrentEmployee::~KeepCurrentEmployee()
+CurrentEmployeeAcrossReload::~CurrentEmployeeAcrossReload()
 {
     table_.CurrentEmployee = named_ ? FindEmployeeAgain(table_, id_, badge_, row_) : row_;
 }

@@ -9,10 +9,10 @@ struct Program;
 // Each is removed once no live writer holds it and it has not been written for some
 // minutes, so a writer on another computer sharing the directory keeps its file.
 
-// The names directory's leftovers; before every write of NAMES.TXT.
-void RemoveNamesWriterLeftovers(Program& program);
+// The stale ones of the names directory; before every write of NAMES.TXT.
+void RemoveStaleNamesTemporaryFiles(Program& program);
 
-// The leftovers in every directory the program writes to: the program directory,
+// The stale ones in every directory the program writes to: the program directory,
 // the names, log and report directories and those of the settings and schedule
 // files; at start-up.
-void RemoveWriterLeftovers(Program& program);
+void RemoveAllStaleTemporaryFiles(Program& program);

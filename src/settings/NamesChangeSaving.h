@@ -4,6 +4,9 @@
 
 #include <functional>
 
+// Changes of the employee table saved to NAMES.TXT, and the current employee kept
+// across the reloads that saving and polling cause.
+
 class EmployeeTable;
 struct Program;
 
@@ -17,12 +20,12 @@ qint32 FindEmployeeAgain(const EmployeeTable& table, const QString& id, const QS
 // on leaving the scope the employee is found again by ID and badge, and when that
 // employee is gone the current employee is cleared (-1). A current row that named
 // no employee is put back as it was.
-class KeepCurrentEmployee {
+class CurrentEmployeeAcrossReload {
 public:
-    explicit KeepCurrentEmployee(EmployeeTable& table);
-    ~KeepCurrentEmployee();
-    KeepCurrentEmployee(const KeepCurrentEmployee&) = delete;
-    KeepCurrentEmployee& operator=(const KeepCurrentEmployee&) = delete;
+    explicit CurrentEmployeeAcrossReload(EmployeeTable& table);
+    ~CurrentEmployeeAcrossReload();
+    CurrentEmployeeAcrossReload(const CurrentEmployeeAcrossReload&) = delete;
+    CurrentEmployeeAcrossReload& operator=(const CurrentEmployeeAcrossReload&) = delete;
 
 private:
     EmployeeTable& table_;

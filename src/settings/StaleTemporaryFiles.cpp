@@ -1,4 +1,4 @@
-#include "settings/WriterLeftovers.h"
+#include "settings/StaleTemporaryFiles.h"
 
 #include "core/Program.h"
 #include "platform/FileReplacement.h"
@@ -22,12 +22,12 @@ QString DirectoryOf(const QString& storedPath)
 
 } // namespace
 
-void RemoveNamesWriterLeftovers(Program& program)
+void RemoveStaleNamesTemporaryFiles(Program& program)
 {
     RemoveStaleTemporaryFiles(ResolvePath(program.settings.NamesDirectory), LeftoverPattern());
 }
 
-void RemoveWriterLeftovers(Program& program)
+void RemoveAllStaleTemporaryFiles(Program& program)
 {
     const Settings& s = program.settings;
     QSet<QString> directories{QDir::cleanPath(QFileInfo(ResolvePath(s.AppDirectory)).absoluteFilePath())};

@@ -1,20 +1,18 @@
-#include "mainwindow/StartUp.h"
+#include "devices/StartUp.h"
 
 #include "core/Program.h"
-#include "mainwindow/MainWindowState.h"
+#include "devices/Devices.h"
+#include "devices/MainWindowView.h"
+#include "mainwindow/MainScreen.h"
+#include "mainwindow/PrinterProbe.h"
 #include "mainwindow/TitleScreenTexts.h"
-#include "platform/Clock.h"
-#include "platform/Printer.h"
-#include "platform/SerialPort.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemInfo.h"
 #include "platform/UserInterface.h"
-#include "settings/ErrorWindow.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
+#include "settings/StaleTemporaryFiles.h"
 #include "settings/TimedMessage.h"
-#include "settings/WriterLeftovers.h"
-#include "teststation/TesterProtocol.h"
 
 #include <QtGlobal>
 
@@ -48,34 +46,35 @@ bool ReadsBadgesOnSerialPort(qint16 barCodeFlag)
 }
 
 // The multi-station road: this computer serves the remote stations only.
-void BecomeStationServer(Program& program, MainWindowHost& host)
+void BecomeStationServer(Program& program, Devices& devices, MainWindowView& view)
 {
     UserInterface& ui = program.platform.ui;
-    RunStep("open the station ports", [&] { host.OpenRemoteStations(); });
+    RunStep("open the station ports", [&] { devices.OpenRemoteStations(); });
     ShowTimedMessage(ui, QStringLiteral("Allow several minutes for connecting if using wireless connections."), 2);
     if (program.settings.AutoStartEmailServer != 0)
         RunStep("open the scheduler window", [&] {
             ShowTimedMessage(ui, QStringLiteral("The AutoEmail task scheduler will be restarted but hidden."), 2);
-            host.showAutoFrm();
-            host.focusMainWindow();
+            view.showAutoFrm();
+            view.focusMainWindow();
         });
 }
 
-void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHost& host)
+void StartLocalTestPoint(Program& program, Devices& devices, MainWindowView& view)
 {
     Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
+    MainWindowState& state = devices.state;
     RunStep("prepare the local test point", [&] {
         state.StationsReady = -1;
-        if (host.isEntryBoxVisible())
-            host.focusEntryBox();
-        host.disableGatherTimer();
+        if (view.isEntryBoxVisible())
+            view.focusEntryBox();
+        devices.disableGatherTimer();
     });
     if (ReadsBadgesOnSerialPort(s.BarCodeFlag))
-        RunStep("open the badge reader port", [&] { host.OpenProxComPort(); });
+        RunStep("open the badge reader port", [&] { devices.OpenProxComPort(); });
     RunStep("open the tester port", [&] {
         if (IsTesterPortNumber(s.ComboComport))
-            OpenTesterPortAtStartUp(program, host.testerPort());
+            devices.localTester().OpenAtStartUp();
         else
             ShowTimedMessage(ui,
                              QStringLiteral("The meter meter serial port is set to ") + QString::number(s.ComboComport)
@@ -84,86 +83,40 @@ void StartLocalTestPoint(Program& program, MainWindowState& state, MainWindowHos
     });
     if (s.AutoStartEmailServer != 0)
         RunStep("open the scheduler window", [&] {
-            const bool entryBox = host.isEntryBoxVisible();
+            const bool entryBox = view.isEntryBoxVisible();
             if (entryBox)
                 ShowTimedMessage(ui,
                                  QStringLiteral("The AutoEmail task scheduler will be restarted but hidden since the "
                                                 "employee selection mode is set for badge scanning."),
                                  2);
-            host.showAutoFrm();
+            view.showAutoFrm();
             if (entryBox) {
-                host.focusMainWindow();
-                host.focusEntryBox();
+                view.focusMainWindow();
+                view.focusEntryBox();
             }
         });
     RunStep("start the idle timer", [&] {
         state.Timer2Ticks = 0;
-        host.startIdleTimer();
+        devices.startIdleTimer();
     });
-}
-
-// The device tried and what usually mends a port that will not open on Linux.
-QString PortOpeningAdvice(const Program& program, int port, const SerialPort& comm)
-{
-    const QString device = SerialDeviceForPort(port, program.settings.AppDirectory);
-    const QString reason = comm.errorText();
-    return QStringLiteral("Device ") + device + (reason.isEmpty() ? QString() : QStringLiteral(" (") + reason + u')')
-           + QStringLiteral(": map the port to its device in SerialPorts.txt (a line such as \"%1 /dev/ttyUSB0\"), "
-                            "and make sure this user is a member of the dialout group.")
-                 .arg(port);
 }
 
 } // namespace
 
-void ProbeDefaultPrinter(Program& program)
-{
-    Printer& printer = program.platform.printer;
-    const bool usable = !printer.deviceName().isEmpty() && !printer.fontName().isEmpty()
-                        && printer.fontSize() != 0 && printer.endDocument();
-    if (!usable)
-        program.platform.ui.messageBox(
-            QStringLiteral("Printer problem - Make sure a printer is selected and has the proper driver"),
-            MessageButtons::Ok);
-}
-
-void OpenTesterPortAtStartUp(Program& program, SerialPort& comm1)
-{
-    const qint16 port = program.settings.ComboComport;
-    if (comm1.isOpen())
-        comm1.close();
-    comm1.setPortNumber(port);
-    comm1.setLineSettings(QString::fromLatin1(TesterLineSettings));
-    // A pseudo-terminal has no modem lines; that is no reason to refuse the port.
-    const bool opened = comm1.portNumber() == port && comm1.open() && comm1.portNumber() == port;
-    if (!opened) {
-        ErrorWindowRequest request;
-        request.caption = QStringLiteral("Serial port problem");
-        request.text = QStringLiteral(" Could not open port ") + (port >= 0 ? QStringLiteral(" ") : QString())
-                       + QString::number(port) + QLatin1Char('\n') + PortOpeningAdvice(program, port, comm1);
-        request.ticks = 16;
-        request.beepWhileCounting = true;
-        program.platform.ui.showErrorWindow(request);
-        return;
-    }
-    comm1.setRts(false);
-    comm1.setDtr(program.settings.AllowOfflineTesting == 0);
-    comm1.readAll();
-    program.test.TesterBuffer.clear();
-}
-
-StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost& host)
+StartUpOutcome StartUp(Program& program, Devices& devices, MainWindowView& view)
 {
     Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
     SystemInfo& system = program.platform.system;
+    MainWindowState& state = devices.state;
 
     program.passwords.PasswordOK = 0;
     state.StationsReady = 0;
     program.test.LoggingExit = 0;
 
-    host.showPrinterCheckForm();
+    view.showPrinterCheckForm();
     RunStep("probe the default printer", [&] { ProbeDefaultPrinter(program); });
-    host.unloadPrinterCheckForm();
+    view.unloadPrinterCheckForm();
 
     RunStep("read the settings file", [&] { ReadSettingsFile(program); });
     RunStep("make the window title", [&] { s.TitleText = MainWindowTitleText(program); });
@@ -187,26 +140,26 @@ StartUpOutcome StartUp(Program& program, MainWindowState& state, MainWindowHost&
     state.TypeLabelColor = NameFormDesign::TypeYourNameLabelForeColor;
     state.PromptBlinkColor = NameFormDesign::PromptBlinkColor;
     program.test.TestWindowClosed = -1;
-    RunStep("enable the menus", [&] { host.EnableMenues(); });
+    RunStep("enable the menus", [&] { view.EnableMenues(); });
     if (s.NamesDbUsage == 3)
         RunStep("import the remote names", [&] { program.remoteDatabase->ImportNamesFromRemoteDatabase(program); });
-    RunStep("remove leftovers of killed writers", [&] { RemoveWriterLeftovers(program); });
+    RunStep("remove leftovers of killed writers", [&] { RemoveAllStaleTemporaryFiles(program); });
     RunStep("load the names file", [&] { LoadNamesFile(program); });
-    RunStep("show the main screen", [&] { host.showMainScreen(caption); });
-    RunStep("show the title screen", [&] { host.showTitleScreen(); });
+    RunStep("show the main screen", [&] { view.showMainScreen(caption); });
+    RunStep("show the title screen", [&] { view.showTitleScreen(); });
     program.passwords.PasswordMinutesLeft = s.PasswordMinutes;
     program.passwords.PasswordExpirationTimer->stop();
 
     if (s.RemoteMeterCount > 1)
-        BecomeStationServer(program, host);
+        BecomeStationServer(program, devices, view);
     else
-        StartLocalTestPoint(program, state, host);
+        StartLocalTestPoint(program, devices, view);
     return StartUpOutcome::Running;
 }
 
-void ShutDown(Program& program, const MainWindowState& state, MainWindowHost& host)
+void ShutDown(Program& program, Devices& devices)
 {
-    if (state.ScreenSaverWasActive && program.settings.DisableScreenSaver != 0)
+    if (devices.state.ScreenSaverWasActive && program.settings.DisableScreenSaver != 0)
         program.platform.system.setScreenSaverActive(true);
-    host.CloseRemoteComStations();
+    devices.CloseRemoteComStations();
 }

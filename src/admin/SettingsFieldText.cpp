@@ -1,4 +1,4 @@
-#include "admin/SettingsBoxes.h"
+#include "admin/SettingsFieldText.h"
 
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"

@@ -1,8 +1,7 @@
-#include "mainwindow/StartUp.h"
+#include "devices/StartUp.h"
 
-#include "mainwindow/BadgeReaderPort.h"
-#include "mainwindow/MainWindowState.h"
-#include "mainwindow/RecordingIdentificationHost.h"
+#include "devices/Devices.h"
+#include "devices/MainWindowView.h"
 #include "platform/Clock.h"
 #include "support/TestProgram.h"
 
@@ -14,20 +13,23 @@ namespace {
 
 using Shown = ScriptedUserInterface::Shown;
 
-// The main window as start-up sees it: every call recorded in order, the ports fakes.
-class RecordingHost final : public MainWindowHost {
+// The main window as start-up sees it, every call recorded in order, over the
+// devices on fake ports; the devices' own steps are recorded with them.
+class RecordingView final : public MainWindowView {
 public:
-    explicit RecordingHost(TestProgram& t)
-        : tester_(t.serialPorts.createPort()), reader_(t.serialPorts.createPort()), timer1_(t.clock.createTimer()),
-          identification_(t.program), badgeReader_(t.program, *reader_, *timer1_, identification_)
+    explicit RecordingView(TestProgram& t) : devices(t.program)
     {
-        testerFake = t.serialPorts.ports()[t.serialPorts.ports().size() - 2];
-        readerFake = t.serialPorts.ports().back();
+        testerFake = t.serialPorts.ports()[0];
+        readerFake = t.serialPorts.ports()[1];
+        devices.attachMainWindow(this);
     }
+    ~RecordingView() override { devices.attachMainWindow(nullptr); }
 
+    Devices devices;
     QStringList calls;
     QString caption;
     bool entryBoxVisible = false;
+    bool idleTickAtScheduler = false;
     FakeSerialPort* testerFake;
     FakeSerialPort* readerFake;
 
@@ -40,33 +42,34 @@ public:
         caption = newCaption;
     }
     void showTitleScreen() override { calls << "showTitleScreen"; }
-    void OpenRemoteStations() override { calls << "OpenRemoteStations"; }
-    void showAutoFrm() override { calls << "showAutoFrm"; }
+    void showAutoFrm() override
+    {
+        calls << "showAutoFrm";
+        idleTickAtScheduler = devices.idleTimer().isEnabled();
+    }
+    void arrangeMainScreen(const MainScreenArrangement&) override {}
+    void showIdleTick(const IdleTickDisplay&) override {}
     bool isEntryBoxVisible() const override { return entryBoxVisible; }
     void focusMainWindow() override { calls << "focusMainWindow"; }
     void focusEntryBox() override { calls << "focusEntryBox"; }
-    void disableGatherTimer() override { calls << "disableGatherTimer"; }
-    void OpenProxComPort() override
-    {
-        calls << "OpenProxComPort";
-        badgeReader_.OpenProxComPort();
-    }
-    SerialPort& testerPort() override { return *tester_; }
-    void startIdleTimer() override { calls << "startIdleTimer"; }
-    void CloseRemoteComStations() override { calls << "CloseRemoteComStations"; }
-
-private:
-    std::unique_ptr<SerialPort> tester_;
-    std::unique_ptr<SerialPort> reader_;
-    std::unique_ptr<Timer> timer1_;
-    RecordingIdentificationHost identification_;
-    BadgeReaderPort badgeReader_;
+    QString entryText() const override { return QString(); }
+    void setEntryText(const QString&) override {}
+    void StartEmployeeTest() override {}
+    void UnloadTestWindow() override {}
+    // The station server shows its grids as it opens the stations.
+    void showStationGrids() override { calls << "showStationGrids"; }
+    void stationRowChanged(int) override {}
+    void logGridChanged() override {}
+    double logGridHeightInHeaderRows() const override { return 20; }
 };
 
 struct Started {
     explicit Started(TestProgram& t) : host(t) {}
-    MainWindowState state;
-    RecordingHost host;
+    // Start-up ran to its last step, the idle tick.
+    bool idleTickRuns() { return host.devices.idleTimer().isEnabled(); }
+
+    RecordingView host;
+    MainWindowState& state = host.devices.state;
     StartUpOutcome outcome = StartUpOutcome::Running;
 };
 
@@ -74,7 +77,7 @@ struct Started {
 void Start(TestProgram& t, Started& started)
 {
     t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
-    started.outcome = StartUp(t.program, started.state, started.host);
+    started.outcome = StartUp(t.program, started.host.devices, started.host);
 }
 
 const QStringList commonSteps = {"showPrinterCheckForm", "unloadPrinterCheckForm", "EnableMenues", "showMainScreen",
@@ -99,8 +102,8 @@ TEST(StartUp, StationWithTesterOpensTheReaderAndTheTesterAndStartsTheIdleTick)
     Start(t, started);
 
     EXPECT_EQ(started.outcome, StartUpOutcome::Running);
-    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"focusEntryBox", "disableGatherTimer",
-                                                             "OpenProxComPort", "startIdleTimer"}));
+    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"focusEntryBox"}));
+    EXPECT_TRUE(started.idleTickRuns());
     EXPECT_EQ(started.host.caption, QStringLiteral("Acme ESD PROTECTION TEST LOG"));
     EXPECT_EQ(t.instances.claims(), QStringList{"Acme ESD PROTECTION TEST LOG"});
     EXPECT_EQ(started.state.StationsReady, -1);
@@ -135,8 +138,8 @@ TEST(StartUp, StationWithoutTesterIsAServerButStillReadsBadgesAndTicks)
                                      + QStringLiteral(" so this station can only be used as a server."));
         EXPECT_EQ(shown[0].ticks, 16) << "4 seconds";
         EXPECT_FALSE(started.host.testerFake->isOpen());
-        EXPECT_TRUE(started.host.calls.contains("OpenProxComPort"));
-        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+        EXPECT_TRUE(started.host.readerFake->isOpen());
+        EXPECT_TRUE(started.idleTickRuns());
     }
 }
 
@@ -151,13 +154,14 @@ TEST(StartUp, MoreThanOneStationServesTheStationsWithoutLocalPortsOrIdleTick)
     });
     Started started(t);
     Start(t, started);
-    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"OpenRemoteStations", "showAutoFrm", "focusMainWindow"}));
+    EXPECT_EQ(started.host.calls, commonSteps + QStringList({"showStationGrids", "showAutoFrm", "focusMainWindow"}));
     EXPECT_EQ(t.ui.takeShownTexts(),
               (QStringList{"Allow several minutes for connecting if using wireless connections.",
                            "The AutoEmail task scheduler will be restarted but hidden."}));
     EXPECT_FALSE(started.host.testerFake->isOpen());
     EXPECT_FALSE(started.host.readerFake->isOpen());
-    EXPECT_EQ(started.state.StationsReady, 0) << "OpenRemoteStations makes the stations ready";
+    EXPECT_EQ(started.state.StationsReady, -1) << "the stations opened are ready";
+    EXPECT_FALSE(started.idleTickRuns());
 }
 
 TEST(StartUp, OneStationTakesTheSingleStationRoad)
@@ -166,8 +170,8 @@ TEST(StartUp, OneStationTakesTheSingleStationRoad)
     t.writeSettings([](Settings& s) { s.RemoteMeterCount = 1; });
     Started started(t);
     Start(t, started);
-    EXPECT_FALSE(started.host.calls.contains("OpenRemoteStations"));
-    EXPECT_TRUE(started.host.calls.contains("startIdleTimer"));
+    EXPECT_FALSE(started.host.calls.contains("showStationGrids"));
+    EXPECT_TRUE(started.idleTickRuns());
     EXPECT_TRUE(started.host.testerFake->isOpen());
 }
 
@@ -191,7 +195,7 @@ TEST(StartUp, ASecondCopyWithTheSameTitleEndsBeforeTouchingAnything)
     EXPECT_TRUE(t.system.isScreenSaverActive());
     EXPECT_FALSE(started.host.testerFake->isOpen());
 
-    ShutDown(t.program, started.state, started.host);
+    ShutDown(t.program, started.host.devices);
     EXPECT_TRUE(t.system.isScreenSaverActive());
 }
 
@@ -236,7 +240,7 @@ TEST(StartUp, APrinterWithoutDeviceFontOrSizeOrThatCannotEndIsReportedAndStartUp
         EXPECT_EQ(shown[0].buttons, MessageButtons::Ok);
         EXPECT_EQ(shown[0].text,
                   QStringLiteral("Printer problem - Make sure a printer is selected and has the proper driver"));
-        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+        EXPECT_TRUE(started.idleTickRuns());
     }
 }
 
@@ -298,7 +302,7 @@ TEST(StartUp, ATesterPortThatWillNotOpenNamesTheDeviceItTriedAndTheUsualRemedies
         EXPECT_EQ(shown[0].ticks, 16);
         EXPECT_TRUE(shown[0].beepWhileCounting);
         EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Alarm);
-        EXPECT_EQ(started.host.calls.last(), QStringLiteral("startIdleTimer"));
+        EXPECT_TRUE(started.idleTickRuns());
     }
 }
 
@@ -311,9 +315,8 @@ TEST(StartUp, TheScreenSaverIsSwitchedOffWhenConfiguredAndGivenBackAtShutDown)
         Started started(t);
         Start(t, started);
         EXPECT_FALSE(t.system.isScreenSaverActive());
-        ShutDown(t.program, started.state, started.host);
+        ShutDown(t.program, started.host.devices);
         EXPECT_EQ(t.system.isScreenSaverActive(), activeAtStart);
-        EXPECT_EQ(started.host.calls.last(), QStringLiteral("CloseRemoteComStations"));
     }
     TestProgram t;
     t.writeSettings([](Settings&) {});
@@ -335,8 +338,8 @@ TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEnt
         {"entry box for badges", 2, true,
          "The AutoEmail task scheduler will be restarted but hidden since the employee selection mode is set for "
          "badge scanning.",
-         {"showAutoFrm", "focusMainWindow", "focusEntryBox", "startIdleTimer"}},
-        {"names list", 0, false, nullptr, {"showAutoFrm", "startIdleTimer"}},
+         {"showAutoFrm", "focusMainWindow", "focusEntryBox"}},
+        {"names list", 0, false, nullptr, {"showAutoFrm"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -357,6 +360,8 @@ TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEnt
             EXPECT_EQ(shown[0].ticks, 8) << "2 seconds";
         }
         EXPECT_EQ(started.host.calls.mid(started.host.calls.size() - c.lastCalls.size()), c.lastCalls);
+        EXPECT_FALSE(started.host.idleTickAtScheduler) << "the idle tick starts after the scheduler window";
+        EXPECT_TRUE(started.idleTickRuns());
     }
 }
 

@@ -1,0 +1,88 @@
+#include "stations/NamesMergeTable.h"
+
+#include "NamesFileLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate today(2026, 12, 15);
+
+class Events final : public NamesMergeEvents {
+public:
+    void showStatus(const QString&) override {}
+    void message(const QString& text, int) override { messages.append(text); }
+    void showInputLines(int lines) override { linesShown = lines; }
+    bool cancelled() override { return cancelAt >= 0 && linesShown >= cancelAt; }
+
+    QStringList messages;
+    int linesShown = 0;
+    int cancelAt = -1;
+};
+
+// The rows of the merged text (Rows).
+QStringList Rows(const NamesMergeTable& table)
+{
+    QString text;
+    EXPECT_TRUE(table.writeSortedNames([&](const QString& piece) {
+        text += piece;
+        return true;
+    }));
+    return ::Rows(text);
+}
+
+TEST(NamesMergeTable, StationsMergedInTurnJoinAndReplaceTheServersRecordsAndTheTextComesSorted)
+{
+    Events events;
+    NamesMergeTable table(100, events);
+    const QByteArray server = File({NamesLine("Moe", "Ida", "3-3", ".010"), NamesLine("Berg", "Anna", "1-1", ".075"),
+                                    NamesLine("Berg", "Anna", "9-9", ".099")});
+    ASSERT_TRUE(table.readServerNames(server));
+    table.removeRepeats();
+    EXPECT_EQ(events.messages, QStringList{"Removing duplicate name Berg, Anna"});
+    table.indexRows();
+    const QByteArray first =
+        File({NamesLine("Lind", "Oskar", "2-2", ".020"), NamesLine("Berg", "Anna", "1-5", ".100", "1")});
+    EXPECT_EQ(table.mergeStationNames(first, QStringLiteral("st1/Names.txt"), today),
+              NamesMergeTable::StationEnd::Merged);
+    // The second station renames the employee of ID 3-3 and brings one damaged record.
+    const QByteArray second =
+        File({NamesLine("Moe-Lund", "Ida", "3-3", ".030", "1"), NamesLine("Dahl", "Eva", "4-4", "x.x", "1")});
+    EXPECT_EQ(table.mergeStationNames(second, QStringLiteral("st2/Names.txt"), today),
+              NamesMergeTable::StationEnd::Merged);
+    table.removeRepeats();
+    EXPECT_EQ(Rows(table), (QStringList{"Berg|Anna|1-5|.100|0", "Lind|Oskar|2-2|.020|0", "Moe-Lund|Ida|3-3|.030|0"}));
+    ASSERT_EQ(table.refused().size(), 1);
+    EXPECT_TRUE(table.refused()[0].startsWith(QStringLiteral("Dahl, Eva, 4-4 of st2/Names.txt: ")));
+    EXPECT_EQ(table.rowCount(), 3);
+}
+
+TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
+{
+    Events events;
+    NamesMergeTable full(2, events);
+    EXPECT_FALSE(full.readServerNames(
+        File({NamesLine("A", "a", "1", ".01"), NamesLine("B", "b", "2", ".01"), NamesLine("C", "c", "3", ".01")})));
+    NamesMergeTable table(2, events);
+    ASSERT_TRUE(table.readServerNames(File({NamesLine("A", "a", "1", ".01")})));
+    table.indexRows();
+    EXPECT_EQ(table.mergeStationNames(File({NamesLine("B", "b", "2", ".01"), NamesLine("C", "c", "3", ".01")}),
+                                      QStringLiteral("st/Names.txt"), today),
+              NamesMergeTable::StationEnd::TableFull);
+    EXPECT_EQ(Rows(table), (QStringList{"A|a|1|.01|0", "B|b|2|.01|0"}));
+
+    // Events run every thousand lines, and a stop asked then ends the file there.
+    QStringList many;
+    for (int i = 0; i < 1500; ++i)
+        many.append(
+            NamesLine(QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')), "n", QString::number(100 + i), ".01"));
+    NamesMergeTable stopped(5000, events);
+    ASSERT_TRUE(stopped.readServerNames(File({})));
+    stopped.indexRows();
+    events.cancelAt = 1000;
+    EXPECT_EQ(stopped.mergeStationNames(File(many), QStringLiteral("st/Names.txt"), today),
+              NamesMergeTable::StationEnd::Cancelled);
+    EXPECT_EQ(stopped.rowCount(), 999);
+}
+
+} // namespace
