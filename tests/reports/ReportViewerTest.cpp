@@ -4,7 +4,10 @@
 #include "reports/ReportFixture.h"
 #include "support/QtPrinters.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -63,4 +66,56 @@ TEST_F(ReportViewer, AnOutsideViewerThatIsNoProgramIsReported)
     QFile::setPermissions(realLaunches.settings.AltViewerPath, QFile::ReadOwner | QFile::ExeOwner);
     EXPECT_TRUE(StartOutsideViewer(realLaunches, program.settings.LogFilePath));
     EXPECT_TRUE(test.ui.nothingShown());
+}
+
+// A viewer that starts and then fails (xdg-open without a desktop ends with 4)
+// is told once it has ended, with the setting that names it.
+TEST_F(ReportViewer, AnOutsideViewerThatEndsWithAnErrorIsReportedWithItsSetting)
+{
+    program.settings.AltViewerPath = QStringLiteral("/usr/bin/xdg-open");
+    const QString told =
+        QStringLiteral(" The outside viewer /usr/bin/xdg-open %1, so the file may not be shown.  Name a text viewer "
+                       "that works on this computer in the line \"Alternative text file viewer path\" of "
+                       "TOLVANE.INI, or in \"Alt. viewer program\" of the Setup General Configuration window.");
+    struct Case {
+        const char* name;
+        ProgramEnd end;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"ends well", {0, false}, {}},
+        {"ends with an error", {4, false}, {told.arg(QStringLiteral("ended with the error code 4"))}},
+        {"is killed", {0, true}, {told.arg(QStringLiteral("was stopped before it ended"))}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_TRUE(StartOutsideViewer(program, program.settings.LogFilePath)) << c.name;
+        EXPECT_TRUE(test.ui.nothingShown()) << c.name << ": nothing while it runs";
+        ASSERT_EQ(test.processes.watchedRunning(), 1u);
+        EXPECT_TRUE(test.processes.launches().back().watched);
+        test.processes.endWatched(c.end);
+        EXPECT_EQ(test.ui.takeShownTexts(), c.shown) << c.name;
+    }
+}
+
+// The same with a real program: the viewer's end reaches the person through the event loop.
+TEST_F(ReportViewer, AnOutsideViewerProgramThatFailsAtOnceIsReportedWhenItEnds)
+{
+    QtProcessLauncher launcher;
+    Program realLaunches{PlatformServices{test.clock, test.ui, test.serialPorts, test.system, test.database,
+                                          test.printer, test.instances, launcher, test.mail},
+                         test.directoryPath()};
+    realLaunches.settings = program.settings;
+    realLaunches.settings.AltViewerPath = test.path(QStringLiteral("viewer"));
+    test.writeFile(QStringLiteral("viewer"), "#!/bin/sh\nexit 4\n");
+    QFile::setPermissions(realLaunches.settings.AltViewerPath, QFile::ReadOwner | QFile::ExeOwner);
+    ASSERT_TRUE(StartOutsideViewer(realLaunches, program.settings.LogFilePath));
+    // A bound only against a hang: the message comes as soon as the program has ended.
+    const QDeadlineTimer bound(60000);
+    while (test.ui.nothingShown() && !bound.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    const QStringList shown = test.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.front().startsWith(QStringLiteral(" The outside viewer ") + realLaunches.settings.AltViewerPath
+                                         + QStringLiteral(" ended with the error code 4")))
+        << shown.front().toStdString();
 }
