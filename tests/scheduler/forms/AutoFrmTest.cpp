@@ -1,5 +1,6 @@
 #include "scheduler/forms/AutoFrm.h"
 
+#include "mainwindow/DemoProgramDirectory.h"
 #include "mainwindow/StartUp.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
@@ -190,6 +191,22 @@ TEST_F(SchedulerWindow, HelpShowsItsFileOrSaysItIsMissing)
     load();
     window->HelpBut_Click();
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{" Error opening " + t.program.settings.AutoGenHelpFile});
+}
+
+// A first run's demo directory: the scheduler window opens on its schedule and
+// Cancel closes it, neither complaining of a missing file.
+TEST(SchedulerWindowInTheDemo, OpensAndCancelsWithoutAnError)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    ReadSettingsFile(t.program);
+    QuietMainWindow mainWindow;
+    AutoFrm window(t.program, mainWindow);
+    window.Form_Load();
+    EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(window.GenEdit->toPlainText().startsWith(u';'));
+    window.CancelBut_Click();
+    EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
 }
 
 } // namespace
