@@ -12,13 +12,13 @@ constexpr int ShortestConnectString = 3;
 const char* const CommasInConnectString = "Sorry, commas are not allowed in the connect string.";
 
 const DatabaseTextField NamesFields[] = {
-    {"RemoteDbConnectStringText", "Connect string", &Settings::NamesDbConnect, CommasInConnectString, 0},
+    {"RemoteDbConnectStringText", "Connect string", &Settings::NamesDbConnect, CommasInConnectString, 0, true},
     {"SqlReadText", "SQL read prefix", &Settings::NamesDbSqlRead, "Sorry, commas are not allowed in the sql read string.",
-     1},
+     1, true},
     {"SqlWriteText", "SQL write prefix", &Settings::NamesDbSqlWrite,
-     "Sorry, commas are not allowed in the sql write string.", 2},
+     "Sorry, commas are not allowed in the sql write string.", 2, true},
     {"SqlDeleteText", "SQL delete prefix", &Settings::NamesDbSqlDelete,
-     "Sorry, commas are not allowed in the sql Delete string.", 3},
+     "Sorry, commas are not allowed in the sql Delete string.", 3, true},
     {"LastNameText", "Last name field", &Settings::NamesDbLastNameField, CommaNotice::LastName, 4},
     {"FirstNameText", "First name field", &Settings::NamesDbFirstNameField, CommaNotice::FirstName, 5},
     {"BadgeText", "Badge field", &Settings::NamesDbBadgeField, CommaNotice::Badge, 6},
@@ -35,9 +35,9 @@ const DatabaseTextField NamesFields[] = {
 const char* const CommasInSql = "Sorry, commas are not allowed in the sql string.";
 
 const DatabaseTextField ResultsFields[] = {
-    {"RemoteDbConnectStringText", "Connect string", &Settings::LogDbConnect, CommasInConnectString, 0},
-    {"SqlWriteText", "SQL write prefix", &Settings::LogDbSqlWrite, CommasInSql, 1},
-    {"SqlReadText", "SQL read prefix", &Settings::LogDbSqlRead, CommasInSql, 2},
+    {"RemoteDbConnectStringText", "Connect string", &Settings::LogDbConnect, CommasInConnectString, 0, true},
+    {"SqlWriteText", "SQL write prefix", &Settings::LogDbSqlWrite, CommasInSql, 1, true},
+    {"SqlReadText", "SQL read prefix", &Settings::LogDbSqlRead, CommasInSql, 2, true},
     {"DateTimeText", "DateTime field", &Settings::LogDbDateTimeField, nullptr, 3},
     {"LastNameText", "Last name field (optional)", &Settings::LogDbLastNameField, CommaNotice::LastName, 5},
     {"FirstNameText", "First name field (optional)", &Settings::LogDbFirstNameField, CommaNotice::FirstName, 6},

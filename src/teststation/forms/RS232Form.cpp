@@ -49,7 +49,7 @@ constexpr double instructionFontSize = 12;
 
 // Caption and value labels side by side, in rows of the operator block.
 constexpr int rowTop = 300;
-constexpr int rowHeight = 360;
+constexpr int rowHeight = 390;  // two lines of a caption that wraps
 constexpr int captionWidth = 1680;
 constexpr int valueWidth = 1620;
 constexpr int leftColumn = 120;
