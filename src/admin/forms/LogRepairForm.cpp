@@ -56,9 +56,11 @@ void LogRepairForm::Timer1_Timer()
 
 void LogRepairForm::reject()
 {
-    // A running repair stops at its next step and then closes the window itself.
+    // A running repair stops at its next step and then closes the window itself;
+    // once it replaces the log, Escape finds nothing to stop either.
     if (running_) {
-        cancelled_ = true;
+        if (!tooLate_)
+            cancelled_ = true;
         CancelBut->setEnabled(false);
         return;
     }
@@ -76,6 +78,13 @@ void LogRepairForm::showProgress(int percent)
 bool LogRepairForm::cancelRequested()
 {
     return cancelled_;
+}
+
+// The log is being replaced: Cancel could no longer keep it, so it is no longer offered.
+void LogRepairForm::cancelTooLate()
+{
+    tooLate_ = true;
+    CancelBut->setEnabled(false);
 }
 
 LogRepairOutcome ShowLogRepairWindow(Program& program, QWidget* parent)

@@ -25,6 +25,7 @@ public:
 
     void showProgress(int percent) override;
     bool cancelRequested() override;
+    void cancelTooLate() override;
 
     const LogRepairOutcome& outcome() const { return outcome_; }
 
@@ -44,6 +45,7 @@ private:
     LogRepairOutcome outcome_;
     bool running_ = false;
     bool cancelled_ = false;
+    bool tooLate_ = false;
 };
 
 // Starts the repair and shows its window modally; returns when the repair has
