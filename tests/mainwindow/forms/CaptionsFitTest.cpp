@@ -18,6 +18,7 @@
 #include "reports/ReportWindows.h"
 #include "reports/forms/DispForm.h"
 #include "reports/forms/IndividualEmployeeSelectionForm.h"
+#include "scheduler/forms/AutoFrm.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
 #include "stations/forms/LogSortForm.h"
@@ -102,6 +103,8 @@ TEST(CaptionsFit, EverySupervisorWindowShowsItsCaptionsAndTextsWhole)
     { NamesForm w(t.program); ExpectEverythingWhole(w, "NamesForm"); }
     { StationForm w(t.program, reports); ExpectEverythingWhole(w, "StationForm"); }
     { PrinterCheckForm w; ExpectEverythingWhole(w, "PrinterCheckForm"); }
+    NameForm main(t.program);
+    { AutoFrm w(t.program, main); ExpectEverythingWhole(w, "AutoFrm"); }
 }
 
 // The language list shows several languages, not the chosen one alone.
