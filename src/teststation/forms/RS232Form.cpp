@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -491,4 +492,21 @@ void RS232Form::closeEvent(QCloseEvent* event)
     // Closed from outside as if by Cancel; the window hides itself when it unloads.
     event->ignore();
     requestClose();
+}
+
+// The window has no minimise box, but a window manager may still minimise it (a
+// key of its own, a task bar): it comes straight back, since the main window
+// waits disabled beneath it until the test ends.
+void RS232Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (loaded_ && (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                raise();
+                activateWindow();
+            }
+        });
 }
