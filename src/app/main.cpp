@@ -1,6 +1,7 @@
 #include "core/Program.h"
 #include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
+#include "forms/KeyboardFocusReturn.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtOdbcDatabase.h"
@@ -109,6 +110,7 @@ int main(int argc, char* argv[])
         MakeDemoProgramDirectoryIfEmpty(program);
 
     NameForm window(program);
+    const KeyboardFocusReturn keyboardFocusReturn(window);
     if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)
         return 0;
     return QApplication::exec();

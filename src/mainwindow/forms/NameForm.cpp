@@ -401,6 +401,8 @@ void NameForm::showMainScreen(const QString& caption)
     setWindowState(Qt::WindowMaximized);
     ArrangeMainScreen();
     show();
+    // Nor does anyone give it the keyboard there.
+    activateWindow();
 }
 
 void NameForm::showTitleScreen()

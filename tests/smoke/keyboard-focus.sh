@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The keyboard on a bare virtual display (no window manager, as a kiosk started
+# by xinit): the main window has it once the start-up's title screen has closed,
+# gets it back when a dialog opened from its menu closes, and File, Exit typed
+# at the keyboard, with nobody clicking anywhere, ends the program.
+# usage: keyboard-focus.sh PROGRAM
+set -euo pipefail
+program=$(realpath "${1:?usage: keyboard-focus.sh PROGRAM}")
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/data" "$work/runtime"
+chmod 700 "$work/runtime"
+cd "$work/data"
+export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
+unset QT_QPA_PLATFORM
+
+xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
+    set -u
+    program=$1 work=$2
+    "$program" --demo-if-empty >"$work/program.log" 2>&1 &
+    pid=$!
+    trap "kill $pid 2>/dev/null || true" EXIT
+    window=
+    for _ in $(seq 1 300); do
+        window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$window" ] || { echo "The main window did not appear." >&2; exit 1; }
+    # Until the main window is the only window of the program in sight.
+    only_main_window() {
+        for _ in $(seq 1 300); do
+            [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq 1 ] && return 0
+            sleep 0.1
+        done
+        echo "$1: a window of the program is still open." >&2
+        exit 1
+    }
+    # The keyboard goes to the main window within a few seconds.
+    main_window_has_the_keyboard() {
+        for _ in $(seq 1 50); do
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
+            sleep 0.1
+        done
+        echo "$1: the keyboard is at window $(xdotool getwindowfocus), not at the main window $window." >&2
+        exit 1
+    }
+    only_main_window "After the title screen"
+    main_window_has_the_keyboard "After the title screen"
+
+    # Help, About: a modal window that Escape closes.
+    xdotool key --delay 200 alt+h a
+    for _ in $(seq 1 50); do
+        [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] && break
+        sleep 0.1
+    done
+    [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] ||
+        { echo "Alt+H, A opened no window." >&2; exit 1; }
+    xdotool key Escape
+    only_main_window "After Help, About"
+    main_window_has_the_keyboard "After Help, About"
+
+    # File, Exit; no administrator password is set in the demo.
+    xdotool key --delay 200 alt+f x
+    for _ in $(seq 1 300); do
+        kill -0 "$pid" 2>/dev/null || exit 0
+        sleep 0.1
+    done
+    echo "File, Exit typed at the keyboard did not end the program." >&2
+    exit 1
+' keyboard-focus "$program" "$work" || {
+    echo "Program output:" >&2
+    cat "$work/program.log" >&2 || true
+    exit 1
+}
+echo "The main window had the keyboard after start-up and after a dialog."
