@@ -13,6 +13,33 @@
 
 using ReportViewer = ReportFixture;
 
+namespace {
+
+// The test's program with the real process launcher, for the outside viewer.
+struct RealLaunches {
+    RealLaunches(TestProgram& fixture, const Settings& settings)
+        : program{PlatformServices{fixture.clock, fixture.ui, fixture.serialPorts, fixture.system, fixture.database,
+                                   fixture.printer, fixture.instances, launcher, fixture.mail},
+                  fixture.directoryPath()},
+          test(fixture)
+    {
+        program.settings = settings;
+    }
+    // A viewer of the program directory, a shell script, becomes AltViewerPath.
+    void writeViewer(const QString& name, const char* script)
+    {
+        program.settings.AltViewerPath = test.path(name);
+        test.writeFile(name, script);
+        QFile::setPermissions(program.settings.AltViewerPath, QFile::ReadOwner | QFile::ExeOwner);
+    }
+
+    QtProcessLauncher launcher;
+    Program program;
+    TestProgram& test;
+};
+
+} // namespace
+
 TEST_F(ReportViewer, PrintViaMacroIsOfferedOnlyForANamedMacroInTheProgramDirectory)
 {
     ASSERT_TRUE(QDir(test.directoryPath()).mkdir(QStringLiteral("Folder.bat")));
@@ -47,11 +74,8 @@ TEST_F(ReportViewer, PrintViaMacroIsOfferedOnlyForANamedMacroInTheProgramDirecto
 
 TEST_F(ReportViewer, AnOutsideViewerThatIsNoProgramIsReported)
 {
-    QtProcessLauncher launcher;
-    Program realLaunches{PlatformServices{test.clock, test.ui, test.serialPorts, test.system, test.database,
-                                          test.printer, test.instances, launcher, test.mail},
-                         test.directoryPath()};
-    realLaunches.settings = program.settings;
+    RealLaunches real(test, program.settings);
+    Program& realLaunches = real.program;
     realLaunches.settings.AltViewerPath = test.path(QStringLiteral("no viewer here"));
     EXPECT_FALSE(StartOutsideViewer(realLaunches, program.settings.LogFilePath));
     EXPECT_EQ(test.ui.takeShownTexts(),
@@ -61,9 +85,7 @@ TEST_F(ReportViewer, AnOutsideViewerThatIsNoProgramIsReported)
 
     // A program whose path has blanks in it starts: the path is no shell line.
     ASSERT_TRUE(QDir(test.directoryPath()).mkdir(QStringLiteral("text viewers")));
-    realLaunches.settings.AltViewerPath = test.path(QStringLiteral("text viewers/view"));
-    test.writeFile(QStringLiteral("text viewers/view"), "#!/bin/sh\nexit 0\n");
-    QFile::setPermissions(realLaunches.settings.AltViewerPath, QFile::ReadOwner | QFile::ExeOwner);
+    real.writeViewer(QStringLiteral("text viewers/view"), "#!/bin/sh\nexit 0\n");
     EXPECT_TRUE(StartOutsideViewer(realLaunches, program.settings.LogFilePath));
     EXPECT_TRUE(test.ui.nothingShown());
 }
@@ -100,14 +122,9 @@ TEST_F(ReportViewer, AnOutsideViewerThatEndsWithAnErrorIsReportedWithItsSetting)
 // The same with a real program: the viewer's end reaches the person through the event loop.
 TEST_F(ReportViewer, AnOutsideViewerProgramThatFailsAtOnceIsReportedWhenItEnds)
 {
-    QtProcessLauncher launcher;
-    Program realLaunches{PlatformServices{test.clock, test.ui, test.serialPorts, test.system, test.database,
-                                          test.printer, test.instances, launcher, test.mail},
-                         test.directoryPath()};
-    realLaunches.settings = program.settings;
-    realLaunches.settings.AltViewerPath = test.path(QStringLiteral("viewer"));
-    test.writeFile(QStringLiteral("viewer"), "#!/bin/sh\nexit 4\n");
-    QFile::setPermissions(realLaunches.settings.AltViewerPath, QFile::ReadOwner | QFile::ExeOwner);
+    RealLaunches real(test, program.settings);
+    Program& realLaunches = real.program;
+    real.writeViewer(QStringLiteral("viewer"), "#!/bin/sh\nexit 4\n");
     ASSERT_TRUE(StartOutsideViewer(realLaunches, program.settings.LogFilePath));
     // A bound only against a hang: the message comes as soon as the program has ended.
     const QDeadlineTimer bound(60000);

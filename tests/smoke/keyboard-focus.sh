@@ -7,38 +7,21 @@
 set -euo pipefail
 program=$(realpath "${1:?usage: keyboard-focus.sh PROGRAM}")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-cd "$work/data"
-export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM
+here=$(dirname "$(realpath "$0")")
+source "$here/common.sh"
+enter_fresh_program_directory
 
 xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
+    source "$3/common.sh"
     "$program" --demo-if-empty >"$work/program.log" 2>&1 &
     pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
-    window=
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    [ -n "$window" ] || { echo "The main window did not appear." >&2; exit 1; }
-    # Until the main window is the only window of the program in sight.
-    only_main_window() {
-        for _ in $(seq 1 300); do
-            [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq 1 ] && return 0
-            sleep 0.1
-        done
-        echo "$1: a window of the program is still open." >&2
-        exit 1
-    }
-    # The keyboard goes to the main window within a few seconds.
+    wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
+    # Once the main window is the only one in sight, the keyboard is at it within a few seconds.
     main_window_has_the_keyboard() {
+        wait_until_only_the_main_window_shows "$pid" || { echo "$1: a window of the program is still open." >&2; exit 1; }
         for _ in $(seq 1 50); do
             [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
             sleep 0.1
@@ -46,7 +29,6 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
         echo "$1: the keyboard is at window $(xdotool getwindowfocus), not at the main window $window." >&2
         exit 1
     }
-    only_main_window "After the title screen"
     main_window_has_the_keyboard "After the title screen"
 
     # Help, About: a modal window that Escape closes.
@@ -58,18 +40,12 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
     [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -gt 1 ] ||
         { echo "Alt+H, A opened no window." >&2; exit 1; }
     xdotool key Escape
-    only_main_window "After Help, About"
     main_window_has_the_keyboard "After Help, About"
 
     # File, Exit; no administrator password is set in the demo.
     xdotool key --delay 200 alt+f x
-    for _ in $(seq 1 300); do
-        kill -0 "$pid" 2>/dev/null || exit 0
-        sleep 0.1
-    done
-    echo "File, Exit typed at the keyboard did not end the program." >&2
-    exit 1
-' keyboard-focus "$program" "$work" || {
+    wait_for_end "$pid" || { echo "File, Exit typed at the keyboard did not end the program." >&2; exit 1; }
+' keyboard-focus "$program" "$work" "$here" || {
     echo "Program output:" >&2
     cat "$work/program.log" >&2 || true
     exit 1
