@@ -1,16 +1,17 @@
 #include "core/Program.h"
+#include "forms/KeyboardFocusReturn.h"
 #include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
-#include "forms/KeyboardFocusReturn.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProcessLauncher.h"
-#include "platform/qt/SendmailMailer.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "platform/qt/SendmailMailer.h"
+#include "platform/qt/X11WindowFrames.h"
 #include "remotedb/RemoteDatabases.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ int main(int argc, char* argv[])
     if (options->demoIfEmpty)
         MakeDemoProgramDirectoryIfEmpty(program);
 
+    const X11WindowFrames windowFrames;
     NameForm window(program);
     const KeyboardFocusReturn keyboardFocusReturn(window);
     if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)

@@ -2,7 +2,8 @@
 # Starts the real program in a fresh program directory on a bare virtual display
 # (no window manager, as a kiosk started by xinit), waits a few seconds for its
 # main window to appear by its title, and checks that the window covers the
-# screen by itself. Also checks the command line: --help and an unknown option.
+# screen by itself, with no minimise, maximise or close function for a window
+# manager. Also checks the command line: --help and an unknown option.
 # usage: program-starts.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: program-starts.sh PROGRAM}")
@@ -40,6 +41,14 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
             sleep 0.1
         done
         [ "$result" -eq 0 ] || echo "The main window is ${WIDTH}x${HEIGHT} at $X,$Y on a screen of $screen." >&2
+        # Its frame, for a window manager: the functions named (the Motif hints'"'"'
+        # first bit), and neither minimise (8), maximise (16) nor close (32).
+        hints=$(xprop -id "$window" _MOTIF_WM_HINTS | sed "s/.*= //")
+        IFS=", " read -r flags functions _ <<<"$hints"
+        if ! (( (flags & 1) && !(functions & 56) )); then
+            echo "The main window offers a window manager the functions $hints." >&2
+            result=1
+        fi
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
