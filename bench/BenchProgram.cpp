@@ -111,6 +111,11 @@ public:
 class NoPrograms final : public ProcessLauncher {
 public:
     bool startDetached(const QString&, const QStringList&, const QString&) override { return false; }
+    bool startWatched(const QString&, const QStringList&, const QString&,
+                      std::function<void(const ProgramEnd&)>) override
+    {
+        return false;
+    }
     QString errorText() const override { return QString(); }
 };
 

@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "settings/CommaNotices.h"
 #include "settings/NamesChangeSaving.h"
 #include "settings/NamesFile.h"
 #include "settings/NamesFileFormat.h"
@@ -95,6 +96,17 @@ void ApplyFields(const RecordFields& fields, EmployeeRecord& record, const Store
     }
     record.EmployeeFullName = record.EmployeeLastName + QStringLiteral(", ") + record.EmployeeFirstName;
     record.EmployeeUpdateFlag = true;
+}
+
+// The names, ID and badge lose their commas to ";" when stored, as the other
+// entry windows' fields do, and the person is told so for each.
+void TellOfCommasInUserInformation(UserInterface& ui, const RecordFields& fields)
+{
+    TellOfCommas(ui, fields.lastName, CommaNotice::LastName);
+    TellOfCommas(ui, fields.firstName, CommaNotice::FirstName);
+    TellOfCommas(ui, fields.group, CommaNotice::Group);
+    TellOfCommas(ui, fields.id, CommaNotice::Id);
+    TellOfCommas(ui, fields.badge, CommaNotice::Badge);
 }
 
 bool LimitsAlike(const QLocale& locale, float a, float b)
@@ -255,6 +267,8 @@ EmployeeRecordEditor::Next EmployeeRecordEditor::Modify(RecordFields& fields)
     if (table.EmployeeCount <= 0)
         ui.messageBox(QStringLiteral("There are no users entered. Click Append to add users."), MessageButtons::Ok);
 
+    TellOfCommasInUserInformation(ui, fields);
+
     // Found again by ID should another computer's rewrite come in before the write.
     const bool named = table.isValidRow(target);
     const QString id = table[target].EmployeeId;
@@ -291,6 +305,7 @@ void EmployeeRecordEditor::addRecord(RecordFields& fields, const std::function<q
                                         MessageButtons::Ok, MessageIcon::Warning);
         return;
     }
+    TellOfCommasInUserInformation(program_.platform.ui, fields);
     SaveNamesChange(program_, [&] {
         const qint32 row = addRow();
         if (row < 0)

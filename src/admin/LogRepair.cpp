@@ -380,6 +380,7 @@ private:
                 && !step(SortDone + int((WriteDone - SortDone) * (position + 1) / total)))
                 return false;
         }
+        view_.cancelTooLate();
         // The lock is taken once the repaired log lasts on the disk, so that it is held
         // only for what was appended meanwhile and the rename, whatever the log's size.
         // The rename is the point of no return: a cancel after it would come too late.
@@ -425,6 +426,8 @@ bool LogRepairView::cancelRequested()
 {
     return false;
 }
+
+void LogRepairView::cancelTooLate() {}
 
 LogRepairOutcome RepairLogFile(Program& program, LogRepairView& view)
 {

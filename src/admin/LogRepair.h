@@ -36,6 +36,9 @@ public:
     // Asked as the work goes on: true stops the repair before the log is replaced,
     // and the log stays as it was.
     virtual bool cancelRequested();
+    // Told once, when the log is about to be replaced: from then on the repair
+    // asks no more and cannot be stopped, so a cancel has nothing to act on.
+    virtual void cancelTooLate();
 };
 
 struct LogRepairOutcome {

@@ -1,5 +1,6 @@
 #include "core/Program.h"
 #include "devices/Devices.h"
+#include "forms/KeyboardFocusReturn.h"
 #include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
 #include "mainwindow/forms/NameForm.h"
@@ -7,10 +8,11 @@
 #include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
 #include "platform/qt/QtProcessLauncher.h"
-#include "platform/qt/SendmailMailer.h"
 #include "platform/qt/QtSerialPort.h"
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
+#include "platform/qt/SendmailMailer.h"
+#include "platform/qt/X11WindowFrames.h"
 #include "remotedb/RemoteDatabases.h"
 
 #include <QApplication>
@@ -109,9 +111,11 @@ int main(int argc, char* argv[])
     if (options->demoIfEmpty)
         MakeDemoProgramDirectoryIfEmpty(program);
 
+    const X11WindowFrames windowFrames;
     // The devices live beside the program and outlast the windows that show them.
     Devices devices(program);
     NameForm window(program, devices);
+    const KeyboardFocusReturn keyboardFocusReturn(window);
     if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)
         return 0;
     return QApplication::exec();

@@ -86,6 +86,16 @@ inline void SetForeColor(QWidget& widget, const QColor& color)
     widget.setPalette(palette);
 }
 
+// A control under its design name, placed by its window's layout. The arguments
+// are the control's own, before its parent.
+template <typename Control, typename... Arguments>
+Control* NamedControl(QWidget* parent, const char* name, Arguments&&... arguments)
+{
+    auto* control = new Control(std::forward<Arguments>(arguments)..., parent);
+    control->setObjectName(QString::fromLatin1(name));
+    return control;
+}
+
 // A control as the design lays it out: under its design name, at its place in
 // twips. The arguments are the control's own, before its parent.
 template <typename Control, typename... Arguments>

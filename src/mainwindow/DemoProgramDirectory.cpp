@@ -51,6 +51,20 @@ const QStringList helpText = {
     QStringLiteral("instructions here."),
 };
 
+// An empty schedule: the scheduler window opens on it and its Start, Cancel and
+// Save work without a complaint about a missing file.
+const QStringList scheduleText = {
+    QStringLiteral("; The report schedule: one task a line, the days, the time, the report, the work group"),
+    QStringLiteral("; and the mail addresses (see Help in this window), for example"),
+    QStringLiteral("; MoTuWeThFr     07:30 Exception   ALL       esd-reports@example.com"),
+};
+
+// The station table's one line is a valid station, not in use: the station
+// settings window's OK takes it. Its ports are neither the tester's (1) nor the
+// badge reader's (2).
+const char* const demoStationReaderPort = "3";
+const char* const demoStationMeterPort = "4";
+
 // The simulator's readings are 5.67, 30.12 and 50.45 megohms; the tester's own foot
 // limit of 50 would fail the right foot of the first demo test.
 constexpr float demoFootMax = 60;
@@ -106,9 +120,13 @@ bool MakeDemoProgramDirectoryIfEmpty(Program& program)
     Settings& s = program.settings;
     s.Simulation = -1;
     s.DefaultFootMax = demoFootMax;
+    // The settings keep station 1 as entry 1.
+    s.StationReaderPort[1] = QString::fromLatin1(demoStationReaderPort);
+    s.StationMeterPort[1] = QString::fromLatin1(demoStationMeterPort);
     WriteSettingsFile(program);
     WriteNewTextFile(s, QStringLiteral("SerialPorts.txt"), serialPortsText);
     WriteNewTextFile(s, QStringLiteral("NAMES.TXT"), SampleNamesFile(program));
     WriteNewTextFile(s, QStringLiteral("HELP.TXT"), helpText);
+    WriteNewTextFile(s, QStringLiteral("GENREPORTS.TXT"), scheduleText);
     return true;
 }

@@ -88,9 +88,9 @@ MainScreenGeometry ResizeMainScreen(MainScreenGeometry g, QSize window, int grid
     }
     if (h > 100) {
         int gridHeight = Rounded(h * 1.9 / 3);
-        // The station grid shrinks to its heading and station rows when they need less.
+        // Its share of the height, or more when its heading and station rows need it.
         const qint64 rowsHeight = qint64(1 + remoteMeterCount) * gridRowHeight;
-        if (rowsHeight < gridHeight)
+        if (gridHeight < rowsHeight)
             gridHeight = int(80 + rowsHeight);
         g.StationStatusGrid.setHeight(gridHeight);
         const int h3 = Rounded((h - gridHeight) * 0.85);

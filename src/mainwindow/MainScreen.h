@@ -22,7 +22,8 @@ inline constexpr quint32 TypeYourNameLabelForeColor = 0x00800000;  // dark blue
 inline constexpr QRect MoreNameLabel{0, 3840, 8895, 495};
 inline constexpr QRect NameOrIDTextN{1800, 4680, 5175, 375};
 inline constexpr QRect LastPersonLabel{0, 5400, 8895, 495};
-inline constexpr QRect StationStatusLabel{3240, 0, 1455, 255};
+// As high as its 12-point caption needs.
+inline constexpr QRect StationStatusLabel{3240, 0, 1455, 300};
 inline constexpr QRect StationStatusGrid{120, 360, 1095, 375};
 inline constexpr QRect LogLabel{120, 3600, 2175, 375};
 inline constexpr QRect LogGrid{120, 4200, 1215, 375};

@@ -3,30 +3,27 @@
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "remotedb/NamesImportExport.h"
+#include "settings/CommaNotices.h"
 
 namespace {
 
 constexpr int ShortestConnectString = 3;
 
 const char* const CommasInConnectString = "Sorry, commas are not allowed in the connect string.";
-const char* const CommasInLastName = "Sorry, commas are not allowed in the last name string.";
-const char* const CommasInFirstName = "Sorry, commas are not allowed in the first name string.";
-const char* const CommasInGroup = "Sorry, commas are not allowed in the group-badge:id string.";
-const char* const CommasInId = "Sorry, commas are not allowed in the id string.";
 
 const DatabaseTextField NamesFields[] = {
-    {"RemoteDbConnectStringText", "Connect string", &Settings::NamesDbConnect, CommasInConnectString, 0},
+    {"RemoteDbConnectStringText", "Connect string", &Settings::NamesDbConnect, CommasInConnectString, 0, true},
     {"SqlReadText", "SQL read prefix", &Settings::NamesDbSqlRead, "Sorry, commas are not allowed in the sql read string.",
-     1},
+     1, true},
     {"SqlWriteText", "SQL write prefix", &Settings::NamesDbSqlWrite,
-     "Sorry, commas are not allowed in the sql write string.", 2},
+     "Sorry, commas are not allowed in the sql write string.", 2, true},
     {"SqlDeleteText", "SQL delete prefix", &Settings::NamesDbSqlDelete,
-     "Sorry, commas are not allowed in the sql Delete string.", 3},
-    {"LastNameText", "Last name field", &Settings::NamesDbLastNameField, CommasInLastName, 4},
-    {"FirstNameText", "First name field", &Settings::NamesDbFirstNameField, CommasInFirstName, 5},
-    {"BadgeText", "Badge field", &Settings::NamesDbBadgeField, "Sorry, commas are not allowed in the badge string.", 6},
-    {"GroupText", "Group field", &Settings::NamesDbGroupField, CommasInGroup, 8},
-    {"IdText", "Id field", &Settings::NamesDbIdField, CommasInId, 7},
+     "Sorry, commas are not allowed in the sql Delete string.", 3, true},
+    {"LastNameText", "Last name field", &Settings::NamesDbLastNameField, CommaNotice::LastName, 4},
+    {"FirstNameText", "First name field", &Settings::NamesDbFirstNameField, CommaNotice::FirstName, 5},
+    {"BadgeText", "Badge field", &Settings::NamesDbBadgeField, CommaNotice::Badge, 6},
+    {"GroupText", "Group field", &Settings::NamesDbGroupField, CommaNotice::Group, 8},
+    {"IdText", "Id field", &Settings::NamesDbIdField, CommaNotice::Id, 7},
     {"WristUsedText", "aux Wrist used field", &Settings::NamesDbWristUsedField,
      "Sorry, commas are not allowed in the wrist used string.", 9},
     {"FootUsedText", "aux Foot used field", &Settings::NamesDbFootUsedField,
@@ -38,20 +35,20 @@ const DatabaseTextField NamesFields[] = {
 const char* const CommasInSql = "Sorry, commas are not allowed in the sql string.";
 
 const DatabaseTextField ResultsFields[] = {
-    {"RemoteDbConnectStringText", "Connect string", &Settings::LogDbConnect, CommasInConnectString, 0},
-    {"SqlWriteText", "SQL write prefix", &Settings::LogDbSqlWrite, CommasInSql, 1},
-    {"SqlReadText", "SQL read prefix", &Settings::LogDbSqlRead, CommasInSql, 2},
+    {"RemoteDbConnectStringText", "Connect string", &Settings::LogDbConnect, CommasInConnectString, 0, true},
+    {"SqlWriteText", "SQL write prefix", &Settings::LogDbSqlWrite, CommasInSql, 1, true},
+    {"SqlReadText", "SQL read prefix", &Settings::LogDbSqlRead, CommasInSql, 2, true},
     {"DateTimeText", "DateTime field", &Settings::LogDbDateTimeField, nullptr, 3},
-    {"LastNameText", "Last name field (optional)", &Settings::LogDbLastNameField, CommasInLastName, 5},
-    {"FirstNameText", "First name field (optional)", &Settings::LogDbFirstNameField, CommasInFirstName, 6},
-    {"GroupText", "Group field", &Settings::LogDbGroupField, CommasInGroup, 7},
-    {"IdText", "Id field", &Settings::LogDbIdField, CommasInId, 4},
-    {"WristStatText", "WristStat field", &Settings::LogDbWristStatField, CommasInId, 8},
-    {"LeftFootStatText", "LeftFoot Stat field", &Settings::LogDbLFootStatField, CommasInId, 9},
-    {"RightFootStatText", "RightFoot Stat field", &Settings::LogDbRFootStatField, CommasInId, 10},
-    {"WristResText", "WristRes field (opt)", &Settings::LogDbWristResField, CommasInId, 11},
-    {"LeftFootResText", "LeftFoot Res field (opt)", &Settings::LogDbLFootResField, CommasInId, 12},
-    {"RightFootResText", "RightFoot Res field (opt)", &Settings::LogDbRFootResField, CommasInId, 13},
+    {"LastNameText", "Last name field (optional)", &Settings::LogDbLastNameField, CommaNotice::LastName, 5},
+    {"FirstNameText", "First name field (optional)", &Settings::LogDbFirstNameField, CommaNotice::FirstName, 6},
+    {"GroupText", "Group field", &Settings::LogDbGroupField, CommaNotice::Group, 7},
+    {"IdText", "Id field", &Settings::LogDbIdField, CommaNotice::Id, 4},
+    {"WristStatText", "WristStat field", &Settings::LogDbWristStatField, CommaNotice::Id, 8},
+    {"LeftFootStatText", "LeftFoot Stat field", &Settings::LogDbLFootStatField, CommaNotice::Id, 9},
+    {"RightFootStatText", "RightFoot Stat field", &Settings::LogDbRFootStatField, CommaNotice::Id, 10},
+    {"WristResText", "WristRes field (opt)", &Settings::LogDbWristResField, CommaNotice::Id, 11},
+    {"LeftFootResText", "LeftFoot Res field (opt)", &Settings::LogDbLFootResField, CommaNotice::Id, 12},
+    {"RightFootResText", "RightFoot Res field (opt)", &Settings::LogDbRFootResField, CommaNotice::Id, 13},
 };
 
 const DatabaseWindowDesign NamesWindow{
@@ -101,11 +98,8 @@ void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const Database
     for (size_t i = 0; i < design.fields.size() && i < texts.size(); ++i) {
         const DatabaseTextField& field = design.fields[i];
         QString text = i == 0 ? TrimBlanks(texts[i]).toString() : texts[i];
-        if (text.contains(u',')) {
-            if (field.commaMessage)
-                ui.messageBox(QString::fromLatin1(field.commaMessage), MessageButtons::Ok);
+        if (TellOfCommas(ui, text, field.commaMessage))
             text.replace(u',', u';');
-        }
         settings.*field.setting = text;
     }
     qint32& usage = settings.*design.usage;

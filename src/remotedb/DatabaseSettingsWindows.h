@@ -21,6 +21,9 @@ struct DatabaseTextField {
     // Shown when the text holds a comma, whose commas become ";"; none: replaced unannounced.
     const char* commaMessage;
     int row;  // the box's place in the window, from the top
+    // The box runs across the window (the connect string and the statement
+    // prefixes, long texts); the others stand in two columns.
+    bool across = false;
 };
 
 struct DatabaseWindowDesign {

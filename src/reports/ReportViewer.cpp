@@ -24,6 +24,16 @@ QString PrintMacroPath(const Settings& settings)
 
 } // namespace
 
+QString OutsideViewerFailure(const QString& viewer, const ProgramEnd& end)
+{
+    const QString how = end.crashed ? QStringLiteral("was stopped before it ended")
+                                    : QStringLiteral("ended with the error code ") + QString::number(end.exitCode);
+    return QStringLiteral(" The outside viewer ") + viewer + u' ' + how
+           + QStringLiteral(", so the file may not be shown.  Name a text viewer that works on this computer "
+                            "in the line \"Alternative text file viewer path\" of TOLVANE.INI, or in \"Alt. "
+                            "viewer program\" of the Setup General Configuration window.");
+}
+
 bool LoadViewer(Program& program)
 {
     Printer& printer = program.platform.printer;
@@ -51,8 +61,15 @@ bool StartOutsideViewer(Program& program, const QString& filePath)
 {
     const Settings& settings = program.settings;
     const QString file = QFileInfo(ResolvePath(filePath)).absoluteFilePath();
-    if (program.platform.processes.startDetached(NativePath(settings.AltViewerPath), {file},
-                                                 NativePath(settings.AppDirectory)))
+    // A viewer that starts can still fail at once (xdg-open without a desktop): the
+    // person hears of it when it ends, the command having ended long before.
+    UserInterface& ui = program.platform.ui;
+    const auto tellFailure = [&ui, viewer = settings.AltViewerPath](const ProgramEnd& end) {
+        if (end.failed())
+            ui.messageBox(OutsideViewerFailure(viewer, end), MessageButtons::Ok, MessageIcon::Warning);
+    };
+    if (program.platform.processes.startWatched(NativePath(settings.AltViewerPath), {file},
+                                                NativePath(settings.AppDirectory), tellFailure))
         return true;
     program.platform.ui.messageBox(QStringLiteral(" Could not find ") + settings.AltViewerPath
                                        + QStringLiteral(". Please check the path of the alternate viewer in the Setup "

@@ -4,6 +4,7 @@
 
 class ReportWindows;
 struct Program;
+struct ProgramEnd;
 
 // The viewer's own steps, apart from its window. The caller names the print
 // macro (PrintMacroName) before it loads the viewer; closing the viewer empties it.
@@ -18,8 +19,12 @@ bool LoadViewer(Program& program);
 void StartPrintMacro(Program& program);
 
 // The outside text viewer (AltViewerPath) started with the file's full path as
-// its one argument. When it cannot be started the person is told, and false.
+// its one argument. When it cannot be started the person is told, and false;
+// when it ends with an error later, the person is told then (OutsideViewerFailure).
 bool StartOutsideViewer(Program& program, const QString& filePath);
+// What the person is told when the outside viewer ended with an error: which
+// program, how it ended, and the setting that names the viewer.
+QString OutsideViewerFailure(const QString& viewer, const ProgramEnd& end);
 
 // HELP.TXT for the help window, whole; empty, after " Error opening help file", when it cannot be read.
 QString ReadHelpText(Program& program);

@@ -9,16 +9,28 @@
 
 namespace {
 
+// The port states of a station; the widest station number; the forms of the log's fixed columns.
+constexpr QStringView portStates[] = {u"OK", u"Inactive", u"**ERROR**"};
+constexpr QStringView logDate[] = {u"12-31-2026"};
+constexpr QStringView logTime[] = {u"23:59:59"};
+constexpr QStringView stationNumber[] = {u" 16"};
+constexpr QStringView testStatus[] = {u"Pass", u"FAIL ***", u"ComFail", u"Out"};
+
 constexpr GridColumnDesign statusColumns[] = {
-    {u"Station", 0.04}, {u"Name", 0.07},         {u"Stat", 0.05},          {u"Action", 0.17},
-    {u"Employee ID", 0.10}, {u"Employee Name", 0.20}, {u"Readings", 0.37},
+    {u"Station", 0.04, stationNumber, true},
+    {u"Name", 0.07, {}, true},
+    {u"Stat", 0.05, portStates},
+    {u"Action", 0.17},
+    {u"Employee ID", 0.10},
+    {u"Employee Name", 0.20},
+    {u"Readings", 0.37},
 };
 static_assert(std::size(statusColumns) == StationTable::StatusGridColumns);
 
 constexpr GridColumnDesign logColumns[] = {
-    {u"Date", 0.08},        {u"Time", 0.08},          {u"Sta#", 0.04},  {u"Employee Name", 0.192},
-    {u"Employee ID", 0.125}, {u"Test Status", 0.101}, {u"Wrist", 0.125}, {u"L foot", 0.125},
-    {u"R foot", 0.125},
+    {u"Date", 0.08, logDate},           {u"Time", 0.08, logTime},       {u"Sta#", 0.04, stationNumber},
+    {u"Employee Name", 0.192},          {u"Employee ID", 0.125},        {u"Test Status", 0.101, testStatus},
+    {u"Wrist", 0.125},                  {u"L foot", 0.125},             {u"R foot", 0.125},
 };
 static_assert(std::size(logColumns) == StationLogGrid::ColumnCount);
 
@@ -49,10 +61,51 @@ std::span<const GridColumnDesign> LogGridColumns()
 
 std::vector<int> GridColumnWidths(std::span<const GridColumnDesign> columns, int gridWidth)
 {
-    std::vector<int> widths;
-    widths.reserve(columns.size());
+    std::vector<double> fractions;
     for (const GridColumnDesign& column : columns)
-        widths.push_back(int(RoundHalfEven(column.widthFraction * gridWidth)));
+        fractions.push_back(column.widthFraction);
+    return FittedColumnWidths(fractions, gridWidth, {});
+}
+
+std::vector<int> FittedColumnWidths(std::span<const double> fractions, int gridWidth, std::span<const int> leastWidths)
+{
+    const size_t count = fractions.size();
+    std::vector<int> widths(count);
+    std::vector<int> least(count, 0);
+    for (size_t i = 0; i < count; ++i) {
+        widths[i] = int(RoundHalfEven(fractions[i] * gridWidth));
+        if (i < leastWidths.size())
+            least[i] = leastWidths[i];
+    }
+    qint64 wanted = 0;  // what the widened columns take
+    qint64 spare = 0;   // what the others have above their least widths
+    for (size_t i = 0; i < count; ++i) {
+        if (widths[i] < least[i]) {
+            wanted += least[i] - widths[i];
+            widths[i] = least[i];
+        } else {
+            spare += widths[i] - least[i];
+        }
+    }
+    if (wanted == 0 || spare == 0)
+        return widths;
+    // Each spare column gives its share, rounded down; the units left over come
+    // from the largest remainders, the leftmost first among equal ones.
+    const qint64 taken = std::min(wanted, spare);
+    std::vector<std::pair<qint64, size_t>> remainders;
+    qint64 given = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const qint64 share = taken * (widths[i] - least[i]);
+        if (share == 0)
+            continue;
+        widths[i] -= int(share / spare);
+        given += share / spare;
+        remainders.emplace_back(share % spare, i);
+    }
+    std::stable_sort(remainders.begin(), remainders.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t k = 0; given < taken && k < remainders.size(); ++k, ++given)
+        --widths[remainders[k].second];
     return widths;
 }
 

@@ -17,6 +17,10 @@ struct TestOutcome;
 struct GridColumnDesign {
     QStringView header;
     double widthFraction;  // of the grid's width at layout time
+    // Texts of a fixed form that the column shows whole whatever it holds now.
+    std::span<const QStringView> wholeTexts = {};
+    // The texts it holds at layout time (station numbers and names) are shown whole too.
+    bool cellsWhole = false;
 };
 
 std::span<const GridColumnDesign> StationStatusGridColumns();
@@ -24,6 +28,12 @@ std::span<const GridColumnDesign> LogGridColumns();
 
 // Whole layout units, a half to the even one.
 std::vector<int> GridColumnWidths(std::span<const GridColumnDesign> columns, int gridWidth);
+// The same, but no column narrower than its least width (none given: 0): a
+// column's fraction that would cut its texts is widened, and what it takes
+// comes off the other columns' widths above their own least widths, in
+// proportion to that spare width, a unit at a time to the largest remainder.
+std::vector<int> FittedColumnWidths(std::span<const double> fractions, int gridWidth,
+                                    std::span<const int> leastWidths);
 
 // The measurement log grid: one fixed header row, then the entry rows, the
 // newest at the bottom. Its cells are never typed into.

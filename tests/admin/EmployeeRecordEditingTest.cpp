@@ -27,13 +27,14 @@ protected:
         return fields;
     }
 
-    // The fields appended as a new last record, leaving the leave string as it is.
-    EmployeeRecord appended(const RecordFields& typed)
+    // The fields appended as a new last record, leaving the leave string as it is;
+    // told: what the person is told after the leave question.
+    EmployeeRecord appended(const RecordFields& typed, const QStringList& told = {})
     {
         RecordFields fields = typed;
         t.ui.answerMessageBox(MessageResult::No);
         editor.Append(fields);
-        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ClearLeaveQuestion});
+        EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ClearLeaveQuestion} + told);
         const std::vector<EmployeeRecord> rows = fileRows();
         return rows.back();
     }
@@ -74,6 +75,7 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
         const char* what;
         std::function<void(RecordFields&)> type;
         std::function<void(const EmployeeRecord&)> check;
+        QStringList told = {};
     };
     const QDate today = t.clock.today();
     const Case cases[] = {
@@ -107,7 +109,9 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
              EXPECT_EQ(e.EmployeeFirstName, QStringLiteral("Ann"));
              EXPECT_EQ(e.EmployeeId, QStringLiteral("SHIP-12;3"));
              EXPECT_EQ(e.EmployeeBadge, QStringLiteral("4;5"));
-         }},
+         },
+         {"Sorry, commas are not allowed in the last name string.",
+          "Sorry, commas are not allowed in the badge string."}},
         {"limits that are no positive number",
          [](RecordFields& f) {
              f.wristLo = "DipSw";
@@ -169,7 +173,7 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
         SCOPED_TRACE(c.what);
         RecordFields fields = shown;
         c.type(fields);
-        c.check(appended(fields));
+        c.check(appended(fields, c.told));
     }
 }
 

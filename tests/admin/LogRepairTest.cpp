@@ -40,11 +40,24 @@ public:
         if (onProgress)
             onProgress(percent);
     }
-    bool cancelRequested() override { return cancel; }
+    bool cancelRequested() override
+    {
+        askedAfterTooLate = askedAfterTooLate || tooLate > 0;
+        return cancel;
+    }
+    void cancelTooLate() override
+    {
+        ++tooLate;
+        if (onTooLate)
+            onTooLate();
+    }
 
     std::vector<int> shown;
     std::function<void(int)> onProgress;
+    std::function<void()> onTooLate;
     bool cancel = false;
+    int tooLate = 0;
+    bool askedAfterTooLate = false;
 };
 
 class LogRepairTest : public testing::Test {
@@ -233,6 +246,26 @@ TEST_F(LogRepairTest, CancelLeavesTheLogAsItWasAndShowsNothing)
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_FALSE(t.ui.busy());
+}
+
+// Once the log is being replaced the window is told, once, and asked no more: a
+// cancel then changes nothing, and the final " 100 % complete" comes after.
+TEST_F(LogRepairTest, TheViewIsToldOnceWhenCancelComesTooLateAndTheRepairEnds)
+{
+    const QByteArray late = TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n";
+    const QByteArray early = TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n";
+    t.writeFile(QStringLiteral("LOG.TXT"), late + early);
+    size_t shownBefore = 0;
+    view.onTooLate = [&] {
+        view.cancel = true;
+        shownBefore = view.shown.size();
+    };
+    EXPECT_EQ(repair().end, LogRepairOutcome::End::Repaired);
+    EXPECT_EQ(view.tooLate, 1);
+    EXPECT_FALSE(view.askedAfterTooLate);
+    EXPECT_EQ(log(), early + late);
+    ASSERT_GT(view.shown.size(), shownBefore);
+    EXPECT_EQ(view.shown.back(), 100);
 }
 
 TEST_F(LogRepairTest, RewriteCutByAFullDiskKeepsTheOldLogAndNoTemporaryFile)

@@ -2,8 +2,10 @@
 
 #include "platform/SerialPort.h"
 #include "reports/ReportViewer.h"
+#include "scheduler/ScheduleFile.h"
 #include "settings/NamesFile.h"
 #include "settings/SettingsFile.h"
+#include "stations/StationSettingsEditor.h"
 #include "support/TestProgram.h"
 #include "teststation/ReadingJudge.h"
 #include "teststation/Simulator.h"
@@ -83,4 +85,40 @@ TEST(DemoProgramDirectory, TheDemoShipsAHelpFileThatTheHelpWindowReads)
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_TRUE(help.startsWith(u"Simple operation help\r\n")) << help.left(40).toStdString();
     EXPECT_TRUE(help.contains(u"simulator"));
+}
+
+// The demo's one station, not in use, passes the station settings window's OK:
+// a newcomer can leave it with OK, told only what any unused station is told.
+TEST(DemoProgramDirectory, TheStationSettingsWindowsOkTakesTheDemoStation)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    ReadSettingsFile(t.program);
+    Settings& s = t.program.settings;
+    StationSettingsEditor editor(s);
+    t.ui.answerMessageBox(MessageResult::Yes);
+    t.ui.answerMessageBox(MessageResult::Ok);
+    EXPECT_TRUE(editor.OKBut_Click(s, editor.intervalText(), t.ui));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(u'|').toStdString();
+    EXPECT_EQ(shown[0], QStringLiteral("No stations are marked as active, do you still wish to leave?"));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral("You have only selected one station")));
+    // Its ports are neither the tester's nor the badge reader's.
+    EXPECT_NE(s.StationReaderPort[1].toInt(), s.ComboComport);
+    EXPECT_NE(s.StationMeterPort[1].toInt(), s.ComboComport);
+    EXPECT_NE(s.StationReaderPort[1].toInt(), s.ProximityComport);
+    EXPECT_NE(s.StationMeterPort[1].toInt(), s.ProximityComport);
+}
+
+// The demo's schedule is a valid, empty one: the scheduler reads it without complaint.
+TEST(DemoProgramDirectory, TheDemoShipsAnEmptyScheduleTheSchedulerReads)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    const ScheduleReading reading = ParseScheduleText(QString::fromUtf8(t.readFile(QStringLiteral("GENREPORTS.TXT"))),
+                                                      t.system.locale(), t.clock.today());
+    EXPECT_EQ(reading.failure, ScheduleReading::Failure::None) << reading.message.toStdString();
+    ASSERT_FALSE(reading.entries.empty());
+    for (const ScheduleEntry& entry : reading.entries)
+        EXPECT_FALSE(entry.isTask()) << entry.TaskComment.toStdString();
 }

@@ -145,20 +145,29 @@ TEST(ResizeMainScreen, ListAndPromptFollowTheWindowAboveTheirMargins)
     EXPECT_EQ(g.SelectYourNameLabel.width(), 270);
 }
 
-TEST(ResizeMainScreen, StationGridShrinksToItsRowsAndTheLogGridFollowsBelow)
+TEST(ResizeMainScreen, StationGridTakesItsShareOfTheHeightOrItsRowsAndTheLogGridFollowsBelow)
 {
-    // 3 stations and a tall window: 4 rows of 300 twips plus 80.
+    // 3 stations and a tall window: 1.9 / 3 of the height, far more than 4 rows of 300 twips.
     MainScreenGeometry g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 9000), 300, 3);
-    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 4 * 300);
-    EXPECT_EQ(g.LogGrid.height(), qRound((9000 - 1280) * 0.85));
-    EXPECT_EQ(g.LogGrid.top(), 1280 + 360 + qRound(0.04 * 9000));
+    EXPECT_EQ(g.StationStatusGrid.height(), 5700);
+    EXPECT_EQ(g.LogGrid.height(), qRound((9000 - 5700) * 0.85));
+    EXPECT_EQ(g.LogGrid.top(), 5700 + 360 + qRound(0.04 * 9000));
     EXPECT_EQ(g.LogLabel.top(), g.LogGrid.top() - 350);
     EXPECT_EQ(g.StationStatusLabel.left(), qRound(11900 / 2.0 - 1455 / 2.0));
     EXPECT_EQ(g.LogLabel.left(), qRound(11900 / 2.0 - 2175 / 2.0));
 
-    // 16 stations in a low window: the grid takes 1.9 / 3 of the height.
+    // A 1024 x 768 screen: about 486 pixels of its 768.
+    g = ResizeMainScreen(MainScreenGeometry{}, QSize(1024 * 15, 768 * 15), 450, 2);
+    EXPECT_EQ(g.StationStatusGrid.height(), 7296);
+
+    // 16 stations in a low window: its heading and station rows and 80 more.
     g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3000), 300, 16);
-    EXPECT_EQ(g.StationStatusGrid.height(), 1900);
+    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 17 * 300);
+    // 17 rows that just fill the share of 1938 leave it; rows a twip higher take their 80 more.
+    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3060), 114, 16);
+    EXPECT_EQ(g.StationStatusGrid.height(), 1938);
+    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3060), 115, 16);
+    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 17 * 115);
 }
 
 // A window minimised from maximised holds both of Qt's flags: it is minimised

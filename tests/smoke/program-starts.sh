@@ -2,20 +2,15 @@
 # Starts the real program in a fresh program directory on a bare virtual display
 # (no window manager, as a kiosk started by xinit), waits a few seconds for its
 # main window to appear by its title, and checks that the window covers the
-# screen by itself. Also checks the command line: --help and an unknown option.
+# screen by itself, with no minimise, maximise or close function for a window
+# manager. Also checks the command line: --help and an unknown option.
 # usage: program-starts.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: program-starts.sh PROGRAM}")
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/data" "$work/runtime"
-chmod 700 "$work/runtime"
-cd "$work/data"
-
-# English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
-export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
-unset QT_QPA_PLATFORM
+here=$(dirname "$(realpath "$0")")
+source "$here/common.sh"
+enter_fresh_program_directory
 
 # The options need no display.
 "$program" --help >"$work/help.txt" 2>&1 || { echo "--help failed:" >&2; cat "$work/help.txt" >&2; exit 1; }
@@ -28,17 +23,11 @@ grep -q -- "no-such-option" "$work/unknown.txt" || { echo "An unknown option is 
 [ ! -f TOLVANE.INI ] || { echo "The option checks started the program" >&2; exit 1; }
 
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+    source "$3/common.sh"
     "$1" --demo-if-empty >"$2/program.log" 2>&1 &
     pid=$!
     result=1
-    window=
-    # Generous: a machine busy with builds can take many seconds to start a program.
-    for _ in $(seq 1 300); do
-        window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && break
-        kill -0 "$pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if [ -z "$window" ]; then
+    if ! wait_for_main_window "$pid"; then
         echo "The main window did not appear within 30 seconds." >&2
     else
         # No window manager maximises here: the window must cover the screen itself.
@@ -52,11 +41,19 @@ xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
             sleep 0.1
         done
         [ "$result" -eq 0 ] || echo "The main window is ${WIDTH}x${HEIGHT} at $X,$Y on a screen of $screen." >&2
+        # Its frame, for a window manager: the functions named (the Motif hints'"'"'
+        # first bit), and neither minimise (8), maximise (16) nor close (32).
+        hints=$(xprop -id "$window" _MOTIF_WM_HINTS | sed "s/.*= //")
+        IFS=", " read -r flags functions _ <<<"$hints"
+        if ! (( (flags & 1) && !(functions & 56) )); then
+            echo "The main window offers a window manager the functions $hints." >&2
+            result=1
+        fi
     fi
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     exit "$result"
-' smoke "$program" "$work" || {
+' smoke "$program" "$work" "$here" || {
     echo "Program output:" >&2
     cat "$work/program.log" >&2 || true
     exit 1

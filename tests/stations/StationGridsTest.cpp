@@ -115,4 +115,26 @@ TEST(StationGridColumns, WidthsAreWholeUnitsWithHalvesToTheEvenOne)
     EXPECT_EQ(GridColumnWidths(LogGridColumns(), 28)[4], 4);
 }
 
+// A column that its fraction would cut takes what it lacks from the others, in
+// proportion to what they have above their own least widths.
+TEST(StationGridColumns, AColumnTooNarrowForItsTextsTakesFromTheColumnsWithRoomToSpare)
+{
+    const double fractions[] = {0.1, 0.3, 0.6};
+    struct Case {
+        const char* name;
+        std::vector<int> least;
+        std::vector<int> widths;
+    };
+    const Case cases[] = {
+        {"no least widths: the fractions", {}, {100, 300, 600}},
+        {"each at its least already: unchanged", {100, 300, 600}, {100, 300, 600}},
+        {"the first 50 short: a third from the second, two thirds from the third", {150, 50, 100}, {150, 283, 567}},
+        {"shares with remainders: the largest remainder gives the odd unit", {103, 0, 0}, {103, 299, 598}},
+        {"the others at their least: nothing to take, the grid grows", {150, 300, 600}, {150, 300, 600}},
+        {"more wanted than spare: the others down to their least", {500, 200, 400}, {500, 200, 400}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FittedColumnWidths(fractions, 1000, c.least), c.widths) << c.name;
+}
+
 } // namespace

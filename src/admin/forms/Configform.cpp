@@ -87,13 +87,14 @@ Configform::Configform(Program& program, LocalTester& tester, bool screenSaverWa
     grid->addWidget(OKBut, row, 1);
     grid->addWidget(CancelBut, row, 2);
 
-    // One entry in sight at a time: scrolling away from the chosen language without
-    // clicking is what the language notice is about.
+    // A few entries in sight, scrolled an entry at a time: the language notice is
+    // about a list scrolled away from the chosen language without a click.
     for (const QString& name : program_.settings.LanguageNames)
         LanguageList->addItem(name);
     LanguageList->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     LanguageList->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    LanguageList->setFixedHeight(LanguageList->sizeHintForRow(0) + 2 * LanguageList->frameWidth());
+    constexpr int languagesInSight = 4;
+    LanguageList->setFixedHeight(languagesInSight * LanguageList->sizeHintForRow(0) + 2 * LanguageList->frameWidth());
 
     chooseFont = [this](const QFont& preset) -> std::optional<QString> {
         bool ok = false;
@@ -165,8 +166,13 @@ GeneralConfiguration Configform::controls() const
     v.DisableScreenSaver = DisableScreenSaverCheck->isChecked();
     const QList<QListWidgetItem*> selected = LanguageList->selectedItems();
     v.LanguageSelected = selected.isEmpty() ? -1 : LanguageList->row(selected.first());
+    // With several entries in sight, a chosen entry still in sight counts as the
+    // one on top: the notice is for a list scrolled away from it.
     const QModelIndex top = LanguageList->indexAt(LanguageList->viewport()->rect().topLeft());
     v.LanguageTop = top.isValid() ? top.row() : LanguageList->verticalScrollBar()->value();
+    if (!selected.isEmpty()
+        && LanguageList->viewport()->rect().contains(LanguageList->visualItemRect(selected.first())))
+        v.LanguageTop = v.LanguageSelected;
     v.AllowMinimizing = MinimizingCheck->isChecked();
     v.AllowReducing = ReducingCheck->isChecked();
     v.StationId = StationIdText->text();

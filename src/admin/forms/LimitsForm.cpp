@@ -60,9 +60,10 @@ LimitsForm::LimitsForm(Program& program, QWidget* parent)
     grid->addWidget(CancelBut, row, 1);
     grid->addWidget(OKBut, row, 2);
 
-    // Clearing a box again counts as a click too: OK stays enabled.
+    // Any change of a box enables OK, however it came: the mouse, Space, or a screen
+    // reader's or switch device's toggle. Clearing a box again counts too.
     for (QCheckBox* check : useChecks)
-        connect(check, &QCheckBox::clicked, OKBut, [this] { OKBut->setEnabled(true); });
+        connect(check, &QCheckBox::toggled, OKBut, [this] { OKBut->setEnabled(true); });
     connect(SetDefaultsBut, &QPushButton::clicked, this, &LimitsForm::SetDefaultsBut_Click);
     connect(OKBut, &QPushButton::clicked, this, &LimitsForm::OKBut_Click);
     connect(CancelBut, &QPushButton::clicked, this, &QDialog::reject);

@@ -58,9 +58,17 @@ void LogRepairForm::showProgress(int percent)
     PercentLabel->setText(FormatNumberText(percent) + QStringLiteral(" % complete"));
 }
 
+// Once the log is being replaced, Escape finds nothing to stop either.
 bool LogRepairForm::cancelRequested()
 {
-    return stopRequested();
+    return stopRequested() && !tooLate_;
+}
+
+// The log is being replaced: Cancel could no longer keep it, so it is no longer offered.
+void LogRepairForm::cancelTooLate()
+{
+    tooLate_ = true;
+    CancelBut->setEnabled(false);
 }
 
 LogRepairOutcome ShowLogRepairWindow(Program& program, QWidget* parent)

@@ -21,6 +21,7 @@ public:
 
     void showProgress(int percent) override;
     bool cancelRequested() override;
+    void cancelTooLate() override;
 
     const LogRepairOutcome& outcome() const { return outcome_; }
 
@@ -35,6 +36,7 @@ private:
 
     Program& program_;
     LogRepairOutcome outcome_;
+    bool tooLate_ = false;
 };
 
 // Starts the repair and shows its window modally; returns when the repair has

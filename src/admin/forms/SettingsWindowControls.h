@@ -1,5 +1,7 @@
 #pragma once
 
+#include "forms/FormDesign.h"
+
 #include <QBoxLayout>
 #include <QPushButton>
 #include <QString>
@@ -7,16 +9,6 @@
 
 #include <tuple>
 #include <utility>
-
-// A control of a settings window under its design name; the window's layout places it.
-// The arguments are the control's own, before its parent.
-template <typename Control, typename... Arguments>
-Control* NamedControl(QWidget* parent, const char* name, Arguments&&... arguments)
-{
-    auto* control = new Control(std::forward<Arguments>(arguments)..., parent);
-    control->setObjectName(QString::fromLatin1(name));
-    return control;
-}
 
 // The "OK" and "Cancel" buttons side by side at the foot of a settings window, in that order.
 inline std::pair<QPushButton*, QPushButton*> AddOkCancelRow(QWidget* window, QBoxLayout* layout,

@@ -3,6 +3,7 @@
 #include "admin/PolicySettings.h"
 #include "admin/forms/SettingsWindowControls.h"
 #include "core/Program.h"
+#include "forms/TextBoxFit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -74,6 +75,7 @@ void UnKnowFo::Form_Load()
     AllowNameChangeCheck->setChecked(v.allowNameChange);
     AllowIdChangeOnNameCheck->setChecked(v.allowBadgeChange);
     UnknownIDmessageText->setText(v.message);
+    FitTextBoxToItsText(*UnknownIDmessageText);
     messageShownAtLoad_ = v.message;
     WristHiText->setText(v.wristHi);
     WristLoText->setText(v.wristLo);

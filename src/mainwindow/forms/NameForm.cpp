@@ -366,6 +366,8 @@ void NameForm::showMainScreen(const QString& caption)
     setWindowState(Qt::WindowMaximized);
     devices_.ArrangeMainScreen();
     show();
+    // Nor does anyone give it the keyboard there.
+    activateWindow();
 }
 
 void NameForm::showTitleScreen()

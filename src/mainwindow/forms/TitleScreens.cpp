@@ -44,8 +44,9 @@ TitleForm::TitleForm(Program& program, QWidget* parent)
     setPalette(background);
     setAutoFillBackground(true);
 
+    // Each line as high as its largest font needs.
     const auto supplierLine = [this](const char* name, int top, const QString& text, qreal points) {
-        QLabel* label = MakeLabel(this, name, QRect(0, top, 7095, 495), text);
+        QLabel* label = MakeLabel(this, name, QRect(0, top, 7095, 600), text);
         label->setAlignment(Qt::AlignCenter);
         label->setFont(DesignFont(QStringLiteral("Times New Roman"), points));
         SetForeColor(*label, ColorFromBgr(0x00400000));

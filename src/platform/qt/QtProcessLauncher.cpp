@@ -2,10 +2,13 @@
 
 #include <QProcess>
 
-bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
-                                      const QString& workingDirectory)
+#include <algorithm>
+
+namespace {
+
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments,
+             const QString& workingDirectory)
 {
-    QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
     process.setWorkingDirectory(workingDirectory);
@@ -13,10 +16,52 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
+}
+
+} // namespace
+
+QtProcessLauncher::~QtProcessLauncher()
+{
+    // Deleting a QProcess kills its program: one still running (a viewer the person
+    // still reads) is let go instead, unwatched.
+    for (const QPointer<QProcess>& process : watched_)
+        if (process)
+            process->disconnect();
+}
+
+bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
+                                      const QString& workingDirectory)
+{
+    QProcess process;
+    Prepare(process, program, arguments, workingDirectory);
     if (process.startDetached()) {
         error_.clear();
         return true;
     }
     error_ = process.errorString();
     return false;
+}
+
+bool QtProcessLauncher::startWatched(const QString& program, const QStringList& arguments,
+                                     const QString& workingDirectory, std::function<void(const ProgramEnd&)> ended)
+{
+    auto* process = new QProcess;
+    Prepare(*process, program, arguments, workingDirectory);
+    process->start();
+    // Returns once the program runs or could not be started, not when it ends.
+    if (!process->waitForStarted(-1)) {
+        error_ = process->errorString();
+        delete process;
+        return false;
+    }
+    error_.clear();
+    std::erase_if(watched_, [](const QPointer<QProcess>& running) { return running.isNull(); });
+    watched_.emplace_back(process);
+    QObject::connect(process, &QProcess::finished, process,
+                     [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
+                         process->deleteLater();
+                         ended(ProgramEnd{status == QProcess::CrashExit ? 0 : exitCode,
+                                          status == QProcess::CrashExit});
+                     });
+    return true;
 }

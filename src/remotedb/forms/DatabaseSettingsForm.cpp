@@ -2,39 +2,36 @@
 
 #include "core/Program.h"
 #include "forms/FormDesign.h"
+#include "forms/TextBoxFit.h"
 #include "platform/UserInterface.h"
 #include "remotedb/DatabaseSettingsWindows.h"
 #include "reports/ReportViewer.h"
 
-#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
-constexpr int Margin = 120;
-constexpr int RowHeight = 390;
-constexpr int BoxHeight = 315;
-constexpr int ButtonHeight = 375;
-constexpr int ButtonGap = 60;
-constexpr int NoteHeight = 255;
 constexpr int Buttons = 5;
-constexpr int ShortestBox = 1200;
-constexpr int TextPadding = 8;  // pixels beside a caption
 
-// The width in twips that shows the widest of the captions in the window's font.
-template <typename Captions, typename Caption>
-int WidestCaption(const QFontMetrics& metrics, const Captions& captions, Caption caption)
+// The fields in the order of their places, from the top.
+std::vector<const DatabaseTextField*> InPlaceOrder(std::span<const DatabaseTextField> fields, bool across)
 {
-    int widest = 0;
-    for (const auto& item : captions)
-        widest = std::max(widest, metrics.horizontalAdvance(QString::fromLatin1(caption(item))));
-    return (widest + TextPadding) * 15;
+    std::vector<const DatabaseTextField*> placed;
+    for (const DatabaseTextField& field : fields)
+        if (field.across == across)
+            placed.push_back(&field);
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const DatabaseTextField* a, const DatabaseTextField* b) { return a->row < b->row; });
+    return placed;
 }
 
 } // namespace
@@ -43,92 +40,89 @@ DatabaseSettingsForm::DatabaseSettingsForm(Program& program, ReportWindows& wind
                                            std::function<void()> enableMenus, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       program_(program), windows_(windows), settingsDesign_(design.settings), helpPath_(design.helpPath),
-      helpCaption_(design.helpCaption), twips_(design.twips), enableMenus_(std::move(enableMenus))
+      helpCaption_(design.helpCaption), enableMenus_(std::move(enableMenus))
 {
     setObjectName(QString::fromLatin1(design.name));
     setWindowTitle(QString::fromLatin1(design.caption));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
-    setFixedSize(TwipsToPixels(twips_));
 
-    // The connect string across the window with its note; the other boxes in two
-    // columns, their labels as wide as the widest needs in the font at hand.
+    // The connect string and the statement prefixes across the window, the column
+    // names in two columns below them; each box as wide as its text needs, so a
+    // statement shows whole. The window keeps its designed size where that allows it.
     const DatabaseWindowDesign& fields = design.settings;
-    const int width = twips_.width() - 2 * Margin;
-    const int columnWidth = width / 2;
-    const int labelWidth = std::min(WidestCaption(fontMetrics(), fields.fields,
-                                                  [](const DatabaseTextField& field) { return field.label; }),
-                                    columnWidth - Margin - ShortestBox);
-    // The column of buttons at the bottom right, as wide as its widest caption needs,
-    // after the boxes and the usage in the order of the Tab key.
-    const std::pair<const char*, const char*> buttons[Buttons] = {
-        design.ownButtons[0], design.ownButtons[1], {"OkBut", "OK"}, {"CancelBut", "Cancel"}, {"HelpBut", "Help"}};
-    const int buttonWidth = std::min(
-        WidestCaption(fontMetrics(), buttons, [](const std::pair<const char*, const char*>& b) { return b.second; }),
-        width / 2);
-    const int perColumn = int(fields.fields.size()) / 2;
-    const int columnsTop = Margin + RowHeight + (fields.connectNote ? NoteHeight : 0);
     const Settings& settings = program.settings;
-    for (const DatabaseTextField& field : fields.fields) {
-        QRect label;
-        QRect box;
-        if (field.row == 0) {
-            label = QRect(Margin, Margin, labelWidth, BoxHeight);
-            box = QRect(Margin + labelWidth, Margin, width - labelWidth, BoxHeight);
-        } else {
-            const int column = (field.row - 1) / perColumn;
-            const int top = columnsTop + ((field.row - 1) % perColumn) * RowHeight;
-            const int left = Margin + column * columnWidth;
-            label = QRect(left, top, labelWidth, BoxHeight);
-            box = QRect(left + labelWidth, top, columnWidth - labelWidth - Margin, BoxHeight);
-        }
-        auto* fieldLabel = new QLabel(QString::fromLatin1(field.label), this);
-        fieldLabel->setGeometry(TwipsToPixels(label));
-        auto* text = PlaceControl<QLineEdit>(this, field.control, box, settings.*field.setting);
-        fieldLabel->setBuddy(text);
-        textBoxes.push_back(text);
+    auto* grid = new QGridLayout(this);
+    std::map<const DatabaseTextField*, QLineEdit*> boxes;
+    const auto addField = [&](const DatabaseTextField& field, int row, int column, int boxColumns) {
+        auto* label = new QLabel(QString::fromLatin1(field.label), this);
+        auto* box = NamedControl<QLineEdit>(this, field.control, settings.*field.setting);
+        FitTextBoxToItsText(*box);
+        label->setBuddy(box);
+        grid->addWidget(label, row, column);
+        grid->addWidget(box, row, column + 1, 1, boxColumns);
+        boxes[&field] = box;
+    };
+    int row = 0;
+    for (const DatabaseTextField* field : InPlaceOrder(fields.fields, true)) {
+        addField(*field, row++, 0, 3);
+        if (field->row == 0 && fields.connectNote)
+            grid->addWidget(new QLabel(QString::fromLatin1(fields.connectNote), this), row++, 1, 1, 3);
     }
-    if (fields.connectNote) {
-        auto* note = new QLabel(QString::fromLatin1(fields.connectNote), this);
-        note->setGeometry(
-            TwipsToPixels(QRect(Margin + labelWidth, Margin + BoxHeight, width - labelWidth, NoteHeight)));
-    }
+    const std::vector<const DatabaseTextField*> columnFields = InPlaceOrder(fields.fields, false);
+    const size_t leftColumn = (columnFields.size() + 1) / 2;
+    for (size_t i = 0; i < columnFields.size(); ++i)
+        addField(*columnFields[i], row + int(i % leftColumn), i < leftColumn ? 0 : 2, 1);
+    row += int(leftColumn);
+    // In the Tab key's order: the boxes as the design lists them.
+    for (const DatabaseTextField& field : fields.fields)
+        textBoxes.push_back(boxes[&field]);
 
     // The usage frame at the bottom left; its captions are long, so each wraps beside its button.
-    const int frameTop = columnsTop + perColumn * RowHeight;
-    const int frameWidth = width - buttonWidth - Margin;
-    const int frameHeight = twips_.height() - frameTop - Margin;
-    UsageFrame = PlaceControl<QGroupBox>(this, "UsageFrame", QRect(Margin, frameTop, frameWidth, frameHeight),
-                                         QStringLiteral("Usage"));
-    const int optionHeight = (frameHeight - 300) / 4;
+    UsageFrame = NamedControl<QGroupBox>(this, "UsageFrame", QStringLiteral("Usage"));
+    auto* usage = new QGridLayout(UsageFrame);
+    usage->setColumnStretch(1, 1);
     const int shown = ShownDatabaseUsage(settings.*fields.usage);
     for (int i = 0; i < 4; ++i) {
         const QByteArray control = "UsageRadio" + QByteArray::number(i + 1);
-        const int top = 240 + i * optionHeight;
-        auto* radio = PlaceControl<QRadioButton>(UsageFrame, control.constData(), QRect(120, top, 255, 255));
-        auto* caption = PlaceControl<QLabel>(UsageFrame, (control + "Caption").constData(),
-                                             QRect(420, top - 30, frameWidth - 540, optionHeight),
+        auto* radio = NamedControl<QRadioButton>(UsageFrame, control.constData());
+        auto* caption = NamedControl<QLabel>(UsageFrame, (control + "Caption").constData(),
                                              QString::fromLatin1(fields.usageCaptions[size_t(i)]));
         caption->setWordWrap(true);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         caption->setBuddy(radio);
         radio->setAccessibleName(caption->text());
         radio->setChecked(i + 1 == shown);
+        usage->addWidget(radio, i, 0, Qt::AlignTop);
+        usage->addWidget(caption, i, 1);
         usageRadios[size_t(i)] = radio;
         usageCaptions[size_t(i)] = caption;
     }
+    grid->addWidget(UsageFrame, row, 0, 1, 3);
 
+    // The column of buttons at the bottom right, after the boxes and the usage in the order of the Tab key.
+    const std::pair<const char*, const char*> buttons[Buttons] = {
+        design.ownButtons[0], design.ownButtons[1], {"OkBut", "OK"}, {"CancelBut", "Cancel"}, {"HelpBut", "Help"}};
+    auto* buttonColumn = new QVBoxLayout;
+    buttonColumn->addStretch();
     std::array<QPushButton*, Buttons> placed{};
     for (int place = 0; place < Buttons; ++place) {
-        const int top = twips_.height() - Margin - (Buttons - place) * (ButtonHeight + ButtonGap) + ButtonGap;
-        placed[size_t(place)] = PlaceControl<QPushButton>(
-            this, buttons[place].first, QRect(twips_.width() - Margin - buttonWidth, top, buttonWidth, ButtonHeight),
-            QString::fromLatin1(buttons[place].second));
+        placed[size_t(place)] =
+            NamedControl<QPushButton>(this, buttons[place].first, QString::fromLatin1(buttons[place].second));
         placed[size_t(place)]->setAutoDefault(false);
+        buttonColumn->addWidget(placed[size_t(place)]);
     }
+    grid->addLayout(buttonColumn, row, 3);
+    grid->setRowStretch(row, 1);
     ownButtons = {placed[0], placed[1]};
     OkBut = placed[2];
     CancelBut = placed[3];
     HelpBut = placed[4];
+
+    const QSize designed = TwipsToPixels(design.twips);
+    const int width = std::max(designed.width(), grid->sizeHint().width());
+    const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->sizeHint().height();
+    setFixedSize(width, std::max(designed.height(), height));
+
     connect(OkBut, &QPushButton::clicked, this, &DatabaseSettingsForm::OkBut_Click);
     connect(CancelBut, &QPushButton::clicked, this, &DatabaseSettingsForm::reject);
     connect(HelpBut, &QPushButton::clicked, this, &DatabaseSettingsForm::HelpBut_Click);

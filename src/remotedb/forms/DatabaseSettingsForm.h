@@ -65,6 +65,5 @@ private:
     const DatabaseWindowDesign& settingsDesign_;
     QString helpPath_;
     QString helpCaption_;
-    QSize twips_;
     std::function<void()> enableMenus_;
 };

@@ -6,8 +6,13 @@
 #include "reports/ReportWindows.h"
 
 #include <QKeyEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -74,6 +79,26 @@ void DispForm::present(const ViewerContent& content)
         font.setPointSizeF(content.fontSize);
     TextBox->setFont(font);
     TextBox->setPlainText(WithLineFeeds(content.text));
+    widenForLongestLine();
+}
+
+// A text of columns (a report, the leave summary) reads best whole: the window
+// widens so its longest line needs no scrolling, as far as the screen allows.
+void DispForm::widenForLongestLine()
+{
+    const QFontMetricsF metrics(TextBox->font());
+    qreal widest = 0;
+    for (const QStringView line : QStringView(TextBox->toPlainText()).split(u'\n'))
+        widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
+    const int chrome = int(2 * TextBox->document()->documentMargin()) + 2 * TextBox->frameWidth()
+                       + TextBox->verticalScrollBar()->sizeHint().width() + TextBox->cursorWidth();
+    const int needed = int(std::ceil(widest)) + chrome;
+    if (needed <= TextBox->width())
+        return;
+    int widened = width() + needed - TextBox->width();
+    if (const QScreen* display = screen())
+        widened = std::min(widened, display->availableGeometry().width());
+    resize(widened, height());
 }
 
 void DispForm::resizeEvent(QResizeEvent* event)

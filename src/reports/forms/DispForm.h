@@ -29,6 +29,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void widenForLongestLine();
     void PrintBut_Click();
     void PrintViaMacroBut_Click();
 

@@ -63,13 +63,15 @@ AutoFrm::AutoFrm(Program& program, Devices& devices, QWidget* parent)
     place(AttachBodyCheck, "AttachBodyCheck", "Include message", {120, 5280, 1740, 240});
     place(AttachCsvFileCheck, "AttachCsvFileCheck", "Attach .csv file", {120, 5520, 1740, 240});
     place(AttachTxtFileCheck, "AttachTxtFileCheck", "Attach .txt file", {120, 5760, 1740, 240});
-    place(StartBut, "StartBut", "Start", {1920, ButtonTop, 855, ButtonHeight});
-    place(PauseBut, "PauseBut", "Pause / Edit", {2880, ButtonTop, 1215, ButtonHeight});
-    place(SaveBut, "SaveBut", "Save", {4200, ButtonTop, 855, ButtonHeight});
-    place(UndoBut, "UndoBut", "Undo", {5160, ButtonTop, 855, ButtonHeight});
-    place(ClearBut, "ClearBut", "Clear times", {6120, ButtonTop, 735, ButtonHeight});
+    // "Clear times", in the larger font, takes what the buttons of short captions
+    // can spare, so it shows whole; the row keeps its order and ends where it did.
+    place(StartBut, "StartBut", "Start", {1920, ButtonTop, 735, ButtonHeight});
+    place(PauseBut, "PauseBut", "Pause / Edit", {2760, ButtonTop, 1215, ButtonHeight});
+    place(SaveBut, "SaveBut", "Save", {4080, ButtonTop, 735, ButtonHeight});
+    place(UndoBut, "UndoBut", "Undo", {4920, ButtonTop, 735, ButtonHeight});
+    place(ClearBut, "ClearBut", "Clear times", {5760, ButtonTop, 1215, ButtonHeight});
     ClearBut->setFont(Arial(9.75));
-    place(CancelBut, "CancelBut", "Cancel", {6960, ButtonTop, 855, ButtonHeight});
+    place(CancelBut, "CancelBut", "Cancel", {7080, ButtonTop, 735, ButtonHeight});
     place(HelpBut, "HelpBut", "Help", {7920, ButtonTop, 780, ButtonHeight});
     for (QPushButton* button : {StartBut, PauseBut, SaveBut, UndoBut, ClearBut, HelpBut})
         button->setAutoDefault(false);

@@ -2,11 +2,12 @@
 
 #include "core/Program.h"
 #include "forms/FormDesign.h"
-#include "platform/TextRoutines.h"
+#include "forms/GridColumns.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportViewer.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
+#include "stations/StationGrids.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -30,9 +31,12 @@ StationForm::StationForm(Program& program, ReportWindows& windows, QWidget* pare
     setWindowTitle(QStringLiteral("Configure multiple reader window"));
     setFixedSize(TwipsToPixels(windowTwips));
 
-    Label1 = PlaceControl<QLabel>(this, "Label1", {240, 240, 1935, 255}, QStringLiteral("Number of reader stations"));
+    // Both captions wrap beside their boxes, in the room above the grid: the first
+    // needs two lines of its width, the second three.
+    Label1 = PlaceControl<QLabel>(this, "Label1", {240, 60, 1935, 660}, QStringLiteral("Number of reader stations"));
+    Label1->setWordWrap(true);
     NumberOfStationsText = PlaceControl<QLineEdit>(this, "NumberOfStationsText", {2160, 240, 495, 285});
-    Label2 = PlaceControl<QLabel>(this, "Label2", {3120, 120, 1935, 615},
+    Label2 = PlaceControl<QLabel>(this, "Label2", {3120, 60, 1935, 660},
                                   QStringLiteral("Port status check interval (normally 60 secs, 0 to disable)"));
     Label2->setWordWrap(true);
     IntervalText = PlaceControl<QLineEdit>(this, "IntervalText", {5040, 240, 495, 285});
@@ -49,9 +53,14 @@ StationForm::StationForm(Program& program, ReportWindows& windows, QWidget* pare
     for (int column = 0; column < StationSettingsEditor::ColumnCount; ++column)
         headers.append(editor_.cell(0, column));
     ConfigGrid->setHorizontalHeaderLabels(headers);
-    const int gridTwips = ConfigGrid->width() * twipsPerPixel;
+    // The design's fractions, each column at least as wide as its heading.
+    std::vector<int> least;
     for (int column = 0; column < StationSettingsEditor::ColumnCount; ++column)
-        ConfigGrid->setColumnWidth(column, int(RoundHalfEven(columnFractions[column] * gridTwips)) / twipsPerPixel);
+        least.push_back(LeastColumnWidth(*ConfigGrid, column, {}) * twipsPerPixel);
+    const std::vector<int> widths =
+        FittedColumnWidths(columnFractions, ConfigGrid->width() * twipsPerPixel, least);
+    for (int column = 0; column < StationSettingsEditor::ColumnCount; ++column)
+        ConfigGrid->setColumnWidth(column, widths[size_t(column)] / twipsPerPixel);
     ConfigGrid->installEventFilter(this);
 
     NumberOfStationsText->setText(editor_.numberOfStationsText());

@@ -1,6 +1,7 @@
 #include "stations/forms/StationGrids.h"
 
 #include "core/Program.h"
+#include "forms/GridColumns.h"
 #include "stations/StationGrids.h"
 
 #include <QAbstractTableModel>
@@ -78,9 +79,25 @@ void PrepareGrid(QTableView& view, const char* name)
     view.hide();
 }
 
+// The design's fractions of the grid's width, each column widened to what its
+// heading and its whole texts need in the grid's font.
 void SetColumnWidths(QTableView& view, std::span<const GridColumnDesign> columns)
 {
-    const std::vector<int> widths = GridColumnWidths(columns, view.width() * twipsPerPixel);
+    std::vector<double> fractions;
+    std::vector<int> least;
+    const QAbstractItemModel& model = *view.model();
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const GridColumnDesign& design = columns[column];
+        QStringList whole;
+        for (const QStringView text : design.wholeTexts)
+            whole.append(text.toString());
+        if (design.cellsWhole)
+            for (int row = 0; row < model.rowCount(); ++row)
+                whole.append(model.index(row, int(column)).data(Qt::DisplayRole).toString());
+        fractions.push_back(design.widthFraction);
+        least.push_back(LeastColumnWidth(view, int(column), whole) * twipsPerPixel);
+    }
+    const std::vector<int> widths = FittedColumnWidths(fractions, view.width() * twipsPerPixel, least);
     for (size_t column = 0; column < widths.size(); ++column)
         view.setColumnWidth(int(column), std::max(1, widths[column] / twipsPerPixel));
 }
@@ -171,6 +188,31 @@ double StationLogGridView::heightInHeaderRows() const
     const int headerHeight = std::max(1, horizontalHeader()->height() > 0 ? horizontalHeader()->height()
                                                                           : horizontalHeader()->sizeHint().height());
     return double(height()) / headerHeight;
+}
+
+void StationLogGridView::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    keepInsideParent();
+}
+
+void StationLogGridView::moveEvent(QMoveEvent* event)
+{
+    QTableView::moveEvent(event);
+    keepInsideParent();
+}
+
+// Its height is reckoned from the window's outer height, frame and menu bar
+// included, so its bottom would lie below the window's inner edge, and with it the
+// newest row: the grid ends at that edge.
+void StationLogGridView::keepInsideParent()
+{
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return;
+    const int room = parent->height() - y();
+    if (room > 0 && height() > room)
+        resize(width(), room);
 }
 
 int StationLogGridView::gridRowCount() const

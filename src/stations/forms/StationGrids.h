@@ -46,7 +46,13 @@ public:
     int gridRowCount() const;  // the header included
     QString cellText(int row, int column) const;
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
 private:
+    void keepInsideParent();
+
     const StationLogGrid& grid_;
     QAbstractTableModel* model_;
 };

@@ -8,6 +8,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace {
 
 const QRect windowDesign(45, 645, 2655, 2865);
@@ -83,8 +85,24 @@ void PressForm::Form_Load()
     Label167->setVisible(lines.stepOnFootPlate);
     Label168->setVisible(lines.selectSwitchPosition);
     Label169->setVisible(true);
+    stackShownLines();
     Timer1->start();
     loaded_ = true;
+}
+
+// The lines shown stand one below the other from the top, each a row high or,
+// when its language's text wraps, as high as its lines need; at most three show.
+void PressForm::stackShownLines()
+{
+    int top = TwipsToPixels(firstLabelTop);
+    for (QLabel* label : {Label166, Label167, Label168, Label169}) {
+        if (label->isHidden())
+            continue;
+        const int width = TwipsToPixels(labelWidth);
+        const int height = std::max(TwipsToPixels(labelHeight), label->heightForWidth(width));
+        label->setGeometry(TwipsToPixels(labelLeft), top, width, height);
+        top += height;
+    }
 }
 
 void PressForm::Form_Unload()

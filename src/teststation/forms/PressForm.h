@@ -42,6 +42,7 @@ public:
 
 private:
     void Timer1_Timer();
+    void stackShownLines();
 
     Program& program_;
     PressAnimation animation_;

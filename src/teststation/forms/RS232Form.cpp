@@ -32,6 +32,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace {
 
@@ -50,7 +51,7 @@ constexpr double instructionFontSize = 12;
 
 // Caption and value labels side by side, in rows of the operator block.
 constexpr int rowTop = 300;
-constexpr int rowHeight = 360;
+constexpr int rowHeight = 390;  // two lines of a caption that wraps
 constexpr int captionWidth = 1680;
 constexpr int valueWidth = 1620;
 constexpr int leftColumn = 120;
@@ -490,4 +491,21 @@ void RS232Form::closeEvent(QCloseEvent* event)
     // Closed from outside as if by Cancel; the window hides itself when it unloads.
     event->ignore();
     requestClose();
+}
+
+// The window has no minimise box, but a window manager may still minimise it (a
+// key of its own, a task bar): it comes straight back, since the main window
+// waits disabled beneath it until the test ends.
+void RS232Form::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
+        QTimer::singleShot(0, this, [this] {
+            if (loaded_ && (windowState() & Qt::WindowMinimized)) {
+                setWindowState(windowState() & ~Qt::WindowMinimized);
+                show();
+                raise();
+                activateWindow();
+            }
+        });
 }

@@ -17,13 +17,17 @@
 
 namespace {
 
-const QRect windowDesign(75, 7350, 4470, 2160);
-const QRect resultsFrame(60, 0, 2535, 2040);
-const QRect switchFrame(2655, 0, 1695, 1380);
-const QRect simulateBut(2655, 1500, 1695, 540);
+// The window's design, wider by what the two frames' captions need side by
+// side; the switch frame's three options sit closer, so the foot option lies
+// inside the frame.
+const QRect windowDesign(75, 7350, 4980, 2160);
+const QRect resultsFrame(60, 0, 2715, 2040);
+const QRect switchFrame(2835, 0, 2085, 1380);
+const QRect simulateBut(2835, 1500, 2085, 540);
 constexpr int boxLeft = 1020;
 constexpr int boxWidth = 1335;
 constexpr int rowHeight = 420;
+constexpr int optionRowHeight = 345;
 constexpr int firstRowTop = 300;
 
 QLineEdit* MakeReadingBox(QGroupBox* frame, const char* name, const char* caption, const char* reading, int row)
@@ -37,7 +41,7 @@ QLineEdit* MakeReadingBox(QGroupBox* frame, const char* name, const char* captio
 
 QRadioButton* MakeOption(QGroupBox* frame, const char* name, const char* caption, int row)
 {
-    return PlaceControl<QRadioButton>(frame, name, QRect(180, firstRowTop + row * rowHeight, 1395, 315),
+    return PlaceControl<QRadioButton>(frame, name, QRect(180, firstRowTop + row * optionRowHeight, 1725, 315),
                                       QString::fromLatin1(caption));
 }
 

@@ -82,6 +82,47 @@ TEST_F(EditorFormsTest, TheRecordEditorShowsTypesAndModifiesIntoNamesTxt)
     EXPECT_TRUE(rows[1].EmployeeUpdateFlag);
 }
 
+// Commas would split a NAMES.TXT line: each field typed with one is stored with
+// ";" in its place, and the person is told, field by field, as the other entry windows tell.
+TEST_F(EditorFormsTest, CommasTypedIntoTheNamesIdAndBadgeBecomeSemicolonsAndThePersonIsTold)
+{
+    table.CurrentEmployee = 1;
+    ModForm form(program, windows);
+    type(form.LastNameText, QStringLiteral("Ng, Jr"));
+    type(form.FirstNameText, QStringLiteral("Al,B"));
+    type(form.GroupText, QStringLiteral("SH,IP"));
+    type(form.IDText, QStringLiteral("12,4"));
+    type(form.BadgeText, QStringLiteral("4,711"));
+    t.ui.answerMessageBox(MessageResult::Yes);  // the name changed: modify it?
+    form.ModifyBut->click();
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{
+                                         "Do you want to modify Al Ng",
+                                         "Sorry, commas are not allowed in the last name string.",
+                                         "Sorry, commas are not allowed in the first name string.",
+                                         "Sorry, commas are not allowed in the group-badge:id string.",
+                                         "Sorry, commas are not allowed in the id string.",
+                                         "Sorry, commas are not allowed in the badge string.",
+                                     }));
+    const std::vector<EmployeeRecord> rows = fileRows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].EmployeeLastName, QStringLiteral("Ng; Jr"));
+    EXPECT_EQ(rows[1].EmployeeFirstName, QStringLiteral("Al;B"));
+    EXPECT_EQ(rows[1].EmployeeId, QStringLiteral("SH;IP-12;4"));
+    EXPECT_EQ(rows[1].EmployeeBadge, QStringLiteral("4;711"));
+
+    // Append tells the same; a field without a comma says nothing.
+    type(form.LastNameText, QStringLiteral("Dale,Eve"));
+    type(form.FirstNameText, QStringLiteral("Eve"));
+    type(form.GroupText, QString());
+    type(form.IDText, QStringLiteral("55"));
+    type(form.BadgeText, QStringLiteral("55"));
+    t.ui.answerMessageBox(MessageResult::No);  // keep the yearly leave
+    form.AppendBut->click();
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{ClearLeaveQuestion,
+                                                  "Sorry, commas are not allowed in the last name string."}));
+    EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Ng; Jr", "Carr", "Dale;Eve"}));
+}
+
 TEST_F(EditorFormsTest, MovingTheScrollBarAsksAboutAChangeAndShowsTheNextRecord)
 {
     table.CurrentEmployee = 0;

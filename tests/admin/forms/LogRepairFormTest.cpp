@@ -5,6 +5,7 @@
 #include "support/TestProgram.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -78,6 +79,27 @@ TEST_F(LogRepairFormTest, CancelDuringTheRepairClosesTheWindowAndLeavesTheLog)
     EXPECT_EQ(ShowLogRepairWindow(t.program).end, LogRepairOutcome::End::Cancelled);
     EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), late + early);
     EXPECT_TRUE(t.ui.nothingShown());
+}
+
+// At " 100 % complete" the log has been replaced: Cancel is no longer offered,
+// and Escape then changes nothing.
+TEST_F(LogRepairFormTest, AtTheEndCancelIsDisabledAndEscapeLeavesTheRepairDone)
+{
+    bool atTheEnd = false;
+    WhenModalOpens<LogRepairForm>([&](LogRepairForm& form) {
+        QObject::connect(form.ProgressBar1, &QProgressBar::valueChanged, &form, [&](int value) {
+            if (value != 100)
+                return;
+            atTheEnd = true;
+            EXPECT_FALSE(form.CancelBut->isEnabled());
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(&form, &escape);
+        });
+        t.clock.advance(200);
+    });
+    EXPECT_EQ(ShowLogRepairWindow(t.program).end, LogRepairOutcome::End::Repaired);
+    EXPECT_TRUE(atTheEnd);
+    EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), early + late);
 }
 
 TEST_F(LogRepairFormTest, CancelBeforeTheRepairClosesTheWindow)

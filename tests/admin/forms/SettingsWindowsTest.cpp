@@ -14,6 +14,7 @@
 #include "support/TestProgram.h"
 #include "teststation/LocalTester.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -385,6 +387,48 @@ TEST_F(LimitsFormTest, OkIsEnabledByAnyUseBoxAndWritesTheTickedLimitsToEveryone)
     }
     EXPECT_EQ(employees[1].FootMax, 100.0f);
     EXPECT_TRUE(t.readFile(QStringLiteral("names/NAMES.TXT")).contains("20.00"));
+}
+
+// A "Use this setting" box changed without a click: as a screen reader or switch
+// device toggles it, as a program sets it, and from the keyboard.
+TEST_F(LimitsFormTest, OkFollowsAUseBoxHoweverItsStateChanges)
+{
+    struct Way {
+        const char* name;
+        std::function<void(QCheckBox&)> change;
+    };
+    const Way ways[] = {
+        {"accessible toggle action",
+         [](QCheckBox& box) {
+             QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&box);
+             ASSERT_NE(accessible, nullptr);
+             ASSERT_NE(accessible->actionInterface(), nullptr);
+             ASSERT_TRUE(accessible->actionInterface()->actionNames().contains(
+                 QAccessibleActionInterface::toggleAction()));
+             accessible->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+         }},
+        {"setChecked", [](QCheckBox& box) { box.setChecked(true); }},
+        {"Space key",
+         [](QCheckBox& box) {
+             for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+                 QKeyEvent key(type, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                 QCoreApplication::sendEvent(&box, &key);
+             }
+         }},
+    };
+    for (const Way& way : ways) {
+        LimitsForm window(t.program);
+        window.show();
+        for (QCheckBox* box : {window.ChangeWristHiCheck, window.ChangeWristLoCheck, window.ChangeFootHiCheck,
+                               window.ChangeFootLoCheck, window.ChangeWristStrapCheck, window.ChangeFootStrapCheck}) {
+            SCOPED_TRACE(way.name + std::string(" on ") + box->objectName().toStdString());
+            window.OKBut->setEnabled(false);
+            way.change(*box);
+            EXPECT_TRUE(box->isChecked());
+            EXPECT_TRUE(window.OKBut->isEnabled());
+        }
+        window.close();
+    }
 }
 
 TEST_F(LimitsFormTest, TesterLimitsFillTheBoxesAndCancelReadsTheEmployeesAgain)

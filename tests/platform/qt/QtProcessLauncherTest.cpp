@@ -1,6 +1,10 @@
 #include "platform/qt/QtProcessLauncher.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -14,4 +18,38 @@ TEST(QtProcessLauncher, StartsAProgramAndReturnsAtOnceOrSaysWhyItCannot)
 
     EXPECT_FALSE(launcher.startDetached(directory.filePath(QStringLiteral("missing-program")), {}, directory.path()));
     EXPECT_FALSE(launcher.errorText().isEmpty());
+}
+
+// A watched program's end comes from the event loop: its exit code, or that it was killed.
+TEST(QtProcessLauncher, AWatchedProgramsEndIsToldWithItsExitCodeOrItsKilling)
+{
+    QTemporaryDir directory;
+    QtProcessLauncher launcher;
+    struct Case {
+        const char* script;
+        int exitCode;
+        bool crashed;
+    };
+    const Case cases[] = {{"exit 0", 0, false}, {"exit 4", 4, false}, {"kill -9 $$", 0, true}};
+    for (const Case& c : cases) {
+        std::optional<ProgramEnd> end;
+        ASSERT_TRUE(launcher.startWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
+                                          directory.path(), [&end](const ProgramEnd& e) { end = e; }))
+            << c.script;
+        EXPECT_FALSE(end) << c.script << ": not before the event loop runs";
+        const QDeadlineTimer bound(60000);
+        while (!end && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_TRUE(end) << c.script;
+        EXPECT_EQ(end->exitCode, c.exitCode) << c.script;
+        EXPECT_EQ(end->crashed, c.crashed) << c.script;
+        EXPECT_EQ(end->failed(), c.exitCode != 0 || c.crashed) << c.script;
+    }
+
+    bool told = false;
+    EXPECT_FALSE(launcher.startWatched(directory.filePath(QStringLiteral("missing-program")), {}, directory.path(),
+                                       [&told](const ProgramEnd&) { told = true; }));
+    EXPECT_FALSE(launcher.errorText().isEmpty());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(told);
 }

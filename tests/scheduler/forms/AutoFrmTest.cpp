@@ -1,6 +1,7 @@
 #include "scheduler/forms/AutoFrm.h"
 
 #include "devices/Devices.h"
+#include "mainwindow/DemoProgramDirectory.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
 
@@ -169,6 +170,22 @@ TEST_F(SchedulerWindow, HelpShowsItsFileOrSaysItIsMissing)
     load();
     window->HelpBut_Click();
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{" Error opening " + t.program.settings.AutoGenHelpFile});
+}
+
+// A first run's demo directory: the scheduler window opens on its schedule and
+// Cancel closes it, neither complaining of a missing file.
+TEST(SchedulerWindowInTheDemo, OpensAndCancelsWithoutAnError)
+{
+    TestProgram t;
+    ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
+    ReadSettingsFile(t.program);
+    Devices devices(t.program);
+    AutoFrm window(t.program, devices);
+    window.Form_Load();
+    EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
+    EXPECT_TRUE(window.GenEdit->toPlainText().startsWith(u';'));
+    window.CancelBut_Click();
+    EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "mainwindow/forms/StartedNameForm.h"
 #include "reports/ReportWindows.h"
 #include "stations/StationServerFixture.h"
+#include "support/CaptionFit.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -80,8 +81,44 @@ TEST(StationGridsOnScreen, TwoStationsTestingShowInBothGrids)
     EXPECT_EQ(window.LogGrid->cellText(2, 8), QStringLiteral("Rlo 00.10 Megohms"));
     // The log grid's row limit follows its height on the screen.
     EXPECT_GE(server.started.devices.stationServer().logGrid().LogGridMaxRows, 5);
-    // The column widths are the design's fractions of the grid's width.
-    EXPECT_NEAR(window.StationStatusGrid->columnWidth(6), 0.37 * window.StationStatusGrid->width(), 1.5);
+    // The column widths are the design's fractions of the grid's width, the narrow
+    // columns widened to their texts: together as wide as the grid.
+    int columns = 0;
+    for (int column = 0; column < 7; ++column)
+        columns += window.StationStatusGrid->columnWidth(column);
+    EXPECT_NEAR(columns, window.StationStatusGrid->width(), 7);
+}
+
+// The main window on a 1024 x 768 screen (and a larger one), as a server of two
+// stations, one of whose ports would not open, after a test at each.
+TEST(StationGridsOnScreen, OnASmallScreenTheStatusGridTakesItsShareAndNoStationTextIsCut)
+{
+    for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
+        StartedServer server;
+        NameForm& window = server.window;
+        server.t.program.settings.StationName[1] = QStringLiteral("NorthLight");
+        window.showNormal();
+        window.setGeometry(QRect(QPoint(0, 0), screen));
+        server.started.devices.OpenRemoteStations();
+        server.t.program.stations.StationStatusGrid[1][2] = QStringLiteral("**ERROR**");
+        server.port(10).receive("5001\r\n");
+        server.port(11).receive(PassingReply);
+        server.port(12).receive("5002\r\n");
+        server.port(13).receive(StationReply("05.67", "30.12", "00.10"));
+        EXPECT_EQ(window.StationStatusGrid->cellText(1, 1), QStringLiteral("NorthLight"));
+        EXPECT_EQ(window.LogGrid->cellText(2, 5), QStringLiteral("FAIL ***"));
+
+        // 1.9 / 3 of the window's height (about 486 pixels of 768), far more than its three rows.
+        const int share = qRound(window.frameGeometry().height() * 15 * 1.9 / 3);
+        EXPECT_EQ(window.StationStatusGrid->height(), qRound(share / 15.0));
+        EXPECT_EQ(CutGridTexts(window), QStringList{});
+        EXPECT_EQ(CutCaptions(window), QStringList{});
+        // The log grid ends at the window's edge, the newest test in sight.
+        EXPECT_LE(window.LogGrid->geometry().bottom(), window.LogGrid->parentWidget()->rect().bottom());
+        const QModelIndex newest = window.LogGrid->model()->index(window.LogGrid->gridRowCount() - 2, 0);
+        EXPECT_TRUE(window.LogGrid->viewport()->rect().contains(window.LogGrid->visualRect(newest)));
+    }
 }
 
 TEST(StationFormOnScreen, HasItsDesignAndTypingEditsTheEnteredCell)

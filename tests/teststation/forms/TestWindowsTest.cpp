@@ -594,4 +594,31 @@ TEST_F(TestWindowsTest, EscapeInTheSimulatorClosesTheTestWindow)
     EXPECT_FALSE(sim.isVisible());
 }
 
+// The test window's frame: fixed in size, no minimise, maximise or close box. A
+// window manager that minimises it anyway gets it straight back; one that closes
+// it ends the test as Cancel does, with the exit line.
+TEST_F(TestWindowsTest, TheTestWindowHasAFixedFrameComesBackWhenMinimisedAndClosesAsCancel)
+{
+    t.program.settings.LogExitTime = -1;
+    start();
+    ASSERT_TRUE(form.isVisible());
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags & Qt::CustomizeWindowHint);
+    EXPECT_TRUE(flags & Qt::WindowTitleHint);
+    EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint));
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+
+    form.showMinimized();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(form.isVisible());
+
+    form.close();
+    QApplication::processEvents();
+    EXPECT_FALSE(form.isVisible());
+    ASSERT_EQ(logLines().size(), 1);
+    EXPECT_TRUE(logLines().front().startsWith(oskarLogStart)) << logLines().front().toStdString();
+    EXPECT_TRUE(logLines().front().contains(QStringLiteral(", Out,")));
+}
+
 } // namespace
