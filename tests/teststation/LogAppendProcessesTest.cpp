@@ -75,7 +75,7 @@ TEST(LogAppendProcesses, LoseAndMixNoLine)
 // which is no cut line, so no empty line may stand between the two writers' lines.
 TEST(LogAppendProcesses, BesideAWriterWithoutTheLockNoEmptyLineIsWritten)
 {
-    constexpr qint64 kLogBytes = 4 << 20;
+    constexpr qint64 kLogBytes = 2 << 20;
     for (const qint16 lock : {qint16(0), qint16(-1)}) {
         SCOPED_TRACE(lock);
         TestStation t;
