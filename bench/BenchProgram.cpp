@@ -33,6 +33,7 @@ public:
     QDateTime now() const override { return QDateTime::currentDateTime(); }
     std::unique_ptr<Timer> createTimer() override { return std::make_unique<IdleTimer>(); }
     void wait(int) override {}
+    void sleep(int) override {}
     void processEvents() override {}
 };
 

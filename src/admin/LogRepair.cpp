@@ -267,11 +267,16 @@ private:
         return false;
     }
 
-    // The log as it stands now; what the other test points append meanwhile follows
-    // the repaired lines (PlaceLogReplacement).
+    // The log's lines as they stand now; what the other test points append meanwhile
+    // follows the repaired lines (PlaceLogReplacement), and so does a line that one
+    // of them is still writing at the end.
     bool readWhole(SharedFile& log)
     {
-        const qint64 size = std::max<qint64>(log.size(), 0);
+        const qint64 size = log.linesSize(program_.platform.clock);
+        if (size < 0) {
+            fail(readError());
+            return false;
+        }
         content_.resize(qsizetype(size));
         qint64 offset = 0;
         while (offset < size) {
@@ -394,13 +399,7 @@ private:
             fail(writeError);
             return false;
         }
-        switch (PlaceLogReplacement(replacement, *held, content_.size(), true)) {
-        case LogPlacement::Placed:
-            break;
-        case LogPlacement::CutLine:
-            fail(readError());
-            return false;
-        case LogPlacement::Failed:
+        if (!PlaceLogReplacement(replacement, *held, content_.size())) {
             fail(writeError);
             return false;
         }

@@ -46,6 +46,9 @@ public:
 
     // Returns after the given time; timers, ports and windows run meanwhile.
     virtual void wait(int milliseconds) = 0;
+    // Returns after the given time with nothing of this program run meanwhile: a
+    // wait under a file's lock, which an event could want for itself.
+    virtual void sleep(int milliseconds) = 0;
     // Lets pending events run once and returns.
     virtual void processEvents() = 0;
 };

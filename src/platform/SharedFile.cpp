@@ -1,5 +1,7 @@
 #include "platform/SharedFile.h"
 
+#include "platform/Clock.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -136,9 +138,8 @@ void SharedFile::takeBack(qint64 start, qint64 end)
         ::ftruncate(descriptor_, off_t(start));
 }
 
-bool SharedFile::endsWithLineEnd() const
+bool SharedFile::endsWithLineEnd(qint64 length) const
 {
-    const qint64 length = size();
     char last = '\n';
     return length <= 0 || ::pread(descriptor_, &last, 1, off_t(length - 1)) != 1 || last == '\n';
 }
@@ -165,13 +166,47 @@ bool SharedFile::holdAlone()
     return false;
 }
 
-bool SharedFile::appendLine(const QByteArray& line)
+void SharedFile::waitForWriteUnderWay() const
+{
+    // A write of no bytes takes the file's inode lock on the local file systems
+    // (ext4, xfs, btrfs, tmpfs), which a write holds until all its bytes are in;
+    // elsewhere it returns at once. It changes nothing, not even the file's time.
+    if ((flags_ & O_ACCMODE) != O_RDONLY) {
+        [[maybe_unused]] const ssize_t none = ::write(descriptor_, "", 0);
+        return;
+    }
+    const int writer = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    if (writer < 0)
+        return;
+    [[maybe_unused]] const ssize_t none = ::write(writer, "", 0);
+    ::close(writer);
+}
+
+bool SharedFile::endStaysStill(qint64 length, Clock& clock) const
+{
+    waitForWriteUnderWay();
+    if (size() != length)
+        return false;
+    // A writer that writes a line in pieces, or one on another computer, is seen on the clock.
+    constexpr int LookMilliseconds = 10;
+    for (int watched = 0; watched < CutLineWatchMilliseconds; watched += LookMilliseconds) {
+        clock.sleep(LookMilliseconds);
+        if (size() != length)
+            return false;
+    }
+    return true;
+}
+
+bool SharedFile::appendLine(const QByteArray& line, Clock& clock)
 {
     QByteArray bytes;
-    // A last byte that is no line end may be another shared writer's line still
-    // being copied in; only with the others shut out does it tell a half line.
-    if (!endsWithLineEnd() && lock_ != Lock::None && holdAlone() && !endsWithLineEnd())
-        bytes = "\r\n";
+    // Another shared writer's line being copied in is done once they are shut out;
+    // one of a writer without the lock is watched.
+    if (lock_ != Lock::None && !endsWithLineEnd(size()) && holdAlone()) {
+        const qint64 length = size();
+        if (!endsWithLineEnd(length) && endStaysStill(length, clock))
+            bytes = "\r\n";
+    }
     bytes += line;
     const qsizetype written = writeAll(bytes);
     if (written == bytes.size())
@@ -210,6 +245,31 @@ qint64 SharedFile::readAt(qint64 offset, char* buffer, qint64 size)
             continue;
         return got;
     }
+}
+
+qint64 SharedFile::wholeLinesIn(qint64 size)
+{
+    char buffer[4096];
+    for (qint64 end = size; end > 0;) {
+        const qint64 from = std::max<qint64>(end - qint64(sizeof buffer), 0);
+        const qint64 got = readAt(from, buffer, end - from);
+        if (got < 0)
+            return -1;
+        if (const void* lineEnd = ::memrchr(buffer, '\n', size_t(got)))
+            return from + (static_cast<const char*>(lineEnd) - buffer) + 1;
+        end = from;
+    }
+    return 0;
+}
+
+qint64 SharedFile::linesSize(Clock& clock)
+{
+    const qint64 length = size();
+    if (length < 0)
+        return -1;
+    if (endsWithLineEnd(length) || endStaysStill(length, clock))
+        return length;
+    return wholeLinesIn(length);
 }
 
 bool SharedFile::sync()

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class Clock;
+
 // A file that programs on several computers write, opened for one operation
 // and closed at once, under an advisory lock (flock) for as long as it is open.
 // Shared holders write alongside each other; an exclusive holder shuts out every
@@ -35,16 +37,34 @@ public:
 
     // One write of all the bytes, so lines of several writers never mix.
     bool append(const QByteArray& bytes);
+    // A file that ends without a line end may end in a line that another writer is
+    // writing at this moment (a reader sees a line grow in pieces), or in one that
+    // was cut for good (a crash, a full disk) or never ended. A write under way on
+    // this computer is waited for (a write of no bytes waits for it where the file
+    // system serialises writes); then the end is watched on the clock for this
+    // long, for writers that write a line in pieces or from another computer. Only
+    // an end that stays as it is all the while is a last line of the file.
+    static constexpr int CutLineWatchMilliseconds = 500;
+
     // Appends a line with its line end, on a line of its own: when a locked file
-    // ends without a line end (the half line of an append that failed), CR LF goes
-    // first, so the two never read as one. A write that fails part-way takes its
-    // bytes back when the lock shows that nothing was appended after them.
-    bool appendLine(const QByteArray& line);
+    // ends in a line cut for good, CR LF goes first, so the two never read as one;
+    // a line that a writer without the lock is still writing ends with its own line
+    // end. A write that fails part-way takes its bytes back when the lock shows
+    // that nothing was appended after them.
+    bool appendLine(const QByteArray& line, Clock& clock);
     std::optional<QByteArray> readAll() { return readFrom(0); }
     // The bytes from offset to the end.
     std::optional<QByteArray> readFrom(qint64 offset);
     // Up to size bytes from offset on into buffer: the count read, 0 at the end, -1 on failure.
     qint64 readAt(qint64 offset, char* buffer, qint64 size);
+    // How many of the first size bytes end with the last line end among them (0
+    // when none has one); -1 on failure.
+    qint64 wholeLinesIn(qint64 size);
+    // How many bytes a reader of the file's lines takes: all of them, or, when the
+    // file ends in a line that another writer is still writing, those up to the
+    // line end before it (that line then follows whole, after what the reader did
+    // with the rest); -1 on failure.
+    qint64 linesSize(Clock& clock);
     // Makes the writes so far lasting before a step that relies on them.
     bool sync();
     // Starts the disk on the writes so far, so that a later sync waits for less.
@@ -73,7 +93,12 @@ private:
         : descriptor_(descriptor), path_(std::move(path)), lock_(lock), flags_(flags)
     {
     }
-    bool endsWithLineEnd() const;
+    // Whether the first length bytes end with a line end (or are none).
+    bool endsWithLineEnd(qint64 length) const;
+    // Returns once a write to the file that is under way on this computer has ended.
+    void waitForWriteUnderWay() const;
+    // Whether the size stays length after a write under way and for CutLineWatchMilliseconds.
+    bool endStaysStill(qint64 length, Clock& clock) const;
     // Takes the lock alone (it may have to open the file anew); false when it cannot.
     bool holdAlone();
     // How many of the bytes one write loop got out before it failed.

@@ -333,7 +333,13 @@ private:
             message(QStringLiteral("Could not open ") + station.claimPath, 2);
             return false;
         }
-        station.claimedBytes = station.claim->size();
+        // A line that a writer who opened the log before the rename is still writing
+        // stays in the claimed log for the next run.
+        station.claimedBytes = station.claim->linesSize(program_.platform.clock);
+        if (station.claimedBytes < 0) {
+            message(QStringLiteral("Could not open ") + station.claimPath, 2);
+            return false;
+        }
         return true;
     }
 
@@ -438,11 +444,19 @@ private:
             message(QStringLiteral("Could not open ") + logPath_, 2);
             return;
         }
-        const qint64 logBytes = log->size();
+        // A line still being written at the end goes after the merged lines, whole.
+        const qint64 logBytes = log->linesSize(program_.platform.clock);
+        if (logBytes < 0) {
+            mergeFailed();
+            return;
+        }
         LogMerge merge(program_, view_, outcome_);
         std::vector<MergeInput<LineReader>> inputs;
         inputs.reserve(stations.size() + 1);
-        const bool append = appendGivesTheMerge(*log, logBytes, stations);
+        // Appended, the stations' lines would join a last line without its end, or
+        // one that a writer is still writing.
+        const bool append = logBytes == log->size() && log->wholeLinesIn(logBytes) == logBytes
+                            && appendGivesTheMerge(*log, logBytes, stations);
         if (!append)
             inputs.push_back({LineReader(FilePart(*log, logBytes), ChunkBytes), &merge.counts.logLines});
         for (Station* station : stations)
@@ -501,8 +515,7 @@ private:
         std::optional<SharedFile> held = OpenLogForRewrite(program_, logPath_);
         if (!held || !log.standsAt(logPath_))
             return MergeEnd::Failed;
-        return PlaceLogReplacement(output, *held, logBytes, true) == LogPlacement::Placed ? MergeEnd::Done
-                                                                                          : MergeEnd::Failed;
+        return PlaceLogReplacement(output, *held, logBytes) ? MergeEnd::Done : MergeEnd::Failed;
     }
 
     // The collected lines go to the station's history, and the disk starts on them;

@@ -121,7 +121,7 @@ bool TrimLockedLog(Program& program, SharedFile& log, qint32 lines)
         writeFailure();
         return false;
     }
-    if (PlaceLogReplacement(temp, log, copied, false) != LogPlacement::Placed) {
+    if (!PlaceLogReplacement(temp, log, copied)) {
         ShowTimedMessage(ui, QStringLiteral("Could not copy file ") + tempPath + QStringLiteral(" to ") + logPath, 2);
         return false;
     }
@@ -245,7 +245,8 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
         InsertInstead(program, record);
         return;
     }
-    const bool written = file->appendLine(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage));
+    const bool written = file->appendLine(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage),
+                                             program.platform.clock);
     if (!file->close() || !written) {
         ShowTimedMessage(ui,
                          QStringLiteral(" Error writing to Log file.  It may be in use, or growing too large. Please "
@@ -296,32 +297,26 @@ std::optional<SharedFile> OpenLogForRewrite(Program& program, const QString& pat
     return OpenLog(program, path, SharedFile::Mode::Read, SharedFile::Lock::Exclusive);
 }
 
-LogPlacement PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes,
-                                 bool keepsLastLine)
+bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes)
 {
     const std::optional<QByteArray> late = heldLog.readFrom(readBytes);
     if (!late)
-        return LogPlacement::Failed;
+        return false;
     char lastRead = '\n';
-    if (keepsLastLine && readBytes > 0 && !late->isEmpty() && heldLog.readAt(readBytes - 1, &lastRead, 1) != 1)
-        return LogPlacement::Failed;
-    qsizetype from = 0;
-    if (lastRead != '\n') {
-        // A writer that locks puts a line end first, which the replacement has already.
-        from = late->startsWith("\r\n") ? 2 : late->startsWith('\n') ? 1 : 0;
-        if (from == 0)
-            return LogPlacement::CutLine;
-    }
+    if (readBytes > 0 && !late->isEmpty() && heldLog.readAt(readBytes - 1, &lastRead, 1) != 1)
+        return false;
+    // The read's last line is ended in the replacement already: a writer that locks
+    // put a line end after it, as a cut line, which is not copied again.
+    const qsizetype from = lastRead == '\n' ? 0 : late->startsWith("\r\n") ? 2 : late->startsWith('\n') ? 1 : 0;
     // A line that a writer without the lock is still writing follows the rename whole.
-    const qsizetype whole = late->lastIndexOf('\n') + 1;
-    const qint64 taken = readBytes + whole;
+    const qsizetype whole = std::max(late->lastIndexOf('\n') + 1, from);
     if (!replacement.write(QByteArrayView(*late).sliced(from, whole - from)) || !replacement.finish()
         || !replacement.moveIntoPlace())
-        return LogPlacement::Failed;
-    const std::optional<QByteArray> later = heldLog.readLateAppends(taken);
+        return false;
+    const std::optional<QByteArray> later = heldLog.readLateAppends(readBytes + whole);
     if (later && !later->isEmpty())
         if (std::optional<SharedFile> now =
                 SharedFile::open(replacement.targetPath(), SharedFile::Mode::Append, SharedFile::Lock::None))
             now->append(WithLineEnd(*later));
-    return LogPlacement::Placed;
+    return true;
 }

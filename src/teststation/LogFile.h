@@ -64,22 +64,16 @@ private:
 std::optional<SharedFile> OpenLogForRewrite(Program& program);
 std::optional<SharedFile> OpenLogForRewrite(Program& program, const QString& path);
 
-// How putting a rewritten log in place ended.
-enum class LogPlacement {
-    Placed,
-    CutLine,  // the read ended inside a line still being written: the log is as it was
-    Failed,   // the late lines could not be added or the rename failed: the log is as it was
-};
-
 // Puts the replacement of a log in place. heldLog is that log, held by the caller
 // under the exclusive lock; the replacement was made from its first readBytes bytes,
-// read with the lock or without it. The whole lines appended after them go to the
-// end of the replacement, which is then synced and renamed over the log; then the
-// lock is let go, and what writers without the lock still add to the old log
-// follows at the end of the new one, on lines of its own, so no line is lost and
-// none joins another. Under the lock only those late lines are written and synced,
-// so a large replacement is synced by the caller first. keepsLastLine: the
-// replacement holds the read's last line as it stood, without its line end; when
-// more of that line follows, it was being written, and nothing is placed.
-LogPlacement PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes,
-                                 bool keepsLastLine);
+// read with the lock or without it (SharedFile::linesSize: a line still being
+// written at their end is not among them), and when they end without a line end,
+// their last line is in the replacement with its end, or left out whole. The whole
+// lines after them go to the end of the replacement, which is then synced and
+// renamed over the log; then the lock is let go, and what writers without the lock
+// still add to the old log (the rest of a line they were writing, too) follows at
+// the end of the new one, on lines of its own, so no line is lost and none joins
+// another. Under the lock only those late lines are written and synced, so a large
+// replacement is synced by the caller first. False, and the log as it was, when the
+// late lines could not be added or the rename failed.
+bool PlaceLogReplacement(FileReplacement& replacement, SharedFile& heldLog, qint64 readBytes);

@@ -179,7 +179,7 @@ TEST_F(LogRepairTest, LinesLoggedDuringTheRepairFollowTheRepairedLog)
         if (std::optional<SharedFile> locked =
                 SharedFile::open(logPath(), SharedFile::Mode::Append, SharedFile::Lock::Exclusive)) {
             if (first) {
-                EXPECT_TRUE(locked->appendLine("line of a station that locks\r\n"));
+                EXPECT_TRUE(locked->appendLine("line of a station that locks\r\n", t.clock));
             }
         } else {
             lockedAt.push_back(percent);
@@ -200,6 +200,44 @@ TEST_F(LogRepairTest, LinesLoggedDuringTheRepairFollowTheRepairedLog)
                          + "line of a station that locks\r\nline of another station\r\nline of this station\r\n");
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(t.clock.elapsed(), 0);
+}
+
+// The log ends in half a line at the moment the repair reads it: a test point that
+// appends without the lock is writing it, and it grows while the repair looks. That
+// line belongs to what follows the read: it comes whole after the repaired lines,
+// and the repair neither counts it as illegitimate nor fails. A test point that
+// locks finds the line still unended, and adds no line end of its own before its line.
+TEST_F(LogRepairTest, ALineBeingWrittenWhenTheLogIsReadFollowsTheRepairedLinesWhole)
+{
+    const QByteArray late = TestLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n";
+    const QByteArray early = TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n";
+    // Earlier than both, but not yet a line when the log is read.
+    const QByteArray writing = TestLine("Moe, Ida", "03-04-2024", "07:00:00") + "\r\n";
+    const auto writeOn = [&](qsizetype from, qsizetype to) {
+        QFile other(logPath());
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write(writing.sliced(from, to - from));
+    };
+    for (const qint16 lock : {qint16(0), qint16(-1)}) {
+        SCOPED_TRACE(lock);
+        t.program.settings.LockLogFile = lock;
+        t.writeFile(QStringLiteral("LOG.TXT"), late + early + writing.first(30));
+        t.clock.schedule(10, [&] { writeOn(30, 50); });
+        bool first = true;
+        view.onProgress = [&](int) {
+            if (!std::exchange(first, false))
+                return;
+            t.clock.schedule(10, [&] { writeOn(50, writing.size()); });
+            std::optional<SharedFile> station = SharedFile::open(
+                logPath(), SharedFile::Mode::Append, lock != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared);
+            ASSERT_TRUE(station);
+            EXPECT_TRUE(station->appendLine("line of a station that locks\r\n", t.clock));
+        };
+        EXPECT_EQ(repair().end, LogRepairOutcome::End::Repaired);
+        EXPECT_EQ(log(), early + late + writing + "line of a station that locks\r\n");
+        EXPECT_TRUE(t.ui.nothingShown());
+        EXPECT_TRUE(leftovers().isEmpty());
+    }
 }
 
 // The log repaired while another copy of the program logs to it (with the repair's

@@ -58,3 +58,21 @@ TEST(ManualClock, ScheduledActionsRunAtTheirTime)
     EXPECT_EQ(ranAt, 2000);
     EXPECT_EQ(clock.now(), QDateTime(QDate(2026, 12, 15), QTime(9, 0, 2)));
 }
+
+// A sleep lets the world outside go on (scheduled actions) but runs no timer of the
+// program's; a timer that fell due meanwhile fires at the next advance.
+TEST(ManualClock, ASleepRunsScheduledActionsButNoTimer)
+{
+    ManualClock clock;
+    std::vector<QString> ran;
+    auto timer = clock.createTimer();
+    timer->setTimeoutHandler([&] { ran.push_back(QStringLiteral("timer@%1").arg(clock.elapsed())); });
+    timer->setInterval(100);
+    timer->start();
+    clock.schedule(150, [&] { ran.push_back(QStringLiteral("action@%1").arg(clock.elapsed())); });
+    clock.sleep(200);
+    EXPECT_EQ(clock.elapsed(), 200);
+    EXPECT_EQ(ran, std::vector<QString>{"action@150"});
+    clock.advance(0);
+    EXPECT_EQ(ran, (std::vector<QString>{"action@150", "timer@200"}));
+}

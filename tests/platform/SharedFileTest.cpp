@@ -1,6 +1,7 @@
 #include "platform/SharedFile.h"
 #include "support/ChildJobs.h"
 #include "support/FileSizeLimit.h"
+#include "support/ManualClock.h"
 
 #include <QFile>
 #include <QProcess>
@@ -37,20 +38,67 @@ TEST(SharedFileAppend, LineAfterAHalfLineStartsOnALineOfItsOwn)
         const char* name;
         QByteArray before;
         QByteArray after;
+        int watched;  // milliseconds
     };
     const Case cases[] = {
-        {"empty file", "", "next\r\n"},
-        {"whole lines", "a\r\n", "a\r\nnext\r\n"},
-        {"lines ended by LF alone", "a\n", "a\nnext\r\n"},
-        {"half line", "a\r\nhal", "a\r\nhal\r\nnext\r\n"},
+        {"empty file", "", "next\r\n", 0},
+        {"whole lines", "a\r\n", "a\r\nnext\r\n", 0},
+        {"lines ended by LF alone", "a\n", "a\nnext\r\n", 0},
+        {"half line", "a\r\nhal", "a\r\nhal\r\nnext\r\n", SharedFile::CutLineWatchMilliseconds},
     };
-    for (const Case& c : cases) {
-        Write(path, c.before);
-        std::optional<SharedFile> file = SharedFile::open(path, SharedFile::Mode::Append, SharedFile::Lock::Shared);
-        ASSERT_TRUE(file) << c.name;
-        EXPECT_TRUE(file->appendLine("next\r\n")) << c.name;
-        EXPECT_TRUE(file->close());
-        EXPECT_EQ(Read(path), c.after) << c.name;
+    for (const SharedFile::Lock lock : {SharedFile::Lock::Shared, SharedFile::Lock::Exclusive}) {
+        for (const Case& c : cases) {
+            Write(path, c.before);
+            ManualClock clock;
+            std::optional<SharedFile> file = SharedFile::open(path, SharedFile::Mode::Append, lock);
+            ASSERT_TRUE(file) << c.name;
+            EXPECT_TRUE(file->appendLine("next\r\n", clock)) << c.name;
+            EXPECT_TRUE(file->close());
+            EXPECT_EQ(Read(path), c.after) << c.name;
+            EXPECT_EQ(clock.elapsed(), c.watched) << c.name;
+        }
+    }
+}
+
+// Another test point appends without the lock, and its line is seen half written
+// at the moment the guard looks: it is no cut line, and a line end of ours before
+// the next line would leave an empty line once the other one ends its own. Only a
+// half line that stays as it is for the whole watch is ended.
+TEST(SharedFileAppend, AHalfLineCompletedWithinTheWatchGetsNoLineEndOfOurs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/LOG.TXT");
+    const int watch = SharedFile::CutLineWatchMilliseconds;
+    struct Case {
+        const char* name;
+        int completedAt;  // milliseconds after the look; -1: never
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"completed at once", 0, "a\r\nhalf line\r\nnext\r\n"},
+        {"completed at the end of the watch", watch, "a\r\nhalf line\r\nnext\r\n"},
+        {"completed after the watch", watch + 1, "a\r\nhal\r\nnext\r\nf line\r\n"},
+        {"cut for good", -1, "a\r\nhal\r\nnext\r\n"},
+    };
+    for (const SharedFile::Lock lock : {SharedFile::Lock::Shared, SharedFile::Lock::Exclusive}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            Write(path, "a\r\nhal");
+            ManualClock clock;
+            if (c.completedAt >= 0)
+                clock.schedule(c.completedAt, [&] {
+                    const int plain = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+                    ASSERT_GE(plain, 0);
+                    EXPECT_EQ(::write(plain, "f line\r\n", 8), 8);
+                    ::close(plain);
+                });
+            std::optional<SharedFile> file = SharedFile::open(path, SharedFile::Mode::Append, lock);
+            ASSERT_TRUE(file);
+            EXPECT_TRUE(file->appendLine("next\r\n", clock));
+            EXPECT_TRUE(file->close());
+            clock.advance(2 * watch);
+            EXPECT_EQ(Read(path), c.after);
+        }
     }
 }
 
@@ -63,7 +111,8 @@ TEST(SharedFileAppend, AppendCutByAFileSizeLimitTakesItsHalfLineBack)
         Write(path, before);
         const int result = RunWithFileSizeLimit(before.size() + 10, [&] {
             std::optional<SharedFile> file = SharedFile::open(path, SharedFile::Mode::Append, lock);
-            return file && !file->appendLine(QByteArray(100, 'x') + "\r\n") ? 0 : 1;
+            ManualClock clock;
+            return file && !file->appendLine(QByteArray(100, 'x') + "\r\n", clock) ? 0 : 1;
         });
         EXPECT_EQ(result, 0) << "the cut append reports its failure";
         EXPECT_EQ(Read(path), before) << "no half line stays";
@@ -123,6 +172,7 @@ TEST(SharedFileAppend, ALockWonOnAFileReplacedMeanwhileIsTakenAgainOnTheNewOne)
     ASSERT_TRUE(rewriter.waitForStarted());
     constexpr int kLines = 3000;
     int refused = 0;
+    ManualClock clock;
     for (int n = 0; n < kLines; ++n) {
         // Shut out while a rewrite holds the file: try again, as a writer does.
         for (;;) {
@@ -131,7 +181,7 @@ TEST(SharedFileAppend, ALockWonOnAFileReplacedMeanwhileIsTakenAgainOnTheNewOne)
                 ++refused;
                 continue;
             }
-            ASSERT_TRUE(file->appendLine("line " + QByteArray::number(n) + "\r\n"));
+            ASSERT_TRUE(file->appendLine("line " + QByteArray::number(n) + "\r\n", clock));
             ASSERT_TRUE(file->close());
             break;
         }

@@ -1,5 +1,7 @@
 #include "stations/LogSort.h"
 
+#include "platform/SharedFile.h"
+
 #include "support/FileSizeLimit.h"
 #include "support/LogWritersBeside.h"
 #include "support/TestProgram.h"
@@ -408,6 +410,84 @@ TEST_F(LogSortTest, LinesLoggedDuringTheMergeAreKept)
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")),
               Lines({early, lateStationTest, newStationTest, late, serverTest}));
     EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early, lateStationTest, newStationTest}));
+}
+
+// The log ends in half a line at the moment the sort reads it: a test point that
+// appends without the lock is writing it, and it grows while the sort looks. That
+// line belongs to what follows the read: it comes whole after the merged lines, and
+// the station is collected all the same. A test point that locks finds the line
+// still unended, and adds no line end of its own before its line. The stations'
+// lines are not appended to a log that ends without a line end, even where they
+// all follow it.
+TEST_F(LogSortTest, ALineBeingWrittenWhenTheLogIsReadFollowsTheMergedLinesWhole)
+{
+    const QByteArray logTest = LogLine("Berg, Anna", "03-04-2024", "12:00:00");
+    // Earlier than every other, but not yet a line when the log is read.
+    const QByteArray writing = LogLine("Moe, Ida", "03-04-2024", "07:00:00") + "\r\n";
+    const auto writeOn = [&](qsizetype from, qsizetype to) {
+        QFile other(t.path(QStringLiteral("log.txt")));
+        ASSERT_TRUE(other.open(QIODevice::Append));
+        other.write(writing.sliced(from, to - from));
+    };
+    netList({station(QStringLiteral("one"))});
+    for (const char* stationTime : {"08:00:00", "17:00:00"}) {
+        for (const qint16 lock : {qint16(0), qint16(-1)}) {
+            SCOPED_TRACE(std::string(stationTime) + " lock " + std::to_string(lock));
+            program.settings.LockLogFile = lock;
+            const QByteArray stationTest = LogLine("Lind, Oskar", "03-04-2024", stationTime);
+            t.writeFile(QStringLiteral("log.txt"), Lines({logTest}) + writing.first(30));
+            t.writeFile(QStringLiteral("one/Log.txt"), Lines({stationTest}));
+            t.clock.schedule(10, [&] { writeOn(30, 50); });
+            view.duringMerge = [&] {
+                t.clock.schedule(10, [&] { writeOn(50, writing.size()); });
+                std::optional<SharedFile> locking =
+                    SharedFile::open(t.path(QStringLiteral("log.txt")), SharedFile::Mode::Append,
+                                     lock != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared);
+                ASSERT_TRUE(locking);
+                EXPECT_TRUE(locking->appendLine("line of a station that locks\r\n", t.clock));
+            };
+            const LogSortOutcome outcome = run();
+            EXPECT_EQ(outcome.stationsCollected, 1);
+            EXPECT_FALSE(outcome.appended);
+            const QList<QByteArray> merged = QByteArray(stationTime) < "12:00:00"
+                                                 ? QList<QByteArray>{stationTest, logTest}
+                                                 : QList<QByteArray>{logTest, stationTest};
+            EXPECT_EQ(t.readFile(QStringLiteral("log.txt")),
+                      Lines(merged) + writing + "line of a station that locks\r\n");
+            EXPECT_EQ(shownTexts(), QStringList());
+            EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
+        }
+    }
+}
+
+// A station's log ends in half a line when the sort claims it: its writer opened
+// the log before the rename and is still writing. That line waits in the claimed
+// log for the next run, whole; a last line without its end that stays as it is
+// is the station's line and is collected with the others.
+TEST_F(LogSortTest, AStationLineBeingWrittenWhenTheLogIsClaimedWaitsForTheNextRunWhole)
+{
+    const QByteArray early = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    const QByteArray writing = LogLine("Lind, Oskar", "03-04-2024", "09:00:00") + "\r\n";
+    t.writeFile(QStringLiteral("log.txt"), Lines({LogLine("Berg, Anna", "03-04-2024", "07:00:00")}));
+    const QString one = station(QStringLiteral("one"));
+    netList({one});
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({early}) + writing.first(30));
+    t.clock.schedule(10, [&] {
+        QFile writer(one + QStringLiteral("/LogSortClaimed.txt"));
+        ASSERT_TRUE(writer.open(QIODevice::Append));
+        writer.write(writing.sliced(30));
+    });
+    EXPECT_EQ(run().stationsCollected, 1);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early}));
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogSortClaimed.txt")), writing);
+
+    // Stopped half way for good: the next run takes it as the station wrote it.
+    t.writeFile(QStringLiteral("one/LogSortClaimed.txt"), writing + writing.first(30));
+    EXPECT_EQ(run().stationsCollected, 1);
+    EXPECT_EQ(shownTexts(), QStringList());
+    EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early}) + writing + writing.first(30) + "\r\n");
+    EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
 }
 
 TEST_F(LogSortTest, ALogReplacedDuringTheMergeIsNotOverwrittenAndTheStationKeepsItsLines)

@@ -156,6 +156,12 @@ void LogWritersBeside::waitUntilWriting()
     }
 }
 
+void LogWritersBeside::waitUntilLogHolds(qint64 bytes)
+{
+    while (QFileInfo(logPath_).size() < bytes && !copy_.waitForFinished(0) && !plain_.waitForFinished(0)) {
+    }
+}
+
 testing::AssertionResult LogWritersBeside::stopAndCheck()
 {
     stopped_ = true;
@@ -176,7 +182,15 @@ testing::AssertionResult LogWritersBeside::stopAndCheck()
     int nextOfCopy = 0;
     int outOfOrder = 0;
     int strange = 0;
-    for (const QByteArray& line : bytes.split('\n')) {
+    int empty = 0;
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (const QByteArray& line : lines) {
+        if (line.isEmpty() || line == "\r") {
+            ++empty;
+            continue;
+        }
         const QString text = QString::fromLatin1(line);
         const QRegularExpressionMatch match = writerLine.match(text);
         if (!match.hasMatch()) {
@@ -194,7 +208,7 @@ testing::AssertionResult LogWritersBeside::stopAndCheck()
             ++outOfOrder;
     }
     const char* names[2] = {"copy", "plain writer"};
-    bool failed = strange > 0 || outOfOrder > 0;
+    bool failed = strange > 0 || outOfOrder > 0 || empty > 0;
     std::string problems;
     for (int writer = 0; writer < 2; ++writer) {
         int missing = 0;
@@ -211,5 +225,5 @@ testing::AssertionResult LogWritersBeside::stopAndCheck()
     if (!failed)
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << problems << outOfOrder << " of the copy's out of order, " << strange
-                                       << " broken writer lines";
+                                       << " broken writer lines, " << empty << " empty lines";
 }

@@ -28,9 +28,12 @@ public:
 
     // Returns once both have appended lines, so what follows runs beside them.
     void waitUntilWriting();
+    // Returns once the log holds at least that many bytes (or a writer has ended).
+    void waitUntilLogHolds(qint64 bytes);
 
     // Stops them and checks the log they appended to: every line whose append
-    // succeeded stands in it exactly once, the copy's in the order it wrote them.
+    // succeeded stands in it exactly once, the copy's in the order it wrote them,
+    // and no line of the log is empty.
     testing::AssertionResult stopAndCheck();
 
 private:

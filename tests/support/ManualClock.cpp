@@ -72,6 +72,11 @@ void ManualClock::wait(int milliseconds)
     advance(std::max(milliseconds, 0));
 }
 
+void ManualClock::sleep(int milliseconds)
+{
+    moveForward(milliseconds, false);
+}
+
 void ManualClock::processEvents()
 {
     advance(0);
@@ -94,19 +99,24 @@ int ManualClock::runningTimerCount() const
 
 void ManualClock::advance(qint64 milliseconds)
 {
+    moveForward(milliseconds, true);
+}
+
+void ManualClock::moveForward(qint64 milliseconds, bool timersToo)
+{
     const qint64 target = elapsed_ + std::max<qint64>(milliseconds, 0);
-    while (fireNextDueBy(target)) {
+    while (fireNextDueBy(target, timersToo)) {
     }
     elapsed_ = std::max(elapsed_, target);
 }
 
-bool ManualClock::fireNextDueBy(qint64 target)
+bool ManualClock::fireNextDueBy(qint64 target, bool timersToo)
 {
     std::erase_if(timers_, [](const auto& t) { return !t->alive; });
 
     std::shared_ptr<TimerState> timer;
     for (const auto& candidate : timers_)
-        if (Fires(*candidate) && candidate->due <= target
+        if (timersToo && Fires(*candidate) && candidate->due <= target
             && (!timer || candidate->due < timer->due
                 || (candidate->due == timer->due && candidate->order < timer->order)))
             timer = candidate;

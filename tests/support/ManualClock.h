@@ -16,6 +16,9 @@ public:
     QDateTime now() const override;
     std::unique_ptr<Timer> createTimer() override;
     void wait(int milliseconds) override;
+    // Moves time forward, running the scheduled actions that fall due on the way
+    // (the world outside goes on) but no timer: those fire at the next advance.
+    void sleep(int milliseconds) override;
     void processEvents() override;
 
     // Moves time forward, firing everything that falls due on the way.
@@ -39,7 +42,8 @@ private:
         quint64 order;
         std::function<void()> action;
     };
-    bool fireNextDueBy(qint64 target);
+    void moveForward(qint64 milliseconds, bool timersToo);
+    bool fireNextDueBy(qint64 target, bool timersToo);
 
     QDateTime start_;
     qint64 elapsed_ = 0;

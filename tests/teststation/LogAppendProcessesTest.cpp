@@ -70,6 +70,22 @@ TEST(LogAppendProcesses, LoseAndMixNoLine)
     EXPECT_EQ(next, std::vector<int>(kWriters, kLinesEach));
 }
 
+// The program's writer beside a plain program that appends without the lock, the
+// two alone on one log: the plain writer's line is now and then seen half written,
+// which is no cut line, so no empty line may stand between the two writers' lines.
+TEST(LogAppendProcesses, BesideAWriterWithoutTheLockNoEmptyLineIsWritten)
+{
+    constexpr qint64 kLogBytes = 2 << 20;
+    for (const qint16 lock : {qint16(0), qint16(-1)}) {
+        SCOPED_TRACE(lock);
+        TestStation t;
+        LogWritersBeside writers(t.path(QStringLiteral("LOG.TXT")), lock);
+        writers.waitUntilWriting();
+        writers.waitUntilLogHolds(kLogBytes);
+        EXPECT_TRUE(writers.stopAndCheck());
+    }
+}
+
 // ---- Trims beside appending writers -------------------------------------------
 
 constexpr int kTrimWriters = 4;

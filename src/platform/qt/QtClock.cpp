@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -73,6 +74,11 @@ void QtClock::wait(int milliseconds)
     QEventLoop loop;
     QTimer::singleShot(std::max(milliseconds, 0), Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
+}
+
+void QtClock::sleep(int milliseconds)
+{
+    QThread::msleep(unsigned(std::max(milliseconds, 0)));
 }
 
 void QtClock::processEvents()

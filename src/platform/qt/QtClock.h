@@ -8,5 +8,6 @@ public:
     QDateTime now() const override;
     std::unique_ptr<Timer> createTimer() override;
     void wait(int milliseconds) override;
+    void sleep(int milliseconds) override;
     void processEvents() override;
 };
