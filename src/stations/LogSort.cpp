@@ -408,9 +408,13 @@ private:
     // Whether appending the stations' lines to the log gives what the merge would
     // write: the merge keeps every line of the log as it stands (each has a date and
     // repeats no line before it), and each station's merge writes all of them before
-    // that station's first line.
+    // that station's first line. A last line without its line end would take the
+    // first appended line into it; the merge writes it whole.
     bool appendGivesTheMerge(SharedFile& log, qint64 logBytes, const std::vector<Station*>& stations)
     {
+        char lastByte = 0;
+        if (logBytes == 0 || log.readAt(logBytes - 1, &lastByte, 1) != 1 || lastByte != '\n')
+            return false;
         // The stations' first lines.
         std::vector<QByteArray> firstLines;
         std::vector<KeyedLine> heads;

@@ -194,6 +194,22 @@ TEST_F(LogSortTest, AppendsWhenEveryStationLineFollowsTheLog)
     EXPECT_EQ(shownTexts(), QStringList());
 }
 
+// Appended to, it would take the station's first line into its last.
+TEST_F(LogSortTest, ALogWhoseLastLineHasNoLineEndIsRewrittenWithIt)
+{
+    const QByteArray first = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
+    const QByteArray last = LogLine("Berg, Anna", "03-04-2024", "07:30:00");
+    t.writeFile(QStringLiteral("log.txt"), Lines({first}) + last);
+    const QByteArray later = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    netList({station(QStringLiteral("one"))});
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({later}));
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 1);
+    EXPECT_FALSE(outcome.appended);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({first, last, later}));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
 // log1.txt holds the log as it was before the last station that was merged, as the
 // stations merged one after another, two logs at a time, leave it; a station that is
 // skipped does not count, and without a merge log1.txt stays as it was.
