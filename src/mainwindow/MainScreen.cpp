@@ -88,9 +88,10 @@ MainScreenGeometry ResizeMainScreen(MainScreenGeometry g, QSize window, int grid
     }
     if (h > 100) {
         int gridHeight = Rounded(h * 1.9 / 3);
-        // Its share of the height, or more when its heading and station rows need it.
+        // Its share of the height, or just its heading and station rows when they
+        // need less, so the measurement log below gets the rest.
         const qint64 rowsHeight = qint64(1 + remoteMeterCount) * gridRowHeight;
-        if (gridHeight < rowsHeight)
+        if (rowsHeight < gridHeight)
             gridHeight = int(80 + rowsHeight);
         g.StationStatusGrid.setHeight(gridHeight);
         const int h3 = Rounded((h - gridHeight) * 0.85);

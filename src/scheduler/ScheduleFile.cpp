@@ -79,11 +79,11 @@ bool Fits16Bits(double value)
     return value >= std::numeric_limits<qint16>::min() && value <= std::numeric_limits<qint16>::max();
 }
 
-// "hh:mm" of hours × 100 + minutes, minutes above 59 carrying into the next hour.
+// "hh:mm" of hours × 100 + minutes; minutes above 59 are written as read, so the
+// file keeps what the supervisor wrote (the scheduler carries them into the hour).
 QString TaskTimeText(qint16 taskTime)
 {
-    const int minutes = (taskTime / 100 * 60 + taskTime % 100) % (24 * 60);
-    return QTime(minutes / 60, minutes % 60).toString(u"hh:mm");
+    return QStringLiteral("%1:%2").arg(taskTime / 100, 2, 10, QChar(u'0')).arg(taskTime % 100, 2, 10, QChar(u'0'));
 }
 
 // A last time read from the file stays text; one that reads as a time shows as hh:mm.

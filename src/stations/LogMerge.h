@@ -11,11 +11,12 @@
 #include <vector>
 
 // The merge of the log sort, over lines from any source: log lines in date and
-// time order, of several inputs at once, the last input winning ties, as merging
-// each input in turn into the first would; a line that repeats the line written
-// last is dropped, and so is a line without a date. Its inputs are readers of
-// lines (bool next(QByteArrayView&), bool failed()); the log sort reads files,
-// a test may read strings. It runs for every line written, so it is inline.
+// time order, each input merged in turn into what the inputs before it gave, the
+// later input winning ties; a line that repeats the line written last is dropped,
+// and so is a line without a date. The two-way merges run as one pass, each taking
+// its lines from the one before as it needs them. Its inputs are readers of lines
+// (bool next(QByteArrayView&), bool failed()); the log sort reads files, a test
+// may read strings. It runs for every line written, so it is inline.
 
 // What the merge orders by: the text after the third comma, trimmed, which begins
 // with the date (mm-dd-yyyy) and the time. Empty for a line that has none.
@@ -85,22 +86,26 @@ public:
     MergeSink() { pending_.reserve(PieceBytes + 4096); }
     virtual ~MergeSink() = default;
 
+    // False once a piece could not be written; nothing is written after it.
     bool write(QByteArrayView line)
     {
+        if (failed_)
+            return false;
         pending_.append(line).append("\r\n");
         return pending_.size() < PieceBytes || flush();
     }
     bool flush()
     {
-        const bool written = pending_.isEmpty() || writeOut(pending_);
+        failed_ = failed_ || (!pending_.isEmpty() && !writeOut(pending_));
         pending_.resize(0);  // keeps the buffer for the next piece
-        return written;
+        return !failed_;
     }
 
 private:
     virtual bool writeOut(const QByteArray& piece) = 0;
 
     QByteArray pending_;
+    bool failed_ = false;
 };
 
 struct MergeCounts {
@@ -123,65 +128,136 @@ protected:
     ~MergeProgress() = default;
 };
 
-// One input of the merge with its pending line; counter counts the lines read from it.
+// One input of the merge; counter counts the lines read from it.
 template <typename Reader>
 struct MergeInput {
     Reader reader;
     qint64* counter;
-    std::optional<KeyedLine> pending{};
+};
+
+// One two-way merge of the sequence: input 1 is what the merges before it write
+// (none for the first), input 2 an input of the merge. Each pending line is held
+// until it is written or dropped, so the line that a merge hands on stays valid in
+// its reader's block until the merge after it has taken it in turn.
+template <typename Reader>
+class TwoWayMerge {
+public:
+    TwoWayMerge(MergeInput<Reader>& input, TwoWayMerge* before, MergeProgress& progress)
+        : input_(input), before_(before), progress_(progress)
+    {
+    }
+
+    // Every line taken from the merge before also goes to copy.
+    void copyInput1To(MergeSink* copy) { input1Copy_ = copy; }
+
+    // The next line this merge writes; false when both inputs are done or a read failed.
+    // Input 2 is read first, while the line last written from input 1 still stands in
+    // the block it came from.
+    bool next(KeyedLine& written)
+    {
+        while (!line2_) {
+            QByteArrayView line;
+            if (!input_.reader.next(line))
+                break;
+            ++*input_.counter;
+            const std::optional<KeyedLine> keyed = Keyed(line);
+            if (keyed && !dropsRepeat(line))
+                line2_ = keyed;
+        }
+        if (input_.reader.failed())
+            return fail();
+        while (before_ && !line1_) {
+            KeyedLine line;
+            if (!before_->next(line))
+                break;
+            if (input1Copy_)
+                input1Copy_->write(line.line);  // a failed copy does not stop the merge; its flush tells
+            // The merge before never writes a line twice running, so only a line last
+            // written from input 2 can be repeated by it.
+            if (lastFromInput1_ || !dropsRepeat(line.line))
+                line1_ = line;
+        }
+        if (before_ && before_->failed())
+            return fail();
+        // Input 2 goes first unless input 1 is strictly before it.
+        const bool fromInput1 = line1_ && (!line2_ || !GoesFirst(*line2_, *line1_));
+        std::optional<KeyedLine>& first = fromInput1 ? line1_ : line2_;
+        std::optional<KeyedLine>& other = fromInput1 ? line2_ : line1_;
+        if (!first)
+            return false;
+        written = *first;
+        first.reset();
+        if (other && SameLine(other->line, written.line)) {
+            other.reset();
+            progress_.duplicateDropped();
+        }
+        // A line of input 2 is kept, since its block moves on as input 2 is read.
+        lastFromInput1_ = fromInput1;
+        if (fromInput1) {
+            last_ = written.line;
+        } else {
+            lastCopy_.resize(written.line.size());
+            std::memcpy(lastCopy_.data(), written.line.data(), size_t(written.line.size()));
+            last_ = lastCopy_;
+        }
+        anyWritten_ = true;
+        return true;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    bool dropsRepeat(QByteArrayView line)
+    {
+        if (!anyWritten_ || !SameLine(line, last_))
+            return false;
+        progress_.duplicateDropped();
+        return true;
+    }
+    bool fail()
+    {
+        failed_ = true;
+        return false;
+    }
+
+    MergeInput<Reader>& input_;
+    TwoWayMerge* before_;
+    MergeProgress& progress_;
+    MergeSink* input1Copy_ = nullptr;
+    std::optional<KeyedLine> line1_{};
+    std::optional<KeyedLine> line2_{};
+    QByteArrayView last_;  // the line last written
+    QByteArray lastCopy_;
+    bool lastFromInput1_ = false;
+    bool anyWritten_ = false;
+    bool failed_ = false;
 };
 
 enum class MergeEnd { Done, Failed, Cancelled };
 
 // Merges the inputs into the sink, counting the lines written in counts.written.
+// withoutLast, when given, takes the merge of every input but the last, in the same
+// pass (from two inputs on); its failure does not stop the merge, its flush tells.
 // An append cannot be taken back, so a merge that appends is not cancellable.
 template <typename Reader>
 MergeEnd MergeLogLines(std::vector<MergeInput<Reader>>& inputs, MergeSink& sink, MergeCounts& counts,
-                       MergeProgress& progress, bool cancellable)
+                       MergeProgress& progress, bool cancellable, MergeSink* withoutLast = nullptr)
 {
-    QByteArray lastWritten;
-    bool anyWritten = false;
+    std::vector<TwoWayMerge<Reader>> merges;
+    merges.reserve(inputs.size());
+    for (MergeInput<Reader>& input : inputs)
+        merges.emplace_back(input, merges.empty() ? nullptr : &merges.back(), progress);
+    if (merges.empty())
+        return MergeEnd::Done;
+    merges.back().copyInput1To(withoutLast);
     if (!progress.report(counts) && cancellable)
         return MergeEnd::Cancelled;
-    for (;;) {
-        for (MergeInput<Reader>& input : inputs) {
-            while (!input.pending) {
-                QByteArrayView line;
-                if (!input.reader.next(line))
-                    break;
-                ++*input.counter;
-                std::optional<KeyedLine> keyed = Keyed(line);
-                if (!keyed)
-                    continue;
-                if (anyWritten && SameLine(line, lastWritten)) {
-                    progress.duplicateDropped();
-                    continue;
-                }
-                input.pending = keyed;
-            }
-            if (input.reader.failed())
-                return MergeEnd::Failed;
-        }
-        MergeInput<Reader>* first = nullptr;
-        for (auto input = inputs.rbegin(); input != inputs.rend(); ++input)
-            if (input->pending && (!first || !GoesFirst(*first->pending, *input->pending)))
-                first = &*input;
-        if (!first)
-            return MergeEnd::Done;
-        if (!sink.write(first->pending->line))
+    KeyedLine line;
+    while (merges.back().next(line)) {
+        if (!sink.write(line.line))
             return MergeEnd::Failed;
-        lastWritten.resize(first->pending->line.size());
-        std::memcpy(lastWritten.data(), first->pending->line.data(), size_t(lastWritten.size()));
-        anyWritten = true;
-        first->pending.reset();
         ++counts.written;
-        // Every pending line that repeats the one just written goes too.
-        for (MergeInput<Reader>& input : inputs)
-            if (input.pending && SameLine(input.pending->line, lastWritten)) {
-                input.pending.reset();
-                progress.duplicateDropped();
-            }
         if (counts.written % MergeProgress::ReportEvery == 0 && !progress.report(counts) && cancellable)
             return MergeEnd::Cancelled;
     }
+    return merges.back().failed() ? MergeEnd::Failed : MergeEnd::Done;
 }

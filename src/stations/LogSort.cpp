@@ -110,6 +110,31 @@ private:
     SharedFile& file_;
 };
 
+// log1.txt of a merge of several stations: what log.txt would hold without the last
+// of them, written beside it in the same pass and put in place once log.txt is.
+class LogWithoutLastStation {
+public:
+    explicit LogWithoutLastStation(const QString& path) : file_(path), sink_(file_) {}
+
+    bool open() { return file_.open(); }
+    // The log as it stood, before the merged lines of an append.
+    bool write(QByteArrayView bytes)
+    {
+        if (!file_.write(bytes))
+            return false;
+        file_.startWritingOut();
+        return true;
+    }
+    MergeSink& sink() { return sink_; }
+    // The bulk is synced before the step under the writers' lock, which then waits for little.
+    bool sync() { return sink_.flush() && file_.sync(); }
+    bool place() { return sync() && file_.commit(); }
+
+private:
+    FileReplacement file_;
+    ReplacementSink sink_;
+};
+
 // The merge's progress in the window, which the person may cancel.
 class LogMerge final : public MergeProgress {
 public:
@@ -118,9 +143,10 @@ public:
     {
     }
 
-    MergeEnd merge(std::vector<MergeInput<LineReader>>& inputs, MergeSink& sink, bool cancellable)
+    MergeEnd merge(std::vector<MergeInput<LineReader>>& inputs, MergeSink& sink, bool cancellable,
+                   MergeSink* withoutLast = nullptr)
     {
-        return MergeLogLines(inputs, sink, counts, *this, cancellable);
+        return MergeLogLines(inputs, sink, counts, *this, cancellable, withoutLast);
     }
 
     // The counts in the window, and events run; false when the person cancelled.
@@ -244,18 +270,18 @@ private:
         }
     }
 
-    // log1.txt takes the log as it was before the stations were merged into it: the
-    // log that the merged one replaces, under a second name (it is appended to no
-    // more once replaced, but for what writers without the lock add in that moment,
-    // which the new log takes too).
+    // After a merge of one station log1.txt takes the log as it was before: the log
+    // that the merged one replaces, under a second name (it is appended to no more
+    // once replaced, but for what writers without the lock add in that moment, which
+    // the new log takes too).
     void keepReplacedLog()
     {
         if (!LinkFileReplacing(logPath_, log1Path_))
             copyFailed(logPath_, log1Path_);
     }
 
-    // An appended log stays log.txt: log1.txt takes the copy of it made at the start
-    // of the run, under a second name.
+    // An appended log stays log.txt: after one station, log1.txt takes the copy of it
+    // made at the start of the run, under a second name.
     void keepLogBeforeAppending()
     {
         landBackup();
@@ -348,6 +374,22 @@ private:
         message(QStringLiteral(" The sort did not produce a log.txt file, so will revert to old one."), 2);
     }
 
+    // Hands the first bytes of a file held open to write, a piece at a time; false
+    // when a read or a write fails.
+    template <typename Write>
+    bool copyStart(SharedFile& from, qint64 bytes, Write&& write)
+    {
+        for (qint64 offset = 0; offset < bytes;) {
+            const qint64 got = from.readAt(offset, piece_.data(), std::min<qint64>(ChunkBytes, bytes - offset));
+            if (got <= 0 || !write(QByteArrayView(piece_.data(), qsizetype(got))))
+                return false;
+            offset += got;
+        }
+        return true;
+    }
+
+    void log1NotWritten() { message(QStringLiteral("Could not write to ") + log1Path_, 2); }
+
     enum class Start { Started, LogAppeared, Failed };
 
     // Without a log, the first station's lines become it unchanged; a log that a
@@ -355,13 +397,8 @@ private:
     Start startLogFrom(Station& station)
     {
         FileReplacement log(logPath_);
-        bool written = log.open();
-        for (qint64 offset = 0; written && offset < station.claimedBytes;) {
-            const qint64 got = station.claim->readAt(offset, piece_.data(),
-                                                     std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
-            written = got > 0 && log.write(QByteArrayView(piece_.data(), qsizetype(got)));
-            offset += std::max<qint64>(got, 0);
-        }
+        const auto write = [&](QByteArrayView bytes) { return log.write(bytes); };
+        const bool written = log.open() && copyStart(*station.claim, station.claimedBytes, write);
         const bool placed = written && log.finish() && log.moveIntoPlaceIfAbsent();
         if (!placed && log.targetTaken())
             return Start::LogAppeared;
@@ -376,11 +413,15 @@ private:
 
     // Whether appending the stations' lines to the log gives what the merge would
     // write: the merge keeps every line of the log as it stands (each has a date and
-    // repeats no line before it) and writes all of them before the first line of a
-    // station, deciding between them as it would.
+    // repeats no line before it), and each station's merge writes all of them before
+    // that station's first line. A last line without its line end would take the
+    // first appended line into it; the merge writes it whole.
     bool appendGivesTheMerge(SharedFile& log, qint64 logBytes, const std::vector<Station*>& stations)
     {
-        // The stations' first lines, and the one the merge would take first of them.
+        char lastByte = 0;
+        if (logBytes == 0 || log.readAt(logBytes - 1, &lastByte, 1) != 1 || lastByte != '\n')
+            return false;
+        // The stations' first lines.
         std::vector<QByteArray> firstLines;
         std::vector<KeyedLine> heads;
         firstLines.reserve(stations.size());
@@ -397,20 +438,18 @@ private:
             if (reader.failed())
                 return false;
         }
-        const KeyedLine* first = nullptr;
-        for (auto head = heads.rbegin(); head != heads.rend(); ++head)
-            if (!first || !GoesFirst(*first, *head))
-                first = &*head;
         LineReader reader(FilePart(log, logBytes), ChunkBytes);
         QByteArray previous;
         bool any = false;
         QByteArrayView line;
         while (reader.next(line)) {
             const std::optional<KeyedLine> keyed = Keyed(line);
-            if (!keyed || (any && SameLine(line, previous)) || (first && GoesFirst(*first, *keyed)))
+            if (!keyed || (any && SameLine(line, previous)))
                 return false;
-            for (const QByteArray& head : firstLines)
-                if (SameLine(line, head))
+            // A station's first line goes before a log line of an equal key, and is
+            // dropped when it is that line.
+            for (const KeyedLine& head : heads)
+                if (GoesFirst(head, *keyed))
                     return false;
             previous.resize(line.size());
             std::memcpy(previous.data(), line.data(), size_t(line.size()));
@@ -463,7 +502,7 @@ private:
             inputs.push_back({LineReader(FilePart(*station->claim, station->claimedBytes), StationPieceBytes),
                               &merge.counts.stationLines});
 
-        const MergeEnd end = append ? appendTo(merge, inputs) : rewrite(merge, inputs, *log, logBytes);
+        const MergeEnd end = append ? appendTo(merge, inputs, *log, logBytes) : rewrite(merge, inputs, *log, logBytes);
         if (end == MergeEnd::Cancelled) {
             outcome_.cancelled = true;
             return;
@@ -481,16 +520,35 @@ private:
         }
     }
 
-    MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput<LineReader>>& inputs)
+    // log1.txt takes the copy of the log made at the start of the run after one
+    // station; after several, or when the run started the log, the log as it stands
+    // and then the merge without the last station.
+    MergeEnd appendTo(LogMerge& merge, std::vector<MergeInput<LineReader>>& inputs, SharedFile& standingLog,
+                      qint64 logBytes)
     {
-        keepLogBeforeAppending();
+        landBackup();
+        std::optional<LogWithoutLastStation> log1;
+        if (inputs.size() == 1 && logBackedUp_) {
+            keepLogBeforeAppending();
+        } else {
+            log1.emplace(log1Path_);
+            const auto write = [&](QByteArrayView bytes) { return log1->write(bytes); };
+            if (!log1->open() || !copyStart(standingLog, logBytes, write)) {
+                log1NotWritten();
+                log1.reset();
+            }
+        }
         std::optional<SharedFile> log = OpenLogToAppend(program_, logPath_);
         if (!log)
             return MergeEnd::Failed;
         AppendSink sink(*log);
-        const MergeEnd end = merge.merge(inputs, sink, false);
+        const MergeEnd end = merge.merge(inputs, sink, false, log1 && inputs.size() > 1 ? &log1->sink() : nullptr);
         const bool written = sink.flush() && log->sync() && log->close();
-        return end == MergeEnd::Done && written ? MergeEnd::Done : MergeEnd::Failed;
+        if (end != MergeEnd::Done || !written)
+            return MergeEnd::Failed;
+        if (log1 && !log1->place())
+            log1NotWritten();
+        return MergeEnd::Done;
     }
 
     // The merged log replaces log.txt, with the lines that were appended to log.txt
@@ -503,19 +561,33 @@ private:
         if (!output.open())
             return MergeEnd::Failed;
         ReplacementSink sink(output);
-        const MergeEnd end = merge.merge(inputs, sink, true);
+        std::optional<LogWithoutLastStation> log1;
+        if (inputs.size() > 2) {
+            log1.emplace(log1Path_);
+            if (!log1->open()) {
+                log1NotWritten();
+                log1.reset();
+            }
+        }
+        const MergeEnd end = merge.merge(inputs, sink, true, log1 ? &log1->sink() : nullptr);
         if (end != MergeEnd::Done)
             return end;
         if (!sink.flush() || !output.sync())
             return MergeEnd::Failed;
+        const bool log1Written = log1 && log1->sync();
         landBackup();
         if (!log.standsAt(logPath_))
             return MergeEnd::Failed;
-        keepReplacedLog();
+        if (inputs.size() == 2)
+            keepReplacedLog();
         std::optional<SharedFile> held = OpenLogForRewrite(program_, logPath_);
         if (!held || !log.standsAt(logPath_))
             return MergeEnd::Failed;
-        return PlaceLogReplacement(output, *held, logBytes) ? MergeEnd::Done : MergeEnd::Failed;
+        if (!PlaceLogReplacement(output, *held, logBytes))
+            return MergeEnd::Failed;
+        if (log1 && (!log1Written || !log1->place()))
+            log1NotWritten();
+        return MergeEnd::Done;
     }
 
     // The collected lines go to the station's history, and the disk starts on them;
@@ -523,16 +595,12 @@ private:
     std::optional<SharedFile> writeHistory(Station& station)
     {
         std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
-        bool written = bool(history);
         char lastByte = '\n';
-        for (qint64 offset = 0; written && offset < station.claimedBytes;) {
-            const qint64 got = station.claim->readAt(offset, piece_.data(),
-                                                     std::min<qint64>(ChunkBytes, station.claimedBytes - offset));
-            written = got > 0 && history->append(QByteArray::fromRawData(piece_.data(), qsizetype(got)));
-            if (written)
-                lastByte = piece_[size_t(got - 1)];
-            offset += std::max<qint64>(got, 0);
-        }
+        const auto append = [&](QByteArrayView bytes) {
+            lastByte = bytes.back();
+            return history->append(QByteArray::fromRawData(bytes.data(), bytes.size()));
+        };
+        bool written = history && copyStart(*station.claim, station.claimedBytes, append);
         if (written && lastByte != '\n')
             written = history->append("\r\n");
         if (!written)

@@ -10,13 +10,16 @@ struct Program;
 // mounted shares) when there is no list. Each station's Log.txt is first claimed
 // (renamed to LogSortClaimed.txt in its directory), so what the station logs
 // meanwhile starts a new Log.txt for the next run. The claimed logs are merged
-// with log.txt in date and time order, without a line that repeats the line
-// before it; the merged log replaces log.txt through a temporary file, with the
-// lines that other test points appended to log.txt meanwhile at its end, or, when
-// appending the stations' lines gives the same, they are appended to it. log1.txt
-// then holds the log as it was before the merge. Then each claimed log is appended
-// to the station's LogHist.txt and removed. A station whose collection fails keeps
-// its claimed lines for the next run, which takes them before its newer Log.txt.
+// into log.txt one after another in one pass, each in date and time order, without
+// a line that repeats the line before it; the merged log replaces log.txt through
+// a temporary file, with the lines that other test points appended to log.txt
+// meanwhile at its end, or, when appending the stations' lines gives the same,
+// they are appended to it. log1.txt then holds the log as it was before the last
+// station was merged: the log as it was, after one station; after several, the
+// merge without the last, written beside log.txt in the same pass. Then each
+// claimed log is appended to the station's LogHist.txt and removed. A station
+// whose collection fails keeps its claimed lines for the next run, which takes
+// them before its newer Log.txt.
 
 // What a run shows while it works. The window shows it; a scheduled run may show
 // nothing. Counts arrive whenever the lines written reach a multiple of 100.

@@ -145,29 +145,44 @@ TEST(ResizeMainScreen, ListAndPromptFollowTheWindowAboveTheirMargins)
     EXPECT_EQ(g.SelectYourNameLabel.width(), 270);
 }
 
-TEST(ResizeMainScreen, StationGridTakesItsShareOfTheHeightOrItsRowsAndTheLogGridFollowsBelow)
+TEST(ResizeMainScreen, StationGridFitsItsRowsWithinItsShareOfTheHeightAndTheLogGridTakesTheRest)
 {
-    // 3 stations and a tall window: 1.9 / 3 of the height, far more than 4 rows of 300 twips.
+    // 3 stations and a tall window: its heading and 3 station rows and 80 more.
     MainScreenGeometry g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 9000), 300, 3);
-    EXPECT_EQ(g.StationStatusGrid.height(), 5700);
-    EXPECT_EQ(g.LogGrid.height(), qRound((9000 - 5700) * 0.85));
-    EXPECT_EQ(g.LogGrid.top(), 5700 + 360 + qRound(0.04 * 9000));
+    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 4 * 300);
+    EXPECT_EQ(g.LogGrid.height(), qRound((9000 - 1280) * 0.85));
+    EXPECT_EQ(g.LogGrid.top(), 1280 + 360 + qRound(0.04 * 9000));
     EXPECT_EQ(g.LogLabel.top(), g.LogGrid.top() - 350);
     EXPECT_EQ(g.StationStatusLabel.left(), qRound(11900 / 2.0 - 1455 / 2.0));
     EXPECT_EQ(g.LogLabel.left(), qRound(11900 / 2.0 - 2175 / 2.0));
 
-    // A 1024 x 768 screen: about 486 pixels of its 768.
-    g = ResizeMainScreen(MainScreenGeometry{}, QSize(1024 * 15, 768 * 15), 450, 2);
-    EXPECT_EQ(g.StationStatusGrid.height(), 7296);
+    // Screens of 1024 x 768 and 1280 x 1024 pixels with rows of 29 pixels (435 twips):
+    // the share is 1.9 / 3 of the height, 7296 and 9728 twips.
+    const struct {
+        QSize screen;
+        qint32 stations;
+        int gridHeight;
+        int logGridTop;
+        int logGridHeight;
+    } screens[] = {
+        {QSize(1024, 768), 2, 80 + 3 * 435, 1385 + 360 + 461, 8615},
+        {QSize(1024, 768), 16, 7296, 7296 + 360 + 461, 3590},  // 17 rows need more: the share
+        {QSize(1280, 1024), 2, 80 + 3 * 435, 1385 + 360 + 614, 11879},
+        {QSize(1280, 1024), 16, 80 + 17 * 435, 7475 + 360 + 614, 6702},
+    };
+    for (const auto& c : screens) {
+        g = ResizeMainScreen(MainScreenGeometry{}, c.screen * 15, 435, c.stations);
+        const std::string name = std::to_string(c.screen.height()) + " high, stations " + std::to_string(c.stations);
+        EXPECT_EQ(g.StationStatusGrid.height(), c.gridHeight) << name;
+        EXPECT_EQ(g.LogGrid.top(), c.logGridTop) << name;
+        EXPECT_EQ(g.LogGrid.height(), c.logGridHeight) << name;
+    }
 
-    // 16 stations in a low window: its heading and station rows and 80 more.
-    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3000), 300, 16);
-    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 17 * 300);
-    // 17 rows that just fill the share of 1938 leave it; rows a twip higher take their 80 more.
+    // 17 rows that just fill the share of 1938 leave it; a share a twip larger shrinks to them.
     g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3060), 114, 16);
     EXPECT_EQ(g.StationStatusGrid.height(), 1938);
-    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3060), 115, 16);
-    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 17 * 115);
+    g = ResizeMainScreen(MainScreenGeometry{}, QSize(12000, 3062), 114, 16);
+    EXPECT_EQ(g.StationStatusGrid.height(), 80 + 17 * 114);
 }
 
 // A window minimised from maximised holds both of Qt's flags: it is minimised

@@ -1,4 +1,5 @@
 #include "scheduler/ScheduleFile.h"
+#include "scheduler/ReportScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -83,8 +84,41 @@ INSTANTIATE_TEST_SUITE_P(
         TaskLineCase{"motuwethfrsasu 23:59 backup LONGGROUPNAME a@b.c 12/14/26 7:31:05", 127, 2359, 21,
                      "LONGGROUPNAME", "a@b.c", QDate(2026, 12, 14), "7:31:05",
                      "MoTuWeThFrSaSu 23:59 BackupNames LONGGROUPNAME a@b.c    12/14/26 07:31"},
-        // Minutes above 59 are taken and carry into the hour when written.
-        TaskLineCase{"su 7:75 tr", 64, 775, 19, "ALL", "no ", {}, "", "Su             08:15 Training    ALL      no  "}));
+        // Minutes above 59 are taken and written back as read.
+        TaskLineCase{"su 7:75 tr", 64, 775, 19, "ALL", "no ", {}, "", "Su             07:75 Training    ALL      no  "}));
+
+// Minutes above 59 stay in the file as the supervisor wrote them, read back to the
+// same task time, and the task still runs when they have carried into the hour.
+TEST(ScheduleTaskTime, MinutesAbove59AreWrittenAsReadAndRunInTheNextHour)
+{
+    const struct {
+        const char* time;
+        qint16 taskTime;
+        const char* written;
+        QTime runsAfter;
+    } cases[] = {
+        {"7:75", 775, "07:75", QTime(8, 15)},
+        {"07:75", 775, "07:75", QTime(8, 15)},
+        {"0:99", 99, "00:99", QTime(1, 39)},
+        {"22:99", 2299, "22:99", QTime(23, 39)},
+        {"7:60", 760, "07:60", QTime(8, 0)},
+        {"7:59", 759, "07:59", QTime(7, 59)},
+        {"23:59", 2359, "23:59", QTime(23, 59)},
+    };
+    for (const auto& c : cases) {
+        const QString line = QStringLiteral("mo %1 monthly\r\n").arg(QString::fromUtf8(c.time));
+        const ScheduleReading first = Parse(line);
+        ASSERT_EQ(first.entries.size(), 1u) << c.time;
+        EXPECT_EQ(first.entries[0].TaskTime, c.taskTime) << c.time;
+        const QString written = WrittenTaskLine(first.entries[0]);
+        EXPECT_EQ(written.mid(15, 6), QString::fromUtf8(c.written) + u' ') << c.time;
+        const ScheduleReading again = Parse(written + QStringLiteral("\r\n"));
+        ASSERT_EQ(again.entries.size(), 1u) << c.time;
+        EXPECT_EQ(again.entries[0].TaskTime, c.taskTime) << c.time;
+        EXPECT_FALSE(IsAfterTaskTime(again.entries[0].TaskTime, c.runsAfter)) << c.time;
+        EXPECT_TRUE(IsAfterTaskTime(again.entries[0].TaskTime, c.runsAfter.addSecs(1))) << c.time;
+    }
+}
 
 TEST(ScheduleTaskWords, EveryReportWordIsKnownByItsFirstTwoLetters)
 {

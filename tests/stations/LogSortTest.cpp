@@ -1,7 +1,7 @@
 #include "stations/LogSort.h"
 
+#include "LogMergeSteps.h"
 #include "platform/SharedFile.h"
-
 #include "support/FileSizeLimit.h"
 #include "support/LogWritersBeside.h"
 #include "support/TestProgram.h"
@@ -191,8 +191,105 @@ TEST_F(LogSortTest, AppendsWhenEveryStationLineFollowsTheLog)
     EXPECT_TRUE(outcome.appended);
     EXPECT_EQ(outcome.stationsCollected, 2);
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({first, a, b, c}));
-    EXPECT_EQ(t.readFile(QStringLiteral("log1.txt")), Lines({first}));
+    EXPECT_EQ(t.readFile(QStringLiteral("log1.txt")), Lines({first, a, c}));
     EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// Appended to, it would take the station's first line into its last.
+TEST_F(LogSortTest, ALogWhoseLastLineHasNoLineEndIsRewrittenWithIt)
+{
+    const QByteArray first = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
+    const QByteArray last = LogLine("Berg, Anna", "03-04-2024", "07:30:00");
+    t.writeFile(QStringLiteral("log.txt"), Lines({first}) + last);
+    const QByteArray later = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    netList({station(QStringLiteral("one"))});
+    t.writeFile(QStringLiteral("one/Log.txt"), Lines({later}));
+    const LogSortOutcome outcome = run();
+    EXPECT_EQ(outcome.stationsCollected, 1);
+    EXPECT_FALSE(outcome.appended);
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({first, last, later}));
+    EXPECT_EQ(shownTexts(), QStringList());
+}
+
+// log1.txt holds the log as it was before the last station that was merged, as the
+// stations merged one after another, two logs at a time, leave it; a station that is
+// skipped does not count, and without a merge log1.txt stays as it was.
+TEST_F(LogSortTest, Log1HoldsTheLogBeforeTheLastStationMerged)
+{
+    const QByteArray o7 = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
+    const QByteArray o12 = LogLine("Berg, Anna", "03-04-2024", "12:00:00");
+    const QByteArray a8 = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
+    const QByteArray b8 = LogLine("Moe, Ida", "03-04-2024", "08:00:00");  // the key of a8
+    const QByteArray c10 = LogLine("Lind, Oskar", "03-04-2024", "10:00:00");
+    const QByteArray a11 = LogLine("Lind, Oskar", "03-04-2024", "11:00:00");
+    const QByteArray dec = LogLine("Berg, Anna", "12-31-2023", "23:59:59");
+    const QByteArray jan = LogLine("Moe, Ida", "01-01-2025", "06:00:00");
+    const QByteArray shortKey = "Ek, Per, 100-1003, 05-05-2024";
+    const QByteArray before1980 = LogLine("Ek, Per", "12-31-1979", "10:00:00");
+    enum class Kind { Collected, Unreachable, WithoutLog };
+    struct StationLog {
+        QList<QByteArray> lines;
+        Kind kind = Kind::Collected;
+    };
+    struct Case {
+        const char* what;
+        std::optional<QList<QByteArray>> log;
+        QList<StationLog> stations;
+        bool appended;
+    };
+    const Case cases[] = {
+        {"one station into the log", QList{o7, o12}, {{{a8}}}, false},
+        {"one station after the log", QList{o7}, {{{a8, a11}}}, true},
+        {"two stations with a line of both and equal keys", QList{o7, o12}, {{{a8, c10}}, {{b8, c10, a11}}}, false},
+        {"two stations after the log", QList{o7}, {{{a8, c10}}, {{b8, c10}}}, true},
+        {"three stations, the middle one unreachable", QList{o7, o12}, {{{a8}}, {{b8}, Kind::Unreachable}, {{c10}}},
+         false},
+        {"three stations, the middle one without a log", QList{o7, o12}, {{{a8}}, {{b8}, Kind::WithoutLog}, {{c10}}},
+         false},
+        {"three stations, years not used", QList{o12, shortKey},
+         {{{dec, before1980}}, {{shortKey, a8, "short"}}, {{jan, before1980}}}, false},
+        {"three stations after the log", QList{dec}, {{{a8}}, {{b8, a11}}, {{c10}}}, true},
+        {"no log: two stations, the first one's log as it was", std::nullopt, {{{a8, a8, "short"}}, {{b8}}}, false},
+        {"no log: two stations after the first", std::nullopt, {{{a8}}, {{a11}}}, true},
+        {"no log: three stations", std::nullopt, {{{a8}}, {{a11}}, {{c10, jan}}}, true},
+        {"no log: one station", std::nullopt, {{{a8}}}, false},
+        {"no station merged", QList{o7}, {{{a8}, Kind::WithoutLog}}, false},
+    };
+    const QByteArray log1Before = "the log1.txt before the run\r\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestProgram each;
+        if (c.log)
+            each.writeFile(QStringLiteral("log.txt"), Lines(*c.log));
+        each.writeFile(QStringLiteral("log1.txt"), log1Before);
+        QByteArray netList;
+        QList<QList<QByteArray>> collected;
+        for (qsizetype i = 0; i < c.stations.size(); ++i) {
+            const StationLog& station = c.stations[i];
+            const QString name = QStringLiteral("st%1").arg(i);
+            QDir(each.directoryPath()).mkpath(name + QStringLiteral("/folder"));
+            if (station.kind != Kind::Unreachable)
+                each.writeFile(name + QStringLiteral("/Names.txt"), "x");
+            if (station.kind == Kind::Collected) {
+                each.writeFile(name + QStringLiteral("/Log.txt"), Lines(station.lines));
+                collected.append(station.lines);
+            }
+            netList += each.path(name).toUtf8() + "\r\n";
+        }
+        each.writeFile(QStringLiteral("NetList.txt"), netList);
+        RecordingView seen;
+        const LogSortOutcome outcome = RunLogSort(each.program, seen);
+        each.ui.takeShownTexts();
+
+        const LogsBySteps expected = CollectedBySteps(c.log, collected);
+        EXPECT_EQ(outcome.stationsCollected, collected.size());
+        EXPECT_EQ(outcome.appended, c.appended);
+        EXPECT_EQ(each.readFile(QStringLiteral("log.txt")), expected.log ? Lines(*expected.log) : QByteArray());
+        EXPECT_EQ(each.readFile(QStringLiteral("log1.txt")), expected.log1 ? Lines(*expected.log1) : log1Before);
+        EXPECT_TRUE(seen.files.last().startsWith(each.path(QStringLiteral("log1.txt")) + u'|'))
+            << seen.files.last().toStdString();
+        EXPECT_EQ(each.replacementTemporaries(), QStringList());
+    }
 }
 
 TEST_F(LogSortTest, ThreeStationsAreCollectedAndAnUnreachableOneIsReported)
@@ -281,14 +378,17 @@ TEST_F(LogSortTest, TheTwoBackupsAtEveryRunAndWhenTheCopyOfTheLogFails)
     EXPECT_EQ(backups(), std::pair(Lines({a, b}), Lines({a})));
     EXPECT_EQ(shownTexts(), QStringList());
 
-    // The log is larger than the limit: its copy fails, and so does the merge.
+    // The log is larger than the limit: its copies fail (log1.txt takes one in place
+    // of the missing backup), and so does the merge.
     const QByteArray log = t.readFile(QStringLiteral("log.txt"));
+    const QByteArray log1 = t.readFile(QStringLiteral("log1.txt"));
     const QByteArray d = stationLogs("11:00:00");
     const int result = RunWithFileSizeLimit(log.size() - 10, [&] {
         RunLogSort(program, view);
         return shownTexts()
                        == QStringList{QStringLiteral("Could not copy ") + t.path(QStringLiteral("log.txt"))
                                           + QStringLiteral(" to ") + t.path(QStringLiteral("logbak1.txt")),
+                                      QStringLiteral("Could not write to ") + t.path(QStringLiteral("log1.txt")),
                                       QStringLiteral(" The sort did not produce a log.txt file, so will revert to "
                                                      "old one.")}
                    ? 0
@@ -296,6 +396,7 @@ TEST_F(LogSortTest, TheTwoBackupsAtEveryRunAndWhenTheCopyOfTheLogFails)
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), log);
+    EXPECT_EQ(t.readFile(QStringLiteral("log1.txt")), log1);
     EXPECT_EQ(backups(), std::pair(Lines({a, b}), Lines({a, b})));
 
     // Without a log there is no copy of it: the two stay one file, and the station's
@@ -582,40 +683,58 @@ TEST_F(LogSortTest, AStationAppendingFromAnotherProcessLosesNoLine)
 
 // The server's log.txt rewritten by a full merge while another copy of the program
 // logs to it (with the sort's lock setting) and a plain program appends to it
-// without any lock: every line either appended stands in log.txt exactly once.
+// without any lock: every line either appended stands in log.txt exactly once. With
+// three stations log1.txt, written in the same pass, holds the first two.
 TEST(LogSortBesideWriters, AFullMergeLosesNoLineOfWritersWithOrWithoutTheLock)
 {
     constexpr int Tests = 20000;
+    const char* const stationNames[] = {"Lind, Oskar", "Moe, Ida", "Ek, Per"};
     for (const qint16 lock : {qint16(0), qint16(-1)}) {
-        SCOPED_TRACE(lock);
-        TestProgram t;
-        t.program.settings.LockLogFile = lock;
-        // The log's and the station's tests alternate, so the station's go between the log's.
-        QByteArray log;
-        QByteArray stationLog;
-        const QDateTime start(QDate(2024, 3, 4), QTime(6, 0));
-        for (int i = 0; i < Tests; ++i) {
-            const QDateTime at = start.addSecs(i);
-            const QByteArray time = at.time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
-            (i % 2 ? stationLog : log) += LogLine(i % 2 ? "Lind, Oskar" : "Berg, Anna", "03-04-2024", time.constData()) + "\r\n";
-        }
-        t.writeFile(QStringLiteral("log.txt"), log);
-        QDir(t.directoryPath()).mkpath(QStringLiteral("one"));
-        t.writeFile(QStringLiteral("one/Names.txt"), "names\r\n");
-        t.writeFile(QStringLiteral("one/Log.txt"), stationLog);
-        t.writeFile(QStringLiteral("NetList.txt"), t.path(QStringLiteral("one")).toUtf8() + "\r\n");
+        for (const int stations : {1, 3}) {
+            SCOPED_TRACE(testing::Message() << "lock " << lock << ", stations " << stations);
+            TestProgram t;
+            t.program.settings.LockLogFile = lock;
+            // The log's and the stations' tests alternate, so the stations' go between the log's.
+            QByteArray log;
+            QList<QByteArray> stationLogs(stations);
+            const QDateTime start(QDate(2024, 3, 4), QTime(6, 0));
+            for (int i = 0; i < Tests; ++i) {
+                const QByteArray time = start.addSecs(i).time().toString(QStringLiteral("hh:mm:ss")).toLatin1();
+                const int station = i / 2 % stations;
+                (i % 2 ? stationLogs[station] : log) +=
+                    LogLine(i % 2 ? stationNames[station] : "Berg, Anna", "03-04-2024", time.constData()) + "\r\n";
+            }
+            t.writeFile(QStringLiteral("log.txt"), log);
+            QByteArray netList;
+            for (int station = 0; station < stations; ++station) {
+                const QString name = QStringLiteral("st%1").arg(station);
+                QDir(t.directoryPath()).mkpath(name);
+                t.writeFile(name + QStringLiteral("/Names.txt"), "names\r\n");
+                t.writeFile(name + QStringLiteral("/Log.txt"), stationLogs[station]);
+                netList += t.path(name).toUtf8() + "\r\n";
+            }
+            t.writeFile(QStringLiteral("NetList.txt"), netList);
 
-        LogWritersBeside writers(t.path(QStringLiteral("log.txt")), lock);
-        writers.waitUntilWriting();
-        LogSortView quiet;
-        const LogSortOutcome outcome = RunLogSort(t.program, quiet);
-        EXPECT_EQ(outcome.stationsCollected, 1);
-        EXPECT_FALSE(outcome.appended);
-        EXPECT_EQ(t.ui.takeShownTexts(), QStringList());
-        EXPECT_TRUE(writers.stopAndCheck());
-        const QByteArray merged = t.readFile(QStringLiteral("log.txt"));
-        EXPECT_EQ(merged.count("Berg, Anna"), Tests / 2);
-        EXPECT_EQ(merged.count("Lind, Oskar"), Tests / 2);
+            LogWritersBeside writers(t.path(QStringLiteral("log.txt")), lock);
+            writers.waitUntilWriting();
+            LogSortView quiet;
+            const LogSortOutcome outcome = RunLogSort(t.program, quiet);
+            EXPECT_EQ(outcome.stationsCollected, stations);
+            EXPECT_FALSE(outcome.appended);
+            EXPECT_EQ(t.ui.takeShownTexts(), QStringList());
+            EXPECT_TRUE(writers.stopAndCheck());
+            const QByteArray merged = t.readFile(QStringLiteral("log.txt"));
+            EXPECT_EQ(merged.count("Berg, Anna"), Tests / 2);
+            for (int station = 0; station < stations; ++station)
+                EXPECT_EQ(merged.count(stationNames[station]), stationLogs[station].count("\r\n")) << station;
+            if (stations == 3) {
+                const QByteArray log1 = t.readFile(QStringLiteral("log1.txt"));
+                EXPECT_EQ(log1.count("Berg, Anna"), Tests / 2);
+                EXPECT_EQ(log1.count(stationNames[0]), stationLogs[0].count("\r\n"));
+                EXPECT_EQ(log1.count(stationNames[1]), stationLogs[1].count("\r\n"));
+                EXPECT_EQ(log1.count(stationNames[2]), 0);
+            }
+        }
     }
 }
 

@@ -91,7 +91,7 @@ TEST(StationGridsOnScreen, TwoStationsTestingShowInBothGrids)
 
 // The main window on a 1024 x 768 screen (and a larger one), as a server of two
 // stations, one of whose ports would not open, after a test at each.
-TEST(StationGridsOnScreen, OnASmallScreenTheStatusGridTakesItsShareAndNoStationTextIsCut)
+TEST(StationGridsOnScreen, OnASmallScreenTheStatusGridFitsItsRowsAndNoStationTextIsCut)
 {
     for (const QSize screen : {QSize(1024, 768), QSize(1280, 1024)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(screen.width()).arg(screen.height()).toStdString());
@@ -109,9 +109,11 @@ TEST(StationGridsOnScreen, OnASmallScreenTheStatusGridTakesItsShareAndNoStationT
         EXPECT_EQ(window.StationStatusGrid->cellText(1, 1), QStringLiteral("NorthLight"));
         EXPECT_EQ(window.LogGrid->cellText(2, 5), QStringLiteral("FAIL ***"));
 
-        // 1.9 / 3 of the window's height (about 486 pixels of 768), far more than its three rows.
-        const int share = qRound(window.frameGeometry().height() * 15 * 1.9 / 3);
-        EXPECT_EQ(window.StationStatusGrid->height(), qRound(share / 15.0));
+        // Its heading and two station rows and 80 twips, far less than 1.9 / 3 of the
+        // window's height (about 486 pixels of 768): the log grid takes the rest.
+        const int rows = 3 * window.StationStatusGrid->rowHeight(0) * 15;
+        ASSERT_LT(rows, qRound(window.frameGeometry().height() * 15 * 1.9 / 3));
+        EXPECT_EQ(window.StationStatusGrid->height(), qRound((80 + rows) / 15.0));
         EXPECT_EQ(CutGridTexts(window), QStringList{});
         EXPECT_EQ(CutCaptions(window), QStringList{});
         // The log grid ends at the window's edge, the newest test in sight.
