@@ -6,13 +6,13 @@
 # the other. The load beside them: "suite" (the default) runs the rest of the
 # suite over and over with -j of twice the cores; "cpu" keeps twice the cores busy
 # with loops; "none" adds nothing. The output of every failed run stays in DIR
-# (default: a new directory under /tmp) as <entry>.<run>.log, with the load
-# averages seen meanwhile in load.txt; the figures go to standard output. Exit
-# status 0 when every run of every entry passed.
+# (default: a new directory under /tmp) as <entry>.<run>.log, each run's end in
+# runs.txt as it comes and the load averages seen meanwhile in load.txt; the
+# figures go to standard output. Exit status 0 when every run of every entry passed.
 set -euo pipefail
 
 usage() {
-    sed -n '2,12s/^# \{0,1\}//p' "$0" >&2
+    sed -n '2,11s/^# \{0,1\}//p' "$0" >&2
     exit 2
 }
 
@@ -93,8 +93,10 @@ repeat_entry() {
         if ctest --test-dir "$build" -R "$pattern" --no-tests=error --output-on-failure >"$log" 2>&1; then
             passes=$((passes + 1))
             rm -f "$log"
+            echo "$(date -u +%H:%M:%S) $entry $run passed" >>"$out/runs.txt"
         else
             failures=$((failures + 1))
+            echo "$(date -u +%H:%M:%S) $entry $run FAILED" >>"$out/runs.txt"
         fi
     done
     echo "$passes $failures" >"$out/$entry.count"

@@ -175,7 +175,9 @@ void SharedFile::waitForWriteUnderWay() const
         [[maybe_unused]] const ssize_t none = ::write(descriptor_, "", 0);
         return;
     }
-    const int writer = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    // The file held, even where another one stands at its path by now.
+    const QByteArray held = "/proc/self/fd/" + QByteArray::number(descriptor_);
+    const int writer = ::open(held.constData(), O_WRONLY | O_APPEND | O_CLOEXEC);
     if (writer < 0)
         return;
     [[maybe_unused]] const ssize_t none = ::write(writer, "", 0);
@@ -322,5 +324,7 @@ std::optional<QByteArray> SharedFile::readLateAppends(qint64 offset)
             ::nanosleep(&pause, nullptr);
         }
     }
+    // A writer still at it after that is at least let finish the write it is in.
+    waitForWriteUnderWay();
     return readFrom(offset);
 }

@@ -80,10 +80,11 @@ public:
     // For a file that has been renamed away or removed: releases the lock, waits
     // until no program of this computer holds the file open for writing (a writer
     // that opened it before it went may still be appending; that takes moments)
-    // and then reads the bytes from offset to the end. It waits a fraction of a
-    // second at most, and not at all where the file system cannot tell (a network
-    // share: a writer on another computer is not seen). Only for a file opened to
-    // be read; this program must hold it open for writing nowhere else.
+    // (and for a write under way) and then reads the bytes from offset to the end.
+    // It waits a fraction of a second at most, and not at all where the file system
+    // cannot tell (a network share: a writer on another computer is not seen).
+    // Only for a file opened to be read; this program must hold it open for
+    // writing nowhere else.
     std::optional<QByteArray> readLateAppends(qint64 offset);
 
     const QString& path() const { return path_; }

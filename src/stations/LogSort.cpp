@@ -610,16 +610,21 @@ private:
     }
 
     // Once the history lasts, the claimed log goes; lines a writer added to it after
-    // it was read stay in it for the next run.
+    // it was read stay in it for the next run. A writer without the lock that opened
+    // the log before it was claimed may still be about to write: it is waited for.
     void finishHistory(Station& station, std::optional<SharedFile>& history)
     {
         if (!history || !history->sync() || !history->close()) {
             message(QStringLiteral("Could not write to ") + station.historyPath, 2);
             return;
         }
-        const qint64 nowBytes = station.claim->size();
-        if (nowBytes > station.claimedBytes) {
-            keepUnreadTail(station, nowBytes);
+        const std::optional<QByteArray> unread = station.claim->readLateAppends(station.claimedBytes);
+        if (!unread) {
+            message(QStringLiteral("Could not delete ") + station.claimPath, 2);
+            return;
+        }
+        if (!unread->isEmpty()) {
+            keepUnreadTail(station, *unread);
             return;
         }
         QFile::remove(station.claimPath);
@@ -627,12 +632,10 @@ private:
             message(QStringLiteral("Could not delete ") + station.claimPath, 2);
     }
 
-    void keepUnreadTail(Station& station, qint64 nowBytes)
+    void keepUnreadTail(Station& station, const QByteArray& unread)
     {
-        QByteArray unread(qsizetype(nowBytes - station.claimedBytes), Qt::Uninitialized);
         FileReplacement rest(station.claimPath);
-        if (station.claim->readAt(station.claimedBytes, unread.data(), unread.size()) != unread.size() || !rest.open()
-            || !rest.write(unread) || !rest.commit())
+        if (!rest.open() || !rest.write(unread) || !rest.commit())
             message(QStringLiteral("Could not delete ") + station.claimPath, 2);
     }
 
