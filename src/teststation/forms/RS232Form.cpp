@@ -335,11 +335,10 @@ void RS232Form::JudgeMeterReading()
         tester_.FinishResultPulse(pulse, byteSent);
         pressForm_.Timer1->start();
         LogTestResult(p, outcome);
+        // The prompt goes behind the pictures, not behind the main window.
         if (outcome.resultState > 0) {
-            pressForm_.lower();
             cartoonForm_.showPictures();
-            cartoonForm_.raise();
-            pressForm_.lower();
+            raiseTestWindows();
         }
     }
     ShowTestInstruction(OutcomeInstruction(p, outcome));
@@ -402,6 +401,14 @@ void RS232Form::retest()
     CancelButton->setFocus();
     if (program_.settings.Simulation == -1)
         simForm_.showSimulator();
+    raiseTestWindows();
+}
+
+void RS232Form::raiseTestWindows()
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{&pressForm_, &cartoonForm_, this, &simForm_})
+        if (window->isVisible())
+            window->raise();
 }
 
 void RS232Form::CancelButton_Click()
