@@ -96,3 +96,12 @@ above() {
     done
     return 1
 }
+
+# Clicks at $2,$3 pixels inside window $1, from the top left of its own area
+# (inside a window manager's frame).
+click_in_window() {
+    local x y
+    x=$(xwininfo -id "$1" | sed -n "s/.*Absolute upper-left X: *//p")
+    y=$(xwininfo -id "$1" | sed -n "s/.*Absolute upper-left Y: *//p")
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}

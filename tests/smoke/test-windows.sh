@@ -13,7 +13,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/common.sh"
 enter_fresh_program_directory
 
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
+xvfb-run --auto-servernum --server-num=71 --server-args="-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
@@ -30,8 +30,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
     simulator_click() {
         local simulator
         simulator=$(shown_window "Simulate Test Button Press") || fail "No simulator."
-        eval "$(xdotool getwindowgeometry --shell "$simulator")"
-        xdotool mousemove $((X + $1)) $((Y + $2)) click 1
+        click_in_window "$simulator" "$1" "$2"
     }
     set_wrist_reading() {
         simulator_click 116 30
