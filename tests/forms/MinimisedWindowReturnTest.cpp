@@ -30,15 +30,20 @@ bool Minimised(const QWidget& window)
 } // namespace
 
 // A window manager minimises a dialog and, with it, the main window (openbox
-// minimises the whole family): both come back.
+// minimises the whole family): both come back. The main window minimised alone
+// is left to its own rule.
 TEST(MinimisedWindowReturn, WindowsAWindowManagerMinimisesComeBack)
 {
     Windows windows;
-    for (QWidget* window : {static_cast<QWidget*>(&windows.dialog), &windows.main})
+    for (QWidget* window : {&windows.main, static_cast<QWidget*>(&windows.dialog)})
         window->setWindowState(window->windowState() | Qt::WindowMinimized);
     QApplication::processEvents();
     EXPECT_FALSE(Minimised(windows.dialog));
     EXPECT_FALSE(Minimised(windows.main));
+
+    windows.main.setWindowState(windows.main.windowState() | Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(Minimised(windows.main));
 }
 
 // File, Minimize puts the program away: the main window and the windows minimised
