@@ -33,6 +33,10 @@ KeyboardFocusReturn::KeyboardFocusReturn(QWidget& mainWindow) : mainWindow_(main
 
 void KeyboardFocusReturn::focusWindowChanged(QWindow* now)
 {
+    // The keyboard falls off a window that has closed: a window clicked just as it
+    // closes (Simulate, which closes the simulator) takes it only after its Hide.
+    if (!now && !history_.empty() && history_.back() && !history_.back()->isVisible())
+        QTimer::singleShot(0, this, &KeyboardFocusReturn::giveBack);
     std::erase_if(history_, [now](const QPointer<QWindow>& window) { return window.isNull() || window == now; });
     if (now)
         history_.emplace_back(now);

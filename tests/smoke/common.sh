@@ -44,3 +44,64 @@ wait_for_end() {
     done
     return 1
 }
+
+# Runs the command given until it succeeds; false after 30 seconds.
+wait_until() {
+    for _ in $(seq 1 300); do
+        "$@" >/dev/null 2>&1 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The shown window of the program titled exactly $1, printed; false when none shows.
+shown_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+    [ -n "$found" ] && echo "$found"
+}
+
+# Waits up to 30 seconds for the keyboard to be at window $1.
+wait_for_keyboard_at() {
+    keyboard_at() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; }
+    wait_until keyboard_at "$1"
+}
+
+# The top-level windows from the top of the stacking order down: a window
+# manager's own list of its clients when it keeps one, else the X server's.
+stacking_order() {
+    local managed
+    managed=$(xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# //p' | tr -d ',')
+    if [ -n "$managed" ]; then
+        for id in $managed; do echo $((id)); done | tac
+    else
+        xwininfo -root -children | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do echo $((id)); done
+    fi
+}
+
+# The titles of the stacking order's shown windows, from the top.
+stacking_names() {
+    for id in $(stacking_order); do
+        xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable" && printf "'%s' " "$(xdotool getwindowname "$id" 2>/dev/null)"
+    done
+    echo
+}
+
+# True when window $1 stands above window $2.
+above() {
+    [ -n "$1" ] && [ -n "$2" ] || return 1
+    for id in $(stacking_order); do
+        [ "$id" = "$1" ] && return 0
+        [ "$id" = "$2" ] && return 1
+    done
+    return 1
+}
+
+# Clicks at $2,$3 pixels inside window $1, from the top left of its own area
+# (inside a window manager's frame).
+click_in_window() {
+    local x y
+    x=$(xwininfo -id "$1" | sed -n "s/.*Absolute upper-left X: *//p")
+    y=$(xwininfo -id "$1" | sed -n "s/.*Absolute upper-left Y: *//p")
+    xdotool mousemove $((x + $2)) $((y + $3)) click 1
+}

@@ -10,6 +10,7 @@
 #include "core/StringTable.h"
 #include "devices/Devices.h"
 #include "forms/FormDesign.h"
+#include "forms/MinimisedWindowReturn.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/NamesListHandlers.h"
@@ -63,7 +64,8 @@ NameForm::NameForm(Program& program, Devices& devices, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       program_(program),
       devices_(devices),
-      reportWindows_(std::make_unique<WidgetReportWindows>(program, this))
+      reportWindows_(std::make_unique<WidgetReportWindows>(program, this)),
+      minimisedWindowReturn_(new MinimisedWindowReturn(*this))
 {
     setObjectName(QStringLiteral("NameForm"));
     setWindowTitle(QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
@@ -465,7 +467,7 @@ void NameForm::menuTitle_Open()
 void NameForm::mnuMinimizw_Click()
 {
     if (program_.settings.AllowMinimize != 0 || CheckPassWord(program_))
-        showMinimized();
+        minimisedWindowReturn_->minimiseMainWindow();
 }
 
 void NameForm::mnuExit_Click()

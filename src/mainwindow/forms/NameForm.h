@@ -29,6 +29,8 @@ struct Program;
 // the entry box, the clock, the station grids of a station server, and the
 // menus. It shows the devices (its view of them) and holds none: its load runs
 // the program's start-up on them and its unload the shut-down.
+class MinimisedWindowReturn;
+
 class NameForm final : public QMainWindow, private MainWindowView {
     Q_OBJECT
 
@@ -118,6 +120,7 @@ private:
     // Created at its first opening and kept, so a scheduler pass never outlives it.
     std::unique_ptr<AutoFrm> autoFrm_;
     QPointer<HelpForm> helpForm_;
+    MinimisedWindowReturn* minimisedWindowReturn_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
     bool shutDown_ = false;

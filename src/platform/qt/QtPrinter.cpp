@@ -42,9 +42,24 @@ QFont DocumentFont(const PrintDocument& document)
 
 } // namespace
 
+void UsePrintableArea(QPagedPaintDevice& device)
+{
+    const QPageLayout layout = device.pageLayout();
+    device.setPageMargins(layout.minimumMargins(), layout.units());
+}
+
+void UseOrdinaryPrintersArea(QPdfWriter& writer)
+{
+    const QMarginsF margins(OrdinaryUnprintableMillimetres, OrdinaryUnprintableMillimetres,
+                            OrdinaryUnprintableMillimetres, OrdinaryUnprintableMillimetres);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins,
+                                     QPageLayout::Millimeter, margins));
+}
+
 int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device)
 {
     device.setPageOrientation(PageOrientation(document.orientation));
+    UsePrintableArea(device);
     const QFontMetricsF metrics(DocumentFont(document), &device);
     return std::max(1, int(device.height() / metrics.lineSpacing()));
 }
@@ -159,6 +174,7 @@ int QtPrinter::countPages(const PrintDocument& document) const
     QBuffer nowhere;
     nowhere.open(QIODevice::WriteOnly);
     QPdfWriter writer(&nowhere);
+    UseOrdinaryPrintersArea(writer);
     return CountPages(document, LinesPerPage(document, writer));
 }
 
@@ -207,6 +223,7 @@ QtPrinter::PrintResult QtPrinter::printToPdfFiles(const PrintDocument& document,
         PaintResult result;
         {
             QPdfWriter writer(&file);
+            UseOrdinaryPrintersArea(writer);
             writer.setTitle(document.jobName);
             writer.setCreator(QStringLiteral("Tolvane"));
             result = PaintPrintDocument(document, writer, progress, (copy - 1) * pagesPerCopy, pages);

@@ -5,6 +5,16 @@
 #include <functional>
 
 class QPagedPaintDevice;
+class QPdfWriter;
+
+// Text starts at the corner of the printable area the printer reports (its page
+// layout's least margins), never at the paper's edge, where many printers cannot print.
+void UsePrintableArea(QPagedPaintDevice& device);
+
+// The PDF files of a computer without printers are printed later on some printer:
+// they keep clear of the edge an ordinary office printer cannot print on.
+constexpr double OrdinaryUnprintableMillimetres = 6.35;
+void UseOrdinaryPrintersArea(QPdfWriter& writer);
 
 // The lines of the document's font that fit on a page of the device, in the document's orientation.
 int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device);
@@ -12,7 +22,7 @@ int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device);
 enum class PaintResult { Painted, Failed, Cancelled };
 
 // Paints the document onto a printer or PDF writer, from the top left of its
-// printable area, telling the progress after each page (counted on from
+// printable area (UsePrintableArea), telling the progress after each page (counted on from
 // pagesBefore, of pageCount); Failed when the device cannot be painted on.
 PaintResult PaintPrintDocument(const PrintDocument& document, QPagedPaintDevice& device,
                                const PageProgress& progress = {}, int pagesBefore = 0, int pageCount = 0);

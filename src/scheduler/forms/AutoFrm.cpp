@@ -30,7 +30,7 @@ QFont Arial(qreal points)
 } // namespace
 
 AutoFrm::AutoFrm(Program& program, Devices& devices, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), program_(program), devices_(devices)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), program_(program), devices_(devices)
 {
     scheduler().attachWindow(this);
     setObjectName(QStringLiteral("AutoFrm"));

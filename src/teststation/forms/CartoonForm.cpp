@@ -35,7 +35,7 @@ void ShowOne(QLabel* ok, QLabel* low, QLabel* high, StrapPicture picture)
 } // namespace
 
 CartoonForm::CartoonForm(Program& program, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Timer1(program.platform.clock.createTimer()),
       program_(program)
 {

@@ -32,7 +32,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, int row)
 } // namespace
 
 PressForm::PressForm(Program& program, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       Timer1(program.platform.clock.createTimer()),
       program_(program)
 {

@@ -32,7 +32,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimer>
 
 namespace {
 
@@ -102,7 +101,7 @@ bool ShiftCtrlOrAlt(const QKeyEvent& event)
 
 RS232Form::RS232Form(Program& program, LocalTester& tester, PressForm& pressForm, CartoonForm& cartoonForm,
                      SimForm& simForm, QMainWindow& mainWindow)
-    : QWidget(&mainWindow, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+    : QWidget(&mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       BlinkIfOkToTestTimer(program.platform.clock.createTimer()),
       LeaveFormTimer(program.platform.clock.createTimer()),
       Timer1(program.platform.clock.createTimer()),
@@ -335,11 +334,10 @@ void RS232Form::JudgeMeterReading()
         tester_.FinishResultPulse(pulse, byteSent);
         pressForm_.Timer1->start();
         LogTestResult(p, outcome);
+        // The prompt goes behind the pictures, not behind the main window.
         if (outcome.resultState > 0) {
-            pressForm_.lower();
             cartoonForm_.showPictures();
-            cartoonForm_.raise();
-            pressForm_.lower();
+            raiseTestWindows();
         }
     }
     ShowTestInstruction(OutcomeInstruction(p, outcome));
@@ -402,6 +400,14 @@ void RS232Form::retest()
     CancelButton->setFocus();
     if (program_.settings.Simulation == -1)
         simForm_.showSimulator();
+    raiseTestWindows();
+}
+
+void RS232Form::raiseTestWindows()
+{
+    for (QWidget* window : std::initializer_list<QWidget*>{&pressForm_, &cartoonForm_, this, &simForm_})
+        if (window->isVisible())
+            window->raise();
 }
 
 void RS232Form::CancelButton_Click()
@@ -491,21 +497,4 @@ void RS232Form::closeEvent(QCloseEvent* event)
     // Closed from outside as if by Cancel; the window hides itself when it unloads.
     event->ignore();
     requestClose();
-}
-
-// The window has no minimise box, but a window manager may still minimise it (a
-// key of its own, a task bar): it comes straight back, since the main window
-// waits disabled beneath it until the test ends.
-void RS232Form::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized))
-        QTimer::singleShot(0, this, [this] {
-            if (loaded_ && (windowState() & Qt::WindowMinimized)) {
-                setWindowState(windowState() & ~Qt::WindowMinimized);
-                show();
-                raise();
-                activateWindow();
-            }
-        });
 }

@@ -42,6 +42,12 @@ public:
 
     // Ready for a new reply: the tester's input dropped, nothing gathered.
     void ClearTesterInput();
+    // Puts the test's windows on top in their order, from the bottom: the button
+    // prompt, the result pictures, this window, the simulator. Mapped windows keep
+    // their place when shown again, so a test that starts raises them above
+    // whatever opened meanwhile (a help window), and the prompt never goes below
+    // the main window.
+    void raiseTestWindows();
     // The judge of the reply in TesterBuffer, and the outcome steps after it.
     void JudgeMeterReading();
 
@@ -93,7 +99,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     void buildControls();

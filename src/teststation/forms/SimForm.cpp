@@ -48,7 +48,7 @@ QRadioButton* MakeOption(QGroupBox* frame, const char* name, const char* caption
 } // namespace
 
 SimForm::SimForm(Program& program, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint), program_(program)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), program_(program)
 {
     setObjectName(QStringLiteral("SimForm"));
     setWindowTitle(QStringLiteral("Simulate Test Button Press"));

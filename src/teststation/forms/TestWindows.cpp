@@ -48,6 +48,7 @@ void TestWindows::openTestWindows()
     testWindow_->CancelButton->setFocus();
     if (program_.settings.Simulation == -1)
         simForm_->showSimulator();
+    testWindow_->raiseTestWindows();
 }
 
 void TestWindows::closeTestWindow()

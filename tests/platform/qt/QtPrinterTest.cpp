@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -149,4 +150,68 @@ TEST(QtPrinter, AStoppedJobLeavesNoPartialPdf)
         EXPECT_FALSE(printer.cancelled());
         EXPECT_EQ(PrintedFiles(directory).size(), 1);
     }
+}
+
+namespace {
+
+// Where the first line's first word lands on paper, in points from the top left.
+QRectF FirstWordBox(const QString& pdf)
+{
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    if (words.empty()) {
+        ADD_FAILURE() << "no text in " << pdf.toStdString();
+        return {};
+    }
+    return words.front().box;
+}
+
+constexpr double pointsPerMillimetre = 72 / 25.4;
+
+} // namespace
+
+// Text begins at the corner of the printable area the printer reports, in either
+// orientation: neither at the paper's edge nor at the wider margins a page layout
+// may hold besides.
+TEST(QtPrinter, TextBeginsAtThePrintableAreaThePrinterReports)
+{
+    const QMarginsF printable(12, 9, 7, 11);
+    for (const PrintOrientation orientation : {PrintOrientation::Portrait, PrintOrientation::Landscape}) {
+        SCOPED_TRACE(orientation == PrintOrientation::Portrait ? "portrait" : "landscape");
+        QTemporaryDir directory;
+        const QString path = directory.filePath(QStringLiteral("tag.pdf"));
+        PrintDocument document;
+        document.fontName = QStringLiteral("Courier New");
+        document.fontSize = 10;
+        document.orientation = orientation;
+        document.pages.push_back({QStringLiteral("ESD FOOTWEAR TEST"), QStringLiteral("   PASS")});
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                              QMarginsF(20, 20, 20, 20), QPageLayout::Millimeter, printable));
+            ASSERT_EQ(PaintPrintDocument(document, printer), PaintResult::Painted);
+        }
+        const QRectF first = FirstWordBox(path);
+        const double left = printable.left() * pointsPerMillimetre;
+        const double top = printable.top() * pointsPerMillimetre;
+        EXPECT_NEAR(first.left(), left, 1.5) << "printable area's left edge at " << left << " pt";
+        EXPECT_GE(first.top(), top);
+        EXPECT_LT(first.top(), top + 10) << "the first line stands at the printable area's top";
+    }
+}
+
+// Without a system printer the PDF files keep clear of an ordinary printer's unprintable edge.
+TEST(QtPrinter, PdfFilesBeginInsideAnOrdinaryPrintersPrintableArea)
+{
+    QTemporaryDir directory;
+    QtPrinter printer(directory.path(), NoDefaultPrinter);
+    printer.printLine(QStringLiteral("ESD FOOTWEAR TEST"));
+    ASSERT_TRUE(printer.endDocument()) << printer.errorText().toStdString();
+    ASSERT_EQ(printer.writtenFiles().size(), 1);
+    const QRectF first = FirstWordBox(printer.writtenFiles()[0]);
+    const double edge = OrdinaryUnprintableMillimetres * pointsPerMillimetre;
+    EXPECT_NEAR(first.left(), edge, 1.5);
+    EXPECT_GE(first.top(), edge);
+    EXPECT_LT(first.top(), edge + 12);
 }
