@@ -52,9 +52,10 @@ public:
 // The scheduler with its window attached, as the scheduler window attaches itself;
 // the window stands in for the main window too.
 struct AttachedScheduler : ReportScheduler {
-    AttachedScheduler(Program& program, RecordingSchedulerWindow& window) : ReportScheduler(program, window)
+    AttachedScheduler(Program& program, RecordingSchedulerWindow& window) : ReportScheduler(program)
     {
         attachWindow(&window);
+        attachMainScreen(&window);
     }
 };
 
