@@ -191,8 +191,9 @@ TEST_P(CaptionsFitInEveryLanguage, TheTestWindowShowsItsCaptionsWholeBeforeAndAf
         for (QWidget* window : {static_cast<QWidget*>(&windows.testWindow()),
                                 static_cast<QWidget*>(&windows.cartoonForm())}) {
             SCOPED_TRACE(window->objectName().toStdString());
-            if (window->isVisible())
+            if (window->isVisible()) {
                 EXPECT_EQ(CutCaptions(*window), QStringList{});
+            }
         }
     }
     windows.closeTestWindow();
