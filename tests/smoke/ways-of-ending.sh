@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Ended by File, Exit with the scheduler window open, and ended by SIGTERM (a
-# kiosk's service manager, a system shutdown), the program ends through its one
-# shut-down: no process is left, the tester and badge reader ports, each on a
-# pseudo-terminal, are closed and their lock files gone from /run/lock, and the
-# X server's screen-saver timeout is its own again.
+# Ended by File, Exit with the scheduler window open, by SIGTERM (a kiosk's
+# service manager, a system shutdown) and by the loss of its X connection (the
+# session going away), the program ends through its one shut-down: no process is
+# left, the tester and badge reader ports, each on a pseudo-terminal, are closed
+# and their lock files gone from /run/lock, and the X server's screen-saver
+# timeout is its own again.
 # usage: ways-of-ending.sh PROGRAM
 set -euo pipefail
 program=$(realpath "${1:?usage: ways-of-ending.sh PROGRAM}")
@@ -43,9 +44,10 @@ signal.sigwait([signal.SIGTERM])
     for device in "$tester" "$reader"; do locks+=("/run/lock/LCK..pts_${device##*/}"); done
 
     # Runs the program, checks the locks and the screen saver while it runs, ends it
-    # the way $1 names and checks that everything was given back.
+    # the way $1 names once $2 windows show, and checks that it ended with status $3
+    # and gave everything back.
     run_and_end() {
-        local way=$1 windows=$2
+        local way=$1 windows=$2 expected=$3
         before=$("$here/x-screen-saver.py")
         "$program" >"$work/program.log" 2>&1 &
         pid=$!
@@ -71,10 +73,13 @@ signal.sigwait([signal.SIGTERM])
             xdotool key --delay 200 alt+f x;;
         sigterm)
             kill -TERM "$pid";;
+        connection)
+            # The server closes the program'"'"'s connection, as when its session ends.
+            xdotool windowkill "$window";;
         esac
         wait_for_end "$pid" || { echo "$way did not end the program." >&2; kill -KILL "$pid"; return 1; }
         wait "$pid"; status=$?
-        [ "$status" -eq 0 ] || { echo "$way: the program ended with status $status." >&2; return 1; }
+        [ "$status" -eq "$expected" ] || { echo "$way: the program ended with status $status." >&2; return 1; }
         for lock in "${locks[@]}"; do
             [ ! -e "$lock" ] || { echo "$way: the lock file $lock is left behind." >&2; return 1; }
         done
@@ -85,9 +90,11 @@ signal.sigwait([signal.SIGTERM])
 
     # The scheduler left running: it starts with the program, its window open beside the main window.
     sed -i "s/^[^,]*\(, *Auto start the email server\)/-1\1/" TOLVANE.INI
-    run_and_end exit 2 || { kill "$helper"; exit 1; }
+    run_and_end exit 2 0 || { kill "$helper"; exit 1; }
     sed -i "s/^[^,]*\(, *Auto start the email server\)/0\1/" TOLVANE.INI
-    run_and_end sigterm 1 || { kill "$helper"; exit 1; }
+    run_and_end sigterm 1 0 || { kill "$helper"; exit 1; }
+    # The window system'"'"'s library ends the program with status 1 when its connection breaks.
+    run_and_end connection 1 1 || { kill "$helper"; exit 1; }
     kill "$helper"
 ' ways-of-ending "$program" "$work" "$here" || {
     echo "Program output:" >&2
