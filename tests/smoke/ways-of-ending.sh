@@ -19,11 +19,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -noreset" bash -c
     program=$1 work=$2 here=$3
     source "$here/common.sh"
 
-    "$program" --demo-if-empty >"$work/first.log" 2>&1 &
-    pid=$!
-    wait_for_main_window "$pid" || { echo "The demo run showed no main window." >&2; exit 1; }
-    kill -TERM "$pid"
-    wait_for_end "$pid" || { echo "SIGTERM did not end the demo run." >&2; kill -KILL "$pid"; exit 1; }
+    make_demo_directory "$program" || exit 1
 
     # The tester on port 1 and a general serial badge reader on port 2, each the
     # far end of a pseudo-terminal pair held open by a helper; the screen saver switched off.
