@@ -14,8 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-ReportScheduler::ReportScheduler(Program& program)
-    : program_(program), timer_(program.platform.clock.createTimer())
+ReportScheduler::ReportScheduler(Program& program) : program_(program), timer_(program.platform.clock.createTimer())
 {
     timer_->setInterval(1000);
     timer_->setTimeoutHandler([this] { runPass(); });

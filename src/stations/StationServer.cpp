@@ -399,7 +399,8 @@ void StationServer::showLogChanged()
 
 void StationServer::addLogRow(int station, qint32 employeeRow, const TestOutcome& test)
 {
-    if (AddStationLogRow(program_, logGrid_, station, employeeRow, test, (screen_ ? screen_->logGridHeightInHeaderRows() : 0)))
+    if (AddStationLogRow(program_, logGrid_, station, employeeRow, test,
+                         (screen_ ? screen_->logGridHeightInHeaderRows() : 0)))
         showLogChanged();
 }
 

@@ -228,7 +228,8 @@ void NameForm::buildMenus()
         {"mnuExportNamesToRemoteDatabase", ExportNamesCommand},
     };
     connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
-        MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { parts_.settingsHost.ArrangeMainScreen(); });
+        MultipleReaderConfiguration(program_, *reportWindows_, this,
+                                    [this] { parts_.settingsHost.ArrangeMainScreen(); });
     });
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
@@ -241,8 +242,8 @@ void NameForm::buildMenus()
     });
     for (const SettingsCommand& command : SettingsCommands())
         connect(menuCommand(command.control.toString()), &QAction::triggered, this, [this, &command] {
-            RunSettingsWindowCommand(program_, parts_.settingsHost, parts_.localTester, parts_.state.ScreenSaverWasActive,
-                                     command, this, [this] { EnableMenues(); });
+            RunSettingsWindowCommand(program_, parts_.settingsHost, parts_.localTester,
+                                     parts_.state.ScreenSaverWasActive, command, this, [this] { EnableMenues(); });
         });
 }
 

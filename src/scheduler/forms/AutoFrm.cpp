@@ -29,7 +29,8 @@ QFont Arial(qreal points)
 } // namespace
 
 AutoFrm::AutoFrm(Program& program, ReportScheduler& scheduler, QWidget* parent)
-    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint), program_(program),
+    : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint),
+      program_(program),
       scheduler_(scheduler)
 {
     scheduler_.attachWindow(this);
