@@ -64,7 +64,8 @@ HourResult ServeAnHour(int stations)
     }
     MainWindowState state;
     BenchScreen screen;
-    StationServer server(program, state, screen, [] {});
+    StationServer server(program, state, [] {});
+    server.attachScreen(&screen);
     server.OpenRemoteStations();
     std::vector<FakeSerialPort*> testers;
     for (int station = 0; station < stations; ++station)

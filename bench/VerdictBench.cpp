@@ -9,7 +9,7 @@
 
 #include "BenchProgram.h"
 
-#include "devices/Devices.h"
+#include "app/RunningProgram.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtSerialPort.h"
 #include "teststation/TestStart.h"
@@ -222,9 +222,8 @@ void BM_VerdictByteOnAPseudoTerminal(benchmark::State& state)
     program.employees.appendRow(std::move(employee));
     program.employees.CurrentEmployee = 0;
 
-    Devices devices(program);
-    NameForm window(program, devices);
-    StartEmployeeTest(program, window.testWindows());
+    RunningProgram running(program);
+    StartEmployeeTest(program, running.window.testWindows());
     // The port is open on the terminal's other end; the bench's own copy closes.
     ::close(testWindowLine.slave);
     testWindowLine.slave = -1;

@@ -26,9 +26,11 @@ install_missing_packages() {
 }
 
 # The run command builds the program alone; the test command builds everything,
-# tests and benchmarks included.
+# tests and benchmarks included, with warnings as errors.
 build_project() {
-    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+    local werror=ON
+    [ "$mode" = run ] && werror=OFF
+    cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_WERROR="$werror"
     if [ "$mode" = run ]; then
         cmake --build "$build" --target tolvane
     else

@@ -34,11 +34,6 @@ QString IdFieldText(const QString& box)
     return FieldText(box).replace(u':', u';');
 }
 
-QString NoCommas(QString text)
-{
-    return text.replace(u',', u';');
-}
-
 struct StoreContext {
     const QLocale& locale;
     QDate today;
@@ -77,12 +72,12 @@ void ApplyFields(const RecordFields& fields, EmployeeRecord& record, const Store
     record.WristRequired = fields.wristRequired ? -1 : 0;
     record.FootRequired = fields.footRequired ? -1 : 0;
 
-    record.EmployeeStatus = fields.status.isEmpty() ? QStringLiteral("A") : NoCommas(fields.status);
+    record.EmployeeStatus = fields.status.isEmpty() ? QStringLiteral("A") : WithoutCommas(fields.status);
     record.StatusStartDate = EditorDateOrToday(context.locale, fields.statusStart, context.today);
     record.StatusStopDate = EditorDateOrToday(context.locale, fields.statusStop, context.today);
     record.EmployeeAttendance = context.leaveCopy;
     record.CertificationType =
-        fields.certificationType.isEmpty() ? QStringLiteral("1") : NoCommas(fields.certificationType.left(1));
+        fields.certificationType.isEmpty() ? QStringLiteral("1") : WithoutCommas(fields.certificationType.left(1));
 
     // Compared after the century rule: the short date form shows two-digit years,
     // so the date shown and typed again must count as the same date.

@@ -2,6 +2,7 @@
 
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
+#include "settings/CommaNotices.h"
 
 #include <QLocale>
 
@@ -10,11 +11,8 @@
 
 QString ReplaceCommas(UserInterface& ui, QString text, const QString& fieldName)
 {
-    if (!text.contains(u','))
-        return text;
-    ui.messageBox(QStringLiteral("Sorry, commas are not allowed in the ") + fieldName + u'.', MessageButtons::Ok);
-    text.replace(u',', u' ');
-    return text;
+    TellOfCommas(ui, text, CommaNoticeFor(fieldName).toUtf8().constData());
+    return WithoutCommas(std::move(text), u' ');
 }
 
 std::optional<double> ReadNumericText(QStringView text)

@@ -1,9 +1,8 @@
+#include "app/RunningProgram.h"
 #include "core/Program.h"
-#include "devices/Devices.h"
 #include "forms/KeyboardFocusReturn.h"
 #include "forms/WidgetUserInterface.h"
 #include "mainwindow/DemoProgramDirectory.h"
-#include "mainwindow/forms/NameForm.h"
 #include "platform/qt/QtClock.h"
 #include "platform/qt/QtOdbcDatabase.h"
 #include "platform/qt/QtPrinter.h"
@@ -12,6 +11,7 @@
 #include "platform/qt/QtSingleInstance.h"
 #include "platform/qt/QtSystemInfo.h"
 #include "platform/qt/SendmailMailer.h"
+#include "platform/qt/TerminationSignals.h"
 #include "platform/qt/X11WindowFrames.h"
 #include "remotedb/RemoteDatabases.h"
 
@@ -20,6 +20,7 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -65,6 +66,17 @@ std::optional<Options> ReadCommandLine(int argc, char* argv[], int& exitCode)
     return Options{parser.isSet(demo)};
 }
 
+// The running program while the event loop runs, for the exit that the
+// lost X connection makes (the window system's library calls exit()): even then
+// the ports are closed and their lock files removed.
+RunningProgram* runningProgram = nullptr;
+
+void ShutDownAtExit()
+{
+    if (runningProgram)
+        runningProgram->shutDown();
+}
+
 // Without a graphical session Qt would only say that no platform plugin could start.
 bool HasGraphicalSession()
 {
@@ -90,7 +102,7 @@ int main(int argc, char* argv[])
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tolvane"));
-    // Only File, Exit ends the program, not the closing of a start-up window.
+    // Only File, Exit (or a termination signal) ends the program, not the closing of a start-up window.
     QApplication::setQuitOnLastWindowClosed(false);
 
     const QString directory = QDir::currentPath();
@@ -113,10 +125,28 @@ int main(int argc, char* argv[])
 
     const X11WindowFrames windowFrames;
     // The devices live beside the program and outlast the windows that show them.
-    Devices devices(program);
-    NameForm window(program, devices);
-    const KeyboardFocusReturn keyboardFocusReturn(window);
-    if (window.Form_Load() == StartUpOutcome::AnotherCopyRunning)
+    RunningProgram running(program);
+    const KeyboardFocusReturn keyboardFocusReturn(running.window);
+    // Every way of ending leaves the event loop and goes through the one shut-down below;
+    // a signal during start-up ends the program once start-up has run.
+    bool signalled = false;
+    const TerminationSignals signals([&signalled](int) {
+        signalled = true;
+        QCoreApplication::exit(0);
+    });
+    // File, Exit ends the event loop whatever other window is open (quit would ask
+    // each window to close, and the scheduler window refuses).
+    QObject::connect(&running.window, &NameForm::exitChosen, [] { QCoreApplication::exit(0); });
+    if (running.startUp() == StartUpOutcome::AnotherCopyRunning)
         return 0;
-    return QApplication::exec();
+    if (signalled) {
+        running.shutDown();
+        return 0;
+    }
+    runningProgram = &running;
+    std::atexit(ShutDownAtExit);
+    const int code = QApplication::exec();
+    running.shutDown();
+    runningProgram = nullptr;
+    return code;
 }

@@ -1,9 +1,9 @@
 #include "devices/Devices.h"
 
 #include "core/Program.h"
-#include "devices/MainWindowView.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MainScreen.h"
+#include "mainwindow/MainWindowView.h"
 #include "platform/Clock.h"
 #include "platform/SerialPort.h"
 
@@ -23,12 +23,12 @@ Devices::Devices(Program& program)
       Comm1(program.platform.serialPorts.createPort()),
       ProxComm(program.platform.serialPorts.createPort()),
       localTester_(program, *Comm1),
-      badgeReader_(program, *ProxComm, *Timer1, *this),
-      stationServer_(program, state, *this, [this] { closeLocalPorts(); }),
-      scheduler_(program, *this)
+      badgeReader_(program, *ProxComm, *Timer1),
+      stationServer_(program, state, [this] { closeLocalPorts(); }),
+      scheduler_(program)
 {
     Timer2->setInterval(NameFormDesign::Timer2Interval);
-    Timer2->setTimeoutHandler([this] { Timer2_Timer(); });
+    Timer2->setTimeoutHandler([this] { showIdleTick(); });
 }
 
 Devices::~Devices() = default;
@@ -36,42 +36,25 @@ Devices::~Devices() = default;
 void Devices::attachMainWindow(MainWindowView* view)
 {
     view_ = view;
+    badgeReader_.attachHost(view);
+    stationServer_.attachScreen(view);
+    scheduler_.attachMainScreen(view);
 }
 
 void Devices::ArrangeMainScreen()
 {
-    const MainScreenArrangement arrangement = ::ArrangeMainScreen(program_, state.StationsReady);
+    const MainScreenArrangement arrangement = MainScreenArrangementFor(program_, state.StationsReady);
     if (!arrangement.stations)
         stationServer_.CheckClosedComportsTimer().stop();
     if (view_)
-        view_->arrangeMainScreen(arrangement);
+        view_->showArrangement(arrangement);
     if (arrangement.openRemoteStations)
-        OpenRemoteStations();
+        stationServer_.OpenRemoteStations();
 }
 
 void Devices::OpenProxComPort()
 {
     badgeReader_.OpenProxComPort();
-}
-
-void Devices::OpenRemoteStations()
-{
-    stationServer_.OpenRemoteStations();
-}
-
-void Devices::CloseRemoteComStations()
-{
-    stationServer_.CloseRemoteComStations();
-}
-
-void Devices::disableGatherTimer()
-{
-    Timer1->stop();
-}
-
-void Devices::startIdleTimer()
-{
-    Timer2->start();
 }
 
 void Devices::closeLocalPorts()
@@ -81,74 +64,9 @@ void Devices::closeLocalPorts()
             local->close();
 }
 
-void Devices::Timer2_Timer()
+void Devices::showIdleTick()
 {
-    const IdleTickDisplay display = ::Timer2_Timer(program_, state, *Timer2);
+    const IdleTickDisplay display = Timer2_Timer(program_, state, *Timer2);
     if (view_)
         view_->showIdleTick(display);
-}
-
-// Without a main window the parts' reports go nowhere.
-
-QString Devices::entryText() const
-{
-    return view_ ? view_->entryText() : QString();
-}
-
-void Devices::setEntryText(const QString& text)
-{
-    if (view_)
-        view_->setEntryText(text);
-}
-
-void Devices::StartEmployeeTest()
-{
-    if (view_)
-        view_->StartEmployeeTest();
-}
-
-void Devices::UnloadTestWindow()
-{
-    if (view_)
-        view_->UnloadTestWindow();
-}
-
-void Devices::showStationGrids()
-{
-    if (view_)
-        view_->showStationGrids();
-}
-
-void Devices::stationRowChanged(int station)
-{
-    if (view_)
-        view_->stationRowChanged(station);
-}
-
-void Devices::logGridChanged()
-{
-    if (view_)
-        view_->logGridChanged();
-}
-
-double Devices::logGridHeightInHeaderRows() const
-{
-    return view_ ? view_->logGridHeightInHeaderRows() : 0;
-}
-
-bool Devices::isEntryBoxVisible() const
-{
-    return view_ && view_->isEntryBoxVisible();
-}
-
-void Devices::focusMainWindow()
-{
-    if (view_)
-        view_->focusMainWindow();
-}
-
-void Devices::focusEntryBox()
-{
-    if (view_)
-        view_->focusEntryBox();
 }

@@ -2,8 +2,6 @@
 
 #include "admin/SettingsCommands.h"
 #include "mainwindow/BadgeReaderPort.h"
-#include "mainwindow/IdentificationHost.h"
-#include "mainwindow/MainScreenFocus.h"
 #include "mainwindow/MainWindowState.h"
 #include "scheduler/ReportScheduler.h"
 #include "stations/StationServer.h"
@@ -21,19 +19,16 @@ struct Program;
 // badge reader's port ProxComm with its gather timer Timer1, the idle tick Timer2,
 // the station server with the station ports, and the report scheduler. Only this
 // owner and its parts open and close those ports; start-up and shut-down
-// (devices/StartUp.h) run on it. The main window attaches as its view while it
-// exists; what the parts report for the window goes through here.
-class Devices final : public SettingsCommandHost,
-                      private IdentificationHost,
-                      private StationScreen,
-                      private MainScreenFocus {
+// (devices/StartUp.h) run on it. The windows hold the parts they show, never this.
+class Devices final : public SettingsCommandHost {
 public:
     explicit Devices(Program& program);
     ~Devices() override;
     Devices(const Devices&) = delete;
     Devices& operator=(const Devices&) = delete;
 
-    // The main window attaches at its construction and detaches (nullptr) at its end.
+    // main() attaches the main window once made, and detaches it (nullptr) before it
+    // goes: each part then tells it what happened; without it they tell nobody.
     void attachMainWindow(MainWindowView* view);
 
     // The main screen for the settings: on a station server the station grids, their
@@ -43,16 +38,13 @@ public:
     // ProxComm (re)opened for the reader type (BadgeReaderPort::OpenProxComPort).
     void OpenProxComPort() override;
 
-    // Server mode (StationServer::OpenRemoteStations); the local ports are closed on the way.
-    void OpenRemoteStations();
-    // The station ports closed at shut-down.
-    void CloseRemoteComStations();
+    // The local badge reader port, then the local tester port, each closed when it
+    // is open and numbered 1 to 255.
+    void closeLocalPorts();
 
-    // Timer1, the badge reader's gather timer, stopped.
-    void disableGatherTimer();
-    // Timer2, the once-a-second idle tick, started.
-    void startIdleTimer();
-    // Timer2 itself, which the employee editor holds while it is open.
+    // Timer1, the badge reader's gather timer.
+    Timer& gatherTimer() { return *Timer1; }
+    // Timer2, the once-a-second idle tick, which the employee editor holds while it is open.
     Timer& idleTimer() { return *Timer2; }
 
     LocalTester& localTester() { return localTester_; }
@@ -69,22 +61,7 @@ public:
     MainWindowState state;
 
 private:
-    QString entryText() const override;
-    void setEntryText(const QString& text) override;
-    void StartEmployeeTest() override;
-    void UnloadTestWindow() override;
-    void showStationGrids() override;
-    void stationRowChanged(int station) override;
-    void logGridChanged() override;
-    double logGridHeightInHeaderRows() const override;
-    bool isEntryBoxVisible() const override;
-    void focusMainWindow() override;
-    void focusEntryBox() override;
-
-    // The local badge reader port, then the local tester port, each closed when it
-    // is open and numbered 1 to 255.
-    void closeLocalPorts();
-    void Timer2_Timer();
+    void showIdleTick();
 
     Program& program_;
     MainWindowView* view_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include "core/Program.h"
 #include "devices/Devices.h"
-#include "devices/MainWindowView.h"
 #include "mainwindow/MainScreen.h"
+#include "mainwindow/MainWindowView.h"
 #include "mainwindow/PrinterProbe.h"
 #include "mainwindow/TitleScreenTexts.h"
 #include "platform/SingleInstance.h"
@@ -49,11 +49,12 @@ bool ReadsBadgesOnSerialPort(qint16 barCodeFlag)
 void BecomeStationServer(Program& program, Devices& devices, MainWindowView& view)
 {
     UserInterface& ui = program.platform.ui;
-    RunStep("open the station ports", [&] { devices.OpenRemoteStations(); });
+    RunStep("open the station ports", [&] { devices.stationServer().OpenRemoteStations(); });
     ShowTimedMessage(ui, QStringLiteral("Allow several minutes for connecting if using wireless connections."), 2);
     if (program.settings.AutoStartEmailServer != 0)
-        RunStep("open the scheduler window", [&] {
+        RunStep("start the scheduler", [&] {
             ShowTimedMessage(ui, QStringLiteral("The AutoEmail task scheduler will be restarted but hidden."), 2);
+            devices.scheduler().start();
             view.showAutoFrm();
             view.focusMainWindow();
         });
@@ -68,10 +69,10 @@ void StartLocalTestPoint(Program& program, Devices& devices, MainWindowView& vie
         state.StationsReady = -1;
         if (view.isEntryBoxVisible())
             view.focusEntryBox();
-        devices.disableGatherTimer();
+        devices.gatherTimer().stop();
     });
     if (ReadsBadgesOnSerialPort(s.BarCodeFlag))
-        RunStep("open the badge reader port", [&] { devices.OpenProxComPort(); });
+        RunStep("open the badge reader port", [&] { devices.badgeReader().OpenProxComPort(); });
     RunStep("open the tester port", [&] {
         if (IsTesterPortNumber(s.ComboComport))
             devices.localTester().OpenAtStartUp();
@@ -82,13 +83,14 @@ void StartLocalTestPoint(Program& program, Devices& devices, MainWindowView& vie
                              4);
     });
     if (s.AutoStartEmailServer != 0)
-        RunStep("open the scheduler window", [&] {
+        RunStep("start the scheduler", [&] {
             const bool entryBox = view.isEntryBoxVisible();
             if (entryBox)
                 ShowTimedMessage(ui,
                                  QStringLiteral("The AutoEmail task scheduler will be restarted but hidden since the "
                                                 "employee selection mode is set for badge scanning."),
                                  2);
+            devices.scheduler().start();
             view.showAutoFrm();
             if (entryBox) {
                 view.focusMainWindow();
@@ -97,7 +99,7 @@ void StartLocalTestPoint(Program& program, Devices& devices, MainWindowView& vie
         });
     RunStep("start the idle timer", [&] {
         state.Timer2Ticks = 0;
-        devices.startIdleTimer();
+        devices.idleTimer().start();
     });
 }
 
@@ -159,7 +161,9 @@ StartUpOutcome StartUp(Program& program, Devices& devices, MainWindowView& view)
 
 void ShutDown(Program& program, Devices& devices)
 {
+    devices.scheduler().stop();
     if (devices.state.ScreenSaverWasActive && program.settings.DisableScreenSaver != 0)
         program.platform.system.setScreenSaverActive(true);
-    devices.CloseRemoteComStations();
+    devices.stationServer().CloseRemoteComStations();
+    devices.closeLocalPorts();
 }

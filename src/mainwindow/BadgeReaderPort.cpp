@@ -18,8 +18,8 @@ constexpr int OverlongReadingTicks = 16;
 
 } // namespace
 
-BadgeReaderPort::BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1, IdentificationHost& host)
-    : program_(program), proxComm_(proxComm), timer1_(timer1), host_(host)
+BadgeReaderPort::BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1)
+    : program_(program), proxComm_(proxComm), timer1_(timer1)
 {
     proxComm_.setEventHandler([this](SerialPort::Event event) { ProxComm_OnComm(event); });
     timer1_.setTimeoutHandler([this] { Timer1_Timer(); });
@@ -116,5 +116,10 @@ void BadgeReaderPort::gather(int milliseconds)
 
 void BadgeReaderPort::decode(void (*decoder)(Program&, IdentificationHost&, QByteArray&))
 {
-    RunAfterTestOutcome(program_.test, [this, decoder] { decoder(program_, host_, ProxBuffer); });
+    RunAfterTestOutcome(program_.test, [this, decoder] {
+        if (host_)
+            decoder(program_, *host_, ProxBuffer);
+        else
+            ProxBuffer.clear();
+    });
 }

@@ -17,7 +17,11 @@ struct Program;
 class BadgeReaderPort {
 public:
     // Takes over the port's receive event and the timer's tick.
-    BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1, IdentificationHost& host);
+    BadgeReaderPort(Program& program, SerialPort& proxComm, Timer& timer1);
+
+    // The main window, which identifies the readings once it is made; until then
+    // they are dropped.
+    void attachHost(IdentificationHost* host) { host_ = host; }
 
     // (Re)opens ProxComm with the line settings of the reader type and drops what
     // it held. Any failure ends it silently: the reader then delivers nothing.
@@ -38,5 +42,5 @@ private:
     Program& program_;
     SerialPort& proxComm_;
     Timer& timer1_;
-    IdentificationHost& host_;
+    IdentificationHost* host_ = nullptr;
 };

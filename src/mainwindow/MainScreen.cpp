@@ -41,7 +41,7 @@ int Rounded(double twips)
 
 } // namespace
 
-MainScreenArrangement ArrangeMainScreen(const Program& program, qint16 stationsReady)
+MainScreenArrangement MainScreenArrangementFor(const Program& program, qint16 stationsReady)
 {
     const Settings& s = program.settings;
     MainScreenArrangement arrangement;

@@ -53,7 +53,7 @@ struct MainScreenArrangement {
     bool operator==(const MainScreenArrangement&) const = default;
 };
 
-MainScreenArrangement ArrangeMainScreen(const Program& program, qint16 stationsReady);
+MainScreenArrangement MainScreenArrangementFor(const Program& program, qint16 stationsReady);
 
 // Where the controls that follow the window's size are, in twips.
 struct MainScreenGeometry {

@@ -99,7 +99,7 @@ void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const Database
         const DatabaseTextField& field = design.fields[i];
         QString text = i == 0 ? TrimBlanks(texts[i]).toString() : texts[i];
         if (TellOfCommas(ui, text, field.commaMessage))
-            text.replace(u',', u';');
+            text = WithoutCommas(text);
         settings.*field.setting = text;
     }
     qint32& usage = settings.*design.usage;

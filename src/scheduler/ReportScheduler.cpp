@@ -8,13 +8,13 @@
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "scheduler/ScheduledTasks.h"
+#include "settings/SettingsFile.h"
 #include "settings/TimedMessage.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-ReportScheduler::ReportScheduler(Program& program, MainScreenFocus& mainScreen)
-    : program_(program), mainScreen_(mainScreen), timer_(program.platform.clock.createTimer())
+ReportScheduler::ReportScheduler(Program& program) : program_(program), timer_(program.platform.clock.createTimer())
 {
     timer_->setInterval(1000);
     timer_->setTimeoutHandler([this] { runPass(); });
@@ -69,9 +69,53 @@ void ReportScheduler::ReadAutoFile()
     }
 }
 
+void ReportScheduler::start()
+{
+    if (running_) {
+        DisplayVars();
+        return setWindowBusy(true);
+    }
+    SchedulerStopped = 0;
+    program_.settings.AutoStartEmailServer = -1;
+    WriteSettingsFile(program_);
+    ReadAutoFile();
+    DisplayVars();
+    setWindowBusy(true);
+    running_ = true;
+    timer_->start();
+}
+
+void ReportScheduler::pause()
+{
+    timer_->stop();
+    running_ = false;
+    SchedulerStopped = -1;
+    program_.settings.AutoStartEmailServer = 0;
+    WriteSettingsFile(program_);
+    setWindowBusy(false);
+}
+
+void ReportScheduler::stop()
+{
+    timer_->stop();
+    running_ = false;
+    // A pass running events ends before its next entry.
+    SchedulerStopped = -1;
+    // Kept in memory only.
+    program_.settings.AutoStartEmailServer = 0;
+    setWindowBusy(false);
+}
+
+void ReportScheduler::setWindowBusy(bool busy)
+{
+    if (window_)
+        window_->setWindowBusy(busy);
+}
+
 void ReportScheduler::DisplayVars()
 {
-    window().setScheduleText(FormatScheduleText(entries_, program_.platform.system.locale()));
+    if (window_)
+        window_->setScheduleText(FormatScheduleText(entries_, program_.platform.system.locale()));
 }
 
 void ReportScheduler::SaveAutoGenFile()
@@ -79,12 +123,16 @@ void ReportScheduler::SaveAutoGenFile()
     const QString& name = program_.settings.AutoGenFile;
     const QString path = ResolvePath(name);
     QString error;
-    if (!RewriteFile(path, ScheduleFileBytes(window().scheduleText()), &error)) {
+    // Without a window the text is the table's, as DisplayVars would have shown it.
+    const QString text =
+        window_ ? window_->scheduleText() : FormatScheduleText(entries_, program_.platform.system.locale());
+    if (!RewriteFile(path, ScheduleFileBytes(text), &error)) {
         program_.platform.ui.messageBox(QStringLiteral(" Error saving ") + name + QStringLiteral("  ") + error,
                                         MessageButtons::Ok, MessageIcon::Critical);
         return;
     }
-    window().scheduleSaved();
+    if (window_)
+        window_->scheduleSaved();
     AutoGenFileStamp = fileStamp(path);
 }
 
@@ -108,8 +156,10 @@ void ReportScheduler::clearLastExecuted()
 
 void ReportScheduler::stopPass()
 {
-    window().schedulerStopped();
-    window().setWindowBusy(false);
+    running_ = false;
+    if (window_)
+        window_->schedulerStopped();
+    setWindowBusy(false);
 }
 
 void ReportScheduler::runPass()
@@ -124,7 +174,7 @@ void ReportScheduler::runPass()
         clock.processEvents();
         if (SchedulerStopped != 0)
             return stopPass();
-        window().setWindowBusy(true);
+        setWindowBusy(true);
         // Cancel reads the file again while events run, which may shorten the table.
         if (index >= std::ssize(entries_))
             break;
@@ -158,7 +208,7 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
 
     // The action runs events, during which the table may be read again: it works on a copy.
     const ScheduleEntry task = entry;
-    if (!RunScheduledTask(program_, window(), SchedulerStopped, task)) {
+    if (!RunScheduledTask(program_, window_, SchedulerStopped, task)) {
         program_.platform.ui.messageBox(QStringLiteral("No such case of report"), MessageButtons::Ok);
         stopPass();
         return EntryOutcome::StopPass;
@@ -167,13 +217,13 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
     SaveAutoGenFile();
     program_.platform.clock.processEvents();
 
-    if (!wasActive && SchedulerWindowActive != 0 && mainScreen_.isEntryBoxVisible()) {
+    if (!wasActive && SchedulerWindowActive != 0 && mainScreen_ && mainScreen_->isEntryBoxVisible()) {
         ShowTimedMessage(program_.platform.ui,
                          QStringLiteral("The AutoEmail task scheduler has been rehidden since the employee "
                                         "selection mode is set for badge scanning."),
                          1);
-        mainScreen_.focusMainWindow();
-        mainScreen_.focusEntryBox();
+        mainScreen_->focusMainWindow();
+        mainScreen_->focusEntryBox();
     }
     return EntryOutcome::Ran;
 }

@@ -32,21 +32,33 @@ public:
     virtual bool showLogSortWindow() = 0;
 };
 
-// The report scheduler of the scheduler window: the schedule table read from
-// GENREPORTS.TXT, its text in the window, and the once-a-second pass that runs
-// each due task once a day. It works while its window is attached: the window
-// stops the passes before it goes.
+// The report scheduler: the schedule table read from GENREPORTS.TXT, and the
+// once-a-second pass that runs each due task once a day. Start, Pause and stop
+// are its own; the scheduler window, while attached, shows the table as text and
+// edits it. Without a window the passes run alike: the table's text is what is saved.
 class ReportScheduler {
 public:
-    // mainScreen: the main window, which takes the focus back after a task when
-    // it reads badges in its entry box.
-    ReportScheduler(Program& program, MainScreenFocus& mainScreen);
+    ReportScheduler(Program& program);
     ~ReportScheduler();
     ReportScheduler(const ReportScheduler&) = delete;
     ReportScheduler& operator=(const ReportScheduler&) = delete;
 
     // The window attaches at its construction and detaches (nullptr) at its end.
     void attachWindow(SchedulerWindowHost* window) { window_ = window; }
+    // The main window, which takes the focus back after a task when it reads
+    // badges in its entry box; none until it is made.
+    void attachMainScreen(MainScreenFocus* mainScreen) { mainScreen_ = mainScreen; }
+
+    // Start: AutoStartEmailServer set and written to the settings file, the schedule
+    // read again (edits not saved are dropped) and shown, the passes started. While
+    // running, only shows the schedule to a window attached since.
+    void start();
+    // Pause: the passes stopped, AutoStartEmailServer cleared and written.
+    void pause();
+    // The end of the passes when the window goes or the program ends: the settings
+    // file keeps the state Start or Pause left there.
+    void stop();
+    bool isRunning() const { return running_; }
 
     // The schedule file.
     void ReadAutoFile();
@@ -76,11 +88,12 @@ private:
     void stopPass();
     QString fileStamp(const QString& path) const;
 
-    SchedulerWindowHost& window() { return *window_; }
+    void setWindowBusy(bool busy);
 
     Program& program_;
-    MainScreenFocus& mainScreen_;
+    MainScreenFocus* mainScreen_ = nullptr;
     SchedulerWindowHost* window_ = nullptr;
+    bool running_ = false;
     std::unique_ptr<Timer> timer_;
     std::vector<ScheduleEntry> entries_;
     QString AutoGenFileStamp;

@@ -63,8 +63,7 @@ void RunTaskBatch(Program& program, int number)
         program.platform.processes.startBatchFile(batch, NativePath(directory));
 }
 
-bool RunScheduledTask(Program& program, SchedulerWindowHost& host, qint16& schedulerStopped,
-                      const ScheduleEntry& task)
+bool RunScheduledTask(Program& program, SchedulerWindowHost* host, qint16& schedulerStopped, const ScheduleEntry& task)
 {
     const qint16 type = task.TaskType;
     const Settings& s = program.settings;
@@ -78,7 +77,7 @@ bool RunScheduledTask(Program& program, SchedulerWindowHost& host, qint16& sched
     const QString notice = ReportTaskWord(type) + QStringLiteral(" was run");
     switch (type) {
     case ReportTask::LogSort:
-        if (!host.showLogSortWindow())
+        if (!host || !host->showLogSortWindow())
             return ShowNotAvailable(program, type);
         break;
     case ReportTask::GetNames:

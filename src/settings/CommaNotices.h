@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 class UserInterface;
@@ -18,3 +19,10 @@ inline constexpr const char* Badge = "Sorry, commas are not allowed in the badge
 // Whether the text holds a comma; when it does, the field's message is shown first
 // (OK only). A field without a message (nullptr) loses its commas unannounced.
 bool TellOfCommas(UserInterface& ui, QStringView text, const char* message);
+
+// A settings field's message by its name: "Sorry, commas are not allowed in the " name ".".
+QString CommaNoticeFor(const QString& fieldName);
+
+// The text with each comma turned into the replacement, ";" unless said: every
+// field written to NAMES.TXT or TOLVANE.INI goes through here, told of or not.
+QString WithoutCommas(QString text, QChar replacement = u';');

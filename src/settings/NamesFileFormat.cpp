@@ -3,6 +3,7 @@
 #include "core/EmployeeTable.h"
 #include "core/Settings.h"
 #include "platform/TextRoutines.h"
+#include "settings/CommaNotices.h"
 
 #include <array>
 #include <cmath>
@@ -80,8 +81,7 @@ Check TakeText(QStringView text, QString& into)
 {
     if (text.isEmpty())
         return Check::Reject;
-    into = text.toString();
-    into.replace(u',', u';');
+    into = WithoutCommas(text.toString());
     return Check::Store;
 }
 

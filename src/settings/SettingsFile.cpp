@@ -6,6 +6,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
+#include "settings/CommaNotices.h"
 #include "platform/UserInterface.h"
 #include "settings/TimedMessage.h"
 
@@ -352,18 +353,10 @@ std::optional<double> ParseItemNumber(const QString& item)
     return value;
 }
 
-double RoundHalfToEven(double value)
-{
-    const double rounded = std::round(value);
-    if (std::fabs(value - std::trunc(value)) == 0.5)
-        return 2.0 * std::round(value / 2.0);
-    return rounded;
-}
-
 template <class Integer>
 bool StoreWholeNumber(Integer& target, double value)
 {
-    const double whole = RoundHalfToEven(value);
+    const double whole = RoundHalfEven(value);
     if (whole < double(std::numeric_limits<Integer>::min()) || whole > double(std::numeric_limits<Integer>::max()))
         return false;
     target = static_cast<Integer>(whole);
@@ -543,7 +536,7 @@ void ApplyRulesAfterReading(Program& program)
 // A comma or line end inside a value would shift every later entry on reading.
 QString ItemSafe(QString text)
 {
-    text.replace(u',', u';');
+    text = WithoutCommas(text);
     text.replace(u'\r', u' ');
     text.replace(u'\n', u' ');
     return text;

@@ -58,11 +58,9 @@ ReaderLine ReaderLineFor(qint16 barCodeFlag)
 
 } // namespace
 
-StationServer::StationServer(Program& program, MainWindowState& state, StationScreen& screen,
-                             std::function<void()> closeLocalPorts)
+StationServer::StationServer(Program& program, MainWindowState& state, std::function<void()> closeLocalPorts)
     : program_(program),
       state_(state),
-      screen_(screen),
       closeLocalPorts_(std::move(closeLocalPorts)),
       checkTimer_(program.platform.clock.createTimer())
 {
@@ -189,7 +187,8 @@ void StationServer::OpenRemoteStations()
     Settings& s = program_.settings;
     StationTable& stations = program_.stations;
     LayOutStationGrids(program_, logGrid_);
-    screen_.showStationGrids();
+    if (screen_)
+        screen_->showStationGrids();
     closeLocalPorts_();
 
     const int portCount = ActivePortCount(s);
@@ -213,12 +212,12 @@ void StationServer::OpenRemoteStations()
         clearPortText(p);
         if (!ok) {
             statCell(station) = QStringLiteral("**ERROR**");
-            screen_.stationRowChanged(station);
+            showRowChanged(station);
             reportPortProblem(PortOpening::AtOpening, number);
         }
-        screen_.stationRowChanged(station);
+        showRowChanged(station);
     }
-    screen_.logGridChanged();
+    showLogChanged();
 
     state_.StationsReady = -1;
     if (s.PortCheckSeconds >= 1)
@@ -254,10 +253,10 @@ void StationServer::CheckClosedComportsTimer_Timer()
         }
         if (!ok) {
             statCell(station) = QStringLiteral("**ERROR**");
-            screen_.stationRowChanged(station);
+            showRowChanged(station);
             reportPortProblem(PortOpening::AtPortCheck, number);
         }
-        screen_.stationRowChanged(station);
+        showRowChanged(station);
     }
     state_.StationsReady = -1;
 }
@@ -288,7 +287,7 @@ void StationServer::StationComPort_OnComm(int port, SerialPort::Event event)
         readerReceived(station, port);
     else if (event == SerialPort::Event::Received)
         testerReceived(station, port);
-    screen_.stationRowChanged(station);
+    showRowChanged(station);
 }
 
 // A port that fails is closed, so the port check reopens it; the other ports keep serving.
@@ -386,10 +385,23 @@ void StationServer::waitForRetest(int port)
     timer(port).restart(int(program_.settings.SecondsToRetest) * 1000);
 }
 
+void StationServer::showRowChanged(int station)
+{
+    if (screen_)
+        screen_->stationRowChanged(station);
+}
+
+void StationServer::showLogChanged()
+{
+    if (screen_)
+        screen_->logGridChanged();
+}
+
 void StationServer::addLogRow(int station, qint32 employeeRow, const TestOutcome& test)
 {
-    if (AddStationLogRow(program_, logGrid_, station, employeeRow, test, screen_.logGridHeightInHeaderRows()))
-        screen_.logGridChanged();
+    if (AddStationLogRow(program_, logGrid_, station, employeeRow, test,
+                         (screen_ ? screen_->logGridHeightInHeaderRows() : 0)))
+        showLogChanged();
 }
 
 void StationServer::SendResultsBackToMeterMultiple(int station, const ResultPulse& pulse)
@@ -417,7 +429,7 @@ void StationServer::ComTimer_Timer(int port)
         readerTimer(station, port);
     else
         testerTimer(station, port);
-    screen_.stationRowChanged(station);
+    showRowChanged(station);
 }
 
 void StationServer::readerTimer(int station, int port)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StationTable.h"
+#include "mainwindow/StationScreen.h"
 #include "platform/SerialPort.h"
 #include "stations/StationGrids.h"
 
@@ -14,21 +15,6 @@ struct Program;
 struct ResultPulse;
 struct StationJudgement;
 struct TestOutcome;
-
-// What the station server shows in the main window.
-class StationScreen {
-public:
-    virtual ~StationScreen() = default;
-
-    // Shows both grids as laid out, with their labels, and runs the main window's resize handling.
-    virtual void showStationGrids() = 0;
-    // The texts of station s's status row changed.
-    virtual void stationRowChanged(int station) = 0;
-    // The log grid's rows changed.
-    virtual void logGridChanged() = 0;
-    // The log grid's height over the height of its header row.
-    virtual double logGridHeightInHeaderRows() const = 0;
-};
 
 // The states of a station's tester port.
 enum class StationPortState : qint16 {
@@ -58,11 +44,13 @@ public:
 
     // closeLocalPorts: the owner of the local tester and badge reader ports closes
     // them, as a server does not use them.
-    StationServer(Program& program, MainWindowState& state, StationScreen& screen,
-                  std::function<void()> closeLocalPorts);
+    StationServer(Program& program, MainWindowState& state, std::function<void()> closeLocalPorts);
     ~StationServer();
     StationServer(const StationServer&) = delete;
     StationServer& operator=(const StationServer&) = delete;
+
+    // The main window, told what changed once it is made; none before.
+    void attachScreen(StationScreen* screen) { screen_ = screen; }
 
     // Server mode: the grids laid out and shown, the local ports closed, the
     // ports of every active station (re)opened, the port check started.
@@ -109,10 +97,12 @@ private:
     void setDtrAndDropInput(int port, bool on);
     void portFailed(int port);
     void addLogRow(int station, qint32 employeeRow, const TestOutcome& test);
+    void showRowChanged(int station);
+    void showLogChanged();
 
     Program& program_;
     MainWindowState& state_;
-    StationScreen& screen_;
+    StationScreen* screen_ = nullptr;
     std::function<void()> closeLocalPorts_;
     std::array<std::unique_ptr<SerialPort>, PortCount> ports_;
     // StationPulseTime: the DTR-low time of the verdict being signalled.

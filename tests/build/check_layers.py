@@ -13,14 +13,15 @@ import subprocess
 import sys
 
 # Bottom to top. devices holds the subsystems' devices and starts them, so it
-# stands above them and below every window. platform/qt holds the real backends,
-# used by the program only.
+# stands above them; it is logic, yet stands above every window too, so that no
+# window includes it: main() (app) hands each window the parts it shows.
+# platform/qt holds the real backends, used by the program only.
 ORDER = [
     "platform", "core", "settings", "teststation", "reports", "remotedb", "mainwindow",
-    "stations", "admin", "scheduler", "devices",
+    "stations", "admin", "scheduler",
     "forms", "teststation/forms", "reports/forms", "remotedb/forms", "stations/forms",
     "admin/forms", "scheduler/forms", "mainwindow/forms",
-    "platform/qt", "app",
+    "devices", "platform/qt", "app",
 ]
 # The precompiled headers stand at the top of src/ for the layer they serve.
 PRECOMPILED = {"LogicPrecompiled.h": "platform", "FormsPrecompiled.h": "forms"}

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Checks that no window class holds a device: a class or struct declared in a
-forms/ folder of src/ has no member that is a serial port, the station server or
-the report scheduler, whether by value, reference, pointer or smart pointer. The
-devices' owner (src/devices/) holds those; windows reach them through it.
+"""Checks that no window class holds a device or their owner: a class or struct
+declared in a forms/ folder of src/ has no member that is a serial port, the
+station server or the devices' owner Devices, whether by value, reference,
+pointer or smart pointer. The owner (src/devices/) holds those; main() hands
+each window the part it shows (the report scheduler, the local tester, the
+station grids).
 
 usage: check_window_members.py SRC_DIR
 """
@@ -10,7 +12,7 @@ import os
 import re
 import sys
 
-HELD = ("SerialPort", "QSerialPort", "StationServer", "ReportScheduler")
+HELD = ("SerialPort", "QSerialPort", "StationServer", "Devices")
 HELD_TYPE = re.compile(r"\b(" + "|".join(HELD) + r")\b")
 CLASS_HEAD = re.compile(r"^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct|union)\b")
 ACCESS = re.compile(r"^\s*(?:public|protected|private)(?:\s+Q_SLOTS)?\s*:")
@@ -94,7 +96,7 @@ def main(argv):
         print(problem)
     if problems:
         return 1
-    print("No window holds a serial port, the station server or the report scheduler.")
+    print("No window holds a serial port, the station server or the devices' owner.")
     return 0
 
 

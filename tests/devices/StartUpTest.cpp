@@ -1,7 +1,7 @@
 #include "devices/StartUp.h"
 
 #include "devices/Devices.h"
-#include "devices/MainWindowView.h"
+#include "mainwindow/MainWindowView.h"
 #include "platform/Clock.h"
 #include "support/TestProgram.h"
 
@@ -47,7 +47,7 @@ public:
         calls << "showAutoFrm";
         idleTickAtScheduler = devices.idleTimer().isEnabled();
     }
-    void arrangeMainScreen(const MainScreenArrangement&) override {}
+    void showArrangement(const MainScreenArrangement&) override {}
     void showIdleTick(const IdleTickDisplay&) override {}
     bool isEntryBoxVisible() const override { return entryBoxVisible; }
     void focusMainWindow() override { calls << "focusMainWindow"; }
@@ -73,10 +73,11 @@ struct Started {
     StartUpOutcome outcome = StartUpOutcome::Running;
 };
 
-// Start-up over a NAMES.TXT of three employees.
+// Start-up over a NAMES.TXT of three employees and a schedule of one comment.
 void Start(TestProgram& t, Started& started)
 {
     t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
+    t.writeFile(QStringLiteral("GENREPORTS.TXT"), "; no tasks\r\n");
     started.outcome = StartUp(t.program, started.host.devices, started.host);
 }
 
@@ -162,6 +163,7 @@ TEST(StartUp, MoreThanOneStationServesTheStationsWithoutLocalPortsOrIdleTick)
     EXPECT_FALSE(started.host.readerFake->isOpen());
     EXPECT_EQ(started.state.StationsReady, -1) << "the stations opened are ready";
     EXPECT_FALSE(started.idleTickRuns());
+    EXPECT_TRUE(started.host.devices.scheduler().isRunning()) << "started by start-up, the window only shows it";
 }
 
 TEST(StartUp, OneStationTakesTheSingleStationRoad)
@@ -362,6 +364,7 @@ TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEnt
         EXPECT_EQ(started.host.calls.mid(started.host.calls.size() - c.lastCalls.size()), c.lastCalls);
         EXPECT_FALSE(started.host.idleTickAtScheduler) << "the idle tick starts after the scheduler window";
         EXPECT_TRUE(started.idleTickRuns());
+        EXPECT_TRUE(started.host.devices.scheduler().isRunning()) << "started by start-up, the window only shows it";
     }
 }
 

@@ -21,7 +21,8 @@ TEST(OpenProxComPort, OpensTheReaderPortWithTheLineSettingsOfItsType)
         auto* fake = t.serialPorts.ports().back();
         auto timer = t.clock.createTimer();
         RecordingIdentificationHost host(t.program);
-        BadgeReaderPort reader(t.program, *port, *timer, host);
+        BadgeReaderPort reader(t.program, *port, *timer);
+        reader.attachHost(&host);
         reader.ProxBuffer = "12";
         fake->receive("stale");
         reader.OpenProxComPort();
@@ -43,7 +44,8 @@ TEST(OpenProxComPort, ReopensAnOpenPortAndStopsSilentlyWhenItCannotOpen)
     auto* fake = t.serialPorts.ports().back();
     auto timer = t.clock.createTimer();
     RecordingIdentificationHost host(t.program);
-    BadgeReaderPort reader(t.program, *port, *timer, host);
+    BadgeReaderPort reader(t.program, *port, *timer);
+    reader.attachHost(&host);
     reader.OpenProxComPort();
     t.program.settings.ProximityComport = 4;
     reader.OpenProxComPort();
@@ -68,7 +70,8 @@ TEST(BadgeReaderPort, AReadingThatNeverEndsIsAClearedCommunicationsError)
         auto* fake = t.serialPorts.ports().back();
         auto timer = t.clock.createTimer();
         RecordingIdentificationHost host(t.program);
-        BadgeReaderPort reader(t.program, *port, *timer, host);
+        BadgeReaderPort reader(t.program, *port, *timer);
+        reader.attachHost(&host);
         reader.OpenProxComPort();
         // Hex digits that no reader type takes as a whole frame, and no line end.
         for (int burst = 0; burst < 12; ++burst)

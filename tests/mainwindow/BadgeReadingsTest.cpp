@@ -21,6 +21,7 @@ protected:
         addEmployee("Lind", "Oskar", "100-1002", "1715004");
         addEmployee("Moreau", "Claire", "200-2001", "0001000002");
         s.ProximityComport = 3;
+        reader.attachHost(&host);
     }
 
     void useReader(qint16 readerType, qint16 useBits = 24)
@@ -34,7 +35,7 @@ protected:
     std::unique_ptr<SerialPort> port = t.serialPorts.createPort();
     FakeSerialPort& fake = *t.serialPorts.ports().back();
     std::unique_ptr<Timer> timer1 = t.clock.createTimer();
-    BadgeReaderPort reader{program, *port, *timer1, host};
+    BadgeReaderPort reader{program, *port, *timer1};
 };
 
 } // namespace

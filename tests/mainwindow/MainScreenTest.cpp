@@ -24,7 +24,7 @@ TEST_P(EntryModePrompts, FollowTheReaderAndTheSelectionType)
     t.program.settings.DontShowNamesFlag = -1;
     t.program.settings.BarCodeFlag = c.barCodeFlag;
     t.program.settings.EmployeeSelectionType = c.selectionType;
-    const MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    const MainScreenArrangement a = MainScreenArrangementFor(t.program, 0);
     EXPECT_TRUE(a.entry);
     EXPECT_FALSE(a.namesList);
     EXPECT_EQ(a.typePrompt, QString::fromUtf8(c.typePrompt));
@@ -51,7 +51,7 @@ TEST(ArrangeMainScreen, ListModeShowsTheNamesListAndNothingOfEntryMode)
     TestProgram t;
     t.program.settings.DontShowNamesFlag = 0;
     t.program.settings.ShowLastPerson = -1;
-    const MainScreenArrangement a = ArrangeMainScreen(t.program, -1);
+    const MainScreenArrangement a = MainScreenArrangementFor(t.program, -1);
     EXPECT_TRUE(a.namesList);
     EXPECT_FALSE(a.entry);
     EXPECT_FALSE(a.lastPerson);
@@ -66,14 +66,14 @@ TEST(ArrangeMainScreen, OwnMessagesReplaceOnlyTheWelcomeAndTheScanPrompt)
     s.DontShowNamesFlag = -1;
     s.EmployeeSelectionType = 2;
     s.ScanBadgeMessage = QStringLiteral("Badge here");
-    EXPECT_EQ(ArrangeMainScreen(t.program, 0).welcomeText, QStringLiteral("Welcome"));
+    EXPECT_EQ(MainScreenArrangementFor(t.program, 0).welcomeText, QStringLiteral("Welcome"));
     s.WelcomeMessage = QStringLiteral("Hello shift B");
     s.BarCodeFlag = 0;
-    const MainScreenArrangement keyboard = ArrangeMainScreen(t.program, 0);
+    const MainScreenArrangement keyboard = MainScreenArrangementFor(t.program, 0);
     EXPECT_EQ(keyboard.welcomeText, QStringLiteral("Hello shift B"));
     EXPECT_EQ(keyboard.typePrompt, QStringLiteral("Please type your badge#"));
     s.BarCodeFlag = 3;
-    EXPECT_EQ(ArrangeMainScreen(t.program, 0).typePrompt, QStringLiteral("Badge here"));
+    EXPECT_EQ(MainScreenArrangementFor(t.program, 0).typePrompt, QStringLiteral("Badge here"));
 }
 
 TEST(ArrangeMainScreen, PromptsAreInTheEmployeesLanguage)
@@ -83,7 +83,7 @@ TEST(ArrangeMainScreen, PromptsAreInTheEmployeesLanguage)
     s.DontShowNamesFlag = -1;
     s.EmployeeSelectionType = 1;
     s.LanguageOffset = 100;
-    const MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    const MainScreenArrangement a = MainScreenArrangementFor(t.program, 0);
     EXPECT_EQ(a.typePrompt, t.program.strings.text(262));
     EXPECT_EQ(a.welcomeText, t.program.strings.text(259));
     EXPECT_NE(a.typePrompt, QStringLiteral("Please type your name"));
@@ -97,7 +97,7 @@ TEST(ArrangeMainScreen, RemoteNamesDatabaseUsageTwoOrThreeHidesTheSecondLine)
     s.EmployeeSelectionType = 4;
     for (const qint32 usage : {1, 2, 3, 4}) {
         s.NamesDbUsage = usage;
-        EXPECT_EQ(ArrangeMainScreen(t.program, 0).morePrompt, usage == 1 || usage == 4) << usage;
+        EXPECT_EQ(MainScreenArrangementFor(t.program, 0).morePrompt, usage == 1 || usage == 4) << usage;
     }
 }
 
@@ -108,11 +108,11 @@ TEST(ArrangeMainScreen, ShowsLastPersonAndHidesTypedCharactersAsSet)
     s.DontShowNamesFlag = -1;
     s.ShowLastPerson = -1;
     s.HideCardNumbers = -1;
-    MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    MainScreenArrangement a = MainScreenArrangementFor(t.program, 0);
     EXPECT_TRUE(a.lastPerson);
     EXPECT_TRUE(a.hideTypedCharacters);
     s.HideCardNumbers = 1;
-    a = ArrangeMainScreen(t.program, 0);
+    a = MainScreenArrangementFor(t.program, 0);
     EXPECT_FALSE(a.hideTypedCharacters);
 }
 
@@ -121,14 +121,14 @@ TEST(ArrangeMainScreen, MoreThanOneStationShowsTheGridsOnceTheStationsAreReady)
     TestProgram t;
     t.program.settings.DontShowNamesFlag = -1;
     t.program.settings.RemoteMeterCount = 2;
-    MainScreenArrangement a = ArrangeMainScreen(t.program, 0);
+    MainScreenArrangement a = MainScreenArrangementFor(t.program, 0);
     EXPECT_TRUE(a.stations);
     EXPECT_FALSE(a.openRemoteStations);
     EXPECT_FALSE(a.entry);
-    a = ArrangeMainScreen(t.program, -1);
+    a = MainScreenArrangementFor(t.program, -1);
     EXPECT_TRUE(a.openRemoteStations);
     t.program.settings.RemoteMeterCount = 1;
-    EXPECT_FALSE(ArrangeMainScreen(t.program, -1).stations);
+    EXPECT_FALSE(MainScreenArrangementFor(t.program, -1).stations);
 }
 
 TEST(ResizeMainScreen, ListAndPromptFollowTheWindowAboveTheirMargins)

@@ -52,9 +52,10 @@ public:
 // The scheduler with its window attached, as the scheduler window attaches itself;
 // the window stands in for the main window too.
 struct AttachedScheduler : ReportScheduler {
-    AttachedScheduler(Program& program, RecordingSchedulerWindow& window) : ReportScheduler(program, window)
+    AttachedScheduler(Program& program, RecordingSchedulerWindow& window) : ReportScheduler(program)
     {
         attachWindow(&window);
+        attachMainScreen(&window);
     }
 };
 
@@ -399,3 +400,50 @@ TEST_F(Scheduler, HandsTheFocusBackToTheMainWindowWhenItTookIt)
 }
 
 } // namespace
+
+// The scheduler with no window at all, as start-up starts it: Start writes the
+// setting and runs the passes, a due task runs, mails and is written back in the
+// table's own text; Pause and stop end the passes, Pause writing the setting and
+// stop leaving the file as Start or Pause left it.
+TEST(SchedulerWithoutWindow, StartPauseAndStopRunTheScheduleAndKeepTheSetting)
+{
+    TestProgram t;
+    t.writeSettings([](Settings&) {});
+    ReadSettingsFile(t.program);
+    const auto writtenAutoStart = [&t] {
+        TestProgram reader;
+        reader.writeFile(QStringLiteral("TOLVANE.INI"), t.readFile(QStringLiteral("TOLVANE.INI")));
+        ReadSettingsFile(reader.program);
+        return reader.program.settings.AutoStartEmailServer;
+    };
+    t.writeFile(QStringLiteral("M1Task.bat"), "echo one\n");
+    t.writeFile(QStringLiteral("GENREPORTS.TXT"), "; shift\r\nmo 7:30 m1 all a@x.org\r\n");
+    t.clock.setNow(QDateTime(Monday, QTime(7, 30)));
+    ReportScheduler scheduler(t.program);
+
+    scheduler.start();
+    EXPECT_TRUE(scheduler.isRunning());
+    EXPECT_EQ(t.program.settings.AutoStartEmailServer, -1);
+    EXPECT_EQ(writtenAutoStart(), -1);
+    t.clock.advance(2000);
+    ASSERT_EQ(t.mail.sent().size(), 1u);
+    EXPECT_EQ(t.mail.sent()[0].subject, QStringLiteral("M1Task was run on 12/14/26"));
+    EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")),
+              "; shift\r\nMo             07:30 M1Task      all      a@x.org       12/14/26 07:30\r\n\r\n");
+    EXPECT_TRUE(scheduler.Timer1().isEnabled());
+
+    scheduler.pause();
+    EXPECT_FALSE(scheduler.isRunning());
+    EXPECT_FALSE(scheduler.Timer1().isEnabled());
+    EXPECT_EQ(writtenAutoStart(), 0);
+
+    scheduler.start();
+    scheduler.stop();
+    EXPECT_FALSE(scheduler.isRunning());
+    EXPECT_FALSE(scheduler.Timer1().isEnabled());
+    EXPECT_EQ(t.program.settings.AutoStartEmailServer, 0);
+    EXPECT_EQ(writtenAutoStart(), -1) << "the program starts it again next time";
+    t.clock.advance(5000);
+    EXPECT_EQ(t.mail.sent().size(), 1u);
+    EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
+}

@@ -60,8 +60,9 @@ int SaveByTurns(const QString& directory)
     TestProgram t;
     t.program.settings.AutoGenFile = directory + QStringLiteral("/GENREPORTS.TXT");
     ScheduleBox box;
-    ReportScheduler scheduler(t.program, box);
+    ReportScheduler scheduler(t.program);
     scheduler.attachWindow(&box);
+    scheduler.attachMainScreen(&box);
     for (int save = 0;; ++save) {
         box.text = Schedule(save % 2 ? "Monthly" : "Exception");
         scheduler.SaveAutoGenFile();
@@ -81,8 +82,9 @@ TEST(ScheduleFileSave, ASaveCutByAFileSizeLimitKeepsTheFileAndLeavesNoTemporary)
     const QByteArray before = Saved(Schedule("Daily"));
     t.writeFile(QStringLiteral("GENREPORTS.TXT"), before);
     ScheduleBox box;
-    ReportScheduler scheduler(t.program, box);
+    ReportScheduler scheduler(t.program);
     scheduler.attachWindow(&box);
+    scheduler.attachMainScreen(&box);
     box.text = Schedule("Monthly") + Schedule("Vacation");
     const int result = RunWithFileSizeLimit(before.size(), [&] {
         scheduler.SaveAutoGenFile();

@@ -105,3 +105,14 @@ click_in_window() {
     y=$(xwininfo -id "$1" | sed -n "s/.*Absolute upper-left Y: *//p")
     xdotool mousemove $((x + $2)) $((y + $3)) click 1
 }
+
+# The first run of program $1 in the fresh directory makes it a demo (log in
+# $work/first.log); once its main window shows it is ended by SIGTERM. False when
+# no main window showed.
+make_demo_directory() {
+    "$1" --demo-if-empty >"$work/first.log" 2>&1 &
+    local first=$!
+    wait_for_main_window "$first" || { echo "The demo run showed no main window." >&2; return 1; }
+    kill -TERM "$first"
+    wait_for_end "$first" || { echo "SIGTERM did not end the demo run." >&2; kill -KILL "$first"; return 1; }
+}

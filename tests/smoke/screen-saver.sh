@@ -20,10 +20,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -noreset" bash -c
     source "$here/common.sh"
 
     # A first run makes the demo directory; the switch is then set in its settings file.
-    "$program" --demo-if-empty >"$work/first.log" 2>&1 &
-    pid=$!
-    wait_for_main_window "$pid" || { echo "The demo run showed no main window." >&2; exit 1; }
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    make_demo_directory "$program" || exit 1
     sed -i "s/^[^,]*\(, *Disable screen saver\)/-1\1/" TOLVANE.INI
     grep -q "^-1, *Disable screen saver" TOLVANE.INI || { echo "No screen-saver line in TOLVANE.INI" >&2; exit 1; }
 

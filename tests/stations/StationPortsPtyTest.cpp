@@ -143,7 +143,8 @@ TEST(StationPortsOnPseudoTerminals, SixteenStationsTwentyTestsEachNoReplyLostJud
 
     MainWindowState state;
     RecordingStationScreen screen;
-    StationServer server(program, state, screen, [] {});
+    StationServer server(program, state, [] {});
+    server.attachScreen(&screen);
     server.OpenRemoteStations();
     ASSERT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
     for (int station = 0; station < Stations; ++station) {

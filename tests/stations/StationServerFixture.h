@@ -44,6 +44,7 @@ protected:
         s.BarCodeFlag = 4;
         s.SecondsToRetest = 5;
         s.PortCheckSeconds = 60;
+        server.attachScreen(&screen);
         s.DefaultFootMax = 99.98f;
         addEmployee("Berg", "Anna", "7-1001", "1234");
         addEmployee("Lind", "Oskar", "7-1002", "5678");
@@ -103,5 +104,5 @@ protected:
 
     MainWindowState state_;
     RecordingStationScreen screen;
-    StationServer server{program, state_, screen, [this] { ++screen.localPortsClosed; }};
+    StationServer server{program, state_, [this] { ++screen.localPortsClosed; }};
 };

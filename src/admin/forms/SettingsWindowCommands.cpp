@@ -7,7 +7,6 @@
 #include "admin/forms/LimitsForm.h"
 #include "admin/forms/SelConfigForm.h"
 #include "admin/forms/UnKnowFo.h"
-#include "devices/Devices.h"
 #include "remotedb/forms/DbForm.h"
 #include "remotedb/forms/DbLogFrm.h"
 #include "reports/forms/WidgetReportWindows.h"
@@ -28,11 +27,12 @@ void ShowLimitsForm(Program& program, QWidget* parent)
 
 } // namespace
 
-void RunSettingsWindowCommand(Program& program, Devices& devices, const SettingsCommand& command, QWidget* parent,
+void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, LocalTester& tester,
+                              bool screenSaverWasActive, const SettingsCommand& command, QWidget* parent,
                               const std::function<void()>& enableMenues)
 {
     const QStringView control = command.control;
-    RunSettingsCommand(program, devices, command, [&] {
+    RunSettingsCommand(program, host, command, [&] {
         if (control == u"mnuCertExp") {
             CertExForm(program, parent).exec();
         } else if (control == u"mnuChangeAllLimits") {
@@ -40,7 +40,7 @@ void RunSettingsWindowCommand(Program& program, Devices& devices, const Settings
         } else if (control == u"mnuDirectories") {
             DirForm(program, parent).exec();
         } else if (control == u"mnuConfig") {
-            Configform(program, devices.localTester(), devices.state.ScreenSaverWasActive, parent).exec();
+            Configform(program, tester, screenSaverWasActive, parent).exec();
         } else if (control == u"mnuSelConfig") {
             WidgetReportWindows windows(program, parent);
             SelConfigForm(program, windows, parent).exec();

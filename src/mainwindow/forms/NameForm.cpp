@@ -1,6 +1,7 @@
 #include "mainwindow/forms/NameForm.h"
 
 #include "admin/AdministrationCommands.h"
+#include "admin/SettingsCommands.h"
 #include "admin/LogReset.h"
 #include "admin/forms/LogRepairForm.h"
 #include "admin/forms/ModForm.h"
@@ -8,9 +9,9 @@
 #include "admin/forms/SickForm.h"
 #include "core/Program.h"
 #include "core/StringTable.h"
-#include "devices/Devices.h"
 #include "forms/FormDesign.h"
 #include "forms/MinimisedWindowReturn.h"
+#include "mainwindow/MainWindowState.h"
 #include "mainwindow/IdleTick.h"
 #include "mainwindow/MenuTree.h"
 #include "mainwindow/NamesListHandlers.h"
@@ -60,10 +61,10 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QRect& twips, const Q
 
 } // namespace
 
-NameForm::NameForm(Program& program, Devices& devices, QWidget* parent)
+NameForm::NameForm(Program& program, const NameFormParts& parts, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
       program_(program),
-      devices_(devices),
+      parts_(parts),
       reportWindows_(std::make_unique<WidgetReportWindows>(program, this)),
       minimisedWindowReturn_(new MinimisedWindowReturn(*this))
 {
@@ -76,18 +77,14 @@ NameForm::NameForm(Program& program, Devices& devices, QWidget* parent)
     buildMenus();
     connectIdentification();
 
-    testWindows_ = std::make_unique<TestWindows>(program_, devices_.localTester(), *this);
+    testWindows_ = std::make_unique<TestWindows>(program_, parts_.localTester, *this);
     testWindows_->testWindow().showLeaveEditor = [this] {
         SickForm leaveEditor(program_, *reportWindows_, &testWindows_->testWindow());
         leaveEditor.exec();
     };
-    devices_.attachMainWindow(this);
 }
 
-NameForm::~NameForm()
-{
-    devices_.attachMainWindow(nullptr);
-}
+NameForm::~NameForm() = default;
 
 void NameForm::buildControls()
 {
@@ -136,7 +133,7 @@ void NameForm::buildControls()
     StationStatusGrid->setGeometry(TwipsToPixels(NameFormDesign::StationStatusGrid));
     LogLabel = MakeLabel(screen, "LogLabel", NameFormDesign::LogLabel, DesignFont(timesNewRoman, 12),
                          QStringLiteral("Measurement Log"));
-    LogGrid = new StationLogGridView(devices_.stationServer().logGrid(), screen);
+    LogGrid = new StationLogGridView(parts_.logGrid, screen);
     LogGrid->setGeometry(TwipsToPixels(NameFormDesign::LogGrid));
 }
 
@@ -160,14 +157,14 @@ bool NameForm::eventFilter(QObject* watched, QEvent* event)
         return QMainWindow::eventFilter(watched, event);
     if (watched == List1N->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease)
-            List1N_MouseUp(program_, devices_.state, *this);
+            List1N_MouseUp(program_, parts_.state, *this);
         else if (event->type() == QEvent::MouseButtonDblClick)
-            List1N_DblClick(program_, devices_.state, *this);
+            List1N_DblClick(program_, parts_.state, *this);
     } else if (watched == List1N) {
         if (event->type() == QEvent::KeyPress) {
             const QString text = static_cast<QKeyEvent*>(event)->text();
             if (!text.isEmpty()) {
-                List1N_KeyPress(program_, devices_.state, *this, text.front().unicode());
+                List1N_KeyPress(program_, parts_.state, *this, text.front().unicode());
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
@@ -233,7 +230,8 @@ void NameForm::buildMenus()
         {"mnuExportNamesToRemoteDatabase", ExportNamesCommand},
     };
     connect(menuCommand(QStringLiteral("mnuMultipleReaders")), &QAction::triggered, this, [this] {
-        MultipleReaderConfiguration(program_, *reportWindows_, this, [this] { devices_.ArrangeMainScreen(); });
+        MultipleReaderConfiguration(program_, *reportWindows_, this,
+                                    [this] { parts_.settingsHost.ArrangeMainScreen(); });
     });
     for (const auto& [control, command] : programCommands)
         connect(menuCommand(QString::fromLatin1(control)), &QAction::triggered, this,
@@ -241,12 +239,13 @@ void NameForm::buildMenus()
     connect(menuCommand(QStringLiteral("mnuFixLog")), &QAction::triggered, this,
             [this] { RepairLogFileCommand(program_, this); });
     connect(menuCommand(QStringLiteral("mnuName")), &QAction::triggered, this, [this] {
-        AllUserInformationCommand(program_, devices_.idleTimer(),
+        AllUserInformationCommand(program_, parts_.idleTimer,
                                   [this] { ModForm(program_, *reportWindows_, this).exec(); });
     });
     for (const SettingsCommand& command : SettingsCommands())
         connect(menuCommand(command.control.toString()), &QAction::triggered, this, [this, &command] {
-            RunSettingsWindowCommand(program_, devices_, command, this, [this] { EnableMenues(); });
+            RunSettingsWindowCommand(program_, parts_.settingsHost, parts_.localTester,
+                                     parts_.state.ScreenSaverWasActive, command, this, [this] { EnableMenues(); });
         });
 }
 
@@ -255,17 +254,7 @@ QAction* NameForm::menuCommand(const QString& control) const
     return menuCommands_.value(control);
 }
 
-StartUpOutcome NameForm::Form_Load()
-{
-    const StartUpOutcome outcome = StartUp(program_, devices_, *this);
-    if (outcome == StartUpOutcome::AnotherCopyRunning) {
-        shutDown_ = true;
-        ShutDown(program_, devices_);
-    }
-    return outcome;
-}
-
-void NameForm::arrangeMainScreen(const MainScreenArrangement& arrangement)
+void NameForm::showArrangement(const MainScreenArrangement& arrangement)
 {
     for (QWidget* control : std::initializer_list<QWidget*>{
              SelectYourNameLabel, NameOrIDTextN, List1N, TimeLabel, WelcomeLabel, LastPersonLabel, MoreNameLabel,
@@ -366,7 +355,7 @@ void NameForm::showMainScreen(const QString& caption)
     if (const QScreen* display = screen())
         setGeometry(display->availableGeometry());
     setWindowState(Qt::WindowMaximized);
-    devices_.ArrangeMainScreen();
+    parts_.settingsHost.ArrangeMainScreen();
     show();
     // Nor does anyone give it the keyboard there.
     activateWindow();
@@ -380,7 +369,7 @@ void NameForm::showTitleScreen()
 void NameForm::showAutoFrm()
 {
     if (!autoFrm_)
-        autoFrm_ = std::make_unique<AutoFrm>(program_, devices_, this);
+        autoFrm_ = std::make_unique<AutoFrm>(program_, parts_.scheduler, this);
     if (autoFrm_->isVisible()) {
         autoFrm_->raise();
         return;
@@ -510,11 +499,7 @@ void NameForm::closeEvent(QCloseEvent* event)
         return;
     }
     event->accept();
-    if (!shutDown_) {
-        shutDown_ = true;
-        ShutDown(program_, devices_);
-    }
-    QCoreApplication::quit();
+    Q_EMIT exitChosen();
 }
 
 bool NameForm::administratorSignedIn() const

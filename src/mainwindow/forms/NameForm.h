@@ -1,8 +1,7 @@
 #pragma once
 
-#include "devices/MainWindowView.h"
-#include "devices/StartUp.h"
 #include "mainwindow/MainScreen.h"
+#include "mainwindow/MainWindowView.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -11,35 +10,58 @@
 #include <memory>
 
 class AutoFrm;
-class Devices;
 class HelpForm;
+class LocalTester;
 class PrinterCheckForm;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
+class ReportScheduler;
+class SettingsCommandHost;
 class StationLogGridView;
 class StationStatusGridView;
 class TestWindows;
+class Timer;
 class WidgetReportWindows;
+struct MainWindowState;
 struct Program;
+struct StationLogGrid;
+
+// The parts of the devices that the main window shows, handed to it by main().
+struct NameFormParts {
+    MainWindowState& state;
+    LocalTester& localTester;
+    const StationLogGrid& logGrid;
+    ReportScheduler& scheduler;
+    // Timer2, the idle tick, which the employee editor holds while it is open.
+    Timer& idleTimer;
+    // What the Setup commands do after their windows: the main screen arranged, the reader port reopened.
+    SettingsCommandHost& settingsHost;
+};
+
+class MinimisedWindowReturn;
 
 // The main window: the idle screen of the test point, with the names list or
 // the entry box, the clock, the station grids of a station server, and the
-// menus. It shows the devices (its view of them) and holds none: its load runs
-// the program's start-up on them and its unload the shut-down.
-class MinimisedWindowReturn;
-
+// menus. It shows the parts of the devices it is handed and starts and stops
+// none: main() runs start-up and shut-down around the event loop.
 class NameForm final : public QMainWindow, private MainWindowView {
     Q_OBJECT
 
 public:
-    NameForm(Program& program, Devices& devices, QWidget* parent = nullptr);
+    NameForm(Program& program, const NameFormParts& parts, QWidget* parent = nullptr);
     ~NameForm() override;
 
-    // Start-up; AnotherCopyRunning when this copy is to end at once.
-    StartUpOutcome Form_Load();
+    // What the devices and start-up tell this window.
+    MainWindowView& view() { return *this; }
+
+Q_SIGNALS:
+    // File, Exit was chosen and the window has closed: main() ends the event loop.
+    void exitChosen();
+
+public:
     // The report scheduler window once it has been opened, else null.
     AutoFrm* autoFrm() const { return autoFrm_.get(); }
 
@@ -83,7 +105,7 @@ private:
     void showMainScreen(const QString& caption) override;
     void showTitleScreen() override;
     void showAutoFrm() override;
-    void arrangeMainScreen(const MainScreenArrangement& arrangement) override;
+    void showArrangement(const MainScreenArrangement& arrangement) override;
     void showIdleTick(const IdleTickDisplay& display) override;
     bool isEntryBoxVisible() const override;
     void focusMainWindow() override;
@@ -111,7 +133,7 @@ private:
     bool administratorSignedIn() const;
 
     Program& program_;
-    Devices& devices_;
+    NameFormParts parts_;
     MainScreenGeometry geometry_;
     QHash<QString, QAction*> menuCommands_;
     std::unique_ptr<PrinterCheckForm> printerCheckForm_;
@@ -123,5 +145,4 @@ private:
     MinimisedWindowReturn* minimisedWindowReturn_;
     // Set once the administrator chose File, Exit: only then may the window close.
     bool exitApproved_ = false;
-    bool shutDown_ = false;
 };

@@ -2,7 +2,6 @@
 
 #include "core/Program.h"
 #include "forms/FormDesign.h"
-#include "devices/Devices.h"
 #include "platform/Clock.h"
 #include "platform/UserInterface.h"
 #include "reports/ReportViewer.h"
@@ -29,10 +28,12 @@ QFont Arial(qreal points)
 
 } // namespace
 
-AutoFrm::AutoFrm(Program& program, Devices& devices, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), program_(program), devices_(devices)
+AutoFrm::AutoFrm(Program& program, ReportScheduler& scheduler, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      program_(program),
+      scheduler_(scheduler)
 {
-    scheduler().attachWindow(this);
+    scheduler_.attachWindow(this);
     setObjectName(QStringLiteral("AutoFrm"));
     setWindowTitle(QStringLiteral("Automatically generate and email reports"));
     setModal(false);
@@ -97,11 +98,6 @@ AutoFrm::~AutoFrm()
     scheduler().attachWindow(nullptr);
 }
 
-ReportScheduler& AutoFrm::scheduler()
-{
-    return devices_.scheduler();
-}
-
 void AutoFrm::Form_Load()
 {
     const qint16 bits = program_.settings.EmailAttachments;
@@ -124,9 +120,7 @@ void AutoFrm::Form_Load()
 
 void AutoFrm::Form_Unload()
 {
-    scheduler().Timer1().stop();
-    // Kept in memory only: the settings file keeps the state Start or Pause left there.
-    program_.settings.AutoStartEmailServer = 0;
+    scheduler().stop();
     unsetCursor();
 }
 
@@ -161,29 +155,18 @@ void AutoFrm::StartBut_Click()
     UndoBut->setEnabled(false);
     GenEdit->setEnabled(false);
     ClearBut->setEnabled(false);
-    scheduler().SchedulerStopped = 0;
-    program_.settings.AutoStartEmailServer = -1;
-    WriteSettingsFile(program_);
-    // Edits not saved are dropped.
-    scheduler().ReadAutoFile();
-    scheduler().DisplayVars();
-    setWindowBusy(true);
-    scheduler().Timer1().start();
+    scheduler().start();
 }
 
 void AutoFrm::PauseBut_Click()
 {
     if (!CheckPassWord(program_))
         return;
-    scheduler().Timer1().stop();
+    scheduler().pause();
     PauseBut->setEnabled(false);
     SaveBut->setEnabled(changed_);
     GenEdit->setEnabled(true);
     UndoBut->setEnabled(undo_.canUndo());
-    scheduler().SchedulerStopped = -1;
-    program_.settings.AutoStartEmailServer = 0;
-    WriteSettingsFile(program_);
-    setWindowBusy(false);
     StartBut->setEnabled(true);
     ClearBut->setEnabled(true);
 }
@@ -217,17 +200,13 @@ void AutoFrm::CancelBut_Click()
 {
     if (!CheckPassWord(program_))
         return;
-    scheduler().SchedulerStopped = -1;
-    program_.settings.AutoStartEmailServer = 0;
+    scheduler().pause();
     StartBut->setEnabled(true);
     ClearBut->setEnabled(true);
-    scheduler().Timer1().stop();
-    WriteSettingsFile(program_);
     if (changed_)
         AskSaveSchedule();
     scheduler().ReadAutoFile();
     scheduler().DisplayVars();
-    setWindowBusy(false);
     Form_Unload();
     hide();
 }

@@ -8,24 +8,23 @@
 class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
-class Devices;
 class QPushButton;
 class ReportScheduler;
 struct Program;
 
 // "Automatically generate and email reports": the schedule edited as text, the
 // parts of a report to mail, and the buttons that start, pause and end the
-// report scheduler of the devices. Modeless, without a close box; the scheduler
-// runs while it is open, in front or not.
+// report scheduler, which runs on its own; the window shows it. Modeless,
+// without a close box.
 class AutoFrm final : public QDialog, public SchedulerWindowHost {
 public:
-    AutoFrm(Program& program, Devices& devices, QWidget* parent = nullptr);
+    AutoFrm(Program& program, ReportScheduler& scheduler, QWidget* parent = nullptr);
     ~AutoFrm() override;
 
     // Load: every opening of the window; starts the scheduler when it is to run with the system.
     void Form_Load();
 
-    ReportScheduler& scheduler();
+    ReportScheduler& scheduler() { return scheduler_; }
     const ScheduleUndoRing& undoRing() const { return undo_; }
     bool isScheduleChanged() const { return changed_; }
 
@@ -76,7 +75,7 @@ private:
     void Form_Unload();
 
     Program& program_;
-    Devices& devices_;
+    ReportScheduler& scheduler_;
     ScheduleUndoRing undo_;
     bool changed_ = false;
 };

@@ -9,7 +9,6 @@
 #include "settings/TimedMessage.h"
 #include "teststation/LocalTester.h"
 #include "teststation/LogFile.h"
-#include "teststation/PassTag.h"
 #include "teststation/ReadingJudge.h"
 #include "teststation/TestOutcomeScope.h"
 #include "teststation/TestOutcomeSteps.h"
@@ -45,7 +44,6 @@ const QRect cancelButton(3480, 5790, 1455, 615);
 const QRect vacationBut(5040, 5730, 1650, 360);
 const QRect passwordBut(5040, 6135, 1650, 360);
 constexpr int keepAliveTick = 500;
-constexpr int collectionWindow = 2000;
 constexpr double instructionFontSize = 12;
 
 // Caption and value labels side by side, in rows of the operator block.
@@ -119,7 +117,6 @@ RS232Form::RS232Form(Program& program, LocalTester& tester, PressForm& pressForm
     buildControls();
 
     BlinkIfOkToTestTimer->setInterval(keepAliveTick);
-    Timer1->setInterval(collectionWindow);
     LeaveFormTimer->setTimeoutHandler([this] { LeaveFormTimer_Timer(); });
     connect(CancelButton, &QPushButton::clicked, this, &RS232Form::CancelButton_Click);
     connect(PasswordBut, &QPushButton::clicked, this, &RS232Form::PasswordBut_Click);
@@ -310,42 +307,15 @@ void RS232Form::Form_Unload()
 
 void RS232Form::JudgeMeterReading()
 {
-    Program& p = program_;
-    // The verdict pulse and the log's retries run events: closing and the next
-    // employee's badge wait until these steps have ended.
-    const TestOutcomeScope scope(p.test);
-    const TestOutcome outcome = ::JudgeMeterReading(p);
-    // The tester waits for the verdict: its byte leaves before any window work.
-    const ResultPulse pulse = ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus);
-    const QDateTime byteSent = outcome.commFailed ? QDateTime() : tester_.SendResultByte(pulse);
+    RunLocalOutcomeSteps(program_, tester_, *this);
+}
+
+void RS232Form::showJudgedReply(const TestOutcome& outcome)
+{
     simForm_.Form_Unload();
     pressForm_.Form_Unload();
     cartoonForm_.Form_Unload();
-    RSinLabel->setText(p.test.TesterBuffer);
-    showJudgedLabels(outcome);
-    if (!outcome.commFailed) {
-        if (const std::optional<QString> note = AllGoodNote(p.settings, outcome)) {
-            OtherStrapLabel->setText(WithoutTableLineBreaks(*note));
-            OtherStrapLabel->show();
-        }
-        // Loading the prompt again takes tester text again; it is shown, not judged.
-        pressForm_.Form_Load();
-        pressForm_.Timer1->stop();
-        tester_.FinishResultPulse(pulse, byteSent);
-        pressForm_.Timer1->start();
-        LogTestResult(p, outcome);
-        // The prompt goes behind the pictures, not behind the main window.
-        if (outcome.resultState > 0) {
-            cartoonForm_.showPictures();
-            raiseTestWindows();
-        }
-    }
-    ShowTestInstruction(OutcomeInstruction(p, outcome));
-    followUp(outcome);
-}
-
-void RS232Form::showJudgedLabels(const TestOutcome& outcome)
-{
+    RSinLabel->setText(program_.test.TesterBuffer);
     WristResultLabel->setText(WithoutTableLineBreaks(outcome.wristResultLabel));
     LeftResultLabel->setText(WithoutTableLineBreaks(outcome.leftResultLabel));
     RightResultLabel->setText(WithoutTableLineBreaks(outcome.rightResultLabel));
@@ -360,6 +330,31 @@ void RS232Form::showJudgedLabels(const TestOutcome& outcome)
             label->setText(*text);
 }
 
+void RS232Form::showAllGoodNote(const QString& note)
+{
+    OtherStrapLabel->setText(WithoutTableLineBreaks(note));
+    OtherStrapLabel->show();
+}
+
+void RS232Form::holdPressPrompt()
+{
+    // Loading the prompt again takes tester text again; it is shown, not judged.
+    pressForm_.Form_Load();
+    pressForm_.Timer1->stop();
+}
+
+void RS232Form::resumePressPrompt()
+{
+    pressForm_.Timer1->start();
+}
+
+void RS232Form::showPictures()
+{
+    // The prompt goes behind the pictures, not behind the main window.
+    cartoonForm_.showPictures();
+    raiseTestWindows();
+}
+
 void RS232Form::ShowTestInstruction(const TestInstruction& instruction)
 {
     const QColor color = ColorFromBgr(instruction.color);
@@ -372,14 +367,10 @@ void RS232Form::ShowTestInstruction(const TestInstruction& instruction)
         SoundAlarmBeeps(program_.platform.ui);
 }
 
-void RS232Form::followUp(const TestOutcome& outcome)
+void RS232Form::followUp(const TestFollowUp& next)
 {
-    const TestFollowUp next = FollowUpOf(program_.settings, outcome);
-    if (next.printPassTag)
-        PrintPassTag(program_, outcome.employee);
     switch (next.step) {
     case TestFollowUp::Step::GoodReadingStay:
-        program_.test.ReadingDone = 1;
         LeaveFormTimer->restart(next.closeMilliseconds);
         break;
     case TestFollowUp::Step::CloseTimerAsSet: break;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "teststation/LocalOutcome.h"
+
 #include <QWidget>
 
 #include <functional>
@@ -15,15 +17,13 @@ class QPushButton;
 class SimForm;
 class Timer;
 struct Program;
-struct TestInstruction;
-struct TestOutcome;
 
 // The test window: who is testing, the limits that apply, which straps are
 // required, what to do, what the tester sent and, once judged, the result of
 // each strap. It bounds the test with its close timer, gathers the reply with
-// the tester's reception, and after a judged reply runs the outcome steps: verdict
-// signal, log line, result pictures, texts, pass tag, stay or retest.
-class RS232Form final : public QWidget {
+// the tester's reception, and shows what the outcome steps of a judged reply
+// (RunLocalOutcomeSteps) produce: result texts, pictures, the stay or the retest.
+class RS232Form final : public QWidget, private LocalOutcomeScreen {
     Q_OBJECT
 
 public:
@@ -104,9 +104,14 @@ private:
     void buildControls();
     void Form_Load();
     void PrepareForReply();
-    void showJudgedLabels(const TestOutcome& outcome);
-    void ShowTestInstruction(const TestInstruction& instruction);
-    void followUp(const TestOutcome& outcome);
+    // LocalOutcomeScreen
+    void showJudgedReply(const TestOutcome& outcome) override;
+    void showAllGoodNote(const QString& note) override;
+    void holdPressPrompt() override;
+    void resumePressPrompt() override;
+    void showPictures() override;
+    void ShowTestInstruction(const TestInstruction& instruction) override;
+    void followUp(const TestFollowUp& next) override;
     void retest();
     void CancelButton_Click();
     void PasswordBut_Click();

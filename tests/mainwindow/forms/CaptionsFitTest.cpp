@@ -8,7 +8,6 @@
 #include "admin/forms/SelConfigForm.h"
 #include "admin/forms/SickForm.h"
 #include "admin/forms/UnKnowFo.h"
-#include "devices/Devices.h"
 #include "forms/ErrMsgFrm.h"
 #include "forms/PassForm.h"
 #include "mainwindow/forms/PrinterCheckForm.h"
@@ -106,8 +105,8 @@ TEST(CaptionsFit, EverySupervisorWindowShowsItsCaptionsAndTextsWhole)
     { NamesForm w(t.program); ExpectEverythingWhole(w, "NamesForm"); }
     { StationForm w(t.program, reports); ExpectEverythingWhole(w, "StationForm"); }
     { PrinterCheckForm w; ExpectEverythingWhole(w, "PrinterCheckForm"); }
-    Devices devices(t.program);
-    { AutoFrm w(t.program, devices); ExpectEverythingWhole(w, "AutoFrm"); }
+    ReportScheduler scheduler(t.program);
+    { AutoFrm w(t.program, scheduler); ExpectEverythingWhole(w, "AutoFrm"); }
 }
 
 // The language list shows several languages, not the chosen one alone.
@@ -192,8 +191,9 @@ TEST_P(CaptionsFitInEveryLanguage, TheTestWindowShowsItsCaptionsWholeBeforeAndAf
         for (QWidget* window : {static_cast<QWidget*>(&windows.testWindow()),
                                 static_cast<QWidget*>(&windows.cartoonForm())}) {
             SCOPED_TRACE(window->objectName().toStdString());
-            if (window->isVisible())
+            if (window->isVisible()) {
                 EXPECT_EQ(CutCaptions(*window), QStringList{});
+            }
         }
     }
     windows.closeTestWindow();

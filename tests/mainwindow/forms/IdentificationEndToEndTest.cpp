@@ -44,7 +44,7 @@ protected:
             s.GoodReadingSeconds = 5;
             change(s);
         });
-        ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
+        ASSERT_EQ(LoadWindow(t, running), StartUpOutcome::Running);
         EXPECT_TRUE(t.ui.takeShownTexts().isEmpty());
         ASSERT_NE(t.serialPorts.openedPort(1), nullptr);
     }
@@ -77,8 +77,9 @@ protected:
     }
 
     TestProgram t;
-    Devices devices{t.program};
-    NameForm window{t.program, devices};
+    RunningProgram running{t.program};
+    Devices& devices = running.devices;
+    NameForm& window = running.window;
 };
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "mainwindow/forms/NameForm.h"
 
 #include "StartedNameForm.h"
-#include "devices/Devices.h"
+#include "app/RunningProgram.h"
 #include "mainwindow/forms/TitleScreens.h"
 #include "platform/SerialPort.h"
 #include "stations/forms/StationGrids.h"
@@ -34,8 +34,8 @@ QColor ForeColor(const QWidget& widget)
 TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
 {
     TestProgram t;
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
+    RunningProgram running(t.program);
+    NameForm& window = running.window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
     for (const char* name : {"SelectYourNameLabel", "List1N", "TimeLabel", "WelcomeLabel", "TypeYourNameLabel",
                              "MoreNameLabel", "NameOrIDTextN", "LastPersonLabel", "StationStatusLabel",
@@ -61,8 +61,8 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
 TEST(NameForm, EnableMenuesSwitchesTheCommandsByTheDatabaseUsages)
 {
     TestProgram t;
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
+    RunningProgram running(t.program);
+    NameForm& window = running.window;
     QAction* sort = window.menuCommand(QStringLiteral("mnuSortNamesFile"));
     QAction* monthly = window.menuCommand(QStringLiteral("mnuDisplayReport"));
     t.program.settings.NamesDbUsage = 2;
@@ -167,9 +167,10 @@ TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdle
         s.EmployeeSelectionType = 1;
         s.ShowLastPerson = -1;
     });
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
-    ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
+    RunningProgram running(t.program);
+    Devices& devices = running.devices;
+    NameForm& window = running.window;
+    ASSERT_EQ(LoadWindow(t, running), StartUpOutcome::Running);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Acme ESD PROTECTION TEST LOG"));
@@ -207,9 +208,9 @@ TEST(NameForm, TheChineseWelcomeAndPromptsAreShownWithoutTheirLineBreaks)
         s.EmployeeSelectionType = 1;
         s.LanguageSetting = 1028;
     });
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
-    ASSERT_EQ(LoadWindow(t, window), StartUpOutcome::Running);
+    RunningProgram running(t.program);
+    NameForm& window = running.window;
+    ASSERT_EQ(LoadWindow(t, running), StartUpOutcome::Running);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{ServerOnlyNotice});
     ASSERT_EQ(t.program.settings.LanguageOffset, 400);
     ASSERT_TRUE(t.program.text(159).endsWith(u"\r\n"));
@@ -235,8 +236,9 @@ TEST(NameForm, HiddenCardNumbersAreTypedInTheBoxsBackColour)
     TestProgram t;
     t.program.settings.DontShowNamesFlag = -1;
     t.program.settings.HideCardNumbers = -1;
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
+    RunningProgram running(t.program);
+    Devices& devices = running.devices;
+    NameForm& window = running.window;
     devices.ArrangeMainScreen();
     const QPalette box = window.NameOrIDTextN->palette();
     EXPECT_EQ(box.color(QPalette::Text), box.color(QPalette::Base));
@@ -257,7 +259,7 @@ TEST(NameForm, AStationServerShowsTheStationGridsAndLeavesTheLocalPortsClosed)
     Devices& devices = started.devices;
     devices.state.StationsReady = 0;
     t.program.settings.StationStatus[2] = QStringLiteral("Active");
-    devices.OpenRemoteStations();
+    devices.stationServer().OpenRemoteStations();
 
     EXPECT_FALSE(window.StationStatusGrid->isHidden());
     EXPECT_FALSE(window.LogGrid->isHidden());
@@ -282,8 +284,8 @@ TEST(NameForm, TheListAndItsPromptFollowTheWindowsSize)
 {
     TestProgram t;
     t.program.settings.AllowReduce = -1;
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
+    RunningProgram running(t.program);
+    NameForm& window = running.window;
     window.show();
     window.resize(500, 300);
     QCoreApplication::processEvents();
@@ -300,8 +302,8 @@ TEST(NameForm, WithoutThePasswordAReducedWindowIsMaximisedAgain)
     for (const qint16 passwordOK : {qint16(0), qint16(-1)}) {
         TestProgram t;
         t.program.passwords.PasswordOK = passwordOK;
-        Devices devices(t.program);
-        NameForm window(t.program, devices);
+        RunningProgram running(t.program);
+        NameForm& window = running.window;
         window.show();
         window.resize(500, 300);
         QCoreApplication::processEvents();
@@ -331,8 +333,8 @@ TEST(NameForm, AWindowMinimisedFromMaximisedComesBackMaximisedUnlessMinimisingIs
 TEST(NameForm, AboutShowsTheTitleFormModally)
 {
     TestProgram t;
-    Devices devices(t.program);
-    NameForm window(t.program, devices);
+    RunningProgram running(t.program);
+    NameForm& window = running.window;
     bool shown = false;
     QTimer::singleShot(0, [&] {
         auto* title = qobject_cast<TitleForm*>(QApplication::activeModalWidget());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/Devices.h"
+#include "app/RunningProgram.h"
 #include "mainwindow/forms/NameForm.h"
 #include "support/TestProgram.h"
 
@@ -17,9 +17,9 @@
 inline const QString ServerOnlyNotice =
     QStringLiteral("The meter meter serial port is set to 0 so this station can only be used as a server.");
 
-// Runs start-up through the window over a NAMES.TXT of three employees; the modal title
+// Runs start-up, as main() does, over a NAMES.TXT of three employees; the modal title
 // screen closes itself on the test's clock.
-inline StartUpOutcome LoadWindow(TestProgram& t, NameForm& window)
+inline StartUpOutcome LoadWindow(TestProgram& t, RunningProgram& running)
 {
     t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
     QTimer::singleShot(0, [&t] {
@@ -29,7 +29,7 @@ inline StartUpOutcome LoadWindow(TestProgram& t, NameForm& window)
             qobject_cast<QDialog*>(modal.data())->reject();
         }
     });
-    return window.Form_Load();
+    return running.startUp();
 }
 
 // A window started on a station without tester (as a test may change it), the
@@ -41,7 +41,7 @@ struct StartedWindow {
             s.ComboComport = 0;
             change(s);
         });
-        LoadWindow(t, window);
+        LoadWindow(t, running);
         // A station without tester says so; a server says how long connecting may take.
         for (const QString& text : t.ui.takeShownTexts())
             EXPECT_TRUE(text == ServerOnlyNotice
@@ -50,6 +50,7 @@ struct StartedWindow {
     }
 
     TestProgram t;
-    Devices devices{t.program};
-    NameForm window{t.program, devices};
+    RunningProgram running{t.program};
+    Devices& devices = running.devices;
+    NameForm& window = running.window;
 };

@@ -1,6 +1,5 @@
 #include "scheduler/forms/AutoFrm.h"
 
-#include "devices/Devices.h"
 #include "mainwindow/DemoProgramDirectory.h"
 #include "settings/SettingsFile.h"
 #include "support/TestProgram.h"
@@ -35,7 +34,7 @@ protected:
             s.EmailAttachments = attachments;
         });
         ReadSettingsFile(t.program);
-        window = std::make_unique<AutoFrm>(t.program, devices);
+        window = std::make_unique<AutoFrm>(t.program, scheduler);
         window->Form_Load();
     }
     ButtonStates states() const
@@ -55,7 +54,7 @@ protected:
 
     const QByteArray schedule = "; shift reports\r\nmo 8:00 m1 all no 12/14/26 08:00\r\n";
     TestProgram t;
-    Devices devices{t.program};
+    ReportScheduler scheduler{t.program};
     std::unique_ptr<AutoFrm> window;
 };
 
@@ -179,8 +178,8 @@ TEST(SchedulerWindowInTheDemo, OpensAndCancelsWithoutAnError)
     TestProgram t;
     ASSERT_TRUE(MakeDemoProgramDirectoryIfEmpty(t.program));
     ReadSettingsFile(t.program);
-    Devices devices(t.program);
-    AutoFrm window(t.program, devices);
+    ReportScheduler scheduler(t.program);
+    AutoFrm window(t.program, scheduler);
     window.Form_Load();
     EXPECT_TRUE(t.ui.nothingShown()) << t.ui.takeShownTexts().join(u'|').toStdString();
     EXPECT_TRUE(window.GenEdit->toPlainText().startsWith(u';'));

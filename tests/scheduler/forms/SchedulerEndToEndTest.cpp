@@ -1,5 +1,4 @@
-#include "devices/Devices.h"
-#include "mainwindow/forms/NameForm.h"
+#include "app/RunningProgram.h"
 #include "platform/qt/SendmailMailer.h"
 #include "scheduler/forms/AutoFrm.h"
 #include "support/MimeReader.h"
@@ -42,18 +41,17 @@ public:
     // Starts the program; the title screen closes itself on the test's clock.
     void start()
     {
-        window.emplace(program, devices);
+        running.emplace(program);
         QTimer::singleShot(0, [this] { t.clock.advance(5000); });
-        ASSERT_EQ(window->Form_Load(), StartUpOutcome::Running);
-        ASSERT_NE(window->autoFrm(), nullptr);
-        EXPECT_TRUE(window->autoFrm()->isVisible());
+        ASSERT_EQ(running->startUp(), StartUpOutcome::Running);
+        ASSERT_NE(running->window.autoFrm(), nullptr);
+        EXPECT_TRUE(running->window.autoFrm()->isVisible());
     }
 
     TestProgram t;
     SendmailMailer mailer;
     Program program;
-    Devices devices{program};
-    std::optional<NameForm> window;
+    std::optional<RunningProgram> running;
 };
 
 } // namespace
@@ -123,7 +121,7 @@ TEST(SchedulerEndToEnd, WhileTheMailServerIsDownTheFirstRefusedMailStopsTheSched
         EXPECT_GT(shown[0].size(), c.refusal.size()) << "the mail system's reason follows";
         EXPECT_EQ(t.fileExists(QStringLiteral("DAILY.TXT")), c.dailyWritten);
         EXPECT_EQ(int(t.processes.launches().size()), c.batchStarts);
-        AutoFrm& scheduler = *started.window->autoFrm();
+        AutoFrm& scheduler = *started.running->window.autoFrm();
         EXPECT_EQ(scheduler.scheduler().SchedulerStopped, -1);
         EXPECT_FALSE(scheduler.scheduler().Timer1().isEnabled());
         EXPECT_TRUE(scheduler.StartBut->isEnabled());

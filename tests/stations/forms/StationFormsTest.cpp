@@ -100,7 +100,7 @@ TEST(StationGridsOnScreen, OnASmallScreenTheStatusGridFitsItsRowsAndNoStationTex
         server.t.program.settings.StationName[1] = QStringLiteral("NorthLight");
         window.showNormal();
         window.setGeometry(QRect(QPoint(0, 0), screen));
-        server.started.devices.OpenRemoteStations();
+        server.started.devices.stationServer().OpenRemoteStations();
         server.t.program.stations.StationStatusGrid[1][2] = QStringLiteral("**ERROR**");
         server.port(10).receive("5001\r\n");
         server.port(11).receive(PassingReply);

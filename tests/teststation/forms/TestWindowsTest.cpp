@@ -1,6 +1,6 @@
 #include "teststation/forms/TestWindows.h"
 
-#include "devices/Devices.h"
+#include "app/RunningProgram.h"
 #include "mainwindow/forms/NameForm.h"
 #include "platform/PasswordHash.h"
 #include "settings/NamesFile.h"
@@ -66,8 +66,9 @@ struct TestPoint {
     QStringList logLines() const { return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
 
     TestStation t;
-    Devices devices{t.program};
-    NameForm window{t.program, devices};
+    RunningProgram running{t.program};
+    Devices& devices = running.devices;
+    NameForm& window = running.window;
     TestWindows& windows = window.testWindows();
     RS232Form& form = windows.testWindow();
     PressForm& press = windows.pressForm();

@@ -2,7 +2,7 @@
 
 #include "mainwindow/IdentificationHost.h"
 #include "mainwindow/MainScreenFocus.h"
-#include "stations/StationServer.h"
+#include "mainwindow/StationScreen.h"
 
 #include <QString>
 
@@ -10,8 +10,8 @@ struct IdleTickDisplay;
 struct MainScreenArrangement;
 
 // The main window as the devices and start-up see it: what it shows of them and
-// the windows it opens over itself. The window implements it and attaches to the
-// devices while it exists; it holds none of them.
+// the windows it opens over itself. The main window alone implements it; main()
+// attaches it to the devices, whose parts tell it what happened.
 class MainWindowView : public IdentificationHost, public StationScreen, public MainScreenFocus {
 public:
     // The modeless "Check printer" notice around the printer probe.
@@ -19,7 +19,7 @@ public:
     virtual void unloadPrinterCheckForm() = 0;
     // The menus' enabled state for the database usage modes.
     virtual void EnableMenues() = 0;
-    // Caption, maximised, the main screen arranged (Devices::ArrangeMainScreen), shown modeless.
+    // Caption, maximised, the main screen arranged (ArrangeMainScreen), shown modeless.
     virtual void showMainScreen(const QString& caption) = 0;
     // The title screen of the user's language, modal.
     virtual void showTitleScreen() = 0;
@@ -27,7 +27,7 @@ public:
     virtual void showAutoFrm() = 0;
     // Every control of the main screen hidden and the last-person line cleared, then
     // those of the arrangement shown; for the station grids, nothing more.
-    virtual void arrangeMainScreen(const MainScreenArrangement& arrangement) = 0;
+    virtual void showArrangement(const MainScreenArrangement& arrangement) = 0;
     // What an idle tick changed on the main screen.
     virtual void showIdleTick(const IdleTickDisplay& display) = 0;
 };
