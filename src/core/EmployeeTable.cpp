@@ -51,7 +51,7 @@ void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
 qint32 EmployeeTable::firstRowNamed(const QString& fullName) const
 {
     for (qint32 row = 0; row < EmployeeCount; ++row)
-        if (rows_[size_t(row)].EmployeeFullName == fullName)
+        if ((*this)[row].EmployeeFullName == fullName)
             return row;
     return -1;
 }
