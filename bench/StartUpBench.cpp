@@ -29,6 +29,7 @@
 #include <optional>
 #include <poll.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,8 @@ pid_t Start(const Command& command, int keepOpen = -1)
     envp.push_back(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
+        // Ends with the benchmark, also when it stops on a fatal error.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, 0);
         ::dup2(null, 1);
