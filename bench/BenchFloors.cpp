@@ -127,12 +127,16 @@ std::vector<double> InterleavedMedians(benchmark::State& state, std::initializer
         state.SetIterationTime(times.front().back());
     }
     std::vector<double> medians;
-    for (std::vector<double>& seconds : times) {
-        std::sort(seconds.begin(), seconds.end());
-        const size_t n = seconds.size();
-        medians.push_back(n == 0 ? 0 : n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2);
-    }
+    for (std::vector<double>& seconds : times)
+        medians.push_back(MedianOf(std::move(seconds)));
     return medians;
+}
+
+double MedianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void ShowAgainstFloors(benchmark::State& state, std::initializer_list<Median> workThenFloors, const char* goal)

@@ -29,6 +29,8 @@ double SecondsOf(const std::function<void()>& work);
 // is the first step's (the benchmark must be registered with UseManualTime).
 std::vector<double> InterleavedMedians(benchmark::State& state, std::initializer_list<std::function<void()>> steps);
 
+double MedianOf(std::vector<double> values);
+
 // Counters "<name>_ms" for each step's median and "x_<floor>" for the work's median
 // over each floor's (the work first, then the floors), and the goal as the label.
 struct Median {

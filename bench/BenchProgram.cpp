@@ -13,6 +13,8 @@
 #include <QLocale>
 #include <QTimeZone>
 
+#include <random>
+
 namespace {
 
 class IdleTimer final : public Timer {
@@ -175,4 +177,25 @@ QByteArray BenchLogLine(int employee, const QDateTime& at)
             + QStringLiteral(", ") + at.toString(QStringLiteral("MM-dd-yyyy, hh:mm:ss"))
             + QStringLiteral(", Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"))
         .toUtf8();
+}
+
+void FillSiteEmployees(Program& program, qint32 count)
+{
+    EmployeeTable& table = program.employees;
+    std::mt19937 random(20260101);
+    const QStringList lastNames{"Harrow", "Lindqvist", "Okafor", "Nakamura", "García", "Øverby", "Smith",
+                                "Abernathey", "Ng", "Dubois", "Kowalski", "Ivanova"};
+    table.EmployeeCount = count;
+    for (qint32 row = 0; row < count; ++row) {
+        EmployeeRecord& e = table.changeRow(row);
+        e.EmployeeLastName = lastNames[qsizetype(random() % lastNames.size())] + QString::number(random() % 5000);
+        e.EmployeeFirstName = QStringLiteral("First") + QString::number(random() % 900);
+        e.EmployeeId = QString::number(random() % 40) + u'-' + QString::number(row);
+        e.EmployeeBadge = row % 3 == 0 ? QString::number(900000 + row) : QString::number(row);
+        InitNewEmployee(e, program.settings, program.platform.clock.today());
+        e.CertificationWarning = qint16(row % 7);
+        if (row % 10 == 0)
+            e.EmployeePassword = QStringLiteral(
+                "$pbkdf2-sha256$10000$c2FsdHNhbHRzYWx0c2FsdA==$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=");
+    }
 }

@@ -40,3 +40,8 @@ public:
 
 // A passed test of the employee numbered employee at the time, as a LOG.TXT line with its CR LF.
 QByteArray BenchLogLine(int employee, const QDateTime& at);
+
+// The employees of a large site as rows 0 to count - 1 of the table: names of many
+// lands, IDs in 40 work groups, a badge of its own for every third, a tenth with a
+// password in its stored form.
+void FillSiteEmployees(Program& program, qint32 count);

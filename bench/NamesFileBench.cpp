@@ -1,7 +1,8 @@
 // NAMES.TXT of 100,000 employees: load, write and sort, each run interleaved with
 // the plain pass over the same file (one read of it whole, a view per line; see
-// BenchFloors.h), the sort with a load, medians and their ratio shown. Goals: load
-// and write within 3x of the plain pass, sort within 2x of a load. Also the load
+// BenchFloors.h), the load also with GNU sort of the file, the sort with a load,
+// medians and their ratio shown. Goals: load and write within 3x of the plain
+// pass, the load no slower than GNU sort, sort within 2x of a load. Also the load
 // of an older file's plain passwords beside that of hashed ones.
 
 #include "BenchFloors.h"
@@ -15,9 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <QProcess>
 
 #include <functional>
-#include <random>
 
 namespace {
 
@@ -29,24 +30,7 @@ BenchProgram& NamesProgram()
     static BenchProgram* bench = [] {
         auto* made = new BenchProgram;
         Program& program = made->program;
-        EmployeeTable& table = program.employees;
-        std::mt19937 random(20260101);
-        const QStringList lastNames{"Harrow", "Lindqvist", "Okafor", "Nakamura", "García", "Øverby", "Smith",
-                                    "Abernathey", "Ng", "Dubois", "Kowalski", "Ivanova"};
-        table.EmployeeCount = Employees;
-        for (qint32 row = 0; row < Employees; ++row) {
-            EmployeeRecord& e = table.changeRow(row);
-            e.EmployeeLastName = lastNames[qsizetype(random() % lastNames.size())] + QString::number(random() % 5000);
-            e.EmployeeFirstName = QStringLiteral("First") + QString::number(random() % 900);
-            e.EmployeeId = QString::number(random() % 40) + u'-' + QString::number(row);
-            e.EmployeeBadge = row % 3 == 0 ? QString::number(900000 + row) : QString::number(row);
-            InitNewEmployee(e, program.settings, program.platform.clock.today());
-            e.CertificationWarning = qint16(row % 7);
-            // A tenth hold a password, already in its stored form.
-            if (row % 10 == 0)
-                e.EmployeePassword = QStringLiteral(
-                    "$pbkdf2-sha256$10000$c2FsdHNhbHRzYWx0c2FsdA==$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=");
-        }
+        FillSiteEmployees(program, Employees);
         QFile marker(made->path(QStringLiteral("TOLVANE.INI")));
         marker.open(QIODevice::WriteOnly);
         if (!WriteNamesFile(program) || !LoadNamesFile(program))
@@ -68,11 +52,30 @@ void TimeBeside(benchmark::State& state, const std::function<void()>& step, cons
     ShowAgainstFloors(state, {{"step", m[0]}, {baselineName, m[1]}}, goal);
 }
 
+// GNU sort of the file into nothing, in the C.UTF-8 locale (byte order).
+void SortWithGnuSort(const QString& path)
+{
+    QProcess sort;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    sort.setProcessEnvironment(environment);
+    sort.start(QStringLiteral("sort"), {QStringLiteral("-o"), QStringLiteral("/dev/null"), path});
+    if (!sort.waitForFinished(-1) || sort.exitCode() != 0)
+        qFatal("GNU sort failed on the names file of the benchmark");
+}
+
 void BM_NamesFileLoad(benchmark::State& state)
 {
-    Program& program = NamesProgram().program;
+    BenchProgram& bench = NamesProgram();
+    Program& program = bench.program;
     const QString path = program.settings.NamesFilePath;
-    TimeBeside(state, [&] { LoadNamesFile(program); }, [&] { PlainPass(path); }, "plain", "goal: x_plain <= 3");
+    const int shownBefore = bench.shownCount();
+    const std::vector<double> m = InterleavedMedians(
+        state, {[&] { LoadNamesFile(program); }, [&] { SortWithGnuSort(path); }, [&] { PlainPass(path); }});
+    if (bench.shownCount() != shownBefore)
+        state.SkipWithError("the names file routines reported a failure");
+    ShowAgainstFloors(state, {{"step", m[0]}, {"gnu_sort", m[1]}, {"plain", m[2]}},
+                      "goal: x_gnu_sort <= 1 and x_plain <= 3");
 }
 
 void BM_NamesFileWrite(benchmark::State& state)

@@ -9,45 +9,9 @@
 
 namespace {
 
-// The high bits of a hash, well mixed: they pick the slot. The text hash's own high
-// bits hardly change with a key's last characters.
-quint32 Mixed(quint64 bits)
+quint64 HashOf(double value)
 {
-    bits ^= bits >> 33;
-    bits *= 0xff51afd7ed558ccdULL;
-    bits ^= bits >> 33;
-    return quint32(bits >> 32);
-}
-
-template <typename View>
-quint32 HashOf(View key)
-{
-    return Mixed(TextHash(key));
-}
-
-quint32 HashOf(double value)
-{
-    return Mixed(std::bit_cast<quint64>(value));
-}
-
-size_t SlotsFor(qsizetype keys)
-{
-    // At most three quarters full, the probes then mostly within one cache line, and
-    // never full, so that every probe ends; not rounded up to a power of two, which
-    // could double the table past the cache it fits in.
-    const size_t count = size_t(std::max<qsizetype>(keys, 0));
-    return count + count / 3 + 1;
-}
-
-// The slot a hash starts its probe at, over the whole table.
-size_t HomeSlot(quint32 hash, size_t slots)
-{
-    return size_t((quint64(hash) * slots) >> 32);
-}
-
-size_t NextSlot(size_t at, size_t slots)
-{
-    return at + 1 == slots ? 0 : at + 1;
+    return std::bit_cast<quint64>(value);
 }
 
 // -0 and 0 are one value.
@@ -82,11 +46,11 @@ public:
                 latin1_ = QLatin1StringView(latin1Copy_);
             }
         }
-        hash_ = isLatin1_ ? HashOf(latin1_) : HashOf(QStringView(utf16_));
+        hash_ = isLatin1_ ? TextHash(latin1_) : TextHash(QStringView(utf16_));
     }
     FoldedKey(const FoldedKey&) = delete;
 
-    quint32 hash() const { return hash_; }
+    quint64 hash() const { return hash_; }
     // Latin-1 and at most this many characters: a key short enough for its slot.
     bool isLatin1Within(qsizetype characters) const { return isLatin1_ && latin1_.size() <= characters; }
     QLatin1StringView latin1() const { return latin1_; }
@@ -106,13 +70,13 @@ private:
     QLatin1StringView latin1_;
     QByteArray latin1Copy_;
     QString utf16_;
-    quint32 hash_ = 0;
+    quint64 hash_ = 0;
 };
 
 template <int SlotBytes>
 void EmployeeIndex::TextKeys<SlotBytes>::reset(qsizetype keys)
 {
-    slots_.assign(SlotsFor(keys), Slot{});
+    slots_.reset(size_t(std::max<qsizetype>(keys, 0)));
     keys_.clear();
 }
 
@@ -127,7 +91,7 @@ bool EmployeeIndex::TextKeys<SlotBytes>::matches(const Slot& slot, const FoldedK
         return false;
     StoredKeyPlace place;
     std::memcpy(&place, slot.bytes, sizeof place);
-    if (place.hash != key.hash())
+    if (place.hash != quint32(key.hash()))
         return false;
     const quint32 form = key.storedForm();
     const QByteArrayView bytes = key.storedBytes();
@@ -142,45 +106,35 @@ void EmployeeIndex::TextKeys<SlotBytes>::add(const QString& key, qint32 row)
     if (key.isEmpty())
         return;
     const FoldedKey folded(key);
-    for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
-        Slot& slot = slots_[at];
-        if (slot.row >= 0) {
-            if (matches(slot, folded))
-                return;
-            continue;
-        }
-        slot.row = row;
-        if (folded.isLatin1Within(InlineBytes)) {
-            const QLatin1StringView bytes = folded.latin1();
-            slot.length = quint8(bytes.size());
-            std::memcpy(slot.bytes, bytes.data(), size_t(bytes.size()));
-            return;
-        }
+    Slot& found = slots_.probe(folded.hash(), [&](const Slot& slot) { return matches(slot, folded); });
+    if (!found.empty())
+        return;
+    Slot slot;
+    slot.row = row;
+    if (folded.isLatin1Within(InlineBytes)) {
+        const QLatin1StringView bytes = folded.latin1();
+        slot.length = quint8(bytes.size());
+        std::memcpy(slot.bytes, bytes.data(), size_t(bytes.size()));
+    } else {
         slot.length = StoredKey;
-        const StoredKeyPlace place{folded.hash(), quint32(keys_.size())};
+        const StoredKeyPlace place{quint32(folded.hash()), quint32(keys_.size())};
         std::memcpy(slot.bytes, &place, sizeof place);
         const quint32 form = folded.storedForm();
         const QByteArrayView bytes = folded.storedBytes();
         const char* formBytes = reinterpret_cast<const char*>(&form);
         keys_.insert(keys_.end(), formBytes, formBytes + sizeof form);
         keys_.insert(keys_.end(), bytes.begin(), bytes.end());
-        return;
     }
+    slots_.fill(found, slot);
 }
 
 template <int SlotBytes>
 qint32 EmployeeIndex::TextKeys<SlotBytes>::find(const QString& key) const
 {
-    if (key.isEmpty() || slots_.empty())
+    if (key.isEmpty())
         return -1;
     const FoldedKey folded(key);
-    for (size_t at = HomeSlot(folded.hash(), slots_.size());; at = NextSlot(at, slots_.size())) {
-        const Slot& slot = slots_[at];
-        if (slot.row < 0)
-            return -1;
-        if (matches(slot, folded))
-            return slot.row;
-    }
+    return slots_.probe(folded.hash(), [&](const Slot& slot) { return matches(slot, folded); }).row;
 }
 
 template class EmployeeIndex::TextKeys<16>;
@@ -188,36 +142,21 @@ template class EmployeeIndex::TextKeys<32>;
 
 void EmployeeIndex::NumberKeys::reset(qsizetype keys)
 {
-    slots_.assign(SlotsFor(keys), Slot{});
+    slots_.reset(size_t(std::max<qsizetype>(keys, 0)));
 }
 
 void EmployeeIndex::NumberKeys::add(double value, qint32 row)
 {
     value = Normalized(value);
-    for (size_t at = HomeSlot(HashOf(value), slots_.size());; at = NextSlot(at, slots_.size())) {
-        Slot& slot = slots_[at];
-        if (slot.row >= 0) {
-            if (slot.value == value)
-                return;
-            continue;
-        }
-        slot = {value, row};
-        return;
-    }
+    Slot& found = slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; });
+    if (found.empty())
+        slots_.fill(found, Slot{value, row});
 }
 
 qint32 EmployeeIndex::NumberKeys::find(double value) const
 {
-    if (slots_.empty())
-        return -1;
     value = Normalized(value);
-    for (size_t at = HomeSlot(HashOf(value), slots_.size());; at = NextSlot(at, slots_.size())) {
-        const Slot& slot = slots_[at];
-        if (slot.row < 0)
-            return -1;
-        if (slot.value == value)
-            return slot.row;
-    }
+    return slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; }).row;
 }
 
 qint32 EmployeeIndex::firstWithBadge(const QString& key)

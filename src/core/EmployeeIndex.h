@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/OpenSlots.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -27,7 +29,7 @@ public:
 private:
     class FoldedKey;
 
-    // Case-folded texts to rows in one flat table: a lookup hashes its key once and
+    // Case-folded texts to rows in open slots: a lookup hashes its key once and
     // reads the slots from there. A slot holds a Latin-1 key of up to SlotBytes - 5
     // characters itself, so that a lookup reads one slot of a table that stays
     // within the processor's last cache even at 100,000 keys; a longer key, or one
@@ -53,11 +55,12 @@ private:
             quint8 length = 0;
             // The key's bytes, or its StoredKeyPlace when length is StoredKey.
             char bytes[InlineBytes] = {};
+            bool empty() const { return row < 0; }
         };
         static_assert(sizeof(Slot) == SlotBytes && sizeof(StoredKeyPlace) <= InlineBytes);
         bool matches(const Slot& slot, const FoldedKey& key) const;
 
-        std::vector<Slot> slots_;
+        OpenSlots<Slot> slots_;
         std::vector<char> keys_;
     };
 
@@ -72,8 +75,9 @@ private:
         struct Slot {
             double value = 0;
             qint32 row = -1;
+            bool empty() const { return row < 0; }
         };
-        std::vector<Slot> slots_;
+        OpenSlots<Slot> slots_;
     };
 
     void refresh();

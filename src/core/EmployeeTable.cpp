@@ -4,18 +4,29 @@
 
 #include <algorithm>
 
-void EmployeeTable::EnsureEmployeeCapacity(qint32 row)
+void EmployeeTable::EnsureEmployeeCapacity(qint32)
 {
-    if (MaxEmployees == FullCapacity && row <= FullCapacity)
-        return;
     MaxEmployees = FullCapacity;
-    rows_.resize(size_t(FullCapacity) + 1);
+}
+
+const EmployeeRecord& EmployeeTable::EmptyRow()
+{
+    static const EmployeeRecord empty;
+    return empty;
+}
+
+void EmployeeTable::holdRows(qint32 count)
+{
+    const size_t rows = size_t(std::clamp(count, qint32(0), FullCapacity + 1));
+    if (rows > rows_.size())
+        rows_.resize(rows);
 }
 
 bool EmployeeTable::removeRow(qint32 row)
 {
     if (!isValidRow(row))
         return false;
+    holdRows(EmployeeCount);
     const auto first = rows_.begin() + row;
     const auto end = rows_.begin() + EmployeeCount;
     std::move(first + 1, end, first);
@@ -29,12 +40,10 @@ bool EmployeeTable::removeRow(qint32 row)
 void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
 {
     EnsureEmployeeCapacity(0);
-    const qint32 count = qint32(std::min(loaded.size(), rows_.size()));
-    for (qint32 row = 0; row < count; ++row)
-        std::swap(rows_[size_t(row)], loaded[size_t(row)]);
-    for (qint32 row = count; row < EmployeeCount; ++row)
-        rows_[size_t(row)] = EmployeeRecord{};
-    EmployeeCount = count;
+    if (loaded.size() > size_t(FullCapacity) + 1)
+        loaded.resize(size_t(FullCapacity) + 1);
+    rows_.swap(loaded);
+    EmployeeCount = qint32(rows_.size());
     ++revision_;
     ++loads_;
 }
@@ -42,7 +51,7 @@ void EmployeeTable::replaceRows(std::vector<EmployeeRecord>& loaded)
 qint32 EmployeeTable::firstRowNamed(const QString& fullName) const
 {
     for (qint32 row = 0; row < EmployeeCount; ++row)
-        if (rows_[size_t(row)].EmployeeFullName == fullName)
+        if ((*this)[row].EmployeeFullName == fullName)
             return row;
     return -1;
 }
@@ -53,6 +62,7 @@ qint32 EmployeeTable::appendRow(EmployeeRecord record)
     if (EmployeeCount >= MaxEmployees)
         return -1;
     const qint32 row = EmployeeCount;
+    holdRows(row + 1);
     rows_[size_t(row)] = std::move(record);
     ++EmployeeCount;
     ++revision_;
@@ -64,6 +74,7 @@ bool EmployeeTable::insertRow(qint32 row, EmployeeRecord record)
     EnsureEmployeeCapacity(0);
     if (EmployeeCount >= MaxEmployees || row < 0 || row > EmployeeCount)
         return false;
+    holdRows(EmployeeCount + 1);
     const auto at = rows_.begin() + row;
     std::move_backward(at, rows_.begin() + EmployeeCount, rows_.begin() + EmployeeCount + 1);
     *at = std::move(record);

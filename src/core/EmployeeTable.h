@@ -67,23 +67,32 @@ public:
     // from one of them must wait for the next chance.
     bool NamesFileBusy = false;
 
-    const EmployeeRecord& operator[](qint32 row) const { return rows_[size_t(row)]; }
+    // The rows are held as far as they were ever filled, not to the capacity: a row
+    // from rows 0 to FullCapacity that was never filled reads as an empty record.
+    const EmployeeRecord& operator[](qint32 row) const
+    {
+        return size_t(row) < rows_.size() ? rows_[size_t(row)] : EmptyRow();
+    }
     // Rows change only through the table's own calls, each counted as a change, so the
     // lookups (EmployeeIndex) rebuild without being told. A row taken here to change
-    // in place is changed before the next lookup.
+    // in place is changed before the next lookup. Rows 0 to FullCapacity.
     EmployeeRecord& changeRow(qint32 row)
     {
         ++revision_;
+        holdRows(row + 1);
         return rows_[size_t(row)];
     }
     // The rows in use, for a pass that may change any of them; counted once.
     std::span<EmployeeRecord> changeRows()
     {
         ++revision_;
-        return std::span(rows_).first(size_t(std::max(EmployeeCount, qint32(0))));
+        const qint32 count = std::clamp(EmployeeCount, qint32(0), FullCapacity + 1);
+        holdRows(count);
+        return std::span(rows_).first(size_t(count));
     }
 
-    // The first call sizes the table to rows 0 to FullCapacity; later calls do nothing.
+    // The first call sets MaxEmployees to FullCapacity; later calls do nothing. The
+    // rows themselves are made as they are filled.
     void EnsureEmployeeCapacity(qint32 row);
     bool isValidRow(qint32 row) const { return row >= 0 && row < EmployeeCount; }
     // The first row of exactly this full name, letter case counting; -1 when none.
@@ -109,12 +118,16 @@ public:
     // changed, for a row not in use. Writing the file is the caller's part.
     bool removeRow(qint32 row);
 
-    // Takes the rows of a load made aside as its rows from 0 (at most the capacity), so
-    // a load replaces the table at once and only when it succeeded. The rows it held
-    // go to loaded; rows it no longer counts are emptied.
+    // Takes the rows of a load made aside as its rows from 0 (at most the capacity, the
+    // rest dropped), so a load replaces the table at once and only when it succeeded.
+    // The rows it held go to loaded; none is left beyond the new count.
     void replaceRows(std::vector<EmployeeRecord>& loaded);
 
 private:
+    static const EmployeeRecord& EmptyRow();
+    // Makes rows up to count (at most FullCapacity + 1) exist.
+    void holdRows(qint32 count);
+
     std::vector<EmployeeRecord> rows_;
     quint64 revision_ = 0;
     quint64 loads_ = 0;

@@ -205,6 +205,119 @@ QStringView TextFileLines::text()
     return decoded_;
 }
 
+TextFileBlocks::TextFileBlocks(QIODevice& device, qint64 blockBytes)
+    : device_(device), blockBytes_(std::max<qint64>(blockBytes, 1))
+{
+}
+
+bool TextFileBlocks::readBlock()
+{
+    const qsizetype kept = bytes_.size();
+    bytes_.resize(kept + blockBytes_);
+    const qint64 read = device_.read(bytes_.data() + kept, blockBytes_);
+    bytes_.resize(kept + std::max<qint64>(read, 0));
+    if (read == 0)
+        atEnd_ = true;
+    return read >= 0;
+}
+
+// The byte order marks decide the form: enough bytes for the longest are read first.
+bool TextFileBlocks::begin()
+{
+    // A sequential device can only be read from where it stands: its start, the first time.
+    if (device_.pos() != 0 && !device_.seek(0))
+        return false;
+    bytes_.clear();
+    atEnd_ = false;
+    firstPiece_ = true;
+    while (bytes_.size() < 3 && !atEnd_)
+        if (!readBlock())
+            return false;
+    if (const std::optional<QStringDecoder::Encoding> utf16 = Utf16Encoding(bytes_)) {
+        form_ = Form::Utf16;
+        utf16_.emplace(*utf16);
+        bytes_.remove(0, 2);
+    } else {
+        if (form_ == Form::Unknown)
+            form_ = Form::Utf8;
+        if (bytes_.startsWith("\xEF\xBB\xBF"))
+            bytes_.remove(0, 3);
+    }
+    return true;
+}
+
+TextFileBlocks::Step TextFileBlocks::next(QString& text)
+{
+    if (form_ == Form::Unknown && !begin())
+        return Step::ReadError;
+    return form_ == Form::Utf16 ? nextOfUtf16(text) : nextOfBytes(text);
+}
+
+// Pieces end after an LF byte, which is never part of a longer UTF-8 character, so
+// each piece decodes alone as it would within the whole.
+TextFileBlocks::Step TextFileBlocks::nextOfBytes(QString& text)
+{
+    qsizetype end = bytes_.lastIndexOf('\n') + 1;
+    while (end == 0 && !atEnd_) {
+        const qsizetype searched = bytes_.size();
+        if (!readBlock())
+            return Step::ReadError;
+        // Only the bytes just read can hold a line end.
+        const qsizetype found = QByteArrayView(bytes_).sliced(searched).lastIndexOf('\n');
+        end = found < 0 ? 0 : searched + found + 1;
+    }
+    if (end == 0)
+        end = bytes_.size();
+    if (end == 0)
+        return Step::End;
+    const QByteArrayView piece = QByteArrayView(bytes_).first(end);
+    if (form_ == Form::Utf8) {
+        // The whole body's decoding drops a byte order mark at its start only.
+        QStringDecoder utf8(QStringDecoder::Utf8, firstPiece_ ? QStringDecoder::Flag::Stateless
+                                                              : QStringDecoder::Flag::Stateless
+                                                                    | QStringDecoder::Flag::ConvertInitialBom);
+        // Into the room the text had: a piece of about the same size each time.
+        text.resize(utf8.requiredSpace(piece.size()));
+        text.resize(utf8.appendToBuffer(text.data(), piece) - text.constData());
+        if (utf8.hasError()) {
+            form_ = Form::Windows1252;
+            return begin() ? Step::Restarted : Step::ReadError;
+        }
+    } else {
+        text = DecodeWindows1252(piece);
+    }
+    firstPiece_ = false;
+    // The start of the next line moves to the front, in room the next read reuses.
+    std::memmove(bytes_.data(), bytes_.constData() + end, size_t(bytes_.size() - end));
+    bytes_.resize(bytes_.size() - end);
+    return Step::Lines;
+}
+
+TextFileBlocks::Step TextFileBlocks::nextOfUtf16(QString& text)
+{
+    // The text kept from before holds no line end: only what is decoded anew is searched.
+    qsizetype searched = 0;
+    for (;;) {
+        if (!bytes_.isEmpty()) {
+            searched = wideRest_.size();
+            wideRest_ += (*utf16_)(bytes_);
+            bytes_.clear();
+        }
+        const qsizetype found = QStringView(wideRest_).sliced(searched).lastIndexOf(u'\n');
+        const qsizetype end = found < 0 ? 0 : searched + found + 1;
+        if (end > 0 || atEnd_) {
+            if (wideRest_.isEmpty())
+                return Step::End;
+            const qsizetype taken = end > 0 ? end : wideRest_.size();
+            text = wideRest_.first(taken);
+            wideRest_.remove(0, taken);
+            return Step::Lines;
+        }
+        if (!readBlock())
+            return Step::ReadError;
+    }
+}
+
 QByteArray EncodeText(const QString& text, TextEncoding encoding)
 {
     return TextEncoder(encoding).encode(text);

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
+#include <QStringDecoder>
 #include <QStringList>
 
 #include <optional>
@@ -81,6 +83,40 @@ private:
     QString decoded_;
     std::optional<bool> utf8_;  // whether the body is valid UTF-8, found when a line first needs it
     bool utf16_ = false;
+};
+
+// A text file decoded a block at a time as DecodeText decodes it whole, handed out
+// in pieces of whole lines (each with its line end, but for a last line without
+// one), so neither the file nor its text is ever held whole. Whether the file is
+// UTF-8 is known only at its end: one that turns out not to be is read again from
+// its start as Windows-1252, and what was taken from the pieces before is dropped.
+class TextFileBlocks {
+public:
+    enum class Step {
+        Lines,      // text holds the next piece
+        Restarted,  // the reading starts again at the file's start: drop what was read
+        End,
+        ReadError,
+    };
+    // The device is read from its start; blockBytes at a time (a longer line takes more).
+    TextFileBlocks(QIODevice& device, qint64 blockBytes);
+    Step next(QString& text);
+
+private:
+    enum class Form { Unknown, Utf8, Windows1252, Utf16 };
+    bool readBlock();
+    bool begin();
+    Step nextOfBytes(QString& text);
+    Step nextOfUtf16(QString& text);
+
+    QIODevice& device_;
+    qint64 blockBytes_;
+    Form form_ = Form::Unknown;
+    QByteArray bytes_;          // read, not yet handed out
+    QString wideRest_;          // UTF-16 text after the last line end handed out
+    std::optional<QStringDecoder> utf16_;
+    bool atEnd_ = false;
+    bool firstPiece_ = true;
 };
 
 // Lines split at CR LF and at LF alike; a last line without its end counts, the

@@ -60,7 +60,7 @@ SelectedFullName::SelectedFullName(const QString& fullName)
 }
 
 LogNameRows::LogNameRows(EmployeeIndex& index)
-    : index_(index), slots_(1024)
+    : index_(index), slots_(512)
 {
 }
 
@@ -83,48 +83,27 @@ template <typename View>
 qint32 LogNameRows::rowOf(const BasicLogTestRecord<View>& record)
 {
     // The hash of "last, first", as the name's whole text would hash.
-    const size_t hash =
+    const quint64 hash =
         TextHash(record.firstName, TextHash(QLatin1StringView(", "), TextHash(record.lastName)));
-    const size_t mask = slots_.size() - 1;
-    for (size_t at = hash & mask;; at = (at + 1) & mask) {
-        const Slot& slot = slots_[at];
-        if (slot.row == Unused)
-            return firstRowOf(record.nameKey(), record.lastName.size(), hash, at);
-        if (slot.hash == hash && holds(slot, record.lastName, record.firstName))
-            return slot.row;
-    }
+    const Slot& slot = slots_.probe(hash, [&](const Slot& at) {
+        return at.nameHash == hash && holds(at, record.lastName, record.firstName);
+    });
+    return slot.empty() ? firstRowOf(record.nameKey(), record.lastName.size(), hash) : slot.row;
 }
 
 template qint32 LogNameRows::rowOf(const BasicLogTestRecord<QStringView>&);
 template qint32 LogNameRows::rowOf(const BasicLogTestRecord<QLatin1StringView>&);
 
-qint32 LogNameRows::firstRowOf(QString key, qsizetype lastSize, size_t hash, size_t at)
+qint32 LogNameRows::firstRowOf(QString key, qsizetype lastSize, quint64 hash)
 {
     const qint32 row = index_.firstWithFullName(key);
     // The key is "last, first": its units are kept without the comma and blank.
     const QStringView last = QStringView(key).left(lastSize);
     const QStringView first = QStringView(key).sliced(lastSize + 2);
-    slots_[at] = Slot{hash, row, quint32(units_.size()), quint32(last.size()), quint32(first.size())};
+    slots_.add(hash, Slot{hash, row, quint32(units_.size()), quint32(last.size()), quint32(first.size())});
     units_.insert(units_.end(), last.utf16(), last.utf16() + last.size());
     units_.insert(units_.end(), first.utf16(), first.utf16() + first.size());
-    if (++used_ * 2 > slots_.size())
-        grow();
     return row;
-}
-
-void LogNameRows::grow()
-{
-    std::vector<Slot> old(slots_.size() * 2);
-    old.swap(slots_);
-    const size_t mask = slots_.size() - 1;
-    for (const Slot& slot : old) {
-        if (slot.row == Unused)
-            continue;
-        size_t at = slot.hash & mask;
-        while (slots_[at].row != Unused)
-            at = (at + 1) & mask;
-        slots_[at] = slot;
-    }
 }
 
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)

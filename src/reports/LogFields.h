@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/OpenSlots.h"
 #include "reports/LogFileReader.h"
 
 #include <QDate>
@@ -119,8 +120,9 @@ using LeadingLogTestRecord = BasicLogTestRecord<QLatin1StringView>;
 
 // The table rows of the names in the log's records, each distinct name looked
 // up in the employee index once (a report reads many lines of each person). The
-// names are kept in one flat table, looked up by their bytes or their decoded
-// text alike, so that a lookup of a known name reads two places in memory.
+// names are kept in open slots and one store of their characters, looked up by
+// their bytes or their decoded text alike, so that a lookup of a known name reads
+// two places in memory.
 class LogNameRows {
 public:
     explicit LogNameRows(EmployeeIndex& index);
@@ -132,23 +134,23 @@ public:
 private:
     static constexpr qint32 Unused = -2;
     struct Slot {
-        size_t hash = 0;
+        quint64 nameHash = 0;
         qint32 row = Unused;
         quint32 unitsAt = 0;  // of the last name in units_, the first name after it
         quint32 lastSize = 0;
         quint32 firstSize = 0;
+        bool empty() const { return row == Unused; }
+        quint64 hash() const { return nameHash; }
     };
 
     template <typename View>
     bool holds(const Slot& slot, View last, View first) const;
-    // A name not looked up before, to go in the empty slot at.
-    qint32 firstRowOf(QString key, qsizetype lastSize, size_t hash, size_t at);
-    void grow();
+    // A name not looked up before.
+    qint32 firstRowOf(QString key, qsizetype lastSize, quint64 hash);
 
     EmployeeIndex& index_;
-    std::vector<Slot> slots_;  // a power of two of them, at most half used
+    OpenSlots<Slot> slots_;
     std::vector<char16_t> units_;
-    size_t used_ = 0;
 };
 
 // The test record of a line; nullopt for a line that is none: a blank line, a

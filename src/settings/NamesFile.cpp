@@ -24,6 +24,8 @@ constexpr int ReplaceMilliseconds = 5000;
 constexpr int BackupRetryMilliseconds = 1000;
 constexpr int BackupFailuresAllowed = 16;
 constexpr int LoadMessageSeconds = 180;
+// The file is read, decoded and parsed so much at a time.
+constexpr qint64 ReadBlockBytes = 1 << 20;
 
 // Marks the names file as in use for a scope; scopes may nest.
 class NamesFileInUse {
@@ -86,7 +88,7 @@ bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileS
         file.setFileName(path);
         // Stamped before reading: a change made while reading is then seen at the next check.
         stamp = StampOf(QFileInfo(path));
-        if (file.open(QIODevice::ReadOnly))
+        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             break;
         if (attempt == OpenAttempts) {
             if (program.employees.EmployeeCount == 0)
@@ -102,16 +104,12 @@ bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileS
         }
         program.platform.clock.wait(RetryMilliseconds);
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        Notify(program, ReadErrorText(0), LoadMessageSeconds);
-        return false;
-    }
-    file.close();
-
     // About one row for each 500 bytes of a written file.
-    loaded.reserve(std::min(size_t(bytes.size() / 500 + 16), size_t(EmployeeTable::FullCapacity) + 1));
-    const NamesFileReading reading = ReadNamesText(DecodeText(bytes), loaded, s, program.platform.clock.today());
+    loaded.reserve(std::min(size_t(std::max<qint64>(file.size(), 0) / 500 + 16),
+                            size_t(EmployeeTable::FullCapacity) + 1));
+    const NamesFileReading reading =
+        ReadNamesFile(file, ReadBlockBytes, loaded, s, program.platform.clock.today());
+    file.close();
     switch (reading.outcome) {
     case NamesFileReading::Outcome::ReadError:
         Notify(program, ReadErrorText(reading.linesRead), LoadMessageSeconds);

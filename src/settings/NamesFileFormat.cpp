@@ -2,6 +2,7 @@
 
 #include "core/EmployeeTable.h"
 #include "core/Settings.h"
+#include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "settings/CommaNotices.h"
 
@@ -146,18 +147,34 @@ Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecor
     return Check::Reject;
 }
 
+} // namespace
+
 // The fields a line shares with the line before are taken from the row before: a
 // file of thousands repeats its limits, dates and letters line after line, and the
 // shared texts take no memory of their own. The ID and the password are always read.
 struct EarlierLine {
     const EmployeeRecord* record = nullptr;
-    std::array<QStringView, 19> storedMiddle{};  // by field number; empty when not stored
+    QStringView fields;                          // the line after its first comma
+    std::array<QStringView, 19> storedMiddle{};  // by field number, within fields; empty when not stored
 
     bool repeats(int field, QStringView text) const
     {
         return record && field != 3 && field < 16 && !text.isEmpty() && storedMiddle[size_t(field)] == text;
     }
+    // The line's text copied into own, for a reading that goes on after the text it
+    // was read from is gone.
+    void keepIn(QString& own)
+    {
+        QString copy = fields.toString();
+        for (QStringView& stored : storedMiddle)
+            if (!stored.isEmpty())
+                stored = QStringView(copy).sliced(stored.data() - fields.data(), stored.size());
+        own = std::move(copy);  // the characters stay where they are
+        fields = own;
+    }
 };
+
+namespace {
 
 void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 {
@@ -185,6 +202,7 @@ std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const Ea
 {
     int stored = 1;
     line = EarlierLine{};
+    line.fields = rest;
     for (int field = 2; field <= 18; ++field) {
         const qsizetype comma = rest.indexOf(u',');
         const bool last = comma <= 0;
@@ -357,19 +375,19 @@ QString NamesFileSafeText(const QString& text)
     return kept.size() == safe.size() ? safe : kept.toString();
 }
 
-NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
-                               const QDate& today)
+NamesTextReader::NamesTextReader(std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today)
+    : rows_(rows), settings_(settings), today_(today), lineBefore_(std::make_unique<EarlierLine>())
 {
-    NamesFileReading reading;
-    rows.clear();
-    // Every row begins as this one; only the ID a line does not give depends on the row.
-    EmployeeRecord blank;
-    BeginLoadedEmployee(blank, 0, settings, today);
-    EarlierLine lineBefore;
-    const auto readError = [&] {
-        reading.outcome = NamesFileReading::Outcome::ReadError;
-        return reading;
-    };
+    rows_.clear();
+    BeginLoadedEmployee(blank_, 0, settings, today);
+}
+
+NamesTextReader::~NamesTextReader() = default;
+
+bool NamesTextReader::read(QStringView text)
+{
+    if (stopped_)
+        return false;
     for (qsizetype start = 0; start < text.size();) {
         qsizetype end = text.indexOf(u'\n', start);
         if (end < 0)
@@ -378,37 +396,83 @@ NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& ro
         start = end + 1;
         if (line.endsWith(u'\r'))
             line.chop(1);
-        ++reading.linesRead;
-        line = TrimBlanks(line);
-        if (IsNamesCommentLine(line))
-            continue;
-        const qsizetype comma = line.indexOf(u',');
-        const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
-        if (lastName.isEmpty()) {
-            // Opens no row: nothing changes once a row exists, before the first it is an error.
-            if (rows.empty())
-                return readError();
-            continue;
+        if (!readLine(line)) {
+            stopped_ = true;
+            return false;
         }
-        if (rows.size() > size_t(EmployeeTable::FullCapacity))
-            return readError();
-        EmployeeRecord& record = rows.emplace_back(blank);
-        record.EmployeeLastName = lastName.toString();
-        EarlierLine earlier = lineBefore;
-        // Taken anew for each row: adding this one may have moved the rows.
-        earlier.record = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
-        const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, lineBefore, today);
-        if (stored && *stored < 3)
-            record.EmployeeId = QString::number(rows.size() - 1);
-        QString& fullName = record.EmployeeFullName;
-        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
-        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
-        if (!stored)
-            return readError();
-        SplitIdText(record, settings.DefaultWorkGroup);
     }
-    if (reading.linesRead == 0)
-        return readError();
-    reading.outcome = rows.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
-    return reading;
+    // The fields the next line compares with must outlive this text.
+    if (!lineBefore_->fields.isEmpty())
+        lineBefore_->keepIn(lineBeforeText_);
+    return true;
+}
+
+bool NamesTextReader::readLine(QStringView line)
+{
+    ++reading_.linesRead;
+    line = TrimBlanks(line);
+    if (IsNamesCommentLine(line))
+        return true;
+    const qsizetype comma = line.indexOf(u',');
+    const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
+    if (lastName.isEmpty())
+        // Opens no row: nothing changes once a row exists, before the first it is an error.
+        return !rows_.empty();
+    if (rows_.size() > size_t(EmployeeTable::FullCapacity))
+        return false;
+    EmployeeRecord& record = rows_.emplace_back(blank_);
+    record.EmployeeLastName = lastName.toString();
+    EarlierLine earlier = *lineBefore_;
+    // Taken anew for each row: adding this one may have moved the rows.
+    earlier.record = rows_.size() > 1 ? &rows_[rows_.size() - 2] : nullptr;
+    const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, *lineBefore_, today_);
+    if (stored && *stored < 3)
+        record.EmployeeId = QString::number(rows_.size() - 1);
+    QString& fullName = record.EmployeeFullName;
+    fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
+    fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
+    if (!stored)
+        return false;
+    SplitIdText(record, settings_.DefaultWorkGroup);
+    return true;
+}
+
+NamesFileReading NamesTextReader::finish()
+{
+    if (stopped_ || reading_.linesRead == 0)
+        reading_.outcome = NamesFileReading::Outcome::ReadError;
+    else
+        reading_.outcome = rows_.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
+    return reading_;
+}
+
+NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
+                               const QDate& today)
+{
+    NamesTextReader reader(rows, settings, today);
+    reader.read(text);
+    return reader.finish();
+}
+
+NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<EmployeeRecord>& rows,
+                               const Settings& settings, const QDate& today)
+{
+    TextFileBlocks blocks(file, blockBytes);
+    std::optional<NamesTextReader> reader(std::in_place, rows, settings, today);
+    QString text;
+    for (;;) {
+        switch (blocks.next(text)) {
+        case TextFileBlocks::Step::Lines:
+            if (!reader->read(text))
+                return reader->finish();
+            break;
+        case TextFileBlocks::Step::Restarted: reader.emplace(rows, settings, today); break;
+        case TextFileBlocks::Step::End: return reader->finish();
+        case TextFileBlocks::Step::ReadError: {
+            // A file that cannot be read is an error at its start.
+            NamesFileReading failed;
+            return failed;
+        }
+        }
+    }
 }

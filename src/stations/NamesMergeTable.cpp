@@ -1,5 +1,6 @@
 #include "stations/NamesMergeTable.h"
 
+#include "core/OpenSlots.h"
 #include "platform/CommaScan.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -86,86 +86,61 @@ bool RowHasKey(const WorkRow& row, const Names<View>& names)
     return SameText(row.lastName, names.last) && SameText(row.firstName, names.first);
 }
 
-// The rows of a key, several to a key: open addressed slots of a hash and a row,
-// so that a lookup copies and allocates nothing.
+// The rows of a key, several to a key: open slots of a hash tag and a row, so
+// that a lookup copies and allocates nothing.
 class RowIndex {
 public:
-    explicit RowIndex(size_t rows) { rebuild(rows); }
+    explicit RowIndex(size_t rows) : slots_(rows) {}
 
     // The lowest row of the key, or SIZE_MAX.
     template <typename Key>
     size_t first(const std::vector<WorkRow>& rows, const Key& key) const
     {
-        const quint32 tag = Tag(key);
+        const quint32 tag = TagOf(key);
         size_t lowest = SIZE_MAX;
-        for (size_t slot = tag & mask_; slots_[slot].row != Empty; slot = (slot + 1) & mask_) {
-            const Slot& at = slots_[slot];
+        // Every slot of the probe is looked at: a key may have several rows.
+        slots_.probe(tag, [&](const Slot& at) {
             if (at.tag == tag && at.row != Gone && at.row < lowest && RowHasKey(rows[at.row], key))
                 lowest = at.row;
-        }
+            return false;
+        });
         return lowest;
     }
 
     template <typename Key>
     void add(const Key& key, size_t row)
     {
-        if ((filled_ + 1) * 2 > slots_.size())
-            rebuild(rows_ + 1);
-        place(Tag(key), quint32(row));
-        ++rows_;
+        const quint32 tag = TagOf(key);
+        slots_.add(tag, Slot{tag, quint32(row)});
     }
 
     template <typename Key>
     void remove(const Key& key, size_t row)
     {
-        size_t slot = Tag(key) & mask_;
-        while (slots_[slot].row != row)
-            slot = (slot + 1) & mask_;
-        slots_[slot].row = Gone;  // kept, so that the keys placed past it are still found
-        --rows_;
+        // Kept, so that the keys placed past it are still found.
+        slots_.probe(TagOf(key), [&](const Slot& at) { return at.row == row; }).row = Gone;
     }
 
 private:
     static constexpr quint32 Empty = UINT32_MAX;
     static constexpr quint32 Gone = UINT32_MAX - 1;
-    // Small, so that the slots of a large table stay in the cache: a key's hash
-    // folded to 32 bits, whose low bits choose the slot.
+    // Small, so that the slots of a large table stay in the cache: the key's hash
+    // folded to 32 bits, which also picks the slot.
     struct Slot {
         quint32 tag = 0;
         quint32 row = Empty;
+        bool empty() const { return row == Empty; }
+        bool removed() const { return row == Gone; }
+        quint64 hash() const { return tag; }
     };
     template <typename Key>
-    static quint32 Tag(const Key& key)
+    static quint32 TagOf(const Key& key)
     {
         const quint64 hash = KeyHash(key);
         return quint32(hash ^ (hash >> 32));
     }
 
-    void place(quint32 tag, quint32 row)
-    {
-        size_t slot = tag & mask_;
-        while (slots_[slot].row != Empty)
-            slot = (slot + 1) & mask_;
-        slots_[slot] = Slot{tag, row};
-        ++filled_;
-    }
-
-    // Slots for at least three times the rows, without those of removed rows: at
-    // most half are filled, and the next rebuild is many additions away.
-    void rebuild(size_t rows)
-    {
-        std::vector<Slot> old = std::exchange(slots_, std::vector<Slot>(std::bit_ceil(std::max<size_t>(3 * rows, 16))));
-        mask_ = slots_.size() - 1;
-        filled_ = 0;
-        for (const Slot& slot : old)
-            if (slot.row != Empty && slot.row != Gone)
-                place(slot.tag, slot.row);
-    }
-
-    std::vector<Slot> slots_;
-    size_t mask_ = 0;
-    size_t filled_ = 0;  // slots not empty, removed rows' included
-    size_t rows_ = 0;
+    OpenSlots<Slot> slots_;
 };
 
 // One station record as the merge takes it, pointing into the station's line.

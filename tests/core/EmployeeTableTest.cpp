@@ -166,6 +166,39 @@ TEST(EmployeeTableRemoveRow, ARowNotInUseChangesNothing)
     EXPECT_EQ(empty.EmployeeCount, 0);
 }
 
+// The capacity is a limit, not rows made up front: rows exist as they are filled, and
+// a row never filled reads as an empty one.
+TEST(EmployeeTableCapacity, AppendAndInsertStopAtTheCapacityAndALoadAtRowFullCapacity)
+{
+    EmployeeTable table;
+    table.EnsureEmployeeCapacity(0);
+    EXPECT_EQ(table.MaxEmployees, EmployeeTable::FullCapacity);
+    EXPECT_TRUE(table[EmployeeTable::FullCapacity].EmployeeLastName.isEmpty()) << "a row never filled";
+
+    EmployeeRecord named;
+    named.EmployeeLastName = QStringLiteral("Last");
+    for (qint32 row = 0; row < EmployeeTable::FullCapacity - 1; ++row)
+        ASSERT_EQ(table.appendRow(named), row);
+    EXPECT_TRUE(table.insertRow(0, named)) << "one below the capacity";
+    EXPECT_EQ(table.EmployeeCount, EmployeeTable::FullCapacity);
+    EXPECT_EQ(table.appendRow(named), -1) << "at the capacity";
+    EXPECT_FALSE(table.insertRow(0, named));
+    EXPECT_EQ(table.EmployeeCount, EmployeeTable::FullCapacity);
+    EXPECT_EQ(table[EmployeeTable::FullCapacity - 1].EmployeeLastName, QStringLiteral("Last"));
+
+    // A load fills rows 0 to FullCapacity and no more.
+    for (const size_t loadedRows : {size_t(EmployeeTable::FullCapacity) + 1, size_t(EmployeeTable::FullCapacity) + 2}) {
+        std::vector<EmployeeRecord> loaded(loadedRows, named);
+        table.replaceRows(loaded);
+        EXPECT_EQ(table.EmployeeCount, EmployeeTable::FullCapacity + 1) << loadedRows;
+        EXPECT_EQ(table[EmployeeTable::FullCapacity].EmployeeLastName, QStringLiteral("Last"));
+    }
+    std::vector<EmployeeRecord> fewer(2, named);
+    table.replaceRows(fewer);
+    EXPECT_EQ(table.EmployeeCount, 2);
+    EXPECT_TRUE(table[2].EmployeeLastName.isEmpty()) << "no row is left beyond a smaller load";
+}
+
 TEST(EmployeeIdText, WorkGroupAndIdNumber)
 {
     struct Case {

@@ -1,0 +1,153 @@
+// The names file read a block at a time reads the same rows and outcome as its text
+// read at once, wherever the blocks cut it.
+#include "NamesFileFixture.h"
+
+#include "platform/TextFile.h"
+#include "settings/NamesFileFormat.h"
+
+#include <QBuffer>
+#include <QDir>
+
+namespace {
+
+const QDate Today(2026, 12, 15);
+
+// Everything a row holds, as one text to compare.
+QStringList RowTexts(const std::vector<EmployeeRecord>& rows)
+{
+    QStringList texts;
+    for (const EmployeeRecord& row : rows)
+        texts.append(row.EmployeeFullName + u'|' + row.EmployeeBadge + u'|' + FormatNamesLine(row));
+    return texts;
+}
+
+struct Read {
+    NamesFileReading reading;
+    QStringList rows;
+};
+
+Read ReadAtOnce(const QByteArray& bytes, const Settings& settings)
+{
+    std::vector<EmployeeRecord> rows;
+    const NamesFileReading reading = ReadNamesText(DecodeText(bytes), rows, settings, Today);
+    return {reading, RowTexts(rows)};
+}
+
+Read ReadInBlocks(const QByteArray& bytes, qint64 blockBytes, const Settings& settings)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    std::vector<EmployeeRecord> rows;
+    const NamesFileReading reading = ReadNamesFile(buffer, blockBytes, rows, settings, Today);
+    return {reading, RowTexts(rows)};
+}
+
+void ExpectSameReading(const QByteArray& bytes, const Settings& settings, const std::string& name)
+{
+    const Read whole = ReadAtOnce(bytes, settings);
+    // Blocks of one byte cut between every two bytes; the others cut lines, characters
+    // and CR LF pairs at ever other places.
+    for (const qint64 blockBytes : {1, 2, 3, 5, 7, 64, 1 << 20}) {
+        SCOPED_TRACE(name + " in blocks of " + std::to_string(blockBytes));
+        const Read blocks = ReadInBlocks(bytes, blockBytes, settings);
+        EXPECT_EQ(blocks.reading.outcome, whole.reading.outcome);
+        EXPECT_EQ(blocks.reading.linesRead, whole.reading.linesRead);
+        EXPECT_EQ(blocks.rows, whole.rows);
+    }
+}
+
+Settings LoaderSettings()
+{
+    Settings settings;
+    SetNamesDefaults(settings);
+    return settings;
+}
+
+TEST(ReadNamesFile, ReadsTheTestFilesAsTheirWholeText)
+{
+    const Settings settings = LoaderSettings();
+    int files = 0;
+    for (const char* folder : {"names", "mainwindow", "admin"}) {
+        const QDir directory(TestDataPath(QString::fromLatin1(folder)));
+        for (const QFileInfo& file : directory.entryInfoList(QDir::Files)) {
+            QFile f(file.absoluteFilePath());
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            ExpectSameReading(f.readAll(), settings, file.fileName().toStdString());
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 15);
+}
+
+// Lines whose fields repeat the line before's, so a repeat is compared with a line
+// of the block before; characters of two, three and four bytes; CR LF pairs; comment
+// and empty lines between employees.
+QByteArray MixedFile()
+{
+    const QByteArray tail = ", 1-5, 000.750, 010.00, 000.750, 099.98, -1,  0, V, 10/14/2026, 10/20/2026, T, "
+                            "01/14/2027, "
+                            + QByteArray(372, 'S') + ", 0, , 1";
+    QByteArray file = "# header\r\n# example\r\n";
+    file += "Øverby, Åsa" + tail + "\r\n";
+    file += "García, José" + tail + "\n";
+    file += "\r\n; a comment between\r\n";
+    file += "Nakamura, 健二" + tail + "\r\n";
+    file += "Smith, 𝔘nicode" + tail + "\r\n";
+    file += "Ng, Li" + tail;  // the last line without its end
+    return file;
+}
+
+TEST(ReadNamesFile, ReadsTheSameWhereverABlockEnds)
+{
+    const Settings settings = LoaderSettings();
+    const QByteArray utf8 = MixedFile();
+    ExpectSameReading(utf8, settings, "utf-8");
+    ExpectSameReading("\xEF\xBB\xBF" + utf8, settings, "utf-8 with its mark");
+    ExpectSameReading(EncodeText(QString::fromUtf8(utf8), TextEncoding::Unicode), settings, "utf-16");
+    // Valid UTF-8 up to its very last byte, so the whole file is Windows-1252.
+    ExpectSameReading(utf8 + "\r\nLast, Byte\xE9", settings, "windows-1252 at the end");
+    ExpectSameReading(utf8 + "\r\nCut, Character\xE2\x82", settings, "a character cut by the end");
+    ExpectSameReading(QByteArray(), settings, "empty");
+    ExpectSameReading("\r\n\r\n", settings, "empty lines");
+    // A read error in the second block stops the reading there.
+    ExpectSameReading(utf8.left(200) + "\nBad, Flag, 1-2, 1, 2, 3, 4, 99999\n" + utf8, settings, "error after a block");
+
+    const Read whole = ReadAtOnce(utf8, settings);
+    ASSERT_EQ(whole.reading.outcome, NamesFileReading::Outcome::Employees);
+    EXPECT_EQ(whole.rows.size(), 5);
+    EXPECT_TRUE(whole.rows[2].startsWith(QStringLiteral("Nakamura, 健二|5|")));
+}
+
+// A device that fails after its first bytes.
+class FailingDevice : public QIODevice {
+public:
+    FailingDevice() { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char* data, qint64 most) override
+    {
+        if (given_)
+            return -1;
+        given_ = true;
+        const QByteArray line = "Smith, John\r\n";
+        const qint64 size = std::min<qint64>(most, line.size());
+        std::memcpy(data, line.constData(), size_t(size));
+        return size;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    bool given_ = false;
+};
+
+TEST(ReadNamesFile, AFileThatFailsToBeReadIsAReadErrorOfNoLine)
+{
+    FailingDevice device;
+    std::vector<EmployeeRecord> rows;
+    const NamesFileReading reading = ReadNamesFile(device, 4, rows, LoaderSettings(), Today);
+    EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::ReadError);
+    EXPECT_EQ(reading.linesRead, 0);
+}
+
+} // namespace
