@@ -16,8 +16,8 @@ namespace {
 
 // Batches grow while the database keeps taking them, so a long buffer is
 // trimmed a few times only and a small one is sent in one go. Each trim rewrites
-// the rest of the log: batches that grow fourfold to a large one rewrite a long
-// buffer about four times over, where doubling to 8,000 rows rewrote it ten times.
+// the rest of the log, so they grow fast to a large size: a buffer of 100,000
+// lines is rewritten about four times over in all.
 constexpr qint32 FirstBatchRows = 250;
 constexpr qint32 BatchGrowth = 4;
 constexpr qint32 LargestBatchRows = 32000;
