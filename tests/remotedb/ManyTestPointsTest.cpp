@@ -24,7 +24,8 @@ constexpr int kRecordsEach = 1000;
 constexpr int kLoginWaitSeconds = 600;
 
 // One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>|<outage or steady>".
-// It ends with 3 when it showed anything but what a server outage shows.
+// It ends with 3 when it showed anything but what a server outage shows, or took
+// the server for one that does not answer.
 int LogRecords(const QString& job)
 {
     const QStringList parts = job.split(u'|');
@@ -62,6 +63,10 @@ int LogRecords(const QString& job)
                 otherShown = true;
             }
         }
+    }
+    if (!t.program.logWriter.unansweredConnect.isEmpty()) {
+        std::fprintf(stderr, "test point %s took the server for one that does not answer\n", qPrintable(parts[4]));
+        return 3;
     }
     return otherShown ? 3 : 0;
 }
