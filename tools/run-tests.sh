@@ -40,11 +40,14 @@ touch "$cluster/server.log"
     || { cat "$cluster/initdb.log" >&2; fail "initdb failed"; }
 
 # A port of its own, away from any server this machine runs; another one when it is taken.
+# The cluster is thrown away at the end, so nothing it stores needs to reach the disk:
+# without syncs a commit waits for no disk (the many-test-points runs commit every test).
 port=
 for attempt in 1 2 3 4 5; do
     candidate=$((20000 + RANDOM % 30000))
     if "${as_server_user[@]}" "$pg_bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$cluster/socket" \
+        -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$cluster/socket \
+            -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
         start >/dev/null; then
         port=$candidate
         break
@@ -52,10 +55,25 @@ for attempt in 1 2 3 4 5; do
 done
 [ -n "$port" ] || fail "the PostgreSQL test server did not start"
 
+# The tests log in with SCRAM-SHA-256 as sites do, thousands of times (a connection per
+# test): the test role's password is stored as a SCRAM secret of one hash round, so that
+# each login hashes it once where the server's default would hash it 4096 times, for a
+# random password that lives as long as the cluster.
+scram_secret=$(python3 - "$password" <<'PY'
+import base64, hashlib, hmac, os, sys
+rounds, salt = 1, os.urandom(16)
+salted = hashlib.pbkdf2_hmac("sha256", sys.argv[1].encode(), salt, rounds)
+stored_key = hashlib.sha256(hmac.new(salted, b"Client Key", "sha256").digest()).digest()
+server_key = hmac.new(salted, b"Server Key", "sha256").digest()
+text = lambda data: base64.b64encode(data).decode()
+print(f"SCRAM-SHA-256${rounds}:{text(salt)}${text(stored_key)}:{text(server_key)}")
+PY
+) || fail "could not make the test role's password"
+
 # The statements go on standard input, so the password shows in no process list.
 PGPASSWORD=$password psql -X -q -v ON_ERROR_STOP=1 -h 127.0.0.1 -p "$port" -U tolvane_admin -d postgres \
     >/dev/null <<SQL || fail "could not create the test database"
-CREATE ROLE tolvane_test LOGIN PASSWORD '$password';
+CREATE ROLE tolvane_test LOGIN PASSWORD '$scram_secret';
 CREATE DATABASE tolvane_test OWNER tolvane_test;
 SQL
 

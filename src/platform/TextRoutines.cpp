@@ -87,12 +87,22 @@ QString FormatFixedDecimals(float value, int decimals, int integerWidth)
         return QStringLiteral("0.") + zeros;
     // A single times 10^3 needs at most 34 bits of mantissa: the product is exact.
     const double scaled = RoundHalfEven(double(value) * powersOfTen[size_t(decimals)]);
-    std::array<char, 64> buffer{};
-    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), scaled,
-                                   std::chars_format::fixed, 0).ptr;
-    const QString digits = QString::fromLatin1(buffer.data(), end - buffer.data())
-                               .rightJustified(integerWidth + decimals, u'0');
-    return digits.left(digits.size() - decimals) + u'.' + digits.right(decimals);
+    std::array<char, 64> digits{};
+    const int length = int(std::to_chars(digits.data(), digits.data() + digits.size(), scaled,
+                                         std::chars_format::fixed, 0).ptr
+                           - digits.data());
+    // Zeros in front up to the width, the point before the last `decimals` digits: one
+    // text made in place, as the results transfer formats three readings a row.
+    const int width = std::max(length, integerWidth + decimals);
+    const int padding = width - length;
+    QString text(width + 1, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (int at = 0; at < width; ++at) {
+        if (at == width - decimals)
+            *out++ = u'.';
+        *out++ = QLatin1Char(at < padding ? '0' : digits[size_t(at - padding)]);
+    }
+    return text;
 }
 
 QString TwoDigits(int value)

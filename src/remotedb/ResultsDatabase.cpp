@@ -96,26 +96,20 @@ QString ErrorText(const Program& program, const DatabaseError& error)
     return AdministratorSignedIn(program) ? DatabaseErrorText(error) : QString();
 }
 
-} // namespace
-
-bool ResultsDatabaseConfigured(Program& program)
-{
-    Settings& s = program.settings;
-    s.LogDbConnect = s.LogDbConnect.trimmed();
-    return s.LogDbConnect.size() > 9 && (s.LogDbSqlWrite + QStringLiteral(" (")).size() > 9
-           && !s.LogDbDateTimeField.isEmpty();
-}
-
-ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
+// The row's columns by the settings and the record's values, without the statement.
+ResultsRow ResultsRowWithoutStatement(const Program& program, const ResultsRecord& record)
 {
     const Settings& s = program.settings;
-    QStringList columns{s.LogDbDateTimeField};
+    constexpr qsizetype mostColumns = 13;
     ResultsRow row;
+    row.columns.reserve(mostColumns);
+    row.values.reserve(mostColumns);
+    row.columns.append(s.LogDbDateTimeField);
     row.values.append(record.date + u' ' + record.time);
     const auto add = [&](const QString& column, const auto& value) {
         if (column.isEmpty())
             return;
-        columns.append(column);
+        row.columns.append(column);
         row.values.append(value());
     };
     const bool twoDecimal = record.twoDecimalReadings;
@@ -137,12 +131,31 @@ ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
     });
     add(s.LogDbStationIdField, [&] { return BlankIfEmpty(s.TestStationId); });
     add(s.LogDbGmtDiffField, [&] { return GmtDifference(program); });
+    return row;
+}
 
-    row.columns = columns;
-    const QStringList markers(columns.size(), QStringLiteral("?"));
-    row.statement = s.LogDbSqlWrite + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
+} // namespace
+
+bool ResultsDatabaseConfigured(Program& program)
+{
+    Settings& s = program.settings;
+    s.LogDbConnect = s.LogDbConnect.trimmed();
+    return s.LogDbConnect.size() > 9 && (s.LogDbSqlWrite + QStringLiteral(" (")).size() > 9
+           && !s.LogDbDateTimeField.isEmpty();
+}
+
+ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
+{
+    ResultsRow row = ResultsRowWithoutStatement(program, record);
+    const QStringList markers(row.columns.size(), QStringLiteral("?"));
+    row.statement = program.settings.LogDbSqlWrite + QStringLiteral(" (") + row.columns.join(QStringLiteral(", "))
                     + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", ")) + u')';
     return row;
+}
+
+QStringList ResultsRowValues(const Program& program, const ResultsRecord& record)
+{
+    return ResultsRowWithoutStatement(program, record).values;
 }
 
 std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy)

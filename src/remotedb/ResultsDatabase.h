@@ -25,6 +25,8 @@ struct ResultsRow {
 bool ResultsDatabaseConfigured(Program& program);
 
 ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record);
+// Only the values of the record's row, for rows whose statement is made once.
+QStringList ResultsRowValues(const Program& program, const ResultsRecord& record);
 
 // Inserts one row; true when it was inserted. False without a message when the
 // database is not set up; false with a 2-second message when the connection or

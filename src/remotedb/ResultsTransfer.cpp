@@ -15,9 +15,12 @@
 namespace {
 
 // Batches grow while the database keeps taking them, so a long buffer is
-// trimmed a few times only and a small one is sent in one go.
+// trimmed a few times only and a small one is sent in one go. Each trim rewrites
+// the rest of the log, so they grow fast to a large size: a buffer of 100,000
+// lines is rewritten about four times over in all.
 constexpr qint32 FirstBatchRows = 250;
-constexpr qint32 LargestBatchRows = 8000;
+constexpr qint32 BatchGrowth = 4;
+constexpr qint32 LargestBatchRows = 32000;
 
 // A reading that is no number (such as "*" or "-") is sent as 100.
 float TransferReading(QStringView text)
@@ -287,7 +290,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
                                                 "remote database."),
                                  1);
             }
-            rows.push_back(BuildResultsRow(program, *record).values);
+            rows.push_back(ResultsRowValues(program, *record));
             linesThrough.push_back(linesRead);
         }
         if (log->failed())
@@ -323,6 +326,6 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
             return count;
         if (removeLines)
             log.reset();
-        batchLimit = std::min(batchLimit * 2, LargestBatchRows);
+        batchLimit = std::min(batchLimit * BatchGrowth, LargestBatchRows);
     }
 }

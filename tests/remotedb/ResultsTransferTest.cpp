@@ -1,11 +1,13 @@
 #include "remotedb/ResultsTransfer.h"
 
 #include "remotedb/RemoteDbFixture.h"
+#include "remotedb/ServerOutage.h"
 #include "support/ChildJobs.h"
 #include "support/ResultsTable.h"
 #include "teststation/LogFile.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -101,6 +103,77 @@ TEST_P(ResultsTransfer, RefusedRecordAndTheRestStayInTheLog)
     EXPECT_EQ(shown[1], QStringLiteral("Error inserting test data in the Remote Test Result data base. "));
 }
 
+// Lines E<first> to E<last - 1>.
+QByteArray Lines(int first, int last)
+{
+    QByteArray lines;
+    for (int n = first; n < last; ++n)
+        lines += Line(QByteArray::number(n).prepend("E").constData());
+    return lines;
+}
+
+QStringList Names(int first, int last)
+{
+    QStringList names;
+    for (int n = first; n < last; ++n)
+        names.append(QStringLiteral("E%1").arg(n));
+    return names;
+}
+
+// The second batch goes a hundred rows to a statement: the statement holding the
+// refused row fails whole, and the rows before that row are sent again one by one.
+TEST_P(ResultsTransfer, RefusedRecordInsideALongBatchKeepsExactlyTheRowsBeforeIt)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 420) + Line("Refused") + Lines(421, 1000));
+    const TransferCount sent = transfer(t.program);
+    EXPECT_EQ(sent.records, 420);
+    EXPECT_EQ(sent.lines, 420);
+    EXPECT_EQ(trims, (std::vector<qint32>{250, 170}));
+    EXPECT_EQ(lastNames(), Names(0, 420));
+    EXPECT_EQ(log(), Line("Refused") + Lines(421, 1000));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], dataFound);
+    EXPECT_EQ(shown[1], QStringLiteral("Error inserting test data in the Remote Test Result data base. "));
+}
+
+// The server stops while the second batch is half sent: that batch was never
+// committed, so its lines stay in the log, and the next transfer sends each of
+// them once.
+TEST_P(ResultsTransfer, ServerStoppedMidTransferKeepsTheUncommittedBatchForTheNextTransfer)
+{
+    if (!GetParam().postgres)
+        GTEST_SKIP() << "SQLite has no server to stop";
+    const QString connect = t.program.settings.LogDbConnect;
+    const int port =
+        QRegularExpression(QStringLiteral("PORT=(\\d+)")).match(connect).captured(1).toInt();
+    ServerOutage server(port, 1000000, 0);
+    HookedProgram station(t);
+    station.program.settings = t.program.settings;
+    station.program.settings.LogDbConnect.replace(QRegularExpression(QStringLiteral("PORT=\\d+")),
+                                                   QStringLiteral("PORT=%1").arg(server.port()));
+    // The first batch of 250 rows takes statements 0 to 51; the second begins with 52.
+    station.database.beforeStatement = [&](int before) {
+        if (before == 55)
+            server.stopNow();
+    };
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1000));
+    const TransferCount sent = transfer(station.program);
+    EXPECT_EQ(sent.records, 250);
+    EXPECT_EQ(trims, std::vector<qint32>{250});
+    EXPECT_EQ(lastNames(), Names(0, 250));
+    EXPECT_EQ(log(), Lines(250, 1000));
+    const QStringList shown = t.ui.takeShownTexts();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0], dataFound);
+    EXPECT_EQ(shown[1], QStringLiteral("Error inserting test data in the Remote Test Result data base. "));
+
+    EXPECT_EQ(transfer(t.program).records, 750);
+    EXPECT_EQ(lastNames(), Names(0, 1000));
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
 TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
 {
     QByteArray lines = Line("Ames", "Out") + Line("Bell", "Whi", "12.00, 30.00, 00.50, spare, fields");
@@ -124,17 +197,11 @@ TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
 
 TEST_P(ResultsTransfer, LongBufferGoesInGrowingBatchesEachTrimmedWhenCommitted)
 {
-    QByteArray lines;
-    for (int n = 0; n < 1000; ++n)
-        lines += Line(QByteArray::number(n).prepend("E").constData());
-    t.writeFile(QStringLiteral("LOG.TXT"), lines);
-    EXPECT_EQ(transfer(t.program).records, 1000);
-    EXPECT_EQ(trims, (std::vector<qint32>{250, 500, 250}));
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1500));
+    EXPECT_EQ(transfer(t.program).records, 1500);
+    EXPECT_EQ(trims, (std::vector<qint32>{250, 1000, 250}));
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
-    const QStringList names = lastNames();
-    ASSERT_EQ(names.size(), 1000);
-    for (int n = 0; n < 1000; ++n)
-        EXPECT_EQ(names[n], QStringLiteral("E%1").arg(n));
+    EXPECT_EQ(lastNames(), Names(0, 1500));
     EXPECT_EQ(log(), QByteArray());
 }
 

@@ -54,10 +54,23 @@ ServerOutage::ServerOutage(int serverPort, int connectionsBeforeOutage, int refu
     thread_ = std::thread([this] { relay(); });
 }
 
+namespace {
+
+// What the relay's thread is woken for.
+constexpr char EndRelay = 0;
+constexpr char StopServer = 1;
+
+} // namespace
+
+void ServerOutage::stopNow()
+{
+    [[maybe_unused]] const ssize_t written = ::write(wake_[1], &StopServer, 1);
+    stopped_.wait(false);
+}
+
 ServerOutage::~ServerOutage()
 {
-    const char stop = 0;
-    [[maybe_unused]] const ssize_t written = ::write(wake_[1], &stop, 1);
+    [[maybe_unused]] const ssize_t written = ::write(wake_[1], &EndRelay, 1);
     thread_.join();
     ::close(listener_);
     ::close(wake_[0]);
@@ -83,8 +96,15 @@ void ServerOutage::relay()
         }
         if (::poll(watched.data(), watched.size(), -1) < 0)
             continue;
-        if (watched[0].revents)
-            break;
+        if (watched[0].revents) {
+            char wakes = EndRelay;
+            if (::read(wake_[0], &wakes, 1) != 1 || wakes == EndRelay)
+                break;
+            dropAll();
+            stopped_ = true;
+            stopped_.notify_all();
+            continue;
+        }
         for (size_t i = 2; i < watched.size(); i += 2) {
             const auto [client, server] = links[(i - 2) / 2];
             const bool done = ((watched[i].revents & (POLLIN | POLLHUP | POLLERR)) && !Forward(client, server))
@@ -101,7 +121,8 @@ void ServerOutage::relay()
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             continue;
-        const bool down = accepted >= connectionsBeforeOutage_ && refused_ < refusalsDuringOutage_;
+        const bool down =
+            stopped_ || (accepted >= connectionsBeforeOutage_ && refused_ < refusalsDuringOutage_);
         if (down) {
             // The server stops: what it was doing ends with it.
             dropAll();

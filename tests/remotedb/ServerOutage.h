@@ -15,6 +15,11 @@ public:
     ServerOutage(const ServerOutage&) = delete;
     ServerOutage& operator=(const ServerOutage&) = delete;
 
+    // The server stops at once, in the middle of whatever it was doing: the
+    // connections it relays have dropped when this returns, and every new one is
+    // closed, for good.
+    void stopNow();
+
     int port() const { return port_; }
     int refused() const { return refused_; }
     bool wasDown() const { return refused_ > 0; }
@@ -29,5 +34,6 @@ private:
     int wake_[2] = {-1, -1};
     int port_ = 0;
     std::atomic<int> refused_{0};
+    std::atomic<bool> stopped_{false};
     std::thread thread_;
 };
