@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontInfo>
 #include <QPalette>
 #include <QRect>
 #include <QSize>
@@ -35,11 +36,23 @@ inline QColor ColorFromBgr(quint32 bgr)
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
 
+// The CJK font of the package list, asked for by name: fontconfig's own choice for
+// the Chinese texts depends on what else a machine has (a printing machine brings
+// another CJK font of other line heights), and the windows are laid out for this one.
+inline const QString& CjkFontFamily()
+{
+    static const QString family = QStringLiteral("WenQuanYi Micro Hei");
+    return family;
+}
+
 inline QFont DesignFont(const QString& family, qreal pointSize, bool bold = true)
 {
     QFont font(family);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
+    // A list of families is taken by name, without fontconfig's substitutes: the
+    // design's family comes first as the substitute it resolves to, so Latin texts keep it.
+    font.setFamilies({QFontInfo(font).family(), CjkFontFamily()});
     return font;
 }
 

@@ -4,7 +4,6 @@
 #include "core/Settings.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
-#include "settings/CommaNotices.h"
 
 #include <array>
 #include <cmath>
@@ -75,14 +74,11 @@ Check TakeDate(QStringView text, QDate& into, const QDate& today)
     return Check::Store;
 }
 
-// A text holds no comma, as the entry windows make it, or written back it would
-// split into fields of its own. Only a last field can hold one: the whole rest of
-// a line whose next field is empty right after its comma.
 Check TakeText(QStringView text, QString& into)
 {
     if (text.isEmpty())
         return Check::Reject;
-    into = WithoutCommas(text.toString());
+    into = text.toString();
     return Check::Store;
 }
 
@@ -204,8 +200,11 @@ std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const Ea
     line = EarlierLine{};
     line.fields = rest;
     for (int field = 2; field <= 18; ++field) {
+        // A comma right at the start of the rest ends an empty field, as ", ," does: taken
+        // as the last field, the rest would hold commas that the written line splits on,
+        // so the record would read back as another.
         const qsizetype comma = rest.indexOf(u',');
-        const bool last = comma <= 0;
+        const bool last = comma < 0;
         const QStringView text = TrimBlanks(last ? rest : rest.left(comma));
         const QStringView after = last ? QStringView() : rest.mid(comma + 1);
         Check check = Check::Store;

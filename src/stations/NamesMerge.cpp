@@ -93,7 +93,8 @@ private:
         serverTime_ = before.lastModified();
         serverSize_ = before.size();
         bool opened = false;
-        const bool read = ReadFileBytes(serverPath_, serverBytes_, &opened);
+        QByteArray serverBytes;
+        const bool read = ReadFileBytes(serverPath_, serverBytes, &opened);
         if (!opened) {
             message(QStringLiteral("Error opening server file ") + serverPath_, NamesMergeMessageSeconds);
             return false;
@@ -107,7 +108,7 @@ private:
         };
         if (!read)
             return readError();
-        if (!table_.readServerNames(serverBytes_))
+        if (!table_.readServerNames(serverBytes))
             return readError();
         view_.showInputLines(QString::number(table_.rowCount()));
         return true;
@@ -187,8 +188,14 @@ private:
         if (end == NamesMergeTable::StationEnd::Cancelled)
             return false;
         // The rest of the file is skipped; the records merged before the table filled stay.
-        if (end == NamesMergeTable::StationEnd::TableFull)
+        if (end == NamesMergeTable::StationEnd::TableFull) {
             message(QStringLiteral("Error reading test station file ") + path, NamesMergeMessageSeconds);
+            message(QStringLiteral("The names table is full (%1 names), so %2 names of %3 were left out.")
+                        .arg(EmployeeTable::FullCapacity + 1)
+                        .arg(table_.leftOut())
+                        .arg(path),
+                    NamesMergeMessageSeconds);
+        }
         ++outcome_.stationFilesMerged;
         return true;
     }
@@ -247,8 +254,7 @@ private:
     const QString serverPath_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    QByteArray serverBytes_;  // the server's file, which the table's rows look into
-    QByteArray bytes_;        // a station's file, its room reused from file to file
+    QByteArray bytes_;  // a station's file, its room reused from file to file
     TableEvents events_{*this};
     NamesMergeTable table_;
     PendingCopies backups_;

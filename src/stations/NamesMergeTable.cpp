@@ -297,7 +297,9 @@ public:
 
     bool readServerNames(const QByteArray& bytes)
     {
-        TextFileLines file(bytes);
+        // The rows look into the bytes: the table keeps them (a shared copy, not a new one).
+        serverBytes_ = bytes;
+        TextFileLines file(serverBytes_);
         while (file.next()) {
             // An ASCII line is read in its bytes, which are its characters.
             std::optional<ScannedLine> scanned;
@@ -462,6 +464,7 @@ public:
         const auto showLines = [&] { events_.showInputLines(lines); };
         bool stopped = false;
         bool full = false;
+        leftOut_ = 0;
         while (file.next()) {
             // An ASCII line is looked at in its bytes, which are its characters; the
             // server's own line needs no more than that.
@@ -498,9 +501,10 @@ public:
             if (!record)
                 continue;
             showLines();
-            if (!mergeRecord(*record, path, today)) {
+            // Once the table is full the rest of the file is only counted, for the message.
+            if (full ? wouldMerge(*record, today) : !mergeRecord(*record, path, today)) {
                 full = true;
-                break;
+                ++leftOut_;
             }
         }
         showLines();
@@ -528,6 +532,15 @@ public:
     {
         const std::optional<StationRecord<QByteArrayView>> record = line.record();
         return !record || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
+    }
+
+    // Whether a sound record would change the table: one it does not hold, or one the station changed.
+    bool wouldMerge(const StationRecord<QStringView>& record, const QDate& today) const
+    {
+        const bool matched = byName_.first(rows_, Names<QStringView>{record.lastName, record.firstName}) != SIZE_MAX
+                             || byId_.first(rows_, record.id) != SIZE_MAX;
+        return (!matched || record.changed)
+               && !NamesMergeRecordFault(record.lastName, record.firstName, record.id, record.storedRest(), today);
     }
 
     // False when the table is full.
@@ -651,11 +664,13 @@ public:
 
     NamesMergeEvents& events_;
     const size_t capacity_;
+    QByteArray serverBytes_;
     std::vector<WorkRow> rows_;
     RowIndex byName_{0};
     RowIndex byId_{0};
     size_t expectedRow_ = 0;
     QStringList refused_;
+    qint32 leftOut_ = 0;
 };
 
 NamesMergeTable::NamesMergeTable(size_t capacity, NamesMergeEvents& events)
@@ -689,6 +704,11 @@ NamesMergeTable::StationEnd NamesMergeTable::mergeStationNames(const QByteArray&
                                                                const QDate& today)
 {
     return rows_->mergeStationNames(bytes, path, today);
+}
+
+qint32 NamesMergeTable::leftOut() const
+{
+    return rows_->leftOut_;
 }
 
 const QStringList& NamesMergeTable::refused() const

@@ -40,8 +40,7 @@ public:
     NamesMergeTable(const NamesMergeTable&) = delete;
     NamesMergeTable& operator=(const NamesMergeTable&) = delete;
 
-    // The server's file, whose bytes the table looks into as long as it lives;
-    // false when it holds more records than the table may.
+    // The server's file; false when it holds more records than the table may.
     bool readServerNames(const QByteArray& bytes);
     qint32 rowCount() const;
 
@@ -57,6 +56,9 @@ public:
     // replaces the row of the same names or, failing that, of the same ID; a damaged
     // one is refused. The records merged before the table filled or the run stopped stay.
     StationEnd mergeStationNames(const QByteArray& bytes, const QString& path, const QDate& today);
+    // The sound records of the last station's file that a full table left out: new
+    // to the table or changed at the station.
+    qint32 leftOut() const;
     // Each station record refused for a damaged field: name, ID, file and the fault.
     const QStringList& refused() const;
 

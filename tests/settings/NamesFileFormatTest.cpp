@@ -271,17 +271,47 @@ TEST_F(ReadNamesTextTest, ALineWithMoreThanEighteenFieldsGivesItsFirstEighteen)
     EXPECT_EQ(rows.size(), 1u);
 }
 
-TEST_F(ReadNamesTextTest, TheRestOfALineTakenAsATextFieldHoldsNoCommaSoItsWrittenLineReadsBack)
+TEST_F(ReadNamesTextTest, AFieldLeftEmptyRightBeforeItsCommaReadsAsWithABlankAndItsWrittenLineReadsBack)
 {
-    // A text field left empty right after its comma: the rest of the line is the last field.
-    for (const int field : {2, 10, 13}) {
-        const QStringList fields = FullFields();
-        const QString line = Line(fields.mid(0, field - 1)) + QStringLiteral(",,") + Line(fields.mid(field));
-        ASSERT_EQ(read(line).outcome, NamesFileReading::Outcome::Employees) << field;
-        const QString written = FormatNamesLine(rows[0]);
-        EXPECT_EQ(written.count(u','), 17) << field;
-        ASSERT_EQ(read(written).outcome, NamesFileReading::Outcome::Employees) << field;
-        EXPECT_EQ(FormatNamesLine(rows[0]), written) << field;
+    struct Case {
+        const char* firstName;
+        const char* id;
+        const char* type;
+        bool updateFlag;
+    };
+    // The lines of the fixture, in order.
+    const Case cases[] = {
+        {"Anna", "100-1001", "1", false},  // ", 0,,": the empty password ends the line
+        {"Anna", "100-1001", "1", true},   // ", 0,,1": the empty password is taken, then the flag
+        {"Anna", "100-1001", "1", false},  // ", 0,,,1": the empty flag ends the line
+        {"zzz", "7-0", "1", false},        // an empty first name ends the line
+        {"Anna", "7-0", "1", false},       // an empty ID too
+        {"Anna", "100-1001", "1", false},  // an empty certification type too
+    };
+    QStringList lines;
+    for (const QString& line : QString::fromLatin1(ReadTestData(QStringLiteral("names/empty-field-without-blank.txt")))
+                                    .split(QStringLiteral("\r\n")))
+        if (!line.isEmpty() && !line.startsWith(u'#'))
+            lines.append(line);
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        ASSERT_EQ(read(lines[i]).outcome, NamesFileReading::Outcome::Employees);
+        const EmployeeRecord e = rows[0];
+        EXPECT_EQ(e.EmployeeFirstName, QLatin1String(c.firstName));
+        EXPECT_EQ(e.EmployeeId, QLatin1String(c.id));
+        EXPECT_EQ(e.CertificationType, QLatin1String(c.type));
+        EXPECT_EQ(e.EmployeePassword, QString());
+        EXPECT_EQ(e.EmployeeUpdateFlag, c.updateFlag);
+        const QString written = FormatNamesLine(e);
+        QString withBlank = lines[i];
+        while (withBlank.contains(QStringLiteral(",,")))
+            withBlank.replace(QStringLiteral(",,"), QStringLiteral(", ,"));
+        ASSERT_EQ(read(withBlank).outcome, NamesFileReading::Outcome::Employees);
+        EXPECT_EQ(FormatNamesLine(rows[0]), written);
+        ASSERT_EQ(read(written).outcome, NamesFileReading::Outcome::Employees);
+        EXPECT_EQ(FormatNamesLine(rows[0]), written);
     }
 }
 

@@ -70,6 +70,11 @@ TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
                                       QStringLiteral("st/Names.txt"), today),
               NamesMergeTable::StationEnd::TableFull);
     EXPECT_EQ(Rows(table), (QStringList{"A|a|1|.01|0", "B|b|2|.01|0"}));
+    EXPECT_EQ(table.leftOut(), 1);
+    // A file that fits leaves nothing out.
+    EXPECT_EQ(table.mergeStationNames(File({NamesLine("B", "b", "2", ".02", "1")}), QStringLiteral("st/Names.txt"), today),
+              NamesMergeTable::StationEnd::Merged);
+    EXPECT_EQ(table.leftOut(), 0);
 
     // Events run every thousand lines, and a stop asked then ends the file there.
     QStringList many;

@@ -420,8 +420,9 @@ TEST_F(NamesMergeTest, StationsThatCannotBeReachedOrReadAreReported)
     EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
 }
 
-// A table that fills: the rest of that station's file is skipped with the message,
-// what it gave so far stays, the next station is still merged, and the output is written.
+// A table that fills: the rest of that station's file is skipped with the message and
+// the count of what it would have brought, what it gave so far stays, the next station
+// is still merged, and the output is written.
 TEST_F(NamesMergeTest, AMergeIntoAFullTableWritesWhatFits)
 {
     QByteArray serverFile = "# comment\r\n";
@@ -432,6 +433,9 @@ TEST_F(NamesMergeTest, AMergeIntoAFullTableWritesWhatFits)
     QStringList newRows;
     for (const char* name : {"Alm", "Berg", "Dahl", "Holm", "Lind"})
         newRows.append(NamesLine(QLatin1String(name), "New", QStringLiteral("2-") + QLatin1String(name), ".200", "1"));
+    // After the table is full: a changed record is left out too, an unchanged one brings nothing.
+    newRows.append(NamesLine("N9", "F", "1-9", ".999", "1"));
+    newRows.append(NamesLine("N10", "F", "1-10", ".100", "0"));
     const QString one = station(QStringLiteral("one"), QStringList{NamesLine("N7", "F", "1-7", ".777", "1")} + newRows);
     const QString two = station(QStringLiteral("two"), {NamesLine("N8", "F", "1-8", ".888", "1")});
     netList({one, two});
@@ -440,14 +444,16 @@ TEST_F(NamesMergeTest, AMergeIntoAFullTableWritesWhatFits)
     EXPECT_TRUE(outcome.written);
     EXPECT_EQ(outcome.rows, EmployeeTable::FullCapacity + 1);
     EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{QStringLiteral("Error reading test station file ") + one + QStringLiteral("/Names.txt")});
+              (QStringList{QStringLiteral("Error reading test station file ") + one + QStringLiteral("/Names.txt"),
+                           QStringLiteral("The names table is full (100001 names), so 5 names of ") + one
+                               + QStringLiteral("/Names.txt were left out.")}));
     const QByteArray merged = t.readFile(QStringLiteral("NAMES.TXT"));
     EXPECT_EQ(merged.count("\r\n"), 2 + EmployeeTable::FullCapacity + 1);
     const auto row = [](const char* names, const char* rest) { return QByteArray(names).leftJustified(21) + rest; };
     EXPECT_TRUE(merged.contains(row("N7, F, ", "1-7, .777, ")));
     EXPECT_TRUE(merged.contains(row("N8, F, ", "1-8, .888, ")));
     EXPECT_TRUE(merged.contains(row("Alm, New, ", "2-Alm, .200, ")));
-    for (const char* name : {"Berg, New", "Dahl, New", "Holm, New", "Lind, New"})
+    for (const char* name : {"Berg, New", "Dahl, New", "Holm, New", "Lind, New", ".999"})
         EXPECT_FALSE(merged.contains(name)) << name;
 }
 

@@ -6,6 +6,14 @@
 
 namespace {
 
+// A watched program's process; one still running when the launcher goes is let go.
+class WatchedProcess final : public QProcess {
+public:
+    // Deleting a QProcess kills a program it still counts as running: counted as
+    // ended, the program (a viewer the person still reads) keeps running unwatched.
+    void letGo() { setProcessState(QProcess::NotRunning); }
+};
+
 void Prepare(QProcess& process, const QString& program, const QStringList& arguments,
              const QString& workingDirectory)
 {
@@ -22,11 +30,15 @@ void Prepare(QProcess& process, const QString& program, const QStringList& argum
 
 QtProcessLauncher::~QtProcessLauncher()
 {
-    // Deleting a QProcess kills its program: one still running (a viewer the person
-    // still reads) is let go instead, unwatched.
-    for (const QPointer<QProcess>& process : watched_)
-        if (process)
-            process->disconnect();
+    // Each process goes with the launcher, also one whose end was told and whose
+    // deletion still waits for the event loop.
+    for (const QPointer<QProcess>& process : watched_) {
+        if (!process)
+            continue;
+        process->disconnect();
+        static_cast<WatchedProcess*>(process.data())->letGo();
+        delete process.data();
+    }
 }
 
 bool QtProcessLauncher::startDetached(const QString& program, const QStringList& arguments,
@@ -45,7 +57,7 @@ bool QtProcessLauncher::startDetached(const QString& program, const QStringList&
 bool QtProcessLauncher::startWatched(const QString& program, const QStringList& arguments,
                                      const QString& workingDirectory, std::function<void(const ProgramEnd&)> ended)
 {
-    auto* process = new QProcess;
+    auto* process = new WatchedProcess;
     Prepare(*process, program, arguments, workingDirectory);
     process->start();
     // Returns once the program runs or could not be started, not when it ends.

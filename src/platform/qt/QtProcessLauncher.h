@@ -25,6 +25,6 @@ public:
 
 private:
     QString error_;
-    // The watched programs still running; each deletes itself when it ends.
+    // The watched programs not yet deleted; each deletes itself when it ends.
     std::vector<QPointer<QProcess>> watched_;
 };

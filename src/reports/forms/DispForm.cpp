@@ -88,7 +88,8 @@ void DispForm::widenForLongestLine()
 {
     const QFontMetricsF metrics(TextBox->font());
     qreal widest = 0;
-    for (const QStringView line : QStringView(TextBox->toPlainText()).split(u'\n'))
+    const QString text = TextBox->toPlainText();  // the lines below look into it
+    for (const QStringView line : QStringView(text).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
     const int chrome = int(2 * TextBox->document()->documentMargin()) + 2 * TextBox->frameWidth()
                        + TextBox->verticalScrollBar()->sizeHint().width() + TextBox->cursorWidth();

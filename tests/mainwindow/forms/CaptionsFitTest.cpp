@@ -9,6 +9,7 @@
 #include "admin/forms/SickForm.h"
 #include "admin/forms/UnKnowFo.h"
 #include "forms/ErrMsgFrm.h"
+#include "forms/FormDesign.h"
 #include "forms/PassForm.h"
 #include "mainwindow/forms/PrinterCheckForm.h"
 #include "mainwindow/forms/StartedNameForm.h"
@@ -34,11 +35,15 @@
 #include "teststation/forms/SimForm.h"
 #include "teststation/forms/TestWindows.h"
 
+#include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QRawFont>
 #include <QScrollBar>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -148,6 +153,47 @@ TEST(CaptionsFit, TheViewerWidensToShowTheLeaveSummarysLongestLineWhole)
     viewer.show();
     QApplication::processEvents();
     EXPECT_EQ(viewer.TextBox->horizontalScrollBar()->maximum(), 0);
+}
+
+// The families a label's CJK characters are drawn in.
+QStringList CjkFamiliesOf(const QLabel& label)
+{
+    QString cjk;
+    for (const QChar c : label.text())
+        if (c.unicode() >= 0x2E80)
+            cjk += c;
+    if (cjk.isEmpty())
+        return {};
+    QTextLayout layout(cjk, label.font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList families;
+    for (const QGlyphRun& run : layout.glyphRuns())
+        families.append(run.rawFont().familyName());
+    families.removeDuplicates();
+    return families;
+}
+
+// The Chinese texts are drawn in the CJK font of the package list, whatever other CJK
+// fonts the machine has, so that what the captions tests measure is what users see.
+TEST(CaptionsFit, TheChineseTextsAreDrawnInTheCjkFontOfThePackageList)
+{
+    StartedWindow started([](Settings& s) { s.EmployeeSelectionType = 4; });
+    UseLanguage(started.t.program.settings, languages[4]);
+    NameForm& window = started.window;
+    started.devices.ArrangeMainScreen();
+    started.t.clock.advance(1000);
+    QApplication::processEvents();
+    int chineseLabels = 0;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        const QStringList families = CjkFamiliesOf(*label);
+        if (families.isEmpty())
+            continue;
+        ++chineseLabels;
+        EXPECT_EQ(families, QStringList{CjkFontFamily()}) << label->objectName().toStdString();
+    }
+    EXPECT_GT(chineseLabels, 0);
 }
 
 // The windows an employee sees, in each of the eight languages.

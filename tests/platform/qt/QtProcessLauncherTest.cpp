@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <optional>
+
+#include <signal.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -52,4 +56,36 @@ TEST(QtProcessLauncher, AWatchedProgramsEndIsToldWithItsExitCodeOrItsKilling)
     EXPECT_FALSE(launcher.errorText().isEmpty());
     QCoreApplication::processEvents();
     EXPECT_FALSE(told);
+}
+
+// A watched program still running when the launcher goes (a viewer the person still
+// reads as the program ends) keeps running.
+TEST(QtProcessLauncher, AWatchedProgramStillRunningOutlivesTheLauncher)
+{
+    QTemporaryDir directory;
+    const QString fifo = directory.filePath(QStringLiteral("go-on"));
+    const QString pidFile = directory.filePath(QStringLiteral("pid"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    qint64 pid = 0;
+    {
+        QtProcessLauncher launcher;
+        // The program tells its number and waits for a line from the test.
+        ASSERT_TRUE(launcher.startWatched(QStringLiteral("/bin/sh"),
+                                          {QStringLiteral("-c"), QStringLiteral("echo $$ > pid.tmp && mv pid.tmp pid "
+                                                                                "&& read line < go-on")},
+                                          directory.path(), [](const ProgramEnd&) { ADD_FAILURE() << "told an end"; }));
+        const QDeadlineTimer bound(60000);
+        while (!QFile::exists(pidFile) && !bound.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QFile file(pidFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        pid = file.readAll().trimmed().toLongLong();
+        ASSERT_GT(pid, 0);
+    }
+    ASSERT_EQ(kill(pid_t(pid), 0), 0) << "the program was ended with the launcher";
+    QFile line(fifo);
+    ASSERT_TRUE(line.open(QIODevice::WriteOnly));
+    line.write("end\n");
+    line.close();
+    QCoreApplication::processEvents();
 }
