@@ -1,4 +1,4 @@
-# The steps the smoke tests share; sourced, by the scripts and inside xvfb-run.
+# The steps the smoke tests share; sourced, by the scripts and on their displays.
 
 # A fresh program directory in a temporary folder, made the working directory;
 # work names the folder, removed at the end.
@@ -11,6 +11,35 @@ enter_fresh_program_directory() {
     # English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
     export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
     unset QT_QPA_PLATFORM
+}
+
+# Runs the command given on a virtual display of its own: Xvfb with the server
+# arguments $1 takes the first free display number itself (-displayfd), so smoke
+# tests side by side never race for one as xvfb-run --auto-servernum does; the
+# server ends with the command, whose status is returned.
+on_own_display() {
+    local server_args=$1 number_file server status=0
+    shift
+    number_file=$(mktemp)
+    # shellcheck disable=SC2086 # the server arguments are words
+    Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$number_file" 2>"$number_file.log" &
+    server=$!
+    for _ in $(seq 1 300); do
+        [ -s "$number_file" ] && break
+        kill -0 "$server" 2>/dev/null || break
+        sleep 0.1
+    done
+    if [ -s "$number_file" ]; then
+        DISPLAY=:$(head -n 1 "$number_file") "$@" || status=$?
+    else
+        echo "Xvfb did not start:" >&2
+        cat "$number_file.log" >&2
+        status=1
+    fi
+    kill "$server" 2>/dev/null || true
+    wait "$server" 2>/dev/null || true
+    rm -f "$number_file" "$number_file.log"
+    return "$status"
 }
 
 # Waits for the main window of the program running as process $1, by its title;
@@ -52,6 +81,19 @@ wait_until() {
         sleep 0.1
     done
     return 1
+}
+
+# Opens the menu of Alt+$2 in the program running as process $1 and, once its
+# popup shows, types the keys that follow in it: keys typed before the popup
+# shows (a busy machine) would go to the main window instead.
+choose_menu_item() {
+    local pid=$1 letter=$2 before
+    shift 2
+    before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+    xdotool key "alt+$letter"
+    more_windows_show() { [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -gt "$2" ]; }
+    wait_until more_windows_show "$pid" "$before" || { echo "Alt+$letter opened no menu." >&2; return 1; }
+    xdotool key --delay 50 "$@"
 }
 
 # The shown window of the program titled exactly $1, printed; false when none shows.

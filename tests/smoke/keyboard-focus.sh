@@ -12,7 +12,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/common.sh"
 enter_fresh_program_directory
 
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
@@ -43,7 +43,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
     }
 
     # Help, About: a modal window that Escape closes.
-    xdotool key --delay 200 alt+h a
+    choose_menu_item "$pid" h a
     another_window_shows "Alt+H, A"
     xdotool key Escape
     main_window_has_the_keyboard "After Help, About"
@@ -63,7 +63,7 @@ xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" bash -c '
     main_window_has_the_keyboard "After a test window"
 
     # File, Exit; no administrator password is set in the demo.
-    xdotool key --delay 200 alt+f x
+    choose_menu_item "$pid" f x
     wait_for_end "$pid" || { echo "File, Exit typed at the keyboard did not end the program." >&2; exit 1; }
 ' keyboard-focus "$program" "$work" "$here" || {
     echo "Program output:" >&2

@@ -11,7 +11,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/common.sh"
 enter_fresh_program_directory
 
-xvfb-run --auto-servernum --server-num=78 --server-args="-screen 0 1024x768x24" bash -c '
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
@@ -40,7 +40,7 @@ xvfb-run --auto-servernum --server-num=78 --server-args="-screen 0 1024x768x24" 
     wait_for_keyboard_at "$main" || fail "The main window has not the keyboard after the port problem window."
 
     # Help, About comes after anything the keys above started; once it shows, nothing else may.
-    xdotool key --delay 200 alt+h a
+    choose_menu_item "$pid" h a
     wait_until shown_window "ISO-9000 ESD PROTECTION TEST LOG" || fail "Help, About did not open."
     ! shown_window " ESD Protection Test Results" >/dev/null || fail "The keys at the port problem window started a test."
     ! shown_window "Press Button" >/dev/null || fail "The keys at the port problem window opened the button prompt."

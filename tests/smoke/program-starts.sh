@@ -22,7 +22,7 @@ fi
 grep -q -- "no-such-option" "$work/unknown.txt" || { echo "An unknown option is not named:" >&2; cat "$work/unknown.txt" >&2; exit 1; }
 [ ! -f TOLVANE.INI ] || { echo "The option checks started the program" >&2; exit 1; }
 
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" bash -c '
+on_own_display "-screen 0 1280x1024x24" bash -c '
     source "$3/common.sh"
     "$1" --demo-if-empty >"$2/program.log" 2>&1 &
     pid=$!

@@ -13,7 +13,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/common.sh"
 enter_fresh_program_directory
 
-xvfb-run --auto-servernum --server-num=71 --server-args="-screen 0 1024x768x24" bash -c '
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
@@ -80,7 +80,7 @@ xvfb-run --auto-servernum --server-num=71 --server-args="-screen 0 1024x768x24" 
     end_test "After the second test"
 
     # Help, Simple operation Help stays open; a test started meanwhile comes up above it.
-    xdotool key --delay 200 alt+h h
+    choose_menu_item "$pid" h h
     wait_until shown_window "Help.txt" || fail "Help opened no help window."
     help=$(shown_window "Help.txt")
     xdotool windowfocus "$main"

@@ -14,7 +14,7 @@ source "$here/common.sh"
 enter_fresh_program_directory
 unset DBUS_SESSION_BUS_ADDRESS
 
-xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24 -noreset" bash -c '
+on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
     set -u
     program=$1 work=$2 here=$3
     source "$here/common.sh"
@@ -66,7 +66,7 @@ signal.sigwait([signal.SIGTERM])
         exit)
             # No administrator password is set in the demo.
             xdotool windowfocus --sync "$window"
-            xdotool key --delay 200 alt+f x;;
+            choose_menu_item "$pid" f x;;
         sigterm)
             kill -TERM "$pid";;
         connection)

@@ -13,7 +13,7 @@ here=$(dirname "$(realpath "$0")")
 source "$here/common.sh"
 enter_fresh_program_directory
 
-xvfb-run --auto-servernum --server-num=75 --server-args="-screen 0 1280x1024x24" bash -c '
+on_own_display "-screen 0 1280x1024x24" bash -c '
     set -u
     program=$1 work=$2 here=$3
     source "$here/common.sh"
@@ -51,14 +51,14 @@ xvfb-run --auto-servernum --server-num=75 --server-args="-screen 0 1280x1024x24"
     }
 
     # General Configuration, a modal dialog; Escape is its Cancel.
-    xdotool key --delay 200 alt+p Down Down Down Down Down Down Return
+    choose_menu_item "$pid" p Down Down Down Down Down Down Return
     wait_until shown_window "Configuration Window" || fail "General Configuration did not open."
     check_frame "$(shown_window "Configuration Window")" "General Configuration"
     xdotool key Escape
     wait_until_only_the_main_window_shows "$pid" || fail "General Configuration did not close."
 
     # The scheduler window, beside the main window: the main window clicked, it stays above.
-    xdotool key --delay 200 alt+r g
+    choose_menu_item "$pid" r g
     wait_until shown_window "Automatically generate and email reports" || fail "The scheduler window did not open."
     scheduler=$(shown_window "Automatically generate and email reports")
     check_frame "$scheduler" "The scheduler window"
