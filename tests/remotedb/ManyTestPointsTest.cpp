@@ -7,6 +7,7 @@
 #include "teststation/LogFile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -47,16 +48,31 @@ int LogRecords(const QString& job)
                                          "database.")}
             : QStringList();
     bool otherShown = false;
+    // How often each accepted notice came, and at which record first and last: a
+    // point that stops sending shows in them why, since it shows nothing else.
+    struct Seen {
+        int times = 0;
+        int first = 0;
+        int last = 0;
+    };
+    QMap<QString, Seen> seen;
     for (int n = 0; n < kRecordsEach; ++n) {
         employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
         LogEmployeeExit(t.program, employee);
         for (const QString& text : t.ui.takeShownTexts()) {
+            Seen& notice = seen[text];
+            if (notice.times++ == 0)
+                notice.first = n;
+            notice.last = n;
             if (!outageNotices.contains(text)) {
                 std::fprintf(stderr, "test point %s showed: %s\n", qPrintable(parts[4]), qPrintable(text));
                 otherShown = true;
             }
         }
     }
+    for (auto notice = seen.cbegin(); notice != seen.cend(); ++notice)
+        std::fprintf(stderr, "test point %s: %d times from record %d to %d: %s\n", qPrintable(parts[4]),
+                     notice->times, notice->first, notice->last, qPrintable(notice.key()));
     if (!t.program.logWriter.unansweredConnect.isEmpty()) {
         std::fprintf(stderr, "test point %s took the server for one that does not answer\n", qPrintable(parts[4]));
         return 3;
@@ -126,7 +142,8 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
     for (int p = 0; p < kTestPoints; ++p) {
         const QByteArray log = t.readFile(QStringLiteral("point%1/LOG.TXT").arg(p));
         // Usage 3 keeps LOG.TXT as a buffer that ends empty; usage 1 keeps every line, usage 2 none.
-        EXPECT_EQ(log.count('\n'), GetParam().usage == 1 ? kRecordsEach : 0) << "test point " << p;
+        EXPECT_EQ(log.count('\n'), GetParam().usage == 1 ? kRecordsEach : 0)
+            << "test point " << p << ", first line: " << log.left(log.indexOf('\n')).toStdString();
     }
 }
 
