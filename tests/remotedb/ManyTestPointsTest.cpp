@@ -7,6 +7,7 @@
 #include "teststation/LogFile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
@@ -20,8 +21,6 @@ namespace {
 
 constexpr int kTestPoints = 8;
 constexpr int kRecordsEach = 1000;
-// Seconds a test point waits for a login, against the program's 15.
-constexpr int kLoginWaitSeconds = 600;
 
 // One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>|<outage or steady>".
 // It ends with 3 when it showed anything but what a server outage shows, or took
@@ -32,11 +31,6 @@ int LogRecords(const QString& job)
     if (parts.size() != 6)
         return 2;
     RemoteDbProgram t;
-    // A busy machine can make a login take longer than the program waits for one;
-    // the program then takes the server for one that does not answer and leaves it
-    // alone for a minute of its clock, which stands still here: the point would
-    // never send its log again. The outage's refusals come at once all the same.
-    t.database.setLoginTimeout(kLoginWaitSeconds);
     Settings& s = t.program.settings;
     s.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
     ResultsTable::Configure(t.program, parts[1], parts[2], true);
@@ -54,16 +48,31 @@ int LogRecords(const QString& job)
                                          "database.")}
             : QStringList();
     bool otherShown = false;
+    // How often each accepted notice came, and at which record first and last: a
+    // point that stops sending shows in them why, since it shows nothing else.
+    struct Seen {
+        int times = 0;
+        int first = 0;
+        int last = 0;
+    };
+    QMap<QString, Seen> seen;
     for (int n = 0; n < kRecordsEach; ++n) {
         employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
         LogEmployeeExit(t.program, employee);
         for (const QString& text : t.ui.takeShownTexts()) {
+            Seen& notice = seen[text];
+            if (notice.times++ == 0)
+                notice.first = n;
+            notice.last = n;
             if (!outageNotices.contains(text)) {
                 std::fprintf(stderr, "test point %s showed: %s\n", qPrintable(parts[4]), qPrintable(text));
                 otherShown = true;
             }
         }
     }
+    for (auto notice = seen.cbegin(); notice != seen.cend(); ++notice)
+        std::fprintf(stderr, "test point %s: %d times from record %d to %d: %s\n", qPrintable(parts[4]),
+                     notice->times, notice->first, notice->last, qPrintable(notice.key()));
     if (!t.program.logWriter.unansweredConnect.isEmpty()) {
         std::fprintf(stderr, "test point %s took the server for one that does not answer\n", qPrintable(parts[4]));
         return 3;
@@ -133,7 +142,8 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
     for (int p = 0; p < kTestPoints; ++p) {
         const QByteArray log = t.readFile(QStringLiteral("point%1/LOG.TXT").arg(p));
         // Usage 3 keeps LOG.TXT as a buffer that ends empty; usage 1 keeps every line, usage 2 none.
-        EXPECT_EQ(log.count('\n'), GetParam().usage == 1 ? kRecordsEach : 0) << "test point " << p;
+        EXPECT_EQ(log.count('\n'), GetParam().usage == 1 ? kRecordsEach : 0)
+            << "test point " << p << ", first line: " << log.left(log.indexOf('\n')).toStdString();
     }
 }
 
