@@ -21,6 +21,8 @@ namespace {
 
 constexpr int kTestPoints = 8;
 constexpr int kRecordsEach = 1000;
+// Seconds a test point waits for a login, against the program's 15.
+constexpr int kLoginWaitSeconds = 600;
 
 // One test point: "<directory>|<connect>|<table>|<results usage>|<test point number>|<outage or steady>".
 // It ends with 3 when it showed anything but what a server outage shows, or took
@@ -31,6 +33,11 @@ int LogRecords(const QString& job)
     if (parts.size() != 6)
         return 2;
     RemoteDbProgram t;
+    // A busy machine can make a login take longer than the program waits for one;
+    // the program then takes the server for one that does not answer and leaves it
+    // alone for a minute of its clock, which stands still here: the point would
+    // never send its log again. The outage's refusals come at once all the same.
+    t.database.setLoginTimeout(kLoginWaitSeconds);
     Settings& s = t.program.settings;
     s.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
     ResultsTable::Configure(t.program, parts[1], parts[2], true);
