@@ -18,10 +18,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     fail() { echo "$*" >&2; echo "Shown, top first: $(stacking_names)" >&2; exit 1; }
 
     # A first run makes the demo directory; then the tester is a port that does not exist.
-    "$program" --demo-if-empty >"$work/first.log" 2>&1 &
-    pid=$!
-    wait_for_main_window "$pid" || fail "The demo run showed no main window."
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    make_demo_directory "$program" || exit 1
     sed -i "s/^[^,]*\(, *Simulation\)/ 0\1/" TOLVANE.INI
     echo "1 $work/no-such-port" >>SerialPorts.txt
 
