@@ -1,10 +1,13 @@
 #include "platform/qt/QtOdbcDatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -135,5 +138,102 @@ TEST_F(QtOdbcDatabaseTest, DataSourceNameConnectStringOpens)
     EXPECT_TRUE(connection->execute(QStringLiteral("CREATE TABLE T (A VARCHAR(3))")));
     EXPECT_TRUE(QFile::exists(directory.filePath(QStringLiteral("dsn.db"))));
 }
+
+} // namespace
+
+namespace {
+
+// A prepared statement keeps its markers bound to buffers of its own between
+// runs: each value must still arrive whole and exactly, whatever came before it.
+class PreparedRuns : public testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        QString connect = QStringLiteral("DRIVER=SQLite3;Database=") + directory.filePath(QStringLiteral("t.db"));
+        if (GetParam()) {
+            const char* postgres = std::getenv("TOLVANE_TEST_POSTGRES");
+            if (!postgres)
+                GTEST_SKIP() << "TOLVANE_TEST_POSTGRES is not set (tools/run-tests.sh sets it)";
+            connect = QString::fromUtf8(postgres);
+        }
+        DatabaseError error;
+        connection = database.open(connect, &error);
+        ASSERT_TRUE(connection) << error.description.toStdString();
+        connection->execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+        ASSERT_TRUE(connection->execute(QStringLiteral("CREATE TABLE %1 (n INTEGER, t VARCHAR(1000) CHECK (t <> 'Refused'))")
+                                            .arg(table)));
+    }
+    void TearDown() override
+    {
+        if (connection)
+            connection->execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
+    }
+
+    QTemporaryDir directory;
+    QtOdbcDatabase database;
+    std::unique_ptr<DatabaseConnection> connection;
+    // Tests run side by side in one PostgreSQL database: a table of this process's own.
+    const QString table = QStringLiteral("prepared_runs_%1").arg(QCoreApplication::applicationPid());
+};
+
+TEST_P(PreparedRuns, EveryValueArrivesWholeAfterShorterAndLongerOnes)
+{
+    const QString values[] = {
+        QStringLiteral("short"),
+        QString(300, u'x') + u'!',  // longer than any before, and than QtSql's short texts
+        QStringLiteral("ab"),       // shorter again: nothing of the long one stays
+        QString(),                  // stored as empty text
+        QStringLiteral("Łódź, 漢字 \U0001F600 O'Hara; --"),
+        QString(999, u'é'),
+    };
+    std::unique_ptr<PreparedStatement> insert =
+        connection->prepare(QStringLiteral("INSERT INTO %1 (n, t) VALUES (?, ?)").arg(table));
+    ASSERT_TRUE(insert) << connection->lastError().description.toStdString();
+    for (size_t n = 0; n < std::size(values); ++n)
+        ASSERT_TRUE(insert->execute({QString::number(n), values[n]})) << insert->lastError().description.toStdString();
+
+    std::unique_ptr<DatabaseRows> rows = connection->read(QStringLiteral("SELECT n, t FROM %1 ORDER BY n").arg(table));
+    ASSERT_TRUE(rows);
+    for (size_t n = 0; n < std::size(values); ++n) {
+        ASSERT_TRUE(rows->next());
+        EXPECT_EQ(rows->text(QStringLiteral("n")), QString::number(n));
+        EXPECT_EQ(rows->text(QStringLiteral("t")), values[n].isNull() ? QStringLiteral("") : values[n]) << n;
+        EXPECT_FALSE(rows->isNull(QStringLiteral("t"))) << n;
+    }
+    EXPECT_FALSE(rows->next());
+}
+
+TEST_P(PreparedRuns, ARefusedRunSaysWhyAndTheStatementRunsOn)
+{
+    std::unique_ptr<PreparedStatement> insert =
+        connection->prepare(QStringLiteral("INSERT INTO %1 (n, t) VALUES (?, ?)").arg(table));
+    ASSERT_TRUE(insert);
+    EXPECT_FALSE(insert->execute({QStringLiteral("1"), QStringLiteral("Refused")}));
+    const DatabaseError refused = insert->lastError();
+    EXPECT_NE(refused.number, 0);
+    EXPECT_FALSE(refused.source.isEmpty());
+    EXPECT_FALSE(refused.description.isEmpty());
+    // Too few values for the markers: refused, nothing sent.
+    EXPECT_FALSE(insert->execute({QStringLiteral("2")}));
+    EXPECT_NE(insert->lastError().number, 0);
+    EXPECT_TRUE(insert->execute({QStringLiteral("3"), QStringLiteral("three")}));
+
+    // A table that is not there: refused at the prepare or at the first run, as the driver checks.
+    std::unique_ptr<PreparedStatement> missing =
+        connection->prepare(QStringLiteral("INSERT INTO %1_missing (n) VALUES (?)").arg(table));
+    if (missing)
+        EXPECT_FALSE(missing->execute({QStringLiteral("1")}));
+    else
+        EXPECT_NE(connection->lastError().number, 0);
+
+    std::unique_ptr<DatabaseRows> rows = connection->read(QStringLiteral("SELECT n FROM %1").arg(table));
+    ASSERT_TRUE(rows);
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(rows->text(QStringLiteral("n")), QStringLiteral("3"));
+    EXPECT_FALSE(rows->next());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PreparedRuns, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "PostgreSQL" : "SQLite"; });
 
 } // namespace

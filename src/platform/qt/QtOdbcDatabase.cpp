@@ -2,11 +2,20 @@
 
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <sql.h>
+#include <sqlext.h>
+
+#include <algorithm>
 #include <atomic>
+#include <optional>
+#include <vector>
+
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "values are bound as the UTF-16 of QString");
 
 namespace {
 
@@ -145,35 +154,155 @@ private:
     QSqlRecord record_;
 };
 
+// The driver's own handle of a QtSql connection; null when QtSql gives none.
+SQLHDBC DriverHandle(const QSqlDatabase& database)
+{
+    const QVariant handle = database.driver()->handle();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>())
+        return nullptr;
+    return *static_cast<const SQLHANDLE*>(handle.constData());
+}
+
+// The driver's diagnostics of a failed call on a statement handle, as QtSql reports them.
+DatabaseError DiagnosticsOf(SQLHSTMT statement, const QString& failed)
+{
+    DatabaseError error{int(QSqlError::StatementError), failed, {}};
+    QStringList texts;
+    SQLWCHAR state[6];
+    SQLWCHAR text[1024];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT record = 1; SQLGetDiagRecW(SQL_HANDLE_STMT, statement, record, state, &native, text,
+                                                SQLSMALLINT(std::size(text)), &length) == SQL_SUCCESS; ++record) {
+        if (record == 1 && native != 0)
+            error.number = int(native);
+        texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(text),
+                                        std::min<qsizetype>(length, qsizetype(std::size(text)) - 1)));
+    }
+    error.description = texts.isEmpty() ? failed : texts.join(u' ');
+    return error;
+}
+
+// A statement prepared once on the driver's handle of the connection, whose
+// markers stay bound to buffers of its own: a run copies each value in and
+// executes. QtSql would name, convert and bind every value again on each run,
+// which costs more than the driver's work on a statement of many rows.
+class DriverStatement {
+public:
+    // Null, with the error, when the statement cannot be prepared.
+    static std::unique_ptr<DriverStatement> prepare(SQLHDBC connection, const QString& statement,
+                                                     DatabaseError& error)
+    {
+        std::unique_ptr<DriverStatement> prepared(new DriverStatement);
+        if (!connection || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &prepared->handle_))) {
+            prepared->handle_ = nullptr;
+            error = {int(QSqlError::StatementError), QStringLiteral("Unable to prepare statement"),
+                     QStringLiteral("The connection gives no statement handle.")};
+            return nullptr;
+        }
+        std::vector<SQLWCHAR> text(statement.utf16(), statement.utf16() + statement.size());
+        SQLSMALLINT markers = 0;
+        if (!SQL_SUCCEEDED(SQLPrepareW(prepared->handle_, text.data(), SQLINTEGER(text.size())))
+            || !SQL_SUCCEEDED(SQLNumParams(prepared->handle_, &markers))) {
+            error = DiagnosticsOf(prepared->handle_, QStringLiteral("Unable to prepare statement"));
+            return nullptr;
+        }
+        prepared->parameters_.resize(size_t(markers));
+        return prepared;
+    }
+    ~DriverStatement()
+    {
+        if (handle_)
+            SQLFreeHandle(SQL_HANDLE_STMT, handle_);
+    }
+    DriverStatement(const DriverStatement&) = delete;
+    DriverStatement& operator=(const DriverStatement&) = delete;
+
+    bool execute(const QStringList& values, DatabaseError& error)
+    {
+        if (size_t(values.size()) != parameters_.size()) {
+            error = {int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
+                     QStringLiteral("The statement has %1 markers for %2 values.").arg(parameters_.size()).arg(values.size())};
+            return false;
+        }
+        for (size_t i = 0; i < parameters_.size(); ++i) {
+            const QString& value = values[qsizetype(i)];
+            Parameter& parameter = parameters_[i];
+            if (parameter.text.size() < size_t(value.size()) || parameter.text.empty()) {
+                // A longer value than any before: the marker gets a larger buffer.
+                parameter.text.resize(std::max<size_t>({size_t(value.size()), parameter.text.size() * 2, 32}));
+                if (!SQL_SUCCEEDED(SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                                    SQL_WVARCHAR, parameter.text.size(), 0, parameter.text.data(),
+                                                    SQLLEN(parameter.text.size() * sizeof(SQLWCHAR)),
+                                                    &parameter.length))) {
+                    parameter.text.clear();
+                    error = DiagnosticsOf(handle_, QStringLiteral("Unable to bind value"));
+                    return false;
+                }
+            }
+            std::copy_n(value.utf16(), value.size(), parameter.text.data());
+            parameter.length = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
+        }
+        const SQLRETURN result = SQLExecute(handle_);
+        // No rows to change is no failure.
+        const bool ran = SQL_SUCCEEDED(result) || result == SQL_NO_DATA;
+        if (!ran)
+            error = DiagnosticsOf(handle_, QStringLiteral("Unable to execute statement"));
+        SQLFreeStmt(handle_, SQL_CLOSE);
+        return ran;
+    }
+
+private:
+    DriverStatement() = default;
+
+    struct Parameter {
+        std::vector<SQLWCHAR> text;
+        SQLLEN length = 0;  // in bytes
+    };
+
+    SQLHSTMT handle_ = nullptr;
+    // Bound by address: sized once, at the prepare.
+    std::vector<Parameter> parameters_;
+};
+
+// Runs go to the driver's own statement; reads go through QtSql, which hands
+// their rows, prepared at the first read.
 class QtOdbcPrepared final : public PreparedStatement {
 public:
-    QtOdbcPrepared(std::shared_ptr<NamedConnection> connection, QSqlQuery query)
-        : connection_(std::move(connection)), query_(std::move(query))
+    QtOdbcPrepared(std::shared_ptr<NamedConnection> connection, QString statement,
+                   std::unique_ptr<DriverStatement> prepared)
+        : connection_(std::move(connection)), statement_(std::move(statement)), prepared_(std::move(prepared))
     {
     }
-    ~QtOdbcPrepared() override { query_ = QSqlQuery(); }
 
-    bool execute(const QStringList& values) override
-    {
-        BindAll(query_, values);
-        if (query_.exec())
-            return true;
-        error_ = ErrorOf(query_.lastError());
-        return false;
-    }
+    bool execute(const QStringList& values) override { return prepared_->execute(values, error_); }
 
     std::unique_ptr<DatabaseRows> read(const QStringList& values) override
     {
-        if (!execute(values))
+        if (!query_) {
+            query_.emplace(connection_->database());
+            query_->setForwardOnly(true);
+            if (!query_->prepare(statement_)) {
+                error_ = ErrorOf(query_->lastError());
+                query_.reset();
+                return nullptr;
+            }
+        }
+        BindAll(*query_, values);
+        if (!query_->exec()) {
+            error_ = ErrorOf(query_->lastError());
             return nullptr;
-        return std::make_unique<QtOdbcRows>(connection_, &query_, false);
+        }
+        return std::make_unique<QtOdbcRows>(connection_, &*query_, false);
     }
 
     DatabaseError lastError() const override { return error_; }
 
 private:
     std::shared_ptr<NamedConnection> connection_;
-    QSqlQuery query_;
+    QString statement_;
+    std::unique_ptr<DriverStatement> prepared_;
+    std::optional<QSqlQuery> query_;
     DatabaseError error_;
 };
 
@@ -204,13 +333,11 @@ public:
 
     std::unique_ptr<PreparedStatement> prepare(const QString& statement) override
     {
-        QSqlQuery query(connection_->database());
-        query.setForwardOnly(true);
-        if (!query.prepare(statement)) {
-            error_ = ErrorOf(query.lastError());
+        std::unique_ptr<DriverStatement> prepared =
+            DriverStatement::prepare(DriverHandle(connection_->database()), statement, error_);
+        if (!prepared)
             return nullptr;
-        }
-        return std::make_unique<QtOdbcPrepared>(connection_, std::move(query));
+        return std::make_unique<QtOdbcPrepared>(connection_, statement, std::move(prepared));
     }
 
     bool beginTransaction() override { return checked(connection_->database().transaction()); }
