@@ -347,19 +347,23 @@ public:
     template <typename View, typename NextComma>
     static WorkRow ServerRow(View line, qsizetype comma, size_t number, NextComma& nextComma)
     {
-        WorkRow row{TextOf(TrimBlanks(line.first(comma))), QStringLiteral("zzz"), u' ' + QString::number(number),
-                    QString(), {}};
+        WorkRow row{TextOf(TrimBlanks(line.first(comma))), QStringLiteral("zzz"), QString(), QString(), {}};
+        // Most lines have their ID: the stand-in is made only for one that has none.
+        const auto standIn = [&] {
+            row.id = u' ' + QString::number(number);
+            return row;
+        };
         const qsizetype firstEnd = nextComma(comma + 2);
         const View first = FieldUntil(line, comma + 1, firstEnd);
         if (first.isEmpty())
-            return row;
+            return standIn();
         row.firstName = TextOf(first);
         if (firstEnd < 0)
-            return row;
+            return standIn();
         const qsizetype idEnd = nextComma(firstEnd + 2);
         const View id = FieldUntil(line, firstEnd + 1, idEnd);
         if (id.isEmpty())
-            return row;
+            return standIn();
         row.id = TextOf(id);
         if (idEnd < 0)
             return row;
@@ -602,21 +606,33 @@ public:
     // names keep their order.
     std::vector<size_t> sortedRows() const
     {
-        const auto upper = [](const QString& text) {
-            QString upperText(text.size(), Qt::Uninitialized);
-            for (qsizetype i = 0; i < text.size(); ++i) {
-                const char16_t c = text[i].unicode();
-                upperText[i] = c >= u'a' && c <= u'z' ? QChar(c - u'a' + u'A') : c < 0x80 ? QChar(c) : text[i].toUpper();
-            }
-            return upperText;
-        };
-        std::vector<std::pair<QString, QString>> keys;
-        keys.reserve(rows_.size());
+        // Every key upper-cased into one text, each row's names a view of it, so
+        // that the keys take one allocation rather than two a row.
+        qsizetype length = 0;
         for (const WorkRow& row : rows_)
-            keys.emplace_back(upper(row.lastName), upper(row.firstName));
+            length += row.lastName.size() + row.firstName.size();
+        QString upperText(length, Qt::Uninitialized);
+        char16_t* at = reinterpret_cast<char16_t*>(upperText.data());
+        const auto upper = [&at](const QString& text) {
+            const char16_t* start = at;
+            for (const QChar character : text) {
+                const char16_t c = character.unicode();
+                *at++ = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c < 0x80 ? c : character.toUpper().unicode();
+            }
+            return QStringView(start, at - start);
+        };
+        std::vector<std::pair<QStringView, QStringView>> keys;
+        keys.reserve(rows_.size());
+        for (const WorkRow& row : rows_) {
+            const QStringView last = upper(row.lastName);
+            keys.emplace_back(last, upper(row.firstName));
+        }
         std::vector<size_t> order(rows_.size());
         std::iota(order.begin(), order.end(), size_t(0));
-        std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
+        std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) {
+            const int last = keys[a].first.compare(keys[b].first);
+            return last != 0 ? last < 0 : keys[a].second.compare(keys[b].second) < 0;
+        });
         return order;
     }
 

@@ -57,6 +57,29 @@ TEST(NamesMergeTable, StationsMergedInTurnJoinAndReplaceTheServersRecordsAndTheT
     EXPECT_EQ(table.rowCount(), 3);
 }
 
+// A server line that stops early keeps the stand-ins of what it lacks: first name
+// "zzz" and the row's number, after a blank, as its ID. The order upper-cases
+// letters beyond ASCII too and compares by character code.
+TEST(NamesMergeTable, ShortServerLinesKeepTheirStandInsAndEveryLetterSortsUpperCased)
+{
+    Events events;
+    NamesMergeTable table(100, events);
+    ASSERT_TRUE(table.readServerNames(File({QStringLiteral("Solo,"), QStringLiteral("Duo, Pia"),
+                                            NamesLine(QStringLiteral("Émile"), "Ann", "1-7", ".070"),
+                                            NamesLine(QStringLiteral("ébba"), "Cy", "1-5", ".050"),
+                                            NamesLine("Emma", "bo", "1-8", ".080"), NamesLine("Zed", "Al", "1-9", ".090"),
+                                            NamesLine("emma", "Al", "1-6", ".060")})));
+    table.removeRepeats();
+    EXPECT_TRUE(events.messages.isEmpty());
+    const auto shortLine = [](const char* names, const char* id) {
+        return QStringLiteral("short: ") + QString::fromLatin1(names).leftJustified(21) + QString::fromLatin1(id)
+               + QStringLiteral(", ") + QString(500, u' ');
+    };
+    EXPECT_EQ(Rows(table), (QStringList{shortLine("Duo, Pia, ", " 1"), "emma|Al|1-6|.060|0", "Emma|bo|1-8|.080|0",
+                                        shortLine("Solo, zzz, ", " 0"), "Zed|Al|1-9|.090|0",
+                                        QStringLiteral("ébba|Cy|1-5|.050|0"), QStringLiteral("Émile|Ann|1-7|.070|0")}));
+}
+
 TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
 {
     Events events;
