@@ -378,40 +378,46 @@ public:
     }
 
     // Later rows that repeat an earlier row's names go, then those that repeat its
-    // ID; the messages come in the order of the rows kept.
+    // ID; the messages come in the order of the rows kept. The indexes of a run
+    // that removed nothing hold every row and serve the stations' merge.
     void removeRepeats()
     {
-        removeRepeatsBy(
-            NamesOf, QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
+        const bool namesRemoved = removeRepeatsBy(
+            NamesOf, byName_, QStringLiteral("Removing duplicate names."), [](const WorkRow& removed, const WorkRow&) {
                 return QStringLiteral("Removing duplicate name ") + removed.lastName + QStringLiteral(", ")
                        + removed.firstName;
             });
-        removeRepeatsBy(IdOf, QStringLiteral("Removing duplicate IDs."),
-                        [](const WorkRow& removed, const WorkRow& kept) {
-                            return QStringLiteral("Removing the duplicate ID employee: ") + removed.lastName
-                                   + QStringLiteral(", ") + removed.firstName + QStringLiteral(", ") + removed.id
-                                   + QStringLiteral("\n and leaving \n") + kept.lastName + QStringLiteral(", ")
-                                   + kept.firstName + QStringLiteral(", ") + kept.id;
-                        });
+        const bool idsRemoved = removeRepeatsBy(IdOf, byId_, QStringLiteral("Removing duplicate IDs."),
+                                                [](const WorkRow& removed, const WorkRow& kept) {
+                                                    return QStringLiteral("Removing the duplicate ID employee: ")
+                                                           + removed.lastName + QStringLiteral(", ") + removed.firstName
+                                                           + QStringLiteral(", ") + removed.id
+                                                           + QStringLiteral("\n and leaving \n") + kept.lastName
+                                                           + QStringLiteral(", ") + kept.firstName
+                                                           + QStringLiteral(", ") + kept.id;
+                                                });
+        indexed_ = !namesRemoved && !idsRemoved && rows_.size() >= 2;
     }
 
+    // True when rows were removed. While the indexes hold every row, the index
+    // tells each row's first of its key; otherwise it is made anew, of the rows
+    // kept. Removed rows move the rows after them: the indexes no longer fit.
     template <typename KeyOf, typename Text>
-    void removeRepeatsBy(KeyOf keyOf, const QString& status, Text text)
+    bool removeRepeatsBy(KeyOf keyOf, RowIndex& index, const QString& status, Text text)
     {
         if (rows_.size() < 2)
-            return;
+            return false;
         events_.showStatus(status);
         std::vector<std::pair<size_t, size_t>> removed;  // kept row, removed row
-        {
-            RowIndex firstRow(rows_.size());
-            for (size_t row = 0; row < rows_.size(); ++row) {
-                const auto key = keyOf(rows_[row]);
-                const size_t earlier = firstRow.first(rows_, key);
-                if (earlier == SIZE_MAX)
-                    firstRow.add(key, row);
-                else
-                    removed.emplace_back(earlier, row);
-            }
+        if (!indexed_)
+            index = RowIndex(rows_.size());
+        for (size_t row = 0; row < rows_.size(); ++row) {
+            const auto key = keyOf(rows_[row]);
+            const size_t earlier = index.first(rows_, key);
+            if (earlier == SIZE_MAX)
+                index.add(key, row);
+            else if (earlier != row)
+                removed.emplace_back(earlier, row);
         }
         std::sort(removed.begin(), removed.end());
         for (const auto& [keptRow, removedRow] : removed)
@@ -425,16 +431,21 @@ public:
                 if (!gone[row] && next++ != row)
                     rows_[next - 1] = std::move(rows_[row]);
             rows_.resize(next);
+            indexed_ = false;
         }
         events_.showStatus(QString());
+        return !removed.empty();
     }
 
     void indexRows()
     {
-        byName_ = RowIndex(rows_.size());
-        byId_ = RowIndex(rows_.size());
-        for (size_t row = 0; row < rows_.size(); ++row)
-            addToIndexes(row);
+        if (!indexed_) {
+            byName_ = RowIndex(rows_.size());
+            byId_ = RowIndex(rows_.size());
+            for (size_t row = 0; row < rows_.size(); ++row)
+                addToIndexes(row);
+        }
+        indexed_ = true;
     }
 
     void addToIndexes(size_t row)
@@ -684,6 +695,8 @@ public:
     std::vector<WorkRow> rows_;
     RowIndex byName_{0};
     RowIndex byId_{0};
+    // Both indexes hold every row under its current number.
+    bool indexed_ = false;
     size_t expectedRow_ = 0;
     QStringList refused_;
     qint32 leftOut_ = 0;

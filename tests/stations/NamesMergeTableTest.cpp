@@ -80,6 +80,40 @@ TEST(NamesMergeTable, ShortServerLinesKeepTheirStandInsAndEveryLetterSortsUpperC
                                         QStringLiteral("ébba|Cy|1-5|.050|0"), QStringLiteral("Émile|Ann|1-7|.070|0")}));
 }
 
+// Records the stations changed can make rows repeat each other: a row renamed by
+// its ID to the names of a later row, a row given the ID of a later one. The
+// removal after the stations finds them, from the indexes the merge kept.
+TEST(NamesMergeTable, RepeatsThatTheStationsMadeAreRemovedAfterThem)
+{
+    struct Case {
+        const char* name;
+        QStringList station;
+        QStringList rows;
+        QStringList messages;
+    };
+    const QString idRepeat = QStringLiteral("Removing the duplicate ID employee: D, d, 4\n and leaving \nC, c, 4");
+    const Case cases[] = {
+        {"an ID repeat", {NamesLine("C", "c", "4", ".300", "1")},
+         {"A|a|1|.010|0", "B|b|2|.020|0", "C|c|4|.300|0"}, {idRepeat}},
+        {"a names repeat, then an ID repeat", {NamesLine("B", "b", "1", ".100", "1"), NamesLine("C", "c", "4", ".300", "1")},
+         {"B|b|1|.100|0", "C|c|4|.300|0"}, {QStringLiteral("Removing duplicate name B, b"), idRepeat}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Events events;
+        NamesMergeTable table(100, events);
+        ASSERT_TRUE(table.readServerNames(File({NamesLine("A", "a", "1", ".010"), NamesLine("B", "b", "2", ".020"),
+                                                NamesLine("C", "c", "3", ".030"), NamesLine("D", "d", "4", ".040")})));
+        table.removeRepeats();
+        table.indexRows();
+        EXPECT_EQ(table.mergeStationNames(File(c.station), QStringLiteral("st/Names.txt"), today),
+                  NamesMergeTable::StationEnd::Merged);
+        table.removeRepeats();
+        EXPECT_EQ(events.messages, c.messages);
+        EXPECT_EQ(Rows(table), c.rows);
+    }
+}
+
 TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
 {
     Events events;
