@@ -148,13 +148,18 @@ public:
     }
 
 private:
-    static constexpr qsizetype RowsPerStatement = 100;
+    // As many as the first batch: each round trip waits for the server, and on a
+    // busy machine for a processor too, so fewer of them send faster. Rows of the
+    // 13 columns at most make 3,250 markers, well within what the drivers take
+    // (the PostgreSQL driver loses its way past about 8,000).
+    static constexpr qsizetype RowsPerStatement = FirstBatchRows;
 
     bool sendAll(std::span<const QStringList> rows)
     {
         qsizetype row = 0;
         for (; multiple_ && row + RowsPerStatement <= qsizetype(rows.size()); row += RowsPerStatement) {
             QStringList values;
+            values.reserve(RowsPerStatement * rows[size_t(row)].size());
             for (qsizetype n = row; n < row + RowsPerStatement; ++n)
                 values += rows[size_t(n)];
             if (!multiple_->execute(values)) {

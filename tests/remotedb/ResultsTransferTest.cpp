@@ -120,7 +120,7 @@ QStringList Names(int first, int last)
     return names;
 }
 
-// The second batch goes a hundred rows to a statement: the statement holding the
+// The second batch goes 250 rows to a statement: the statement holding the
 // refused row fails whole, and the rows before that row are sent again one by one.
 TEST_P(ResultsTransfer, RefusedRecordInsideALongBatchKeepsExactlyTheRowsBeforeIt)
 {
@@ -152,9 +152,9 @@ TEST_P(ResultsTransfer, ServerStoppedMidTransferKeepsTheUncommittedBatchForTheNe
     station.program.settings = t.program.settings;
     station.program.settings.LogDbConnect.replace(QRegularExpression(QStringLiteral("PORT=\\d+")),
                                                    QStringLiteral("PORT=%1").arg(server.port()));
-    // The first batch of 250 rows takes statements 0 to 51; the second begins with 52.
+    // The first batch of 250 rows takes statement 0; the second, of 750, statements 1 to 3.
     station.database.beforeStatement = [&](int before) {
-        if (before == 55)
+        if (before == 2)
             server.stopNow();
     };
     t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1000));
@@ -232,8 +232,9 @@ TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
 }
 
 // The test point of the next test, in a process of its own: its power fails in
-// the middle of its second batch. The first batch of 250 rows took 52 statements
-// (two of 100 rows, then 50 of one). "<log directory>|<connect>|<table>|<lower or upper>".
+// the middle of its second batch. The first batch of 250 rows took one statement;
+// the second, of 350, takes one of 250 rows and then 100 of one.
+// "<log directory>|<connect>|<table>|<lower or upper>".
 // It dies with 9 when it showed only the transfer's notice by then, else with 3.
 int TransferUntilThePowerFails(const QString& job)
 {
@@ -247,7 +248,7 @@ int TransferUntilThePowerFails(const QString& job)
     QStringList shown;
     station.database.beforeStatement = [&](int before) {
         shown += t.ui.takeShownTexts();
-        if (before == 53) {
+        if (before == 2) {
             if (shown != QStringList{dataFound})
                 std::fprintf(stderr, "shown before the power failed: %s\n", qPrintable(shown.join(u'|')));
             std::_Exit(shown == QStringList{dataFound} ? 9 : 3);
