@@ -213,7 +213,7 @@ TEST_P(PreparedRuns, ARefusedRunSaysWhyAndTheStatementRunsOn)
     EXPECT_NE(refused.number, 0);
     EXPECT_FALSE(refused.source.isEmpty());
     EXPECT_FALSE(refused.description.isEmpty());
-    // Too few values for the markers: refused, nothing sent.
+    // Fewer values than the runs before: refused, nothing sent.
     EXPECT_FALSE(insert->execute({QStringLiteral("2")}));
     EXPECT_NE(insert->lastError().number, 0);
     EXPECT_TRUE(insert->execute({QStringLiteral("3"), QStringLiteral("three")}));

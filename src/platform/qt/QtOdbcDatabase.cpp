@@ -201,13 +201,10 @@ public:
             return nullptr;
         }
         std::vector<SQLWCHAR> text(statement.utf16(), statement.utf16() + statement.size());
-        SQLSMALLINT markers = 0;
-        if (!SQL_SUCCEEDED(SQLPrepareW(prepared->handle_, text.data(), SQLINTEGER(text.size())))
-            || !SQL_SUCCEEDED(SQLNumParams(prepared->handle_, &markers))) {
+        if (!SQL_SUCCEEDED(SQLPrepareW(prepared->handle_, text.data(), SQLINTEGER(text.size())))) {
             error = DiagnosticsOf(prepared->handle_, QStringLiteral("Unable to prepare statement"));
             return nullptr;
         }
-        prepared->parameters_.resize(size_t(markers));
         return prepared;
     }
     ~DriverStatement()
@@ -220,9 +217,12 @@ public:
 
     bool execute(const QStringList& values, DatabaseError& error)
     {
+        // The first run tells how many markers there are (not every driver can say).
+        if (parameters_.empty())
+            parameters_.resize(size_t(values.size()));
         if (size_t(values.size()) != parameters_.size()) {
             error = {int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
-                     QStringLiteral("The statement has %1 markers for %2 values.").arg(parameters_.size()).arg(values.size())};
+                     QStringLiteral("%1 values for a statement run with %2.").arg(values.size()).arg(parameters_.size())};
             return false;
         }
         for (size_t i = 0; i < parameters_.size(); ++i) {
@@ -261,7 +261,7 @@ private:
     };
 
     SQLHSTMT handle_ = nullptr;
-    // Bound by address: sized once, at the prepare.
+    // Bound by address: sized once, at the first run.
     std::vector<Parameter> parameters_;
 };
 
