@@ -40,6 +40,32 @@ double Seconds(const std::function<void()>& work)
     return now() - start;
 }
 
+// A field of this process's status, in bytes ("VmRSS", "VmHWM").
+double StatusBytes(const char* field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray name = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(name))
+            return line.mid(name.size()).trimmed().split(' ').front().toDouble() * 1024;
+    return 0;
+}
+
+// The resident bytes the work adds at its peak over what the process held before
+// it: the peak is reset first (Linux's clear_refs).
+double PeakBytesAddedBy(const std::function<void()>& work)
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        return 0;
+    clear.close();
+    const double before = StatusBytes("VmRSS");
+    work();
+    return StatusBytes("VmHWM") - before;
+}
+
 void WriteFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -51,7 +77,8 @@ void WriteFile(const QString& path, const QByteArray& bytes)
 // (the file is also what the floor reads) and returns the work on it.
 using MakeWork = std::function<std::function<void()>(qint64 bytes, const QString& path)>;
 
-void RunDoubling(benchmark::State& state, const MakeWork& make)
+// peakLarge: the peak of the work at 64 MB is shown too (peak_MB_64MB).
+void RunDoubling(benchmark::State& state, const MakeWork& make, bool peakLarge = false)
 {
     BenchProgram files;
     const QString smallPath = files.path(QStringLiteral("small"));
@@ -71,10 +98,14 @@ void RunDoubling(benchmark::State& state, const MakeWork& make)
     state.counters["x_floor_8MB"] = work[0] / floor[0];
     state.counters["x_floor_64MB"] = work[1] / floor[1];
     state.counters["x_doubling3"] = (work[1] / double(largeBytes)) / (work[0] / double(smallBytes));
-    state.SetLabel("goal: x_doubling3 at most 1.5");
+    if (peakLarge)
+        state.counters["peak_MB_64MB"] = PeakBytesAddedBy(large) / 1e6;
+    state.SetLabel(peakLarge ? "goal: x_doubling3 at most 1.5, peak_MB_64MB at most one copy of the line"
+                             : "goal: x_doubling3 at most 1.5");
 }
 
-// A LOG.TXT without a single line end: the reader keeps what it read, in 1 MiB blocks.
+// A LOG.TXT without a single line end: the reader decodes it as it reads it, in
+// 1 MiB blocks, and holds its text once (128 MB of UTF-16 at 64 MB).
 void BM_LogReaderOnALogWithoutLineEnds(benchmark::State& state)
 {
     RunDoubling(state, [](qint64 bytes, const QString& path) {
@@ -87,7 +118,7 @@ void BM_LogReaderOnALogWithoutLineEnds(benchmark::State& state)
                 length += line.size();
             benchmark::DoNotOptimize(length);
         });
-    });
+    }, true);
 }
 
 // A name typed as nothing but comment characters, cleaned for NAMES.TXT.

@@ -170,12 +170,19 @@ bool FileReplacement::finish()
 
 bool FileReplacement::moveIntoPlace()
 {
+    if (!moveIntoPlaceUnsynced())
+        return false;
+    SyncDirectory(DirectoryOf(targetPath_));
+    return true;
+}
+
+bool FileReplacement::moveIntoPlaceUnsynced()
+{
     if (!finished_)
         return false;
     if (::rename(QFile::encodeName(temporaryPath_).constData(), QFile::encodeName(targetPath_).constData()) != 0)
         return fail(errno);
     placed_ = true;
-    SyncDirectory(DirectoryOf(targetPath_));
     return true;
 }
 

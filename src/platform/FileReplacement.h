@@ -39,6 +39,9 @@ public:
     // Renames the finished file over the target and syncs the directory; may be
     // tried again while another computer holds the target.
     bool moveIntoPlace();
+    // The same without the directory's sync, for a writer that puts several files
+    // in place and then syncs their directory once (SyncDirectory).
+    bool moveIntoPlaceUnsynced();
     bool commit() { return finish() && moveIntoPlace(); }
     // The same for a target that must not exist: false, and the target untouched,
     // when another writer has made it meanwhile (targetTaken() then tells so).

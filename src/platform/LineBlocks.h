@@ -11,12 +11,13 @@
 // Lines of a byte source read a block at a time, so a file of millions of lines
 // never sits in memory whole. Lines end at LF or CR LF; the last line may lack
 // its end. A line is handed out as a view into the block, valid until the next
-// call. Source: qint64 read(char* into, qint64 most), the bytes read, 0 at the
+// call; one longer than a block is held whole (next) or handed out in parts
+// (nextPiece). Source: qint64 read(char* into, qint64 most), the bytes read, 0 at the
 // end, below 0 on a read error.
 template <typename Source>
 class LineBlocks {
 public:
-    // blockBytes: the bytes read at a time; a line longer than a block takes more.
+    // blockBytes: the bytes read at a time.
     LineBlocks(Source source, qint64 blockBytes)
         : source_(std::move(source)), blockBytes_(std::max<qint64>(blockBytes, 1))
     {
@@ -26,16 +27,51 @@ public:
     // a read error. Inlined: it runs for every line.
     bool next(QByteArrayView& line)
     {
-        if (position_ >= linesEnd_ && !readNextLines())
+        if (position_ >= linesEnd_ && readNextLines(Parts::Never) != Filled::Lines)
             return false;
-        const char* const start = bytes_.constData() + position_;
-        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
-        position_ = end - bytes_.constData() + 1;
-        if (end > start && end[-1] == '\r')
-            --end;
-        line = QByteArrayView(start, end - start);
+        line = takeLine();
         return true;
     }
+
+    // What nextPiece handed out.
+    enum class Piece {
+        End,   // the end of the source, or a read error
+        Line,  // a line's bytes without its end, or the last part of a longer line
+        Part,  // the first or a further part of a line without an end in a block's bytes
+    };
+    // The same as next() for a line that ends within a block's bytes; a longer line
+    // comes in parts of about a block each, the last of them without the line's
+    // end, so that it is never held whole. A part that ends at the CR of a possible
+    // CR LF keeps it for the next piece.
+    Piece nextPiece(QByteArrayView& piece)
+    {
+        if (position_ >= linesEnd_) {
+            switch (readNextLines(Parts::Handed)) {
+            case Filled::Lines:
+                break;
+            case Filled::Part:
+                piece = takePart();
+                return Piece::Part;
+            case Filled::Nothing:
+                return Piece::End;
+            }
+        }
+        piece = takeLine();
+        return Piece::Line;
+    }
+    // The last bytes of the piece just handed out come again at the start of the
+    // next one (the start of a character that the piece cuts in two).
+    void giveBack(qsizetype bytes) { position_ -= bytes; }
+    // The bytes read from the source and not yet handed out.
+    qsizetype heldAhead() const { return bytes_.size() - position_; }
+    // Drops every byte held: the reading goes on wherever the source now stands.
+    void restart()
+    {
+        bytes_.clear();
+        position_ = linesEnd_ = 0;
+        atEnd_ = failed_ = false;
+    }
+
     // A read error ended the reading early.
     bool failed() const { return failed_; }
 
@@ -43,12 +79,34 @@ public:
     const Source& source() const { return source_; }
 
 private:
-    bool readNextLines()
+    enum class Parts { Never, Handed };
+    enum class Filled { Lines, Part, Nothing };
+
+    QByteArrayView takeLine()
     {
-        // What follows the last line end is the beginning of the next line; it moves to
-        // the front, in room the next read reuses.
-        const qsizetype begun = bytes_.size() - linesEnd_;
-        std::memmove(bytes_.data(), bytes_.constData() + linesEnd_, size_t(begun));
+        const char* const start = bytes_.constData() + position_;
+        const auto* end = static_cast<const char*>(std::memchr(start, '\n', size_t(linesEnd_ - position_)));
+        position_ = end - bytes_.constData() + 1;
+        if (end > start && end[-1] == '\r')
+            --end;
+        return QByteArrayView(start, end - start);
+    }
+
+    QByteArrayView takePart()
+    {
+        qsizetype end = bytes_.size();
+        if (bytes_.back() == '\r')
+            --end;
+        position_ = end;
+        return QByteArrayView(bytes_.constData(), end);
+    }
+
+    Filled readNextLines(Parts parts)
+    {
+        // What follows the last line end (or the last part handed out) is the
+        // beginning of the next line; it moves to the front, in room the next read reuses.
+        const qsizetype begun = bytes_.size() - position_;
+        std::memmove(bytes_.data(), bytes_.constData() + position_, size_t(begun));
         bytes_.resize(begun);
         position_ = 0;
         linesEnd_ = 0;
@@ -59,7 +117,7 @@ private:
             bytes_.resize(kept + std::max<qint64>(read, 0));
             if (read < 0) {
                 failed_ = true;
-                return false;
+                return Filled::Nothing;
             }
             if (read == 0) {
                 atEnd_ = true;
@@ -71,15 +129,19 @@ private:
             const qsizetype newInBlock = QByteArrayView(bytes_).sliced(kept).lastIndexOf('\n');
             if (newInBlock >= 0) {
                 linesEnd_ = kept + newInBlock + 1;
-                return true;
+                return Filled::Lines;
             }
+            // A block or more held without a line end, and more than a CR that may begin one.
+            const qsizetype beforeReturn = bytes_.size() - (bytes_.back() == '\r');
+            if (parts == Parts::Handed && bytes_.size() >= blockBytes_ && beforeReturn > 0)
+                return Filled::Part;
         }
-        return false;
+        return Filled::Nothing;
     }
 
     Source source_;
     qint64 blockBytes_;
-    QByteArray bytes_;  // read; whole lines from position_ up to linesEnd_
+    QByteArray bytes_;  // read; whole lines from position_ up to linesEnd_, or a part before position_
     qsizetype position_ = 0;
     qsizetype linesEnd_ = 0;  // just past the last line end found in bytes_
     bool atEnd_ = false;

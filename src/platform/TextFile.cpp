@@ -91,8 +91,6 @@ QString DecodeWindows1252(QByteArrayView bytes)
     return text;
 }
 
-namespace {
-
 std::optional<QStringDecoder::Encoding> Utf16Encoding(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xFF\xFE"))
@@ -106,6 +104,8 @@ QByteArrayView WithoutUtf8Mark(QByteArrayView bytes)
 {
     return bytes.startsWith("\xEF\xBB\xBF") ? bytes.sliced(3) : bytes;
 }
+
+namespace {
 
 // The next line of text from next on, without its LF or CR LF; nullopt at the end.
 template <typename View, typename Char>

@@ -32,6 +32,10 @@ QString FindFileCaseBlind(const QString& directory, const QString& name);
 // UTF-16 with a byte order mark, UTF-8 (with or without one), else Windows-1252.
 QString DecodeText(const QByteArray& bytes);
 QString DecodeWindows1252(QByteArrayView bytes);
+// The encoding of bytes that begin with a UTF-16 byte order mark.
+std::optional<QStringDecoder::Encoding> Utf16Encoding(QByteArrayView bytes);
+// The bytes without a UTF-8 mark at their start.
+QByteArrayView WithoutUtf8Mark(QByteArrayView bytes);
 
 // The bytes hold only ASCII characters (then, in a file that is not UTF-16, they
 // are its characters whatever DecodeText finds the file to be).

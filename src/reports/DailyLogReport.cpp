@@ -230,6 +230,8 @@ public:
 private:
     template <typename View>
     DateVerdict judgeDate(View dateText, QDate& date);
+    // What a valid date makes of a line.
+    DateVerdict verdictOf(const QDate& date) const;
     template <typename View>
     bool selects(View lastName, View firstName, View id) const;
     bool passes(const LeadingLogFields& leading);
@@ -240,6 +242,8 @@ private:
     LogLinesWriter files_;
     LogDateReader dates_;
     const SelectedFullName employee_;
+    QDate judgedDate_;  // the last valid date judged, and what it made of its line
+    DateVerdict judgedVerdict_ = DateVerdict::PassOver;
     bool written_ = false;
 };
 
@@ -249,6 +253,16 @@ DateVerdict LogLinesReport::judgeDate(View dateText, QDate& date)
     date = dates_.read(dateText);
     if (!date.isValid())
         return dates_.lastWasOutOfRange() ? DateVerdict::DateBeyondCalendar : DateVerdict::PassOver;
+    // Lines mostly share their day: its verdict is worked out once.
+    if (date != judgedDate_) {
+        judgedDate_ = date;
+        judgedVerdict_ = verdictOf(date);
+    }
+    return judgedVerdict_;
+}
+
+DateVerdict LogLinesReport::verdictOf(const QDate& date) const
+{
     if (kind_ == LogReportKind::Daily)
         return date == selection_.ReportDate ? DateVerdict::ReadOn : DateVerdict::PassOver;
     if (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate)

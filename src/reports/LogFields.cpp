@@ -132,20 +132,6 @@ std::optional<LogTestRecord> ReadLogTestRecord(QStringView line)
     return record;
 }
 
-bool IsLogTestRecord(const LeadingLogFields& leading)
-{
-    using enum LeadingLogFields::Field;
-    if (!leading.has(Wrist))
-        return false;
-    const QLatin1StringView lastName = leading.lastName();
-    if (lastName.isEmpty() || IsWord(lastName, "*"))
-        return false;
-    if (leading.has(Right))
-        return true;
-    const QLatin1StringView wrist = leading.field(Wrist);
-    return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
-}
-
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading)
 {
     using enum LeadingLogFields::Field;

@@ -49,6 +49,23 @@ bool IsFullName(QStringView fullName, Name lastName, Name firstName)
         && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
 }
 
+// Whether two runs of bytes of the same size are alike.
+inline bool SameBytes(const char* one, const char* other, qsizetype size)
+{
+    for (; size >= 8; size -= 8, one += 8, other += 8) {
+        quint64 word;
+        quint64 otherWord;
+        std::memcpy(&word, one, sizeof word);
+        std::memcpy(&otherWord, other, sizeof otherWord);
+        if (word != otherWord)
+            return false;
+    }
+    for (; size > 0; --size)
+        if (*one++ != *other++)
+            return false;
+    return true;
+}
+
 // The one employee a report is asked for, by "last, first", matched against the
 // names of many lines. An ASCII line's names are compared as bytes with the
 // name's own, which a name with other characters never equals.
@@ -62,13 +79,14 @@ public:
     {
         return IsFullName(fullName_, lastName, firstName);
     }
+    // Asked of nearly every line: the bytes are compared here, eight at a time, without a call.
     bool matches(QLatin1StringView lastName, QLatin1StringView firstName) const
     {
-        const std::string_view name(ascii_);
-        return asciiOnly_ && name.size() == size_t(lastName.size() + 2 + firstName.size())
-            && name.starts_with(std::string_view(lastName.data(), size_t(lastName.size())))
-            && name.substr(size_t(lastName.size()), 2) == ", "
-            && name.ends_with(std::string_view(firstName.data(), size_t(firstName.size())));
+        const qsizetype last = lastName.size();
+        const char* const name = ascii_.data();
+        return asciiOnly_ && qsizetype(ascii_.size()) == last + 2 + firstName.size()
+            && SameBytes(name, lastName.data(), last) && name[last] == ',' && name[last + 1] == ' '
+            && SameBytes(name + last + 2, firstName.data(), firstName.size());
     }
 
 private:
@@ -158,8 +176,20 @@ private:
 // status (or, on a test line, the two foot statuses). Each line stands alone.
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
 // Whether ReadLogTestRecord takes an ASCII line, told from its leading fields
-// found through the whole line.
-bool IsLogTestRecord(const LeadingLogFields& leading);
+// found through the whole line. Inlined: a report may ask it of every line.
+inline bool IsLogTestRecord(const LeadingLogFields& leading)
+{
+    using enum LeadingLogFields::Field;
+    if (!leading.has(Wrist))
+        return false;
+    const QLatin1StringView lastName = leading.lastName();
+    if (lastName.isEmpty() || IsWord(lastName, "*"))
+        return false;
+    if (leading.has(Right))
+        return true;
+    const QLatin1StringView wrist = leading.field(Wrist);
+    return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
+}
 // The same record of an ASCII line, read from its leading fields and bytes.
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading);
 

@@ -23,20 +23,41 @@ struct ReportMessages;
 // LOG.TXT read one line at a time, so a log of millions of lines never sits in
 // memory whole. Lines end at LF or CR LF. A line is handed out as its bytes, a
 // view into the block just read, or decoded by itself (UTF-8, or Windows-1252
-// when it is not valid UTF-8, as older stations wrote it).
+// when it is not valid UTF-8, as older stations wrote it). A line longer than a
+// block is decoded a block at a time as it is read, so that even a file without
+// a line end is held once, as its text.
 class LogFileReader {
 public:
     // chunkSize: the bytes read at a time.
     explicit LogFileReader(const QString& storedPath, qint64 chunkSize = 1 << 20);
 
     bool isOpen() const { return file_.isOpen(); }
-    // The next line's bytes without its end, valid until the next call; false at
+
+    // How the next line came.
+    enum class Line {
+        End,    // the end of the file, or a read error
+        Bytes,  // its bytes without its end
+        Text,   // decoded: a line longer than a block
+    };
+    // The next line, valid until the next call: its bytes when it ends within a
+    // block, else its text. Inlined: it runs for every line.
+    Line readLineBytesOrText(QByteArrayView& bytes, QStringView& text)
+    {
+        switch (lines_.nextPiece(bytes)) {
+        case Pieces::Piece::Line:
+            return Line::Bytes;
+        case Pieces::Piece::Part:
+            return readLongLine(bytes, text);
+        case Pieces::Piece::End:
+            break;
+        }
+        return Line::End;
+    }
+    // The next line decoded, the same way valid until the next call; false at
     // the end of the file or on a read error.
-    bool readLineBytes(QByteArrayView& bytes) { return lines_.next(bytes); }
-    // The next line decoded, the same way valid until the next call.
     bool readLine(QStringView& line);
     // A read error ended the reading early.
-    bool failed() const { return lines_.failed(); }
+    bool failed() const { return lines_.failed() || rereadFailed_; }
     // Why the file could not be opened or read.
     QString errorText() const { return file_.errorString(); }
 
@@ -46,10 +67,20 @@ private:
         QFile* file;
         qint64 read(char* into, qint64 most) { return file->isOpen() ? file->read(into, most) : 0; }
     };
+    using Pieces = LineBlocks<OpenFile>;
+
+    // The line of which part is the first part, decoded into decoded_.
+    Line readLongLine(QByteArrayView part, QStringView& text);
+    // The rest of the line read again from its start, at lineStart in the file,
+    // as Windows-1252.
+    Line rereadAsWindows1252(qint64 lineStart, QStringView& text);
+    // The first piece of a line, long enough to tell its marks by.
+    Pieces::Piece firstPiece(QByteArrayView& piece);
 
     QFile file_;
-    LineBlocks<OpenFile> lines_;
+    Pieces lines_;
     QString decoded_;
+    bool rereadFailed_ = false;
 };
 
 // The text of one line's bytes: an ASCII line as it is, any other decoded as
@@ -167,12 +198,21 @@ bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& mes
     if (!log.isOpen())
         return FailReadingLog(program, busy, messages, log);
     QByteArrayView bytes;
+    QStringView line;
     QString text;
-    while (log.readLineBytes(bytes)) {
-        const std::optional<LeadingLogFields> leading = FindLeadingLogFields<Reach>(bytes);
-        if (leading && !gate(*leading))
-            continue;
-        if (handle(DecodeLogLine(bytes, text)) == LogLineAction::Stop)
+    for (;;) {
+        const LogFileReader::Line read = log.readLineBytesOrText(bytes, line);
+        if (read == LogFileReader::Line::End)
+            break;
+        // A line longer than a block comes decoded, and goes to the handler as a
+        // line past ASCII does.
+        if (read == LogFileReader::Line::Bytes) {
+            const std::optional<LeadingLogFields> leading = FindLeadingLogFields<Reach>(bytes);
+            if (leading && !gate(*leading))
+                continue;
+            line = DecodeLogLine(bytes, text);
+        }
+        if (handle(line) == LogLineAction::Stop)
             return true;
     }
     return !log.failed() || FailReadingLog(program, busy, messages, log);

@@ -5,6 +5,8 @@
 #include "platform/UserInterface.h"
 #include "settings/TimedMessage.h"
 
+#include <QFileInfo>
+
 namespace {
 
 constexpr size_t FlushSize = 1 << 15;
@@ -95,6 +97,14 @@ void ReportFile::endLine()
 
 bool ReportFile::commit()
 {
+    if (!finish() || !moveIntoPlace())
+        return false;
+    SyncDirectory(directory());
+    return true;
+}
+
+bool ReportFile::finish()
+{
     if (error_.isEmpty() && !pending_.empty())
         writePending();
     pending_.clear();
@@ -102,7 +112,17 @@ bool ReportFile::commit()
         file_.discard();
         return false;
     }
-    return file_.commit() || fail();
+    return file_.finish() || fail();
+}
+
+bool ReportFile::moveIntoPlace()
+{
+    return (error_.isEmpty() && file_.moveIntoPlaceUnsynced()) || fail();
+}
+
+QString ReportFile::directory() const
+{
+    return QFileInfo(file_.targetPath()).absolutePath();
 }
 
 void ReportFailure(Program& program, BusyPointer& busy, const ReportMessages& messages, const QString& message,
@@ -117,14 +137,25 @@ void ReportFailure(Program& program, BusyPointer& busy, const ReportMessages& me
 void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, ReportFile& csv,
                        const ReportMessages& messages)
 {
-    // The disk takes both files together.
+    // The disk takes both files together: both are synced before either is
+    // renamed, and their directory once after both, so that the second sync finds
+    // its file mostly on the disk with the first and the renames share one.
     txt.startWritingOut();
     csv.startWritingOut();
-    if (!txt.commit()) {
+    if (!txt.finish()) {
         ReportFailure(program, busy, messages, messages.txtNotWritten, txt.errorText());
         return;  // the comma file is dropped with its writer
     }
-    if (!csv.commit())
+    const bool csvFinished = csv.finish();
+    if (!txt.moveIntoPlace()) {
+        ReportFailure(program, busy, messages, messages.txtNotWritten, txt.errorText());
+        return;
+    }
+    const bool csvPlaced = csvFinished && csv.moveIntoPlace();
+    SyncDirectory(txt.directory());
+    if (csvPlaced && csv.directory() != txt.directory())
+        SyncDirectory(csv.directory());
+    if (!csvPlaced)
         ReportFailure(program, busy, messages, messages.csvNotWritten, csv.errorText());
     busy.release();
 }

@@ -30,6 +30,12 @@ public:
     void startWritingOut();
     // True when every line reached the file and it replaced the old one.
     bool commit();
+    // commit() in two steps, for files put in place together: every line written
+    // and synced; then the file renamed over the old one, its directory (directory())
+    // left to be synced.
+    bool finish();
+    bool moveIntoPlace();
+    QString directory() const;
     // Why the file could not be written.
     const QString& errorText() const { return error_; }
 

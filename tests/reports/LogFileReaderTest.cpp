@@ -35,11 +35,31 @@ std::optional<LeadingLogFields> FindLeadingLogFieldsThrough(LeadingFieldsReach r
 TEST(LogFileReader, GivesTheSameLinesWhateverTheChunksTheFileIsReadIn)
 {
     TestProgram test;
-    // CR LF and LF ends, an empty line, a UTF-8 and a Windows-1252 line, no end after the last.
-    const QByteArray bytes("first\r\nsecond\n\r\nM\xc3\xbcller, J\r\nM\xfcller, J\r\nlast");
+    // CR LF and LF ends, an empty line, a UTF-8 and a Windows-1252 line, no end
+    // after the last. A line longer than the chunks is decoded a chunk at a time:
+    // split within a character, with its marks (a second UTF-8 mark is passed over
+    // too, one inside the line kept), in UTF-16, and, with a byte past UTF-8 after
+    // characters that were, read again as Windows-1252.
+    const char raw[] = "first\r\nsecond\n\r\nM\xc3\xbcller, J\r\nM\xfcller, J\r\n"
+                       "\xe2\x82\xac\xf0\x9f\x98\x80 \xc3\xa9t\xc3\xa9\r\n"
+                       "\xc3\xa9t\xc3\xa9 \xe2\x82\xac x\xfc\r\n"
+                       "\xef\xbb\xbf\xef\xbb\xbf\xc3\xa9t\xc3\xa9\xef\xbb\xbf!\r\n"
+                       "\xff\xfe" "a\x00\xe9\x00" "b\x00\r\n"
+                       "cut at\xe2\x82\r\n"
+                       "last\r";
+    const QByteArray bytes(raw, sizeof raw - 1);
     test.writeFile(QStringLiteral("LOG.TXT"), bytes);
-    const QStringList expected{QStringLiteral("first"),     QStringLiteral("second"),    QString(),
-                               QStringLiteral("Müller, J"), QStringLiteral("Müller, J"), QStringLiteral("last")};
+    const QStringList expected{QStringLiteral("first"),
+                               QStringLiteral("second"),
+                               QString(),
+                               QStringLiteral("Müller, J"),
+                               QStringLiteral("Müller, J"),
+                               QStringLiteral("€😀 été"),
+                               QStringLiteral("Ã©tÃ© â‚¬ xü"),
+                               QStringLiteral("été\ufeff!"),
+                               QStringLiteral("aéb"),
+                               QStringLiteral("cut atâ‚"),
+                               QStringLiteral("last")};
     for (qint64 chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
         LogFileReader reader(test.path(QStringLiteral("log.txt")), chunk);
         ASSERT_TRUE(reader.isOpen());
