@@ -10,7 +10,7 @@
 # rest of the suite over and over with -j of twice the cores; "cpu" keeps twice
 # the cores busy with loops; "none" adds nothing. The output of every failed or
 # skipped run stays in DIR (default: a new directory under /tmp) as
-# <entry>.<run>.log, each run's end in runs.txt as it comes and the load averages
+# <entry>.<run>.log (a "/" of the name made "_"), each run's end in runs.txt as it comes and the load averages
 # seen meanwhile in load.txt; the figures go to standard output. A skipped run
 # (such as a PostgreSQL entry without the test server: run this script through
 # tools/run-tests.sh) counts as no pass. Exit status 0 when every run of every
@@ -93,13 +93,19 @@ start bash -c 'while :; do echo "$(date -u +%H:%M:%S) $(cut -d" " -f1-3 /proc/lo
     sample "$out/load.txt"
 uptime_before=$(uptime)
 
+# The files of an entry are named after it; a parameterised case's name holds a "/".
+file_name() {
+    printf '%s' "${1//\//_}"
+}
+
 # One copy's share of an entry's runs (runs copy, copy + copies, ...): a line
-# "<passes> <failures> <skips>" in <out>/<entry>.<copy>.count at the end.
+# "<passes> <failures> <skips>" in <out>/<file name>.<copy>.count at the end.
 repeat_entry() {
-    local entry=$1 copy=$2 pattern passes=0 failures=0 skips=0 run log
+    local entry=$1 copy=$2 pattern file passes=0 failures=0 skips=0 run log
     pattern=$(exact "$entry")
+    file=$(file_name "$entry")
     for run in $(seq "$copy" "$copies" "$runs"); do
-        log="$out/$entry.$run.log"
+        log="$out/$file.$run.log"
         if ! ctest --test-dir "$build" -R "$pattern" --no-tests=error --output-on-failure >"$log" 2>&1; then
             failures=$((failures + 1))
             echo "$(date -u +%H:%M:%S) $entry $run FAILED" >>"$out/runs.txt"
@@ -112,7 +118,7 @@ repeat_entry() {
             echo "$(date -u +%H:%M:%S) $entry $run passed" >>"$out/runs.txt"
         fi
     done
-    echo "$passes $failures $skips" >"$out/$entry.$copy.count"
+    echo "$passes $failures $skips" >"$out/$file.$copy.count"
 }
 
 begin=$(date +%s)
@@ -138,7 +144,7 @@ awk '{ n++; sum += $2; if (n == 1 || $2 < low) low = $2; if ($2 > high) high = $
 echo "wall time: ${seconds} s; failing outputs and load samples in $out"
 status=0
 for entry in "${entries[@]}"; do
-    read -r passes failures skips < <(awk '{ p += $1; f += $2; s += $3 } END { print p, f, s }' "$out/$entry".*.count)
+    read -r passes failures skips < <(awk '{ p += $1; f += $2; s += $3 } END { print p, f, s }' "$out/$(file_name "$entry")".*.count)
     echo "$entry: $passes of $runs passed, $failures failed, $skips skipped"
     [ "$passes" -eq "$runs" ] || status=1
 done
