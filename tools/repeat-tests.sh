@@ -10,11 +10,11 @@
 # rest of the suite over and over with -j of twice the cores; "cpu" keeps twice
 # the cores busy with loops; "none" adds nothing. The output of every failed or
 # skipped run stays in DIR (default: a new directory under /tmp) as
-# <entry>.<run>.log (a "/" of the name made "_"), each run's end in runs.txt as it comes and the load averages
-# seen meanwhile in load.txt; the figures go to standard output. A skipped run
-# (such as a PostgreSQL entry without the test server: run this script through
-# tools/run-tests.sh) counts as no pass. Exit status 0 when every run of every
-# entry passed.
+# <entry>.<run>.log (a "/" of the name made "_"), each run's end in runs.txt as it
+# comes and the load averages seen meanwhile in load.txt; the figures go to
+# standard output. A skipped run (such as a PostgreSQL entry without the test
+# server: run this script through tools/run-tests.sh) counts as no pass. Exit
+# status 0 when every run of every entry passed.
 set -euo pipefail
 
 usage() {
