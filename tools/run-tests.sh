@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Runs every test of a built tree: usage run-tests.sh BUILD_DIR
+# Runs every test of a built tree: usage run-tests.sh BUILD_DIR [COMMAND ARG...]
 # The results-database tests also run against a real PostgreSQL server: a
 # throwaway cluster on the loopback interface, started here and stopped when the
 # tests end; its ODBC connect string goes to the tests in TOLVANE_TEST_POSTGRES.
+# With a command, the command runs beside the server in place of the suite, e.g.
+#   run-tests.sh build bash tools/repeat-tests.sh -c 8 build remotedb.<entry>
 set -euo pipefail
-build=${1:?usage: run-tests.sh BUILD_DIR}
+build=${1:?usage: run-tests.sh BUILD_DIR [COMMAND ARG...]}
 
 pg_bin=/usr/lib/postgresql/15/bin
 cluster=$(mktemp -d "${TMPDIR:-/tmp}/tolvane-pg.XXXXXX")
@@ -42,12 +44,14 @@ touch "$cluster/server.log"
 # A port of its own, away from any server this machine runs; another one when it is taken.
 # The cluster is thrown away at the end, so nothing it stores needs to reach the disk:
 # without syncs a commit waits for no disk (the many-test-points runs commit every test).
+# Copies of the many-test-points runs side by side (tools/repeat-tests.sh -c) hold up to
+# eight connections each, beside the rest of the suite: more than the default 100.
 port=
 for attempt in 1 2 3 4 5; do
     candidate=$((20000 + RANDOM % 30000))
     if "${as_server_user[@]}" "$pg_bin/pg_ctl" -D "$cluster/data" -l "$cluster/server.log" -w -t 60 \
         -o "-c listen_addresses=127.0.0.1 -c port=$candidate -c unix_socket_directories=$cluster/socket \
-            -c fsync=off -c synchronous_commit=off -c full_page_writes=off" \
+            -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=400" \
         start >/dev/null; then
         port=$candidate
         break
@@ -78,4 +82,8 @@ CREATE DATABASE tolvane_test OWNER tolvane_test;
 SQL
 
 export TOLVANE_TEST_POSTGRES="DRIVER={PostgreSQL Unicode};SERVER=127.0.0.1;PORT=$port;DATABASE=tolvane_test;UID=tolvane_test;PWD=$password"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+if [ $# -gt 1 ]; then
+    "${@:2}"
+else
+    ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+fi

@@ -47,8 +47,9 @@ int LogRecords(const QString& job)
     employee.EmployeeId = QStringLiteral("SMT-") + parts[4];
     // While the server is down each record says so, and the records kept meanwhile go
     // with the next one that gets through; the test point goes on.
+    const bool outage = parts[5] == u"outage";
     const QStringList outageNotices =
-        parts[5] == u"outage"
+        outage
             ? QStringList{QStringLiteral("Error opening Remote Test Result data base. "),
                           QStringLiteral("Error inserting test data in the Remote Test Result data base. "),
                           QStringLiteral("Data was found in the log.txt data base, so will transfer it to the remote "
@@ -64,6 +65,13 @@ int LogRecords(const QString& job)
     };
     QMap<QString, Seen> seen;
     for (int n = 0; n < kRecordsEach; ++n) {
+        // The outage lasts for a number of refusals, whichever points make them: a
+        // point faster than the others meanwhile could log all its other records
+        // in it, and they would wait in its log for a record that never comes. Its
+        // last one waits until the test closes its input, the server up again.
+        if (outage && n == kRecordsEach - 1)
+            while (std::fgetc(stdin) != EOF) {
+            }
         employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
         LogEmployeeExit(t.program, employee);
         for (const QString& text : t.ui.takeShownTexts()) {
@@ -129,6 +137,14 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
                                   GetParam().outage ? QStringLiteral("outage") : QStringLiteral("steady")}
                           .join(u'|'));
         points.push_back(std::move(process));
+    }
+    if (GetParam().outage) {
+        // Each record tries a connection: the records before the points' last ones
+        // are more than the outage's connections and refusals, so it ends whatever
+        // the points' speeds, and their last records find the server up.
+        server.waitUntilBackUp();
+        for (const auto& process : points)
+            process->closeWriteChannel();
     }
     // However long a busy machine makes their connections, the points are waited for.
     for (const auto& process : points) {

@@ -62,6 +62,12 @@ constexpr char StopServer = 1;
 
 } // namespace
 
+void ServerOutage::waitUntilBackUp()
+{
+    for (int refused = refused_; refused < refusalsDuringOutage_; refused = refused_)
+        refused_.wait(refused);
+}
+
 void ServerOutage::stopNow()
 {
     [[maybe_unused]] const ssize_t written = ::write(wake_[1], &StopServer, 1);
@@ -128,6 +134,7 @@ void ServerOutage::relay()
             dropAll();
             ::close(client);
             ++refused_;
+            refused_.notify_all();
             continue;
         }
         ++accepted;

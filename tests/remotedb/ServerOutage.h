@@ -20,6 +20,10 @@ public:
     // closed, for good.
     void stopNow();
 
+    // Returns once the outage is over: every refusal of it made, the server up
+    // for good. An outage that never begins waits for ever.
+    void waitUntilBackUp();
+
     int port() const { return port_; }
     int refused() const { return refused_; }
     bool wasDown() const { return refused_ > 0; }
