@@ -5,13 +5,8 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
-#include <deque>
-#include <future>
-#include <iterator>
-#include <thread>
 
 namespace {
 
@@ -150,8 +145,6 @@ Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecor
 
 } // namespace
 
-namespace {
-
 // The fields a line shares with the line before are taken from the row before: a
 // file of thousands repeats its limits, dates and letters line after line, and the
 // shared texts take no memory of their own. The ID and the password are always read.
@@ -164,7 +157,20 @@ struct EarlierLine {
     {
         return record && field != 3 && field < 16 && !text.isEmpty() && storedMiddle[size_t(field)] == text;
     }
+    // The line's text copied into own, for a reading that goes on after the text it
+    // was read from is gone.
+    void keepIn(QString& own)
+    {
+        QString copy = fields.toString();
+        for (QStringView& stored : storedMiddle)
+            if (!stored.isEmpty())
+                stored = QStringView(copy).sliced(stored.data() - fields.data(), stored.size());
+        own = std::move(copy);  // the characters stay where they are
+        fields = own;
+    }
 };
+
+namespace {
 
 void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 {
@@ -368,218 +374,99 @@ QString NamesFileSafeText(const QString& text)
     return kept.size() == safe.size() ? safe : kept.toString();
 }
 
-namespace {
-
-// The reading of one piece of whole lines, made without the pieces before it: what
-// depends on them (the row numbers, whether a row came before, the capacity) is
-// kept here and settled when the pieces are joined in file order.
-struct PieceReading {
-    std::vector<EmployeeRecord> rows;
-    std::vector<int> rowLines;         // the line of each row, counted from 1 in the piece
-    std::vector<size_t> numberedRows;  // rows whose missing ID is their row number
-    int lines = 0;                     // read, the line that stopped the reading included
-    bool stopped = false;              // by a line or value the reader cannot take
-    int lineBeforeAnyRow = 0;          // the first line opening no row before the piece's first row; 0: none
-};
-
-// What every piece begins its rows with.
-struct PieceStart {
-    PieceStart(const Settings& settings, const QDate& today) : defaultWorkGroup(settings.DefaultWorkGroup), today(today)
-    {
-        BeginLoadedEmployee(blank, 0, settings, today);
-    }
-    EmployeeRecord blank;  // every row begins as this one; only a missing ID depends on the row
-    QString defaultWorkGroup;
-    QDate today;
-};
-
-// Each piece's texts are its own: rows of pieces read on other threads then never
-// count references to one text at the same time.
-EmployeeRecord OwnCopy(const EmployeeRecord& record)
+NamesTextReader::NamesTextReader(std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today)
+    : rows_(rows), settings_(settings), today_(today), lineBefore_(std::make_unique<EarlierLine>())
 {
-    EmployeeRecord own = record;
-    for (QString* text : {&own.EmployeeLastName, &own.EmployeeFirstName, &own.EmployeeFullName, &own.EmployeeId,
-                          &own.EmployeeBadge, &own.EmployeeStatus, &own.EmployeeAttendance, &own.CertificationType,
-                          &own.EmployeePassword})
-        if (!text->isEmpty())
-            *text = QString(text->constData(), text->size());
-    return own;
+    rows_.clear();
+    BeginLoadedEmployee(blank_, 0, settings, today);
 }
 
-class PieceReader {
-public:
-    explicit PieceReader(const PieceStart& start) : start_(start), blank_(OwnCopy(start.blank)) {}
+NamesTextReader::~NamesTextReader() = default;
 
-    PieceReading read(QStringView text)
-    {
-        for (qsizetype begin = 0; begin < text.size() && !piece_.stopped;) {
-            qsizetype end = text.indexOf(u'\n', begin);
-            if (end < 0)
-                end = text.size();
-            QStringView line = text.mid(begin, end - begin);
-            begin = end + 1;
-            if (line.endsWith(u'\r'))
-                line.chop(1);
-            ++piece_.lines;
-            piece_.stopped = !readLine(TrimBlanks(line));
+bool NamesTextReader::read(QStringView text)
+{
+    if (stopped_)
+        return false;
+    for (qsizetype start = 0; start < text.size();) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = text.mid(start, end - start);
+        start = end + 1;
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!readLine(line)) {
+            stopped_ = true;
+            return false;
         }
-        return std::move(piece_);
     }
+    // The fields the next line compares with must outlive this text.
+    if (!lineBefore_->fields.isEmpty())
+        lineBefore_->keepIn(lineBeforeText_);
+    return true;
+}
 
-private:
-    bool readLine(QStringView line)
-    {
-        if (IsNamesCommentLine(line))
-            return true;
-        std::vector<EmployeeRecord>& rows = piece_.rows;
-        const qsizetype comma = line.indexOf(u',');
-        const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
-        if (lastName.isEmpty()) {
-            // Opens no row: nothing changes once a row exists, before the first it is an error.
-            if (rows.empty() && piece_.lineBeforeAnyRow == 0)
-                piece_.lineBeforeAnyRow = piece_.lines;
-            return true;
-        }
-        // More rows than the table holds could come from this piece alone.
-        if (rows.size() > size_t(EmployeeTable::FullCapacity))
-            return false;
-        EmployeeRecord& record = rows.emplace_back(blank_);
-        piece_.rowLines.push_back(piece_.lines);
-        record.EmployeeLastName = lastName.toString();
-        EarlierLine earlier = lineBefore_;
-        // Taken anew for each row: adding this one may have moved the rows.
-        earlier.record = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
-        const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, lineBefore_, start_.today);
-        if (stored && *stored < 3) {
-            piece_.numberedRows.push_back(rows.size() - 1);
-            record.EmployeeId = QString::number(rows.size() - 1);
-        }
-        QString& fullName = record.EmployeeFullName;
-        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
-        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
-        if (!stored)
-            return false;
-        SplitIdText(record, start_.defaultWorkGroup);
+bool NamesTextReader::readLine(QStringView line)
+{
+    ++reading_.linesRead;
+    line = TrimBlanks(line);
+    if (IsNamesCommentLine(line))
         return true;
-    }
-
-    const PieceStart& start_;
-    const EmployeeRecord blank_;
-    EarlierLine lineBefore_;
-    PieceReading piece_;
-};
-
-// The pieces put together in file order, as one reading of their lines would make them.
-class PieceJoiner {
-public:
-    PieceJoiner(std::vector<EmployeeRecord>& rows, const QString& defaultWorkGroup)
-        : rows_(rows), defaultWorkGroup_(defaultWorkGroup)
-    {
-        rows_.clear();
-    }
-
-    // False once a line stopped the reading: later pieces are not joined.
-    bool join(PieceReading&& piece)
-    {
-        if (stopped_)
-            return false;
-        int stopLine = piece.stopped ? piece.lines : 0;
-        size_t kept = piece.rows.size();
-        if (piece.lineBeforeAnyRow > 0 && rows_.empty()) {
-            stopLine = piece.lineBeforeAnyRow;
-            kept = 0;
-        }
-        const size_t room = size_t(EmployeeTable::FullCapacity) + 1 - std::min(rows_.size(), size_t(EmployeeTable::FullCapacity) + 1);
-        if (kept > room) {
-            // The first row beyond the capacity stops the reading at its line, not added.
-            stopLine = piece.rowLines[room];
-            kept = room;
-        }
-        const size_t before = rows_.size();
-        rows_.insert(rows_.end(), std::make_move_iterator(piece.rows.begin()),
-                     std::make_move_iterator(piece.rows.begin() + qsizetype(kept)));
-        if (before > 0)
-            for (const size_t numbered : piece.numberedRows) {
-                if (numbered >= kept)
-                    break;
-                EmployeeRecord& record = rows_[before + numbered];
-                record.EmployeeId = QString::number(before + numbered);
-                SplitIdText(record, defaultWorkGroup_);
-            }
-        reading_.linesRead += stopLine > 0 ? stopLine : piece.lines;
-        stopped_ = stopLine > 0;
-        return !stopped_;
-    }
-
-    NamesFileReading finish()
-    {
-        if (stopped_ || reading_.linesRead == 0)
-            reading_.outcome = NamesFileReading::Outcome::ReadError;
-        else
-            reading_.outcome =
-                rows_.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
-        return reading_;
-    }
-
-private:
-    std::vector<EmployeeRecord>& rows_;
-    const QString& defaultWorkGroup_;
-    NamesFileReading reading_;
-    bool stopped_ = false;
-};
-
-// The threads reading pieces beside the one that decodes them.
-int PieceThreads()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1U, 4U));
+    const qsizetype comma = line.indexOf(u',');
+    const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
+    if (lastName.isEmpty())
+        // Opens no row: nothing changes once a row exists, before the first it is an error.
+        return !rows_.empty();
+    if (rows_.size() > size_t(EmployeeTable::FullCapacity))
+        return false;
+    EmployeeRecord& record = rows_.emplace_back(blank_);
+    record.EmployeeLastName = lastName.toString();
+    EarlierLine earlier = *lineBefore_;
+    // Taken anew for each row: adding this one may have moved the rows.
+    earlier.record = rows_.size() > 1 ? &rows_[rows_.size() - 2] : nullptr;
+    const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, *lineBefore_, today_);
+    if (stored && *stored < 3)
+        record.EmployeeId = QString::number(rows_.size() - 1);
+    QString& fullName = record.EmployeeFullName;
+    fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
+    fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
+    if (!stored)
+        return false;
+    SplitIdText(record, settings_.DefaultWorkGroup);
+    return true;
 }
 
-} // namespace
+NamesFileReading NamesTextReader::finish()
+{
+    if (stopped_ || reading_.linesRead == 0)
+        reading_.outcome = NamesFileReading::Outcome::ReadError;
+    else
+        reading_.outcome = rows_.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
+    return reading_;
+}
 
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today)
 {
-    const PieceStart start(settings, today);
-    PieceJoiner joiner(rows, start.defaultWorkGroup);
-    joiner.join(PieceReader(start).read(text));
-    return joiner.finish();
+    NamesTextReader reader(rows, settings, today);
+    reader.read(text);
+    return reader.finish();
 }
 
 NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<EmployeeRecord>& rows,
                                const Settings& settings, const QDate& today)
 {
     TextFileBlocks blocks(file, blockBytes);
-    const PieceStart start(settings, today);
-    std::optional<PieceJoiner> joiner(std::in_place, rows, start.defaultWorkGroup);
-    // Declared after what they read, so that on every way out they are waited for
-    // (a future of std::async waits as it ends).
-    std::deque<std::future<PieceReading>> reading;
-    const auto joinFirst = [&] {
-        PieceReading piece = reading.front().get();
-        reading.pop_front();
-        return joiner->join(std::move(piece));
-    };
-    const size_t threads = size_t(PieceThreads());
+    std::optional<NamesTextReader> reader(std::in_place, rows, settings, today);
     QString text;
     for (;;) {
         switch (blocks.next(text)) {
         case TextFileBlocks::Step::Lines:
-            if (reading.size() >= threads && !joinFirst())
-                return joiner->finish();
-            reading.push_back(std::async(std::launch::async, [piece = std::move(text), &start] {
-                return PieceReader(start).read(piece);
-            }));
-            text = QString();
+            if (!reader->read(text))
+                return reader->finish();
             break;
-        case TextFileBlocks::Step::Restarted:
-            reading.clear();
-            joiner.emplace(rows, start.defaultWorkGroup);
-            break;
-        case TextFileBlocks::Step::End:
-            while (!reading.empty())
-                if (!joinFirst())
-                    break;
-            return joiner->finish();
+        case TextFileBlocks::Step::Restarted: reader.emplace(rows, settings, today); break;
+        case TextFileBlocks::Step::End: return reader->finish();
         case TextFileBlocks::Step::ReadError: {
             // A file that cannot be read is an error at its start.
             NamesFileReading failed;
