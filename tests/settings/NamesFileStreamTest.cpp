@@ -112,11 +112,48 @@ TEST(ReadNamesFile, ReadsTheSameWhereverABlockEnds)
     ExpectSameReading("\r\n\r\n", settings, "empty lines");
     // A read error in the second block stops the reading there.
     ExpectSameReading(utf8.left(200) + "\nBad, Flag, 1-2, 1, 2, 3, 4, 99999\n" + utf8, settings, "error after a block");
+    // A line without a last name is an error only before the first employee, which
+    // a block after the first one cannot know by itself.
+    ExpectSameReading("# header\r\n# example\r\n, no last name\r\n" + utf8, settings, "no name before the first");
+    ExpectSameReading(utf8 + "\r\n, no last name\r\n" + utf8, settings, "no name after the first");
+    // Lines without an ID take their row number, counted over the blocks before.
+    ExpectSameReading(utf8 + "\r\nJones, Ann\r\nKay\r\n" + utf8 + "\r\nLee, Bo\r\n", settings, "IDs by row");
 
     const Read whole = ReadAtOnce(utf8, settings);
     ASSERT_EQ(whole.reading.outcome, NamesFileReading::Outcome::Employees);
     EXPECT_EQ(whole.rows.size(), 5);
     EXPECT_TRUE(whole.rows[2].startsWith(QStringLiteral("Nakamura, 健二|5|")));
+}
+
+// The capacity at its edge, both sides, over blocks of many rows each: a full table
+// reads, one row more stops at its line, and the rows numbered by row carry on
+// across the blocks.
+TEST(ReadNamesFile, HoldsTheCapacityOverTheBlocks)
+{
+    const Settings settings = LoaderSettings();
+    QByteArray full = "# header\n";
+    for (qint32 row = 0; row <= EmployeeTable::FullCapacity; ++row)
+        full += "A, B\n";
+    for (const qint64 blockBytes : {4096, 1 << 20}) {
+        SCOPED_TRACE(blockBytes);
+        QBuffer buffer;
+        buffer.setData(full);
+        buffer.open(QIODevice::ReadOnly);
+        std::vector<EmployeeRecord> rows;
+        NamesFileReading reading = ReadNamesFile(buffer, blockBytes, rows, settings, Today);
+        EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::Employees);
+        ASSERT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
+        EXPECT_EQ(rows[5000].EmployeeBadge, QStringLiteral("5000"));
+        EXPECT_EQ(rows.back().EmployeeBadge, QString::number(EmployeeTable::FullCapacity));
+
+        QBuffer over;
+        over.setData(full + "C, D\nE, F\n");
+        over.open(QIODevice::ReadOnly);
+        reading = ReadNamesFile(over, blockBytes, rows, settings, Today);
+        EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::ReadError);
+        EXPECT_EQ(reading.linesRead, 1 + EmployeeTable::FullCapacity + 2);
+        EXPECT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
+    }
 }
 
 // A device that fails after its first bytes.
