@@ -141,8 +141,14 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
     if (GetParam().outage) {
         // Each record tries a connection: the records before the points' last ones
         // are more than the outage's connections and refusals, so it ends whatever
-        // the points' speeds, and their last records find the server up.
-        server.waitUntilBackUp();
+        // the points' speeds, and their last records find the server up. A point
+        // that ends meanwhile failed before its last record, and its records might
+        // have been the ones to end the outage.
+        while (!server.isBackUp()) {
+            for (const auto& process : points)
+                ASSERT_TRUE(process->state() != QProcess::NotRunning && !process->waitForFinished(10))
+                    << "a test point ended before the outage was over";
+        }
         for (const auto& process : points)
             process->closeWriteChannel();
     }

@@ -62,12 +62,6 @@ constexpr char StopServer = 1;
 
 } // namespace
 
-void ServerOutage::waitUntilBackUp()
-{
-    for (int refused = refused_; refused < refusalsDuringOutage_; refused = refused_)
-        refused_.wait(refused);
-}
-
 void ServerOutage::stopNow()
 {
     [[maybe_unused]] const ssize_t written = ::write(wake_[1], &StopServer, 1);
@@ -134,7 +128,6 @@ void ServerOutage::relay()
             dropAll();
             ::close(client);
             ++refused_;
-            refused_.notify_all();
             continue;
         }
         ++accepted;

@@ -20,9 +20,8 @@ public:
     // closed, for good.
     void stopNow();
 
-    // Returns once the outage is over: every refusal of it made, the server up
-    // for good. An outage that never begins waits for ever.
-    void waitUntilBackUp();
+    // The outage is over: every refusal of it made, the server up for good.
+    bool isBackUp() const { return refused_ >= refusalsDuringOutage_; }
 
     int port() const { return port_; }
     int refused() const { return refused_; }
