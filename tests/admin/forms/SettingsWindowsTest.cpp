@@ -399,6 +399,7 @@ TEST_F(LimitsFormTest, OkFollowsAUseBoxHoweverItsStateChanges)
         const char* name;
         std::function<void(QCheckBox&)> change;
     };
+    // clang-format off
     const Way ways[] = {
         {"accessible toggle action",
          [](QCheckBox& box) {
@@ -418,6 +419,7 @@ TEST_F(LimitsFormTest, OkFollowsAUseBoxHoweverItsStateChanges)
              }
          }},
     };
+    // clang-format on
     for (const Way& way : ways) {
         LimitsForm window(t.program);
         window.show();
