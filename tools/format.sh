@@ -27,11 +27,11 @@ if ! $check; then
     exit 0
 fi
 
-differing=0
-for file in "${files[@]}"; do
-    if ! "$clang_format" --style=file "$file" | cmp -s - "$file"; then
-        echo "$file"
-        differing=1
-    fi
-done
-exit "$differing"
+# A few clang-format processes side by side, a batch of files each.
+differing=$(printf '%s\0' "${files[@]}" |
+    xargs -0 -n 16 -P 4 bash -c \
+        'for file; do "$0" --style=file "$file" | cmp -s - "$file" || echo "$file"; done' "$clang_format" |
+    sort)
+[ -z "$differing" ] && exit 0
+echo "$differing"
+exit 1
