@@ -42,21 +42,24 @@ AllLimitsChange LoadAllLimitsChange(const Program& program)
 {
     const EmployeeRecord& first = program.employees[0];
     AllLimitsChange change;
-    change.wristHi = LimitBoxText(first.WristMax);
-    change.wristLo = LimitBoxText(first.WristMin);
-    change.footHi = LimitBoxText(first.FootMax);
-    change.footLo = LimitBoxText(first.FootMin);
-    change.wristRequired = first.WristRequired != 0;
-    change.footRequired = first.FootRequired != 0;
+    change.limits = {.wristHi = LimitBoxText(first.WristMax),
+                     .wristLo = LimitBoxText(first.WristMin),
+                     .footHi = LimitBoxText(first.FootMax),
+                     .footLo = LimitBoxText(first.FootMin),
+                     .wristRequired = first.WristRequired != 0,
+                     .footRequired = first.FootRequired != 0};
     return change;
 }
 
 void UseTesterLimits(AllLimitsChange& change)
 {
-    for (QString* limit : {&change.wristHi, &change.wristLo, &change.footHi, &change.footLo})
-        *limit = QStringLiteral("DipSw");
-    change.wristRequired = true;
-    change.footRequired = true;
+    const QString tester = QStringLiteral("DipSw");
+    change.limits = {.wristHi = tester,
+                     .wristLo = tester,
+                     .footHi = tester,
+                     .footLo = tester,
+                     .wristRequired = true,
+                     .footRequired = true};
 }
 
 bool ChangeAllLimits(Program& program, const AllLimitsChange& change)
@@ -64,17 +67,17 @@ bool ChangeAllLimits(Program& program, const AllLimitsChange& change)
     EmployeeTable& employees = program.employees;
     ReloadNamesIfChanged(program);
     if (change.changeWristHi)
-        SetOnEveryEmployee(employees, &EmployeeRecord::WristMax, LimitOf(change.wristHi));
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristMax, LimitOf(change.limits.wristHi));
     if (change.changeWristLo)
-        SetOnEveryEmployee(employees, &EmployeeRecord::WristMin, LimitOf(change.wristLo));
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristMin, LimitOf(change.limits.wristLo));
     if (change.changeFootHi)
-        SetOnEveryEmployee(employees, &EmployeeRecord::FootMax, LimitOf(change.footHi));
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootMax, LimitOf(change.limits.footHi));
     if (change.changeFootLo)
-        SetOnEveryEmployee(employees, &EmployeeRecord::FootMin, LimitOf(change.footLo));
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootMin, LimitOf(change.limits.footLo));
     if (change.changeWristRequired)
-        SetOnEveryEmployee(employees, &EmployeeRecord::WristRequired, Flag(change.wristRequired));
+        SetOnEveryEmployee(employees, &EmployeeRecord::WristRequired, Flag(change.limits.wristRequired));
     if (change.changeFootRequired)
-        SetOnEveryEmployee(employees, &EmployeeRecord::FootRequired, Flag(change.footRequired));
+        SetOnEveryEmployee(employees, &EmployeeRecord::FootRequired, Flag(change.limits.footRequired));
     if (!WriteNamesFile(program))
         return false;
     LoadNamesFile(program);

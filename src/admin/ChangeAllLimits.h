@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include "admin/StrapLimitTexts.h"
 
 struct Program;
 
@@ -9,9 +9,7 @@ struct Program;
 // What the window's boxes hold; a parameter is changed only when its
 // "Use this setting" box is ticked.
 struct AllLimitsChange {
-    QString wristHi, wristLo, footHi, footLo;
-    bool wristRequired = false;
-    bool footRequired = false;
+    StrapLimitTexts limits;
     bool changeWristHi = false, changeWristLo = false, changeFootHi = false, changeFootLo = false;
     bool changeWristRequired = false, changeFootRequired = false;
 };

@@ -65,12 +65,12 @@ void ApplyFields(const RecordFields& fields, EmployeeRecord& record, const Store
     else
         record.EmployeeId = typedId.isEmpty() && !record.EmployeeId.isEmpty() ? record.EmployeeId : number;
 
-    record.WristMin = ReadLimitBox(context.locale, fields.wristLo);
-    record.FootMin = ReadLimitBox(context.locale, fields.footLo);
-    record.WristMax = ReadLimitBox(context.locale, fields.wristHi);
-    record.FootMax = ReadLimitBox(context.locale, fields.footHi);
-    record.WristRequired = fields.wristRequired ? -1 : 0;
-    record.FootRequired = fields.footRequired ? -1 : 0;
+    record.WristMin = ReadLimitBox(context.locale, fields.limits.wristLo);
+    record.FootMin = ReadLimitBox(context.locale, fields.limits.footLo);
+    record.WristMax = ReadLimitBox(context.locale, fields.limits.wristHi);
+    record.FootMax = ReadLimitBox(context.locale, fields.limits.footHi);
+    record.WristRequired = fields.limits.wristRequired ? -1 : 0;
+    record.FootRequired = fields.limits.footRequired ? -1 : 0;
 
     record.EmployeeStatus = fields.status.isEmpty() ? QStringLiteral("A") : WithoutCommas(fields.status);
     record.StatusStartDate = EditorDateOrToday(context.locale, fields.statusStart, context.today);
@@ -170,12 +170,12 @@ RecordFields EmployeeRecordEditor::ShowRecord()
     fields.group = dash < 0 ? QString() : record.EmployeeId.left(dash);
     fields.id = dash < 0 ? record.EmployeeId : record.EmployeeId.mid(dash + 1);
     fields.badge = record.EmployeeBadge;
-    fields.wristLo = LimitText(system, record.WristMin);
-    fields.wristHi = LimitText(system, record.WristMax);
-    fields.footLo = LimitText(system, record.FootMin);
-    fields.footHi = LimitText(system, record.FootMax);
-    fields.wristRequired = record.WristRequired != 0;
-    fields.footRequired = record.FootRequired != 0;
+    fields.limits = {.wristHi = LimitText(system, record.WristMax),
+                     .wristLo = LimitText(system, record.WristMin),
+                     .footHi = LimitText(system, record.FootMax),
+                     .footLo = LimitText(system, record.FootMin),
+                     .wristRequired = record.WristRequired != 0,
+                     .footRequired = record.FootRequired != 0};
     fields.status = record.EmployeeStatus;
     fields.statusStart = EditorDateText(system, record.StatusStartDate);
     fields.statusStop = EditorDateText(system, record.StatusStopDate);

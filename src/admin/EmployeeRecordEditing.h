@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/StrapLimitTexts.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -17,12 +19,7 @@ struct RecordFields {
     QString group;
     QString id;
     QString badge;
-    QString wristLo;
-    QString wristHi;
-    QString footLo;
-    QString footHi;
-    bool wristRequired = false;
-    bool footRequired = false;
+    StrapLimitTexts limits;
     QString status;
     QString statusStart;
     QString statusStop;

@@ -90,12 +90,12 @@ UnknownIdConfiguration LoadUnknownIdConfiguration(const Program& program)
     if (v.message.isEmpty())
         v.message = s.DefaultIdNotFoundMessage;
     v.workGroup = s.DefaultWorkGroup;
-    v.wristHi = LimitBoxText(s.DefaultWristMax);
-    v.wristLo = LimitBoxText(s.DefaultWristMin);
-    v.footHi = LimitBoxText(s.DefaultFootMax);
-    v.footLo = LimitBoxText(s.DefaultFootMin);
-    v.wristRequired = s.DefaultWristRequired != 0;
-    v.footRequired = s.DefaultFootRequired != 0;
+    v.limits = {.wristHi = LimitBoxText(s.DefaultWristMax),
+                .wristLo = LimitBoxText(s.DefaultWristMin),
+                .footHi = LimitBoxText(s.DefaultFootMax),
+                .footLo = LimitBoxText(s.DefaultFootMin),
+                .wristRequired = s.DefaultWristRequired != 0,
+                .footRequired = s.DefaultFootRequired != 0};
     return v;
 }
 
@@ -117,12 +117,12 @@ void StoreUnknownIdConfiguration(Program& program, const UnknownIdConfiguration&
     if (v.message != messageShownAtLoad)
         s.IdNotFoundMessage = v.message;
     s.IdNotFoundMessage = ReplaceCommas(ui, s.IdNotFoundMessage, QStringLiteral("unknown id message"));
-    s.DefaultWristMin = DefaultLimit(v.wristLo);
-    s.DefaultFootMin = DefaultLimit(v.footLo);
-    s.DefaultWristMax = DefaultLimit(v.wristHi);
-    s.DefaultFootMax = DefaultLimit(v.footHi);
-    s.DefaultWristRequired = Flag(v.wristRequired);
-    s.DefaultFootRequired = Flag(v.footRequired);
+    s.DefaultWristMin = DefaultLimit(v.limits.wristLo);
+    s.DefaultFootMin = DefaultLimit(v.limits.footLo);
+    s.DefaultWristMax = DefaultLimit(v.limits.wristHi);
+    s.DefaultFootMax = DefaultLimit(v.limits.footHi);
+    s.DefaultWristRequired = Flag(v.limits.wristRequired);
+    s.DefaultFootRequired = Flag(v.limits.footRequired);
 }
 
 CertificationConfiguration LoadCertificationConfiguration(const Settings& s)

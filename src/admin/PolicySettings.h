@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/StrapLimitTexts.h"
+
 #include <QString>
 
 struct Program;
@@ -32,12 +34,7 @@ struct UnknownIdConfiguration {
     bool allowNameChange = false;  // bit 4
     bool allowBadgeChange = false; // bit 8
     QString message;
-    QString wristHi;
-    QString wristLo;
-    QString footHi;
-    QString footLo;
-    bool wristRequired = false;
-    bool footRequired = false;
+    StrapLimitTexts limits;
     QString workGroup;
 };
 

@@ -1,6 +1,7 @@
 #include "admin/SettingsCommands.h"
 
 #include "core/Program.h"
+#include "mainwindow/BadgeReaderPort.h"
 #include "settings/NamesFile.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
@@ -42,8 +43,8 @@ const SettingsCommand* FindSettingsCommand(QStringView control)
     return found == std::end(settingsCommands) ? nullptr : found;
 }
 
-void RunSettingsCommand(Program& program, SettingsCommandHost& host, const SettingsCommand& command,
-                        const std::function<void()>& showWindow)
+void RunSettingsCommand(Program& program, SettingsCommandHost& host, ProxComPortOpener& readerPort,
+                        const SettingsCommand& command, const std::function<void()>& showWindow)
 {
     if (!CheckPassWord(program))
         return;
@@ -66,5 +67,5 @@ void RunSettingsCommand(Program& program, SettingsCommandHost& host, const Setti
     if (command.arrangeMainScreen)
         host.ArrangeMainScreen();
     if (command.reopenReaderPort && IsSerialReader(program.settings.BarCodeFlag))
-        host.OpenProxComPort();
+        readerPort.OpenProxComPort();
 }

@@ -5,15 +5,15 @@
 #include <functional>
 #include <span>
 
+class ProxComPortOpener;
 struct Program;
 
-// What the Setup commands have done after their window: the main screen arranged
-// for the new settings, the badge reader port reopened (the devices' owner).
+// The main screen arranged for the new settings after a Setup command's window
+// (the devices' owner, which also opens the station ports of a station server).
 class SettingsCommandHost {
 public:
     virtual ~SettingsCommandHost() = default;
     virtual void ArrangeMainScreen() = 0;
-    virtual void OpenProxComPort() = 0;
 };
 
 // What a Setup command does after its window has closed, by OK or Cancel alike.
@@ -35,6 +35,7 @@ std::span<const SettingsCommand> SettingsCommands();
 const SettingsCommand* FindSettingsCommand(QStringView control);
 
 // The command: the administrator password gate, the window (showWindow returns
-// when a modal window has closed), then the command's own steps.
-void RunSettingsCommand(Program& program, SettingsCommandHost& host, const SettingsCommand& command,
-                        const std::function<void()>& showWindow);
+// when a modal window has closed), then the command's own steps: the main screen
+// arranged through host, the badge reader port reopened through readerPort.
+void RunSettingsCommand(Program& program, SettingsCommandHost& host, ProxComPortOpener& readerPort,
+                        const SettingsCommand& command, const std::function<void()>& showWindow);

@@ -5,7 +5,8 @@ namespace {
 NameFormParts PartsOf(Devices& devices)
 {
     return {devices.state,       devices.localTester(), devices.stationServer().logGrid(),
-            devices.scheduler(), devices.idleTimer(),   devices};
+            devices.scheduler(), devices.idleTimer(),   devices,
+            devices.badgeReader()};
 }
 
 } // namespace

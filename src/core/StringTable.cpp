@@ -12,11 +12,13 @@ struct LanguageBlock {
 };
 
 // Chinese ends at 581 and Polish at 680; the other blocks hold 100 ids.
+// clang-format off
 constexpr LanguageBlock blocks[] = {
     {":/strings/en.txt", 101, 200},    {":/strings/es.txt", 201, 300}, {":/strings/pt.txt", 301, 400},
     {":/strings/it.txt", 401, 500},    {":/strings/zh_TW.txt", 501, 581}, {":/strings/pl.txt", 601, 680},
     {":/strings/hu.txt", 701, 800},    {":/strings/fr.txt", 801, 900},
 };
+// clang-format on
 constexpr int chineseFirstId = 501;
 
 } // namespace

@@ -52,11 +52,6 @@ void Devices::ArrangeMainScreen()
         stationServer_.OpenRemoteStations();
 }
 
-void Devices::OpenProxComPort()
-{
-    badgeReader_.OpenProxComPort();
-}
-
 void Devices::closeLocalPorts()
 {
     for (SerialPort* local : {ProxComm.get(), Comm1.get()})

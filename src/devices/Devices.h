@@ -35,8 +35,6 @@ public:
     // ports (re)opened once start-up has made the stations ready; else the names list
     // or the entry box, with the station port check stopped.
     void ArrangeMainScreen() override;
-    // ProxComm (re)opened for the reader type (BadgeReaderPort::OpenProxComPort).
-    void OpenProxComPort() override;
 
     // The local badge reader port, then the local tester port, each closed when it
     // is open and numbered 1 to 255.

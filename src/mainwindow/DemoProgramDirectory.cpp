@@ -76,6 +76,7 @@ struct SampleEmployee {
     const char* badge;
 };
 
+// clang-format off
 constexpr SampleEmployee sampleEmployees[] = {
     {"Berg", "Anna", "100-1001", "5001"},
     {"Lind", "Oskar", "100-1002", "5002"},
@@ -83,6 +84,7 @@ constexpr SampleEmployee sampleEmployees[] = {
     {"Novak", "Petra", "200-2002", "5004"},
     {"Okafor", "Daniel", "300-3001", "5005"},
 };
+// clang-format on
 
 // NAMES.TXT as the writer lays it out, with the defaults of new employees.
 QStringList SampleNamesFile(const Program& program)

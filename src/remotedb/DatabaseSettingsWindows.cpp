@@ -11,6 +11,7 @@ constexpr int ShortestConnectString = 3;
 
 const char* const CommasInConnectString = "Sorry, commas are not allowed in the connect string.";
 
+// clang-format off
 const DatabaseTextField NamesFields[] = {
     {"RemoteDbConnectStringText", "Connect string", &Settings::NamesDbConnect, CommasInConnectString, 0, true},
     {"SqlReadText", "SQL read prefix", &Settings::NamesDbSqlRead, "Sorry, commas are not allowed in the sql read string.",
@@ -31,6 +32,7 @@ const DatabaseTextField NamesFields[] = {
     {"CertificationExpirationText", "aux Cert expire field", &Settings::NamesDbCertExpireField,
      "Sorry, commas are not allowed in the certification expiration string.", 11},
 };
+// clang-format on
 
 const char* const CommasInSql = "Sorry, commas are not allowed in the sql string.";
 

@@ -128,6 +128,7 @@ void ExportNamesToRemoteDatabase(Program& program)
         }
     }
 
+    // clang-format off
     const ExportColumn columns[] = {
         {s.NamesDbLastNameField, [](const Program&, const EmployeeRecord& e) { return BlankIfEmpty(e.EmployeeLastName); }},
         {s.NamesDbFirstNameField,
@@ -144,6 +145,7 @@ void ExportNamesToRemoteDatabase(Program& program)
         {s.NamesDbCertExpireField,
          [](const Program& p, const EmployeeRecord& e) { return GeneralDateText(p, e.CertificationExpiration); }},
     };
+    // clang-format on
     QStringList names;
     std::vector<const ExportColumn*> sent;
     for (const ExportColumn& column : columns) {

@@ -18,10 +18,12 @@ struct DayCode {
     const char16_t* written;
 };
 
+// clang-format off
 constexpr DayCode DayCodes[] = {
     {1, u"mo", u"Mo"},   {2, u"tu", u"Tu"},  {4, u"we", u"We"},   {8, u"th", u"Th"}, {16, u"fr", u"Fr"},
     {32, u"sa", u"Sa"},  {64, u"su", u"Su"}, {128, u"fi", u"Fi"}, {256, u"la", u"La"},
 };
+// clang-format on
 
 struct TaskWord {
     qint16 code;
@@ -29,6 +31,7 @@ struct TaskWord {
     const char16_t* written;
 };
 
+// clang-format off
 constexpr TaskWord TaskWords[] = {
     {1, u"ex", u"Exception"},    {2, u"ce", u"Certificate"}, {3, u"da", u"DailyLog"},
     {4, u"mo", u"Monthly"},      {5, u"va", u"Vacation"},    {6, u"lo", u"LogSort"},
@@ -37,6 +40,7 @@ constexpr TaskWord TaskWords[] = {
     {13, u"m5", u"M5Task"},      {18, u"2e", u"2Exception"}, {19, u"tr", u"Training"},
     {20, u"up", u"Update"},      {21, u"ba", u"BackupNames"},
 };
+// clang-format on
 
 // Splits off the word before the first blank; the rest loses its blanks at both ends.
 // False, leaving both alone, when the text holds no blank.

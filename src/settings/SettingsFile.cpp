@@ -54,6 +54,7 @@ using S = Settings;
 using enum Form;
 
 // Every line of the file but the station block, in file order.
+// clang-format off
 constexpr EntryDescriptor entries[] = {
     {1, &S::ComboComport, 1, N, u"#ComboComport number(1-4)"},
     {2, &S::PrinterFontSize, 7.5, N, u"PrinterFontSize (7.5)"},
@@ -184,6 +185,7 @@ constexpr EntryDescriptor entries[] = {
     {105, &S::LogExitTime, 0, B, u"Log Exit time (1=True  0=False)"},
     {106, &S::TestStationId, u"A01", R, u"Test Station ID"},
 };
+// clang-format on
 
 constexpr int lastRequiredEntry = 6;          // a failure up to here makes the whole file count as unreadable
 constexpr int selectionFlagsEntry = 10;       // the identification flags give a first selection type

@@ -27,11 +27,13 @@ constexpr GridColumnDesign statusColumns[] = {
 };
 static_assert(std::size(statusColumns) == StationTable::StatusGridColumns);
 
+// clang-format off
 constexpr GridColumnDesign logColumns[] = {
     {u"Date", 0.08, logDate},           {u"Time", 0.08, logTime},       {u"Sta#", 0.04, stationNumber},
     {u"Employee Name", 0.192},          {u"Employee ID", 0.125},        {u"Test Status", 0.101, testStatus},
     {u"Wrist", 0.125},                  {u"L foot", 0.125},             {u"R foot", 0.125},
 };
+// clang-format on
 static_assert(std::size(logColumns) == StationLogGrid::ColumnCount);
 
 // A strap's code, and its reading when below the top of the 100 megohm range.

@@ -39,12 +39,12 @@ protected:
 TEST_F(ChangeAllLimitsTest, TheBoxesOpenWithTheFirstEmployeesLimits)
 {
     const AllLimitsChange change = LoadAllLimitsChange(t.program);
-    EXPECT_EQ(change.wristHi, QStringLiteral("12.5"));
-    EXPECT_EQ(change.wristLo, QStringLiteral("DipSw"));
-    EXPECT_EQ(change.footHi, QStringLiteral("50"));
-    EXPECT_EQ(change.footLo, QStringLiteral("0.05"));
-    EXPECT_TRUE(change.wristRequired);
-    EXPECT_FALSE(change.footRequired);
+    EXPECT_EQ(change.limits.wristHi, QStringLiteral("12.5"));
+    EXPECT_EQ(change.limits.wristLo, QStringLiteral("DipSw"));
+    EXPECT_EQ(change.limits.footHi, QStringLiteral("50"));
+    EXPECT_EQ(change.limits.footLo, QStringLiteral("0.05"));
+    EXPECT_TRUE(change.limits.wristRequired);
+    EXPECT_FALSE(change.limits.footRequired);
     EXPECT_FALSE(change.changeWristHi || change.changeWristLo || change.changeFootHi || change.changeFootLo
                  || change.changeWristRequired || change.changeFootRequired);
 }
@@ -52,9 +52,9 @@ TEST_F(ChangeAllLimitsTest, TheBoxesOpenWithTheFirstEmployeesLimits)
 TEST_F(ChangeAllLimitsTest, OnlyTickedParametersChangeAndOnlyEmployeesThatDifferAreMarked)
 {
     AllLimitsChange change = LoadAllLimitsChange(t.program);
-    change.wristHi = QStringLiteral("12.5");
+    change.limits.wristHi = QStringLiteral("12.5");
     change.changeWristHi = true;
-    change.footLo = QStringLiteral("0.3");  // not ticked
+    change.limits.footLo = QStringLiteral("0.3");  // not ticked
     ASSERT_TRUE(ChangeAllLimits(t.program, change));
     const EmployeeTable after = reloaded();
     ASSERT_EQ(after.EmployeeCount, 3);
@@ -70,7 +70,7 @@ TEST_F(ChangeAllLimitsTest, DipSwSetsTheTestersOwnLimitAndRequiredFlagsFollowThe
 {
     AllLimitsChange change;
     UseTesterLimits(change);
-    change.footRequired = false;
+    change.limits.footRequired = false;
     change.changeWristLo = change.changeFootHi = change.changeWristRequired = change.changeFootRequired = true;
     ASSERT_TRUE(ChangeAllLimits(t.program, change));
     const EmployeeTable after = reloaded();
@@ -111,7 +111,7 @@ TEST_F(ChangeAllLimitsTest, ANamesFileAnotherComputerChangedIsReadFirstSoBothCha
     file.close();
 
     AllLimitsChange change = LoadAllLimitsChange(t.program);
-    change.footHi = QStringLiteral("75");
+    change.limits.footHi = QStringLiteral("75");
     change.changeFootHi = true;
     ASSERT_TRUE(ChangeAllLimits(t.program, change));
     // The file was read before the change, not by the writer after it.
@@ -130,7 +130,7 @@ TEST_F(ChangeAllLimitsTest, AnEmptyTableChangesNothingAndTheWriterRefuses)
     employees.EmployeeCount = 0;
     AllLimitsChange change;
     change.changeWristHi = true;
-    change.wristHi = QStringLiteral("5");
+    change.limits.wristHi = QStringLiteral("5");
     EXPECT_FALSE(ChangeAllLimits(t.program, change));
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{"There are no names to write, please enter a user name in the setup user window"});

@@ -60,9 +60,9 @@ TEST_F(RecordEditorTest, ShowsTheRecordSplittingTheIdAtItsFirstDash)
     EXPECT_EQ(fields.id, QStringLiteral("123"));
     editor.RecordIndex = 0;
     fields = editor.ShowRecord();
-    EXPECT_EQ(fields.wristLo, QStringLiteral("DipSw"));
-    EXPECT_EQ(fields.wristHi, QStringLiteral("DipSw"));
-    EXPECT_EQ(fields.footLo, QStringLiteral("0.075"));
+    EXPECT_EQ(fields.limits.wristLo, QStringLiteral("DipSw"));
+    EXPECT_EQ(fields.limits.wristHi, QStringLiteral("DipSw"));
+    EXPECT_EQ(fields.limits.footLo, QStringLiteral("0.075"));
     EXPECT_EQ(fields.statusStart, QStringLiteral("12/15/26"));
     EXPECT_EQ(editor.LeaveCopy, table[0].EmployeeAttendance);
     // Nothing typed: nothing changed, "DipSw" standing for a limit of -1 or 0.
@@ -114,10 +114,10 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
           "Sorry, commas are not allowed in the badge string."}},
         {"limits that are no positive number",
          [](RecordFields& f) {
-             f.wristLo = "DipSw";
-             f.footLo = "0";
-             f.wristHi = "-3";
-             f.footHi = "many";
+             f.limits.wristLo = "DipSw";
+             f.limits.footLo = "0";
+             f.limits.wristHi = "-3";
+             f.limits.footHi = "many";
          },
          [](const EmployeeRecord& e) {
              EXPECT_EQ(e.WristMin, -1.0f);
@@ -127,11 +127,11 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
          }},
         {"positive limits and ticks",
          [](RecordFields& f) {
-             f.wristLo = "0.5";
-             f.footLo = "";
-             f.wristHi = "12.25";
-             f.wristRequired = false;
-             f.footRequired = true;
+             f.limits.wristLo = "0.5";
+             f.limits.footLo = "";
+             f.limits.wristHi = "12.25";
+             f.limits.wristRequired = false;
+             f.limits.footRequired = true;
          },
          [](const EmployeeRecord& e) {
              EXPECT_EQ(e.WristMin, 0.5f);
@@ -183,15 +183,15 @@ TEST_F(RecordEditorTest, LimitsFollowTheSystemNumberFormatAndADecimalCommaSeesNo
     table.changeRow(0).FootMax = 12.35f;
     ASSERT_TRUE(WriteNamesFile(program));
     RecordFields fields = openOn(0);
-    EXPECT_EQ(fields.wristLo, QStringLiteral("0,75"));
-    EXPECT_EQ(fields.footHi, QStringLiteral("12,35"));
+    EXPECT_EQ(fields.limits.wristLo, QStringLiteral("0,75"));
+    EXPECT_EQ(fields.limits.footHi, QStringLiteral("12,35"));
     EXPECT_EQ(fields.statusStart, QStringLiteral("15.12.26"));
     // Scrolling away from a record left as shown asks nothing.
     EXPECT_EQ(editor.ConfirmUnsavedChanges(fields), Next::Stay);
     EXPECT_TRUE(t.ui.nothingShown());
 
-    fields.wristLo = QStringLiteral("0,5");
-    fields.footHi = QStringLiteral("1.5");
+    fields.limits.wristLo = QStringLiteral("0,5");
+    fields.limits.footHi = QStringLiteral("1.5");
     EXPECT_TRUE(editor.isChanged(fields));
     t.ui.answerMessageBox(MessageResult::Yes);
     EXPECT_EQ(editor.ConfirmUnsavedChanges(fields), Next::Stay);
@@ -210,9 +210,9 @@ TEST_F(RecordEditorTest, TheUnsavedChangesQuestionComparesWhatStoringWouldChange
     };
     const Case cases[] = {
         {"only the dates", [](RecordFields& f) { f.statusStart = f.certificationDate = "1/1/2027"; }, false},
-        {"a limit", [](RecordFields& f) { f.footLo = "2"; }, true},
+        {"a limit", [](RecordFields& f) { f.limits.footLo = "2"; }, true},
         {"the group", [](RecordFields& f) { f.group = "DOCK"; }, true},
-        {"a tick", [](RecordFields& f) { f.footRequired = !f.footRequired; }, true},
+        {"a tick", [](RecordFields& f) { f.limits.footRequired = !f.limits.footRequired; }, true},
         {"the status", [](RecordFields& f) { f.status = "S"; }, true},
         {"the type", [](RecordFields& f) { f.certificationType = "3"; }, true},
     };

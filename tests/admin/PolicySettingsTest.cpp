@@ -130,11 +130,11 @@ TEST_F(PolicySettingsTest, DefaultLimitsAreNumbersOrTheTestersOwn)
                          Case{"0", 0, "DipSw"}, Case{"5 megs", -1, "DipSw"}, Case{"", -1, "DipSw"},
                          Case{"1e40", -1, "DipSw"}}) {
         UnknownIdConfiguration v = LoadUnknownIdConfiguration(t.program);
-        v.wristLo = v.footLo = v.wristHi = v.footHi = QString::fromLatin1(c.typed);
+        v.limits.wristLo = v.limits.footLo = v.limits.wristHi = v.limits.footHi = QString::fromLatin1(c.typed);
         StoreUnknownIdConfiguration(t.program, v, v.message);
         for (const float limit : {s.DefaultWristMin, s.DefaultFootMin, s.DefaultWristMax, s.DefaultFootMax})
             EXPECT_EQ(limit, c.stored) << c.typed;
-        EXPECT_EQ(LoadUnknownIdConfiguration(t.program).wristHi, QString::fromLatin1(c.shown)) << c.typed;
+        EXPECT_EQ(LoadUnknownIdConfiguration(t.program).limits.wristHi, QString::fromLatin1(c.shown)) << c.typed;
     }
 }
 
@@ -142,8 +142,8 @@ TEST_F(PolicySettingsTest, TheWorkGroupPrefixAndRequiredStrapsAreStored)
 {
     UnknownIdConfiguration v = LoadUnknownIdConfiguration(t.program);
     v.workGroup = QStringLiteral("Q,A");
-    v.wristRequired = false;
-    v.footRequired = true;
+    v.limits.wristRequired = false;
+    v.limits.footRequired = true;
     StoreUnknownIdConfiguration(t.program, v, v.message);
     EXPECT_EQ(s.DefaultWorkGroup, QStringLiteral("Q A"));
     EXPECT_EQ(s.DefaultWristRequired, 0);

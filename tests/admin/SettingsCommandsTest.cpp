@@ -1,6 +1,7 @@
 #include "admin/SettingsCommands.h"
 
 #include "admin/PolicySettings.h"
+#include "mainwindow/BadgeReaderPort.h"
 #include "platform/PasswordHash.h"
 #include "settings/PasswordGate.h"
 #include "settings/SettingsFile.h"
@@ -12,7 +13,7 @@ namespace {
 
 const QString PasswordQuestion = QStringLiteral("Please enter the Administrator password.");
 
-class RecordingHost final : public SettingsCommandHost {
+class RecordingHost final : public SettingsCommandHost, public ProxComPortOpener {
 public:
     void ArrangeMainScreen() override { calls.append(QStringLiteral("ArrangeMainScreen")); }
     void OpenProxComPort() override { calls.append(QStringLiteral("OpenProxComPort")); }
@@ -41,7 +42,7 @@ protected:
         ASSERT_NE(command, nullptr) << control;
         t.ui.answerPassword(QStringLiteral("boss"));
         bool shown = false;
-        RunSettingsCommand(t.program, host, *command, [&] {
+        RunSettingsCommand(t.program, host, host, *command, [&] {
             shown = true;
             s.CompanyName = QStringLiteral("Harrow Works");
             s.BarCodeFlag = readerType;
@@ -114,7 +115,7 @@ TEST_F(SettingsCommandsTest, TheDirectoriesWindowsReadingForgetsThePassword)
 {
     const SettingsCommand* command = FindSettingsCommand(u"mnuDirectories");
     t.ui.answerPassword(QStringLiteral("boss"));
-    RunSettingsCommand(t.program, host, *command,
+    RunSettingsCommand(t.program, host, host, *command,
                        [&] { StoreDirectoryConfiguration(t.program, LoadDirectoryConfiguration(s)); });
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion});
     t.ui.answerPassword(std::nullopt);
@@ -126,7 +127,7 @@ TEST_F(SettingsCommandsTest, ACancelledGateOpensNoWindowAndChangesNothing)
 {
     const QByteArray before = t.readFile(QStringLiteral("TOLVANE.INI"));
     t.ui.answerPassword(std::nullopt);
-    RunSettingsCommand(t.program, host, *FindSettingsCommand(u"mnuConfig"),
+    RunSettingsCommand(t.program, host, host, *FindSettingsCommand(u"mnuConfig"),
                        [] { ADD_FAILURE() << "window opened past a cancelled gate"; });
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{PasswordQuestion});
     EXPECT_EQ(t.readFile(QStringLiteral("TOLVANE.INI")), before);

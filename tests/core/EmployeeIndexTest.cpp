@@ -76,6 +76,7 @@ TEST_F(EmployeeIndexTest, EveryFormOfKeyFindsItsRowAlone)
         const char16_t* key;
         const char16_t* lookedUp;
     };
+    // clang-format off
     const Case cases[] = {
         {u"a", u"A"},
         {u"abcdefghijk", u"ABCDEFGHIJK"},    // as long as a badge's slot holds
@@ -90,6 +91,7 @@ TEST_F(EmployeeIndexTest, EveryFormOfKeyFindsItsRowAlone)
         {u"0123456789012345678901234567890123456789012345678901234567890123X",
          u"0123456789012345678901234567890123456789012345678901234567890123x"},  // 65
     };
+    // clang-format on
     for (const Case& c : cases) {
         const QString key = QString::fromUtf16(c.key);
         // Each after a neighbour that differs in the last character only.

@@ -336,6 +336,7 @@ TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEnt
         const char* notice;
         QStringList lastCalls;
     };
+    // clang-format off
     const Case cases[] = {
         {"entry box for badges", 2, true,
          "The AutoEmail task scheduler will be restarted but hidden since the employee selection mode is set for "
@@ -343,6 +344,7 @@ TEST(StartUp, TheSchedulerStartsHiddenBehindTheMainScreenAnnouncedOnlyOverTheEnt
          {"showAutoFrm", "focusMainWindow", "focusEntryBox"}},
         {"names list", 0, false, nullptr, {"showAutoFrm"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         TestProgram t;

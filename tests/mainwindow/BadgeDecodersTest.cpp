@@ -20,6 +20,7 @@ TEST(GeneralRS232Reader, CompleteReadingsAreCleanedAndCollected)
         const char* shown;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {"123456\r\n", GeneralState::Complete, "123456", "123456"},
         {"12\r", GeneralState::Waiting, "", ""},
@@ -42,6 +43,7 @@ TEST(GeneralRS232Reader, CompleteReadingsAreCleanedAndCollected)
         {"\r\n*5\r\n", GeneralState::Complete, "", ""},  // one character left: no text
         {"\r\n\r\n", GeneralState::Complete, "", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const GeneralRS232Reading reading = ReadGeneralRS232(c.reading);
         EXPECT_EQ(reading.state, c.state) << c.reading.toStdString();
@@ -59,6 +61,7 @@ TEST(GeneralRS232Reader, TheStationFormStripsTwoCharactersAtEachEndAndKeepsTheRe
         QByteArray reading;
         const char* text;
     };
+    // clang-format off
     const Case cases[] = {
         {"\x02" "1234\x03\r\n", "1234\x03"},
         {"123456\r\n", "123456"},
@@ -73,6 +76,7 @@ TEST(GeneralRS232Reader, TheStationFormStripsTwoCharactersAtEachEndAndKeepsTheRe
         {"AB-12\r", "AB-12"},
         {"\r\n\r\n", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const StationGeneralRS232Reading reading = ReadStationGeneralRS232(c.reading);
         EXPECT_EQ(reading.state, StationGeneralRS232Reading::State::Complete);
@@ -93,6 +97,7 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
         qint16 use;
         qint64 number;
     };
+    // clang-format off
     const Case cases[] = {
         {"1A2B3C\r\n", 0, 24, 1715004},
         {"1A2B3C\r\n", 4, 8, 162},
@@ -108,6 +113,7 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
         {"1A:?\r", 0, 16, 0x1AAF},  // ":" to "?" stand for 10 to 15
         {"\n1A2B\r\n", 0, 16, 0x1A2B},  // the line feed of the reading before
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::optional<QString> hex = Hid5352HexText(c.reading);
         ASSERT_TRUE(hex) << c.reading.toStdString();
@@ -194,6 +200,7 @@ TEST(ProximityReaders, TheReaderTypeDecidesWhenAReadingIsReady)
         QByteArray reading;
         State state;
     };
+    // clang-format off
     const Case cases[] = {
         {2, 24, "1A\r", State::Waiting},          {2, 24, "1A2B", State::Incomplete},
         {2, 24, "1A2B\r", State::HexText},        {3, 24, "\xF8\xF8\xF8", State::Waiting},
@@ -203,6 +210,7 @@ TEST(ProximityReaders, TheReaderTypeDecidesWhenAReadingIsReady)
         {5, 24, "????", State::NoCard},           {5, 24, "???", State::HexText},
         {4, 24, "1234\r", State::Waiting},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ReadProxReading(c.readerType, c.useBits, c.reading).state, c.state)
             << c.readerType << " " << c.reading.toHex().toStdString();

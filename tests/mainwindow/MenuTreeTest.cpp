@@ -64,6 +64,7 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
         const char* control;
         bool enabled;
     };
+    // clang-format off
     const Case cases[] = {
         {2, 1, "mnuName", false},          {1, 2, "mnuName", true},
         {2, 1, "mnuSendNames", false},     {1, 2, "mnuViewLog", false},
@@ -74,6 +75,7 @@ TEST(EnableMenues, DisablesByTheDatabaseUsageModesAndReenables)
         {2, 1, "mnuExportNamesToRemoteDatabase", true},
         {1, 2, "mnuRunLogSort2", false},   {1, 2, "mnuFixLog", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const auto states = EnabledStates(c.names, c.results);
         const auto found = states.find(QString::fromLatin1(c.control));

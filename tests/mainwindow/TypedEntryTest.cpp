@@ -46,6 +46,7 @@ TEST_F(TypedEntryTest, AnEntryMatchesBadgeIdNumberOrNameByTheSelectionType)
     const char* const idNotFound = "Sorry your ID was not found.  Please contact your supervisor.";
     const char* const badgeNotFound = "Sorry, your Badge# was not found";
     const char* const noNames = "Sorry, names are not accepted, please enter your badge#";
+    // clang-format off
     const Case cases[] = {
         {4, "9001", 0},           {2, "9001", 0},   {3, "9001", 0}, {1, "9001", 0},
         {4, "456", 0},            {3, "456", 0},    {2, "456", -1, idNotFound}, {1, "456", -1, badgeNotFound},
@@ -54,6 +55,7 @@ TEST_F(TypedEntryTest, AnEntryMatchesBadgeIdNumberOrNameByTheSelectionType)
         // Row 3 has the ID number 77, row 5 the badge 77: the lower row wins.
         {4, "77", 3},             {2, "77", 5},
     };
+    // clang-format on
     for (const Case& c : cases) {
         selectionType(c.type);
         EXPECT_EQ(enter(QString::fromLatin1(c.entry)), c.row) << "type " << c.type << " entry " << c.entry;

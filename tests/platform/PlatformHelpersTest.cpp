@@ -94,6 +94,7 @@ TEST(SystemInfo, WindowsLanguageIdsOfTheLocales)
         QLocale locale;
         qint32 id;
     };
+    // clang-format off
     const Case cases[] = {
         {QLocale(QLocale::English, QLocale::UnitedStates), 1033},
         {QLocale(QLocale::Spanish, QLocale::Spain), 3082},
@@ -105,6 +106,7 @@ TEST(SystemInfo, WindowsLanguageIdsOfTheLocales)
         {QLocale(QLocale::French, QLocale::France), 1036},
         {QLocale(QLocale::German, QLocale::Germany), 1033},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(WindowsLanguageId(c.locale), c.id) << c.locale.name().toStdString();
 }

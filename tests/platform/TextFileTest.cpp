@@ -25,6 +25,7 @@ TEST(TextFile, DecodesUtf8Utf16AndFallsBackToWindows1252)
         QByteArray bytes;
         QString text;
     };
+    // clang-format off
     const Case cases[] = {
         {"plain ascii", "Doe, Jane", QStringLiteral("Doe, Jane")},
         {"utf-8", "M\xC3\xBCller", QStringLiteral("Müller")},
@@ -34,6 +35,7 @@ TEST(TextFile, DecodesUtf8Utf16AndFallsBackToWindows1252)
         // 0x80 and 0x92 are the euro sign and a right quote in Windows-1252, not Latin-1 controls.
         {"windows-1252", "M\xFC" "ller \x80 O\x92" "Brien", QString::fromUtf8("Müller € O’Brien")},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(DecodeText(c.bytes), c.text) << c.name;
 }
@@ -85,6 +87,7 @@ TEST(TextFile, LinesReadOneByOneAreTheLinesOfTheWholeFilesDecoding)
         const char* name;
         QByteArray bytes;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", ""},
         {"a byte order mark alone", "\xEF\xBB\xBF"},
@@ -105,6 +108,7 @@ TEST(TextFile, LinesReadOneByOneAreTheLinesOfTheWholeFilesDecoding)
         {"UTF-16 little endian", utf16(QStringLiteral("Berg\r\nMüller\nLind"), false)},
         {"UTF-16 big endian", utf16(QStringLiteral("Berg\r\nMüller\r\n"), true)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextFileLines lines(c.bytes);

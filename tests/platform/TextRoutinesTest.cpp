@@ -117,12 +117,14 @@ TEST(ReadLeadingNumber, SkipsLeadingBlanksAndStopsWhereTheNumberEnds)
         const char* text;
         double expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"  12.5abc", 12.5}, {"\t7", 7},   {"-3", -3},     {"+4", 4},    {".5", 0.5},
         {"-.5", -0.5},       {"12.", 12},  {"1.2.3", 1.2}, {"1,5", 1},   {"1e3", 1},
         {"12 5", 12},        {"abc", 0},   {"", 0},        {".", 0},     {"- 5", 0},
         {"DipSw", 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_DOUBLE_EQ(ReadLeadingNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
     EXPECT_EQ(ReadLeadingNumber(QString(400, u'9')), std::numeric_limits<double>::infinity());
@@ -144,6 +146,7 @@ TEST(ParseDecimalReading, OnlyTwoOrThreeFractionDigitsCount)
         const char* text;
         float expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"012.35", 12.35f}, {"012.350", 12.35f}, {" 012.35 ", 12.35f}, {"12.5", 12},
         {"12.3456", 12},    {".75", 0.75f},      {"-1.00", -1},         {"-1.25", -1.25f},
@@ -151,6 +154,7 @@ TEST(ParseDecimalReading, OnlyTwoOrThreeFractionDigitsCount)
         {"12.5x", 12},      {"12.+5", 12},       {"12", 12},            {" 7 ", 7},
         {"", 0},            {"1. 25", 1.25f},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(ParseDecimalReading(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
@@ -242,6 +246,7 @@ TEST(FindListItem, SemicolonsFirstThenCommasTrimmedAndCaseExact)
         const char* item;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"A;B;C", " B", 2},
         {"A;B;C", "C ", 3},
@@ -254,6 +259,7 @@ TEST(FindListItem, SemicolonsFirstThenCommasTrimmedAndCaseExact)
         {"", "A", 0},
         {"A; ", "", 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(FindListItem(QString::fromLatin1(c.list), QString::fromLatin1(c.item)), c.expected)
             << '"' << c.item << "\" in \"" << c.list << '"';

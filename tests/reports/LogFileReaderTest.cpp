@@ -173,6 +173,7 @@ TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
         QByteArray bytes;
         QString text;
     };
+    // clang-format off
     const Case cases[] = {
         {"M\xc3\xbcller, J\xc3\xb6rg, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Müller, Jörg, A-1, 12-14-2026, 08:00:00, Wok")},
         {"M\xfcller, J\xf6rg, A-1, 12-14-2026, 08:00:00, Wok", QStringLiteral("Müller, Jörg, A-1, 12-14-2026, 08:00:00, Wok")},
@@ -182,6 +183,7 @@ TEST(LogLineFastPath, LeavesEveryOtherLineToTheDecodingPath)
         {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, Rok, J\xf6", QStringLiteral("Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, Rok, Jö")},
         {"a,b,c,d,\xe9", QStringLiteral("a,b,c,d,é")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_FALSE(FindLeadingLogFields(c.bytes)) << c.bytes.constData();
         QString buffer;
@@ -229,12 +231,14 @@ TEST(LogLineFastPath, ADateTextRepeatsOnlyWhenEveryByteIsTheSame)
         const char* text;
         bool repeats;
     };
+    // clang-format off
     const Step steps[] = {
         {"12-14-2026", false}, {"12-14-2026", true}, {"12-14-2027", false}, {"12-15-2027", false},
         {"12-15-2027", true},  {"02-15-2027", false}, {"02-15-202", false},  {"02-15-202", true},
         {"2-1-26", false},     {"2-1-26", true},      {"2-1-27", false},     {"12-15-2027 extra text", false},
         {"12-15-2027 extra text", true}, {"12-15-2027 extra texT", false}, {"", false}, {"", true},
     };
+    // clang-format on
     RepeatedFieldText bytes;
     RepeatedFieldText text;
     for (const Step& step : steps) {

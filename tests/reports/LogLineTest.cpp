@@ -145,6 +145,7 @@ TEST(LogLine, ReadsATimeOfDayAlikeFromTextAndFromALinesBytes)
         const char* text;
         std::optional<int> seconds;
     };
+    // clang-format off
     const Case cases[] = {
         {"08:01:02", 8 * 3600 + 62},
         {"23:59:59", 86399},
@@ -162,6 +163,7 @@ TEST(LogLine, ReadsATimeOfDayAlikeFromTextAndFromALinesBytes)
         {"8", std::nullopt},
         {"", std::nullopt},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(ReadTimeOfDay(QString::fromLatin1(c.text)), c.seconds) << c.text;
         EXPECT_EQ(ReadTimeOfDay(QLatin1StringView(c.text)), c.seconds) << c.text;

@@ -89,6 +89,7 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         const char* caption;
     };
     const QString asOf = QStringLiteral("Acme Tools as of 12/15/26 09:00:00");
+    // clang-format off
     const Case cases[] = {
         {"mnuDisplayReport", {"12", nullptr}, {"Month of report", "Work group designator"}, true, "REPORT.TXT",
          "Report.bat", true, "ISO-9000 ESD Protection Monthly Test Report"},
@@ -108,6 +109,7 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         {"mnuVacation", {"12", nullptr}, {"Month of report", "Work group designator"}, true, "VACATION.TXT",
          "Vacation.bat", false, "ISO-9000 ESD Protection Monthly Vacation"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         for (const char* file : reportFiles)
@@ -210,6 +212,7 @@ TEST_F(ReportCommandRun, ACancelAtAnyStepEndsTheCommandQuietlyAndWritesNothing)
         std::optional<PickerButton> picker;
         const char* typedName = "";
     };
+    // clang-format off
     const Case cases[] = {
         {"mnuDaily", {""}, {}},                    // date box emptied
         {"mnuDaily", {"12/14/26", ""}, {}},        // work group box emptied
@@ -223,6 +226,7 @@ TEST_F(ReportCommandRun, ACancelAtAnyStepEndsTheCommandQuietlyAndWritesNothing)
         {"mnuAttendance", {}, PickerButton::Cancel},
         {"mnuAttendance", {""}, PickerButton::OkAsOpened},  // the generator's year prompt cancelled
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         for (const char* file : reportFiles)

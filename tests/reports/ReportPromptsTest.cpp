@@ -120,12 +120,14 @@ TEST_F(ReportPromptBoxes, TheMonthIsRoundedAndStoredUnchecked)
         std::optional<QString> answer;
         qint16 expected;
     };
+    // clang-format off
     const Case cases[] = {
         {QStringLiteral("3"), 3},   {QStringLiteral(" 12"), 12}, {QStringLiteral("13"), 13},
         {QStringLiteral("2.5"), 2}, {QStringLiteral("3.5"), 4},  {QStringLiteral("4th"), 4},
         {QString(), 0},             {std::nullopt, 0},           {QStringLiteral("March"), 0},
         {QStringLiteral("99999"), 32767},
     };
+    // clang-format on
     for (const Case& c : cases) {
         t.ui.answerInput(c.answer);
         GetReportMonth(t.program);

@@ -156,6 +156,7 @@ TEST_F(TrainingReport, UnreadableSourcesLeaveTheNoticeAndSaveNothing)
         // What both files hold afterwards: the notice, or none for a report without rows.
         QString notice;
     };
+    // clang-format off
     const Case cases[] = {
         {QStringLiteral("abc"),
          QStringLiteral("Training data base not found.  Please enter the path or connection string in the Setup "
@@ -173,6 +174,7 @@ TEST_F(TrainingReport, UnreadableSourcesLeaveTheNoticeAndSaveNothing)
         {test.path(QStringLiteral("missing.MDB")), QStringLiteral("The certification training data base was not recognized"),
          QString()},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
         program.settings.TrainingDbPath = c.path;

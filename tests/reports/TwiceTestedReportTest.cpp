@@ -80,6 +80,7 @@ TEST_F(TwiceTestedReport, HoursAbove23AndMinutesAbove59CountAsZero)
     // The run at 06:00 covers 18:00 of the day before to 06:00 of the report day.
     test.clock.setNow(QDateTime(QDate(2026, 12, 14), QTime(6, 0)));
     addEmployee("Able", "Ann", "A-1", true, true);
+    // clang-format off
     const std::pair<const char*, const char*> cases[] = {
         {"23:30:00", " 1, Able, Ann, A-1, xxx"},  // 23:30 of the report day: past the window
         {"24:30:00", " 1, Able, Ann, A-1, ggg,  00:30"},
@@ -90,6 +91,7 @@ TEST_F(TwiceTestedReport, HoursAbove23AndMinutesAbove59CountAsZero)
         {"5:60:00", " 1, Able, Ann, A-1, ggg,  05:00"},
         {"05:-1:00", " 1, Able, Ann, A-1, ggg,  05:00"},
     };
+    // clang-format on
     for (const auto& [time, line] : cases) {
         writeLog({LogTestLine("Able, Ann", "A-1", "12-14-2026", QString::fromLatin1(time), Pass)});
         WriteTwiceTestedReport(program);

@@ -131,11 +131,13 @@ TEST_F(Scheduler, RunsATaskInTheFirstPassAfterItsTimeAndOnceThatDay)
 TEST(SchedulerDays, FirstAndLastDayOfTheMonthFollowTheCalendar)
 {
     const qint16 fiLa = ScheduleDay::FirstOfMonth | ScheduleDay::LastOfMonth;
+    // clang-format off
     const std::pair<QDate, bool> days[] = {
         {QDate(2027, 2, 27), false}, {QDate(2027, 2, 28), true}, {QDate(2028, 2, 28), false},
         {QDate(2028, 2, 29), true},  {QDate(2028, 3, 1), true},  {QDate(2026, 12, 31), true},
         {QDate(2026, 12, 30), false}, {QDate(2027, 1, 1), true},
     };
+    // clang-format on
     for (const auto& [day, due] : days)
         EXPECT_EQ(IsTaskDueOn(fiLa, day), due) << day.toString(Qt::ISODate).toStdString();
     EXPECT_TRUE(IsTaskDueOn(ScheduleDay::Sunday, QDate(2026, 12, 20)));
@@ -235,6 +237,7 @@ TEST_F(Scheduler, ARefusedMailStopsTheSchedulerBeforeTheNextTaskAfterRecordingIt
         QByteArray schedule;
         QStringList shown;
     };
+    // clang-format off
     const Case cases[] = {
         {"notice", "mo 7:30 m1 all a@x.org\r\nmo 7:30 m2 all a@x.org\r\n",
          {" Error2 sending message to email address a@x.org  sendmail: server said 550"}},
@@ -244,6 +247,7 @@ TEST_F(Scheduler, ARefusedMailStopsTheSchedulerBeforeTheNextTaskAfterRecordingIt
               + t.program.settings.TrainingDbPath,
           " Error1 sending email to a@x.org  sendmail: server said 550"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mail);
         RecordingSchedulerWindow caseWindow;

@@ -122,11 +122,13 @@ TEST(ScheduleTaskTime, MinutesAbove59AreWrittenAsReadAndRunInTheNextHour)
 
 TEST(ScheduleTaskWords, EveryReportWordIsKnownByItsFirstTwoLetters)
 {
+    // clang-format off
     const std::pair<const char*, qint16> words[] = {
         {"EXC", 1},  {"cert", 2}, {"daily", 3}, {"Month", 4},  {"vac", 5},    {"logs", 6},    {"getn", 7},
         {"sendn", 8}, {"m1", 9},  {"M2x", 10},  {"m3task", 11}, {"m4", 12},  {"M5TASK", 13}, {"2ex", 18},
         {"train", 19}, {"upd", 20}, {"back", 21},
     };
+    // clang-format on
     for (const auto& [word, type] : words) {
         const ScheduleReading reading = Parse(QStringLiteral("mo 1:00 ") + QString::fromLatin1(word));
         ASSERT_EQ(reading.failure, ScheduleReading::Failure::None) << word;

@@ -143,12 +143,14 @@ TEST_F(ReadNamesTextTest, IdTextGivesIdAndBadgeWithTheDefaultWorkGroup)
         const char* id;
         const char* badge;
     };
+    // clang-format off
     const Case cases[] = {
         {"123-456:78", "123-456", "78"}, {"123-456", "123-456", "456"}, {"456", "7-456", "456"},
         {"-456", "7-456", "456"},        {"456:78", "7-456", "78"},     {"B-7-8", "B-7-8", "7-8"},
         // The dash is looked for before the badge is split off, so one in the badge counts.
         {"456:7-8", "456", "7-8"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ASSERT_EQ(read(QStringLiteral("Smith, John, ") + QString::fromLatin1(c.idText)).outcome,
                   NamesFileReading::Outcome::Employees);
@@ -167,6 +169,7 @@ TEST_F(ReadNamesTextTest, ALineEndingEarlyLeavesTheLoaderDefaultsFromTheFieldItC
         int keep;          // the line as given ends after this many fields
         int firstDefault;  // the first field that keeps its default
     };
+    // clang-format off
     const Case cases[] = {
         {0, {}, 3, 4},                          // three fields: defaults from the limits on
         {10, QString(), 18, 10},                // an empty status in the middle ends the line
@@ -179,6 +182,7 @@ TEST_F(ReadNamesTextTest, ALineEndingEarlyLeavesTheLoaderDefaultsFromTheFieldItC
         {16, QString(), 18, 19},                // an empty warning in the middle is taken as 0
         {17, QString(), 18, 19},                // an empty password does not end the line
     };
+    // clang-format on
     const EmployeeRecord whole = [&] {
         read(Line(FullFields()));
         return rows[0];

@@ -149,6 +149,7 @@ TEST_F(SettingsFileTest, EachFormWritesItsValueAsTheLineExpects)
         int line;
         QByteArray expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"N form of 1", [](S& v) { v.ComboComport = 1; }, 1, " 1, #ComboComport number(1-4)"},
         {"N form of a single rounds to 7 digits", [](S& v) { v.PrinterFontSize = 0.1f; }, 2, " .1, PrinterFontSize (7.5)"},
@@ -181,6 +182,7 @@ TEST_F(SettingsFileTest, EachFormWritesItsValueAsTheLineExpects)
          [](S& v) { v.NamesDbConnect = QStringLiteral("DSN=a\r\nUID=b"); }, 52,
          "DSN=a  UID=b, Remote employee data base connection string"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         readFile(DefaultFile());
         c.hold(s);
@@ -406,6 +408,7 @@ TEST_F(SettingsFileTest, RulesAfterReadingTable)
         std::function<QString(const S&)> value;
         QString expected;  // "<app>" stands for the program directory
     };
+    // clang-format off
     const Case cases[] = {
         {"retest 0", {{37, "0"}}, number(&S::SecondsToRetest), "30"},
         {"retest 1 stays", {{37, "1"}}, number(&S::SecondsToRetest), "1"},
@@ -503,6 +506,7 @@ TEST_F(SettingsFileTest, RulesAfterReadingTable)
         {"a number with text after it is no number", {{26, "3x"}}, number(&S::ProximityComport), "2"},
         {"a single below 1", {{16, " .75"}}, number(&S::DefaultWristMin), "0.75"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         readFile(WithValues(c.values));
         EXPECT_TRUE(t.ui.nothingShown()) << c.name;
@@ -606,6 +610,7 @@ TEST_F(SettingsFileTest, DamagedFilesGiveTheMessageOnlyWhenTheFirstSixEntriesFai
         bool message;
         std::function<void(const S&)> check;
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", "", true, [](const S& v) { EXPECT_EQ(v.ComboComport, 1); }},
         {"header line only", " #TOLVANE.INI initialization file\r\n", true, nullptr},
@@ -641,6 +646,7 @@ TEST_F(SettingsFileTest, DamagedFilesGiveTheMessageOnlyWhenTheFirstSixEntriesFai
              EXPECT_EQ(v.GoodReadingSeconds, 5.0f);
          }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         readFile(c.file);
@@ -786,10 +792,12 @@ TEST(ApplySelectionType, SetsTheFourFlagsAndBringsOtherTypesTo4)
         qint16 dontShowNames, useBadge, acceptId, acceptName;
         qint16 typeAfter;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, 0, 0, 0, 0},      {1, -1, -1, 0, -1, 1},    {2, -1, -1, 0, 0, 2},   {3, -1, -1, -1, 0, 3},
         {4, -1, -1, -1, -1, 4}, {7, -1, -1, -1, -1, 4},   {-1, -1, -1, -1, -1, 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Settings settings;
         settings.DontShowNamesFlag = 5;

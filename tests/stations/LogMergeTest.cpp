@@ -140,6 +140,7 @@ TEST(LogMerge, ManyInputsMergeByDateAndTimeTheLastWinningTiesAndARepeatWrittenOn
         QByteArray merged;
         int duplicates;
     };
+    // clang-format off
     const Case cases[] = {
         {"equal keys of three inputs: the last input's line first", {Lines({a8}), Lines({b8}), Lines({c8})},
          Lines({c8, b8, a8}), 0},
@@ -147,6 +148,7 @@ TEST(LogMerge, ManyInputsMergeByDateAndTimeTheLastWinningTiesAndARepeatWrittenOn
          Lines({dec, a8, a9}), 2},
         {"an empty input and one without line ends", {QByteArray(), a9 + "\r\n" + a8.left(5), a8}, Lines({a8, a9}), 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Progress progress;

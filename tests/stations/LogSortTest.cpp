@@ -116,6 +116,7 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
         bool appended;
         bool duplicates;
     };
+    // clang-format off
     const Case cases[] = {
         {"lines interleave by date and time", {early, late}, {noon, otherDay}, {early, noon, late, otherDay}, false,
          false},
@@ -152,6 +153,7 @@ TEST_F(LogSortTest, MergeOrderAndDuplicateRules)
         {"a log line that repeats the one before it goes though the station's lines follow", {early, early},
          {noon}, {early, noon}, false, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestProgram each;
@@ -237,6 +239,7 @@ TEST_F(LogSortTest, Log1HoldsTheLogBeforeTheLastStationMerged)
         QList<StationLog> stations;
         bool appended;
     };
+    // clang-format off
     const Case cases[] = {
         {"one station into the log", QList{o7, o12}, {{{a8}}}, false},
         {"one station after the log", QList{o7}, {{{a8, a11}}}, true},
@@ -255,6 +258,7 @@ TEST_F(LogSortTest, Log1HoldsTheLogBeforeTheLastStationMerged)
         {"no log: one station", std::nullopt, {{{a8}}}, false},
         {"no station merged", QList{o7}, {{{a8}, Kind::WithoutLog}}, false},
     };
+    // clang-format on
     const QByteArray log1Before = "the log1.txt before the run\r\n";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -110,6 +110,7 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
         QStringList rows;
         int messages;
     };
+    // clang-format off
     const Case cases[] = {
         {"a changed record of the same name gives the row its ID and rest",
          {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Berg", "Anna", "1-9", ".200", "1")},
@@ -147,6 +148,7 @@ TEST_F(NamesMergeTest, StationRecordsJoinByNameOrByIdAndChangedOnesWin)
          {NamesLine("Berg", "Anna", "1-1", ".100")}, {NamesLine("Jett", "Joy", "P-20", ".200", "x")},
          {"Berg|Anna|1-1|.100|0", "Jett|Joy|P-20|.200|x"}, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MergedFile merged = MergeStationFile(c.server, File(c.station));
@@ -172,6 +174,7 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
         QStringList rows;
         QStringList ownServer{};
     };
+    // clang-format off
     const Case cases[] = {
         {"a UTF-8 line among ASCII lines",
          File({NamesLine("Berg", "Anna", "1-1", ".900"), NamesLine(muller, zoe, "1-2", ".250", "1"),
@@ -219,6 +222,7 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
                     TextEncoding::Unicode),
          {"Berg|Anna|1-1|.100|0", "Moe|Ida|1-3|.300|0", "Müller|Zoë|1-2|.250|0"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QStringList& serverLines = c.ownServer.isEmpty() ? server : c.ownServer;

@@ -63,6 +63,7 @@ TEST(LocalOutcomeSteps, RunInTheTestersOrderWithNoWindow)
         QString reply;
         QStringList calls;
     };
+    // clang-format off
     const Case cases[] = {
         {"pass", ReplyLine("05.67", "OK", "30.12", "OK", "50.45"),
          {"judged | byte ff, dtr changes 0, log 0", "note Foot Straps are good also. | byte ff, dtr changes 0, log 0",
@@ -77,6 +78,7 @@ TEST(LocalOutcomeSteps, RunInTheTestersOrderWithNoWindow)
          {"judged | byte , dtr changes 0, log 1", "instruction Communications failure | byte , dtr changes 0, log 1",
           "retest | byte , dtr changes 0, log 1"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestStation t;

@@ -50,6 +50,7 @@ TEST(LogTxtLine, EachKindOfLineByteForByte)
     failed.employee = employee;
     failed.commFailed = true;
     failed.wristStatus = QStringLiteral("Wok");  // left from an earlier test
+    // clang-format off
     const Case cases[] = {
         {TestRecord("Brandt", "Odile", "SMT-1042", "Wok", "Lok", "Rok", 5.67f, 30.12f, 50.45f),
          "Brandt, Odile       , SMT-1042           , 03-05-2006, 08:01:02, Wok, Lok, Rok, 05.67, 30.12, 50.45"},
@@ -72,6 +73,7 @@ TEST(LogTxtLine, EachKindOfLineByteForByte)
         {TestRecord("Łukasz", "Żółć", "Q-9", "Wok", "Lok", "Rok", 0, -1.0f, 1000.0f, false),
          "Łukasz, Żółć        , Q-9                , 03-05-2006, 08:01:02, Wok, Lok, Rok, 0.00, -1.00, 1000.00"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ComposeLogTxtLine(c.record), QString::fromUtf8(c.line));
 }

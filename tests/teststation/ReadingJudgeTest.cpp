@@ -44,6 +44,7 @@ std::vector<ReplyCase> ReplyCases()
     const auto thousand = [](const char* w, const char* l, const char* r) {
         return ReplyLine(w, "OK", l, "OK", r, "000.7M<W<010.0M, 000.7M<F<999.8M");
     };
+    // clang-format off
     return {
         {"pass", line("05.67", "OK", "30.12", "OK", "50.45"), -1, -1, {}, {"Wok", "Lok", "Rok"}, 0, 0, 0xFF, 41,
          "Wok, Lok, Rok, 05.67, 30.12, 50.45"},
@@ -87,6 +88,7 @@ std::vector<ReplyCase> ReplyCases()
         {"garbage", QStringLiteral("\x01\x7f garbled %%% W=?"), -1, -1, {}, {"", "", ""}, 0x80, 16, -1, 0,
          "ComFail,  *,  *,  *,  *,  *"},
     };
+    // clang-format on
 }
 
 class ReplyTable : public testing::TestWithParam<ReplyCase> {};
@@ -172,6 +174,7 @@ TEST_P(StrapEdges, JudgeTheWristByItsRange)
     EXPECT_EQ(outcome.wristResultLabel, QString::fromLatin1(c.wristLabel));
 }
 
+// clang-format off
 const StrapCase strapCases[] = {
     {"low limit 0.004 never gives low", ReplyLine("00.00", "OK", "30.12", "OK", "50.45"), {0.004f, 0, 0, 0}, "Wok",
      0, "  OK     = 0 Meg"},
@@ -197,6 +200,7 @@ const StrapCase strapCases[] = {
      ReplyLine("000.0", "OK", "030.1", "OK", "050.4", "000.0M<W<010.0M, 000.7M<F<999.8M"), {}, "Wok", 0,
      "  OK     = 0 Meg"},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Straps, StrapEdges, testing::ValuesIn(strapCases));
 

@@ -40,6 +40,7 @@ TEST_F(TestOutcomeStepsTest, EachOutcomeHasItsTextsColourSizeAndAlarmInEnglish)
         return TestInstruction{QString::fromLatin1(title), QString::fromLatin1(text), InstructionColor::Failure, 12,
                                true};
     };
+    // clang-format off
     const Case cases[] = {
         {"05.00", "30.00", "30.00",
          {QStringLiteral("OK"), QStringLiteral("Readings OK thank you.  Please press the Enter key or click on Cancel."),
@@ -57,6 +58,7 @@ TEST_F(TestOutcomeStepsTest, EachOutcomeHasItsTextsColourSizeAndAlarmInEnglish)
         {"12.00", "00.10", "70.00",
          failure("Multiple problems", " Wrist is high. Left foot is low. Right foot is high.")},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(OutcomeInstruction(t.program, judged(c.wrist, c.left, c.right)), c.instruction)
             << c.wrist << " " << c.left << " " << c.right;

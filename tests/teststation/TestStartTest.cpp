@@ -66,6 +66,7 @@ TEST_F(TestStartTest, ThePasswordHasThreeTriesAndCaseCounts)
         bool opens;
         QStringList questions;
     };
+    // clang-format off
     const std::vector<Case> cases = {
         {"right at once", {QStringLiteral("Tulip")}, true, {firstQuestion}},
         {"right at the third", {QStringLiteral("tulip"), QStringLiteral(""), QStringLiteral("Tulip")}, true,
@@ -75,6 +76,7 @@ TEST_F(TestStartTest, ThePasswordHasThreeTriesAndCaseCounts)
         {"cancel at the first", {std::nullopt}, false, {firstQuestion}},
         {"cancel at the second", {QStringLiteral("Rose"), std::nullopt}, false, {firstQuestion, againQuestion}},
     };
+    // clang-format on
     givePassword(QStringLiteral("Tulip"));
     for (const Case& c : cases) {
         host.opened = 0;

@@ -20,10 +20,12 @@ TEST(TestWindowText, TheCloseTimerStartsWithTheTestTimeoutOrThirtySeconds)
 
 TEST(TestWindowText, OwnLimitLabelsRoundTheLowLimitAndShowDipSwForTheTestersLimit)
 {
+    // clang-format off
     const std::pair<float, const char*> low[] = {
         {0.754f, " .75 Meg"}, {0.755f, " .76 Meg"}, {0.75f, " .75 Meg"}, {12.5f, " 12.5 Meg"},
         {1.0f, " 1 Meg"},     {0.001f, " 0 Meg"},   {0, "DipSw"},          {-1, "DipSw"},
     };
+    // clang-format on
     for (const auto& [limit, label] : low)
         EXPECT_EQ(OwnLowLimitLabel(limit), QString::fromUtf8(label)) << limit;
     const std::pair<float, const char*> high[] = {

@@ -251,12 +251,14 @@ TEST(TesterPort, VerdictCodesFollowTheirOrder)
         const char* right;
         ResultPulse pulse;
     };
+    // clang-format off
     const Case cases[] = {
         {"Wok", "Lok", "Rok", {1, 0xFF, 41}},   {"W- ", "L- ", "R- ", {1, 0xFF, 41}},
         {"Wlo", "Lok", "Rok", {2, 0xFE, 108}},  {"Whi", "Lok", "Rok", {3, 0xFC, 163}},
         {"Whi", "Llo", "Rok", {4, 0xF8, 218}},  {"Wlo", "Lhi", "Rok", {5, 0xF0, 273}},
         {"Whi", "Llo", "Rlo", {6, 0xE0, 328}},  {"Wlo", "Lhi", "Rhi", {7, 0xC0, 383}},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ResultPulseCode(c.wrist, c.left, c.right), c.pulse) << c.wrist << c.left << c.right;
 }

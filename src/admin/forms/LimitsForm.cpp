@@ -8,8 +8,6 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 LimitsForm::LimitsForm(Program& program, QWidget* parent)
@@ -19,12 +17,8 @@ LimitsForm::LimitsForm(Program& program, QWidget* parent)
     setObjectName(QStringLiteral("LimitsForm"));
     setWindowTitle(QStringLiteral("Change all limits"));
     setModal(false);
-    WristHiText = NamedControl<QLineEdit>(this, "WristHiText");
-    WristLoText = NamedControl<QLineEdit>(this, "WristLoText");
-    FootHiText = NamedControl<QLineEdit>(this, "FootHiText");
-    FootLoText = NamedControl<QLineEdit>(this, "FootLoText");
-    WristCheck = NamedControl<QCheckBox>(this, "WristCheck", QStringLiteral("Wrist strap required?"));
-    FootCheck = NamedControl<QCheckBox>(this, "FootCheck", QStringLiteral("Foot straps required?"));
+    makeLimitBoxes(this, Order::HighFirst, QStringLiteral("Wrist strap required?"),
+                   QStringLiteral("Foot straps required?"));
     const QString useThisSetting = QStringLiteral("Use this setting");
     ChangeWristHiCheck = NamedControl<QCheckBox>(this, "ChangeWristHiCheck", useThisSetting);
     ChangeWristLoCheck = NamedControl<QCheckBox>(this, "ChangeWristLoCheck", useThisSetting);
@@ -39,23 +33,12 @@ LimitsForm::LimitsForm(Program& program, QWidget* parent)
     OKBut->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
-    const std::pair<const char*, QLineEdit*> limits[] = {{"Wrist Hi Megs:", WristHiText},
-                                                         {"Wrist Low Megs:", WristLoText},
-                                                         {"Foot Hi Megs:", FootHiText},
-                                                         {"Foot Low Megs:", FootLoText}};
     QCheckBox* const useChecks[] = {ChangeWristHiCheck, ChangeWristLoCheck, ChangeFootHiCheck,
                                           ChangeFootLoCheck, ChangeWristStrapCheck, ChangeFootStrapCheck};
-    int row = 0;
-    for (const auto& [caption, box] : limits) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), this), row, 0);
-        grid->addWidget(box, row, 1);
-        grid->addWidget(useChecks[row], row, 2);
-        ++row;
-    }
-    grid->addWidget(WristCheck, row, 0, 1, 2);
-    grid->addWidget(ChangeWristStrapCheck, row++, 2);
-    grid->addWidget(FootCheck, row, 0, 1, 2);
-    grid->addWidget(ChangeFootStrapCheck, row++, 2);
+    const int row = addLimitBoxesToGrid(*grid, 0);
+    // Each parameter's "Use this setting" box on its row.
+    for (int parameter = 0; parameter < int(std::size(useChecks)); ++parameter)
+        grid->addWidget(useChecks[parameter], parameter, 2);
     grid->addWidget(SetDefaultsBut, row, 0);
     grid->addWidget(CancelBut, row, 1);
     grid->addWidget(OKBut, row, 2);
@@ -72,24 +55,14 @@ LimitsForm::LimitsForm(Program& program, QWidget* parent)
 
 void LimitsForm::Form_Load()
 {
-    showValues(LoadAllLimitsChange(program_));
-}
-
-void LimitsForm::showValues(const AllLimitsChange& change)
-{
-    WristHiText->setText(change.wristHi);
-    WristLoText->setText(change.wristLo);
-    FootHiText->setText(change.footHi);
-    FootLoText->setText(change.footLo);
-    WristCheck->setChecked(change.wristRequired);
-    FootCheck->setChecked(change.footRequired);
+    showLimitTexts(LoadAllLimitsChange(program_).limits);
 }
 
 void LimitsForm::SetDefaultsBut_Click()
 {
     AllLimitsChange change;
     UseTesterLimits(change);
-    showValues(change);
+    showLimitTexts(change.limits);
     program_.platform.ui.messageBox(QStringLiteral("Setting the limits to DipSw will automatically use the limits "
                                                    "that are set into the combo meter DIP switches."),
                                     MessageButtons::Ok);
@@ -102,12 +75,7 @@ void LimitsForm::OKBut_Click()
         != MessageResult::Ok)
         return;
     AllLimitsChange change;
-    change.wristHi = WristHiText->text();
-    change.wristLo = WristLoText->text();
-    change.footHi = FootHiText->text();
-    change.footLo = FootLoText->text();
-    change.wristRequired = WristCheck->isChecked();
-    change.footRequired = FootCheck->isChecked();
+    change.limits = limitTexts();
     change.changeWristHi = ChangeWristHiCheck->isChecked();
     change.changeWristLo = ChangeWristLoCheck->isChecked();
     change.changeFootHi = ChangeFootHiCheck->isChecked();

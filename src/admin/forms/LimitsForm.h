@@ -1,9 +1,10 @@
 #pragma once
 
+#include "admin/forms/StrapLimitBoxes.h"
+
 #include <QDialog>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
 struct AllLimitsChange;
 struct Program;
@@ -11,7 +12,7 @@ struct Program;
 // Sets chosen limits and required straps on every employee at once; only the
 // parameters whose "Use this setting" box is ticked change. Modeless: the main
 // window keeps working beside it.
-class LimitsForm final : public QDialog {
+class LimitsForm final : public QDialog, public StrapLimitBoxes {
     Q_OBJECT
 
 public:
@@ -20,12 +21,6 @@ public:
     // Cancel, Escape and the close box: the employee file is read again.
     void reject() override;
 
-    QLineEdit* WristHiText;
-    QLineEdit* WristLoText;
-    QLineEdit* FootHiText;
-    QLineEdit* FootLoText;
-    QCheckBox* WristCheck;
-    QCheckBox* FootCheck;
     QCheckBox* ChangeWristHiCheck;
     QCheckBox* ChangeWristLoCheck;
     QCheckBox* ChangeFootHiCheck;
@@ -38,8 +33,6 @@ public:
 
 private:
     void Form_Load();
-    // The limit and required boxes; the "Use this setting" boxes stay as they are.
-    void showValues(const AllLimitsChange& change);
     void SetDefaultsBut_Click();
     void OKBut_Click();
 

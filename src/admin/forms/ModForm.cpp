@@ -30,12 +30,16 @@ QRect Row(int left, int row, int width)
     return QRect(left, firstRowTop + row * rowHeight, width, 315);
 }
 
+void PlaceCaption(QLabel& label, int row, int left, int width)
+{
+    label.setGeometry(TwipsToPixels(Row(left, row, width)));
+    label.setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
 QLineEdit* MakeBox(QWidget* frame, const char* name, const char* caption, int row, int labelWidth, int boxLeft,
                    int boxWidth, int labelLeft = 120)
 {
-    auto* label = new QLabel(QString::fromLatin1(caption), frame);
-    label->setGeometry(TwipsToPixels(Row(labelLeft, row, labelWidth)));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    PlaceCaption(*new QLabel(QString::fromLatin1(caption), frame), row, labelLeft, labelWidth);
     return PlaceControl<QLineEdit>(frame, name, Row(boxLeft, row, boxWidth));
 }
 
@@ -73,12 +77,14 @@ ModForm::ModForm(Program& program, ReportWindows& windows, QWidget* parent)
     BadgeText = MakeBox(UserFrame, "BadgeText", "Badge:", 4, 1215, 1395, 3255);
 
     StrapFrame = PlaceControl<QGroupBox>(this, "StrapFrame", strapFrame, QStringLiteral("Strap Parameters"));
-    WristLoText = MakeBox(StrapFrame, "WristLoText", "Wrist Low Megs:", 0, 1815, 1995, 1095);
-    WristHiText = MakeBox(StrapFrame, "WristHiText", "Wrist Hi Megs:", 1, 1815, 1995, 1095);
-    FootLoText = MakeBox(StrapFrame, "FootLoText", "Foot Low Megs:", 2, 1815, 1995, 1095);
-    FootHiText = MakeBox(StrapFrame, "FootHiText", "Foot Hi Megs:", 3, 1815, 1995, 1095);
-    WristCheck = PlaceControl<QCheckBox>(StrapFrame, "WristCheck", Row(3255, 0, 1545), QStringLiteral("Wrist Strap?"));
-    FootCheck = PlaceControl<QCheckBox>(StrapFrame, "FootCheck", Row(3255, 2, 1545), QStringLiteral("Foot straps?"));
+    makeLimitBoxes(StrapFrame, Order::LowFirst, QStringLiteral("Wrist Strap?"), QStringLiteral("Foot straps?"));
+    int row = 0;
+    for (const auto& [caption, box] : captionedLimitBoxes()) {
+        PlaceCaption(*caption, row, 120, 1815);
+        box->setGeometry(TwipsToPixels(Row(1995, row++, 1095)));
+    }
+    WristCheck->setGeometry(TwipsToPixels(Row(3255, 0, 1545)));
+    FootCheck->setGeometry(TwipsToPixels(Row(3255, 2, 1545)));
 
     LeaveFrame = new LeaveControls(program, windows, "eXpiredBut",
                                    {editor_.LeaveCopy, [this]() -> const EmployeeRecord& {
@@ -122,12 +128,7 @@ RecordFields ModForm::fields() const
     f.group = GroupText->text();
     f.id = IDText->text();
     f.badge = BadgeText->text();
-    f.wristLo = WristLoText->text();
-    f.wristHi = WristHiText->text();
-    f.footLo = FootLoText->text();
-    f.footHi = FootHiText->text();
-    f.wristRequired = WristCheck->isChecked();
-    f.footRequired = FootCheck->isChecked();
+    f.limits = limitTexts();
     const LeaveBoxes leave = LeaveFrame->boxes();
     f.status = leave.status;
     f.statusStart = leave.start;
@@ -145,12 +146,7 @@ void ModForm::showFields(const RecordFields& f)
     GroupText->setText(f.group);
     IDText->setText(f.id);
     BadgeText->setText(f.badge);
-    WristLoText->setText(f.wristLo);
-    WristHiText->setText(f.wristHi);
-    FootLoText->setText(f.footLo);
-    FootHiText->setText(f.footHi);
-    WristCheck->setChecked(f.wristRequired);
-    FootCheck->setChecked(f.footRequired);
+    showLimitTexts(f.limits);
     LeaveFrame->showBoxes({f.status, f.statusStart, f.statusStop});
     CertificationTypeText->setText(f.certificationType);
     CertificationDateText->setText(f.certificationDate);

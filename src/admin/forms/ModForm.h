@@ -1,11 +1,11 @@
 #pragma once
 
 #include "admin/EmployeeRecordEditing.h"
+#include "admin/forms/StrapLimitBoxes.h"
 
 #include <QDialog>
 
 class LeaveControls;
-class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ struct Program;
 
 // "Modify Names": the supervisor's editor of the employee table, one record at a
 // time by its line; Modify, Insert, Append and Delete each write NAMES.TXT at once.
-class ModForm final : public QDialog {
+class ModForm final : public QDialog, public StrapLimitBoxes {
     Q_OBJECT
 
 public:
@@ -33,12 +33,6 @@ public:
     QLineEdit* IDText;
     QLineEdit* BadgeText;
     QGroupBox* StrapFrame;
-    QLineEdit* WristLoText;
-    QLineEdit* WristHiText;
-    QLineEdit* FootLoText;
-    QLineEdit* FootHiText;
-    QCheckBox* WristCheck;
-    QCheckBox* FootCheck;
     LeaveControls* LeaveFrame;
     QGroupBox* CertificationFrame;
     QLineEdit* CertificationTypeText;

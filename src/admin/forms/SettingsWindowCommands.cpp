@@ -27,12 +27,12 @@ void ShowLimitsForm(Program& program, QWidget* parent)
 
 } // namespace
 
-void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, LocalTester& tester,
-                              bool screenSaverWasActive, const SettingsCommand& command, QWidget* parent,
+void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, ProxComPortOpener& readerPort,
+                              LocalTester& tester, bool screenSaverWasActive, const SettingsCommand& command, QWidget* parent,
                               const std::function<void()>& enableMenues)
 {
     const QStringView control = command.control;
-    RunSettingsCommand(program, host, command, [&] {
+    RunSettingsCommand(program, host, readerPort, command, [&] {
         if (control == u"mnuCertExp") {
             CertExForm(program, parent).exec();
         } else if (control == u"mnuChangeAllLimits") {

@@ -38,23 +38,9 @@ UnKnowFo::UnKnowFo(Program& program, QWidget* parent)
     auto* grid = new QGridLayout(defaults);
     grid->addWidget(new QLabel(QStringLiteral("(Set limits to DIP to automatically read test box settings.)"), defaults),
                     0, 0, 1, 2);
-    WristHiText = NamedControl<QLineEdit>(defaults, "WristHiText");
-    WristLoText = NamedControl<QLineEdit>(defaults, "WristLoText");
-    FootHiText = NamedControl<QLineEdit>(defaults, "FootHiText");
-    FootLoText = NamedControl<QLineEdit>(defaults, "FootLoText");
-    const std::pair<const char*, QLineEdit*> limits[] = {{"Wrist Hi Megs:", WristHiText},
-                                                         {"Wrist Low Megs:", WristLoText},
-                                                         {"Foot Hi Megs:", FootHiText},
-                                                         {"Foot Low Megs:", FootLoText}};
-    int row = 1;
-    for (const auto& [caption, box] : limits) {
-        grid->addWidget(new QLabel(QString::fromLatin1(caption), defaults), row, 0);
-        grid->addWidget(box, row++, 1);
-    }
-    WristCheck = NamedControl<QCheckBox>(defaults, "WristCheck", QStringLiteral("Wrist strap required?"));
-    FootCheck = NamedControl<QCheckBox>(defaults, "FootCheck", QStringLiteral("Foot straps required?"));
-    grid->addWidget(WristCheck, row++, 0, 1, 2);
-    grid->addWidget(FootCheck, row++, 0, 1, 2);
+    makeLimitBoxes(defaults, Order::HighFirst, QStringLiteral("Wrist strap required?"),
+                   QStringLiteral("Foot straps required?"));
+    const int row = addLimitBoxesToGrid(*grid, 1);
     WorkGroupText = NamedControl<QLineEdit>(defaults, "WorkGroupText");
     grid->addWidget(new QLabel(QStringLiteral("Work group prefix"), defaults), row, 0);
     grid->addWidget(WorkGroupText, row, 1);
@@ -77,12 +63,7 @@ void UnKnowFo::Form_Load()
     UnknownIDmessageText->setText(v.message);
     FitTextBoxToItsText(*UnknownIDmessageText);
     messageShownAtLoad_ = v.message;
-    WristHiText->setText(v.wristHi);
-    WristLoText->setText(v.wristLo);
-    FootHiText->setText(v.footHi);
-    FootLoText->setText(v.footLo);
-    WristCheck->setChecked(v.wristRequired);
-    FootCheck->setChecked(v.footRequired);
+    showLimitTexts(v.limits);
     WorkGroupText->setText(v.workGroup);
 }
 
@@ -94,12 +75,7 @@ void UnKnowFo::OkBut_Click()
     v.allowNameChange = AllowNameChangeCheck->isChecked();
     v.allowBadgeChange = AllowIdChangeOnNameCheck->isChecked();
     v.message = UnknownIDmessageText->text();
-    v.wristHi = WristHiText->text();
-    v.wristLo = WristLoText->text();
-    v.footHi = FootHiText->text();
-    v.footLo = FootLoText->text();
-    v.wristRequired = WristCheck->isChecked();
-    v.footRequired = FootCheck->isChecked();
+    v.limits = limitTexts();
     v.workGroup = WorkGroupText->text();
     StoreUnknownIdConfiguration(program_, v, messageShownAtLoad_);
     accept();

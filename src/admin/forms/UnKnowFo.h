@@ -1,5 +1,7 @@
 #pragma once
 
+#include "admin/forms/StrapLimitBoxes.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -10,7 +12,7 @@ struct Program;
 // What happens to an employee ID or badge that is not in the employee table, the
 // message shown then, and the defaults of employees added that way. Its OK changes
 // the settings in memory only.
-class UnKnowFo final : public QDialog {
+class UnKnowFo final : public QDialog, public StrapLimitBoxes {
     Q_OBJECT
 
 public:
@@ -21,12 +23,6 @@ public:
     QCheckBox* AllowNameChangeCheck;
     QCheckBox* AllowIdChangeOnNameCheck;
     QLineEdit* UnknownIDmessageText;
-    QLineEdit* WristHiText;
-    QLineEdit* WristLoText;
-    QLineEdit* FootHiText;
-    QLineEdit* FootLoText;
-    QCheckBox* WristCheck;
-    QCheckBox* FootCheck;
     QLineEdit* WorkGroupText;
     QPushButton* OkBut;
     QPushButton* CancelBut;

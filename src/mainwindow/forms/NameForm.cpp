@@ -244,7 +244,7 @@ void NameForm::buildMenus()
     });
     for (const SettingsCommand& command : SettingsCommands())
         connect(menuCommand(command.control.toString()), &QAction::triggered, this, [this, &command] {
-            RunSettingsWindowCommand(program_, parts_.settingsHost, parts_.localTester,
+            RunSettingsWindowCommand(program_, parts_.settingsHost, parts_.readerPort, parts_.localTester,
                                      parts_.state.ScreenSaverWasActive, command, this, [this] { EnableMenues(); });
         });
 }

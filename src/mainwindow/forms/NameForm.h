@@ -13,6 +13,7 @@ class AutoFrm;
 class HelpForm;
 class LocalTester;
 class PrinterCheckForm;
+class ProxComPortOpener;
 class QAction;
 class QLabel;
 class QLineEdit;
@@ -39,6 +40,7 @@ struct NameFormParts {
     Timer& idleTimer;
     // What the Setup commands do after their windows: the main screen arranged, the reader port reopened.
     SettingsCommandHost& settingsHost;
+    ProxComPortOpener& readerPort;
 };
 
 class MinimisedWindowReturn;

@@ -348,8 +348,10 @@ TEST_F(LimitsFormTest, TheCommandOpensOneModelessWindowAndBringsItForwardWhenAsk
     Devices devices(t.program);
     const SettingsCommand* command = FindSettingsCommand(u"mnuChangeAllLimits");
     ASSERT_NE(command, nullptr);
-    RunSettingsWindowCommand(t.program, devices, devices.localTester(), false, *command, &mainWindow, [] {});
-    RunSettingsWindowCommand(t.program, devices, devices.localTester(), false, *command, &mainWindow, [] {});
+    RunSettingsWindowCommand(t.program, devices, devices.badgeReader(), devices.localTester(), false, *command,
+                             &mainWindow, [] {});
+    RunSettingsWindowCommand(t.program, devices, devices.badgeReader(), devices.localTester(), false, *command,
+                             &mainWindow, [] {});
     const QList<LimitsForm*> open = mainWindow.findChildren<LimitsForm*>();
     ASSERT_EQ(open.size(), 1);
     EXPECT_TRUE(open.first()->isVisible());
@@ -397,6 +399,7 @@ TEST_F(LimitsFormTest, OkFollowsAUseBoxHoweverItsStateChanges)
         const char* name;
         std::function<void(QCheckBox&)> change;
     };
+    // clang-format off
     const Way ways[] = {
         {"accessible toggle action",
          [](QCheckBox& box) {
@@ -416,6 +419,7 @@ TEST_F(LimitsFormTest, OkFollowsAUseBoxHoweverItsStateChanges)
              }
          }},
     };
+    // clang-format on
     for (const Way& way : ways) {
         LimitsForm window(t.program);
         window.show();

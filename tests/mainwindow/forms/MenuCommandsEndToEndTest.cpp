@@ -92,6 +92,7 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
     using R = MessageResult;
     const QString month = QStringLiteral("Please enter the month number (1-12) for the report.");
     const QString day = QStringLiteral("Please enter the date of the day to generate a report for ");
+    // clang-format off
     const MenuCase cases[] = {
         {"mnuMinimizw"},
         // Reports: each asks its first value, or shows the log, or the employee picker.
@@ -198,6 +199,7 @@ TEST_F(MenuCommandsEndToEnd, EveryCommandOfTheMenusOpensOnceBehindItsGate)
         {"mnuNewProducts"},
         {"mnuAbout", false, {}, {}, {}, {QStringLiteral("TitleForm")}},
     };
+    // clang-format on
     QStringList opened;
     for (const MenuCase& c : cases) {
         opened.append(QString::fromLatin1(c.control));

@@ -400,6 +400,7 @@ TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
         return [text](TestPoint& p) { p.tester().receive(text.toLatin1()); };
     };
     const auto noMonitor = [](qint16 flag) { return [flag](TestPoint& p) { p.t.program.settings.NoMonitorFlag = flag; }; };
+    // clang-format off
     const Case cases[] = {
         {"no reply: the test time-out from the load", nothing, nothing, true, 20000, true},
         {"a reply that stops arriving: the retest time from its last characters",
@@ -436,6 +437,7 @@ TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
          },
          true, 20000, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestPoint p;
