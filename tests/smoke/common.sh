@@ -16,13 +16,17 @@ enter_fresh_program_directory() {
 # Runs the command given on a virtual display of its own: Xvfb with the server
 # arguments $1 takes the first free display number itself (-displayfd), so smoke
 # tests side by side never race for one as xvfb-run --auto-servernum does; the
-# server ends with the command, whose status is returned.
+# server ends with the command, whose status is returned. The server never resets
+# (-noreset): a server resets when its last client leaves and drops every
+# connection still being set up, so a program starting just as an xdotool call
+# ends would fail with "could not connect to display"; and it keeps its settings
+# (the screen saver's) as a kiosk's server does while its session runs.
 on_own_display() {
     local server_args=$1 number_file server status=0
     shift
     number_file=$(mktemp)
     # shellcheck disable=SC2086 # the server arguments are words
-    Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$number_file" 2>"$number_file.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$number_file" 2>"$number_file.log" &
     server=$!
     for _ in $(seq 1 300); do
         [ -s "$number_file" ] && break
@@ -55,14 +59,25 @@ wait_for_main_window() {
     return 1
 }
 
-# Waits until the main window is the only window of process $1 in sight (the
-# title screen closes itself after 5 seconds); false after 30 seconds.
+# Waits until the main window is the only window of process $1 in sight; false
+# after 30 seconds.
 wait_until_only_the_main_window_shows() {
     for _ in $(seq 1 300); do
         [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -eq 1 ] && return 0
         sleep 0.1
     done
     return 1
+}
+
+# Waits until the start-up of the program running as process $1 has shown its
+# title screen and the title screen has closed itself (after 5 seconds), with the
+# main window then the only one in sight; false when it did not show or close
+# within 30 seconds each. The main window shows first and the title screen only
+# after it: until then the main window alone in sight is no sign that start-up is
+# over, and keys sent then reach the title screen, which closes at any key.
+wait_for_the_title_screen_to_close() {
+    wait_until shown_window "ISO-9000 ESD PROTECTION TEST LOG" || { echo "The title screen did not show." >&2; return 1; }
+    wait_until_only_the_main_window_shows "$1" || { echo "The title screen did not close." >&2; return 1; }
 }
 
 # Waits up to 30 seconds for process $1 to end; false when it still runs.
@@ -87,13 +102,20 @@ wait_until() {
 # popup shows, types the keys that follow in it: keys typed before the popup
 # shows (a busy machine) would go to the main window instead.
 choose_menu_item() {
-    local pid=$1 letter=$2 before
+    local pid=$1 letter=$2 before shown_before
     shift 2
     before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+    shown_before=$(shown_and_keyboard)
     xdotool key "alt+$letter"
     more_windows_show() { [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -gt "$2" ]; }
-    wait_until more_windows_show "$pid" "$before" || { echo "Alt+$letter opened no menu." >&2; return 1; }
+    wait_until more_windows_show "$pid" "$before" ||
+        { echo "Alt+$letter opened no menu. Before it: $shown_before. Now: $(shown_and_keyboard)." >&2; return 1; }
     xdotool key --delay 50 "$@"
+}
+
+# The titles of the shown windows from the top and the title of the one with the keyboard.
+shown_and_keyboard() {
+    echo "shown, top first: $(stacking_names)keyboard at '$(xdotool getwindowfocus getwindowname 2>/dev/null)'"
 }
 
 # The shown window of the program titled exactly $1, printed; false when none shows.

@@ -14,7 +14,7 @@ source "$here/common.sh"
 enter_fresh_program_directory
 unset DBUS_SESSION_BUS_ADDRESS
 
-on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2 here=$3
     source "$here/common.sh"
