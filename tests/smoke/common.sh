@@ -1,16 +1,34 @@
 # The steps the smoke tests share; sourced, by the scripts and on their displays.
 
+smoke_directory=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+
 # A fresh program directory in a temporary folder, made the working directory;
-# work names the folder, removed at the end.
+# work names the folder, removed at the end. Its serial ports 1 (the tester's)
+# and 2 (a badge reader's) are pseudo-terminals of its own, held open to the end,
+# their devices in $work/ptys: without SerialPorts.txt port 1 is the machine's
+# /dev/ttyS0, one for every program there, and a test beside another program that
+# holds it would get the "Serial port problem" window in front, with the keyboard.
 enter_fresh_program_directory() {
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
     mkdir -p "$work/data" "$work/runtime"
     chmod 700 "$work/runtime"
     cd "$work/data"
     # English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
     export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
     unset QT_QPA_PLATFORM
+    python3 -c '
+import os, pty, signal
+ends = [pty.openpty() for _ in range(2)]
+print(" ".join(os.ttyname(slave) for _, slave in ends), flush=True)
+signal.sigwait([signal.SIGTERM])
+' >"$work/ptys" &
+    ports_holder=$!
+    trap 'kill "$ports_holder" 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 1 300); do [ -s "$work/ptys" ] && break; sleep 0.1; done
+    local tester reader
+    read -r tester reader <"$work/ptys" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
+    # The demo keeps a SerialPorts.txt it finds.
+    printf "1 %s\n2 %s\n" "$tester" "$reader" >SerialPorts.txt
 }
 
 # Runs the command given on a virtual display of its own: Xvfb with the server
@@ -69,15 +87,28 @@ wait_until_only_the_main_window_shows() {
     return 1
 }
 
-# Waits until the start-up of the program running as process $1 has shown its
-# title screen and the title screen has closed itself (after 5 seconds), with the
-# main window then the only one in sight; false when it did not show or close
-# within 30 seconds each. The main window shows first and the title screen only
-# after it: until then the main window alone in sight is no sign that start-up is
-# over, and keys sent then reach the title screen, which closes at any key.
+# Starts the log of the windows that show and hide on the display, in
+# $work/windows.log; returns once every window made from then on is in it.
+log_windows() {
+    "$smoke_directory/x-window-log.py" >"$work/windows.log" 2>/dev/null &
+    wait_until grep -qx watching "$work/windows.log"
+}
+
+# Waits until the start-up of the program running as process $1, started after
+# log_windows, has shown its title screen and the title screen has closed itself
+# (after 5 seconds), with the main window then the only one in sight; false when
+# it did not show or close within 30 seconds each. The main window shows first and
+# the title screen only after it: until then the main window alone in sight is no
+# sign that start-up is over, and keys sent then reach the title screen, which
+# closes at any key. The log has the title screen even when a busy machine let it
+# come and go between two looks.
 wait_for_the_title_screen_to_close() {
-    wait_until shown_window "ISO-9000 ESD PROTECTION TEST LOG" || { echo "The title screen did not show." >&2; return 1; }
-    wait_until_only_the_main_window_shows "$1" || { echo "The title screen did not close." >&2; return 1; }
+    local title="ISO-9000 ESD PROTECTION TEST LOG" id
+    title_screen_logged() { grep -q "^shown [0-9]* $title\$" "$work/windows.log"; }
+    wait_until title_screen_logged || { echo "The title screen did not show." >&2; return 1; }
+    id=$(sed -n "s/^shown \([0-9]*\) $title\$/\1/p" "$work/windows.log" | head -n 1)
+    wait_until grep -qx "hidden $id" "$work/windows.log" || { echo "The title screen did not close." >&2; return 1; }
+    wait_until_only_the_main_window_shows "$1" || { echo "A window besides the main window shows after the title screen." >&2; return 1; }
 }
 
 # Waits up to 30 seconds for process $1 to end; false when it still runs.

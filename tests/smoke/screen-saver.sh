@@ -27,6 +27,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     before=$("$here/x-screen-saver.py")
     case "$before" in timeout=0\ *) echo "The server starts with its screen saver off: $before" >&2; exit 1;; esac
 
+    log_windows || { echo "The window log did not start." >&2; exit 1; }
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
     wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }

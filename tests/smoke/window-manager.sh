@@ -21,6 +21,7 @@ on_own_display "-screen 0 1280x1024x24" bash -c '
     wm=$!
     managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
     wait_until managed || { echo "openbox did not start." >&2; exit 1; }
+    log_windows || { echo "The window log did not start." >&2; exit 1; }
     "$program" --demo-if-empty >"$work/program.log" 2>&1 &
     pid=$!
     trap "kill $pid $wm 2>/dev/null || true" EXIT
