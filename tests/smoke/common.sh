@@ -24,7 +24,8 @@ signal.sigwait([signal.SIGTERM])
 ' >"$work/ptys" &
     ports_holder=$!
     trap 'kill "$ports_holder" 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 1 300); do [ -s "$work/ptys" ] && break; sleep 0.1; done
+    # As long as it takes: a machine busy many times over can take half a minute to start Python.
+    while [ ! -s "$work/ptys" ] && kill -0 "$ports_holder" 2>/dev/null; do sleep 0.1; done
     local tester reader
     read -r tester reader <"$work/ptys" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
     # The demo keeps a SerialPorts.txt it finds.
@@ -88,10 +89,15 @@ wait_until_only_the_main_window_shows() {
 }
 
 # Starts the log of the windows that show and hide on the display, in
-# $work/windows.log; returns once every window made from then on is in it.
+# $work/windows.log; returns once every window made from then on is in it, false
+# when the log ends first.
 log_windows() {
     "$smoke_directory/x-window-log.py" >"$work/windows.log" 2>/dev/null &
-    wait_until grep -qx watching "$work/windows.log"
+    local logger=$!
+    until grep -qx watching "$work/windows.log"; do
+        kill -0 "$logger" 2>/dev/null || return 1
+        sleep 0.1
+    done
 }
 
 # Waits until the start-up of the program running as process $1, started after
