@@ -92,6 +92,7 @@ wait_until_only_the_main_window_shows() {
 # $work/windows.log; returns once every window made from then on is in it, false
 # when the log ends first.
 log_windows() {
+    : >"$work/windows.log"
     "$smoke_directory/x-window-log.py" >"$work/windows.log" 2>/dev/null &
     local logger=$!
     until grep -qx watching "$work/windows.log"; do
