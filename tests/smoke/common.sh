@@ -1,28 +1,51 @@
 # The steps the smoke tests share; sourced, by the scripts and on their displays.
 
+smoke_directory=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
+
 # A fresh program directory in a temporary folder, made the working directory;
-# work names the folder, removed at the end.
+# work names the folder, removed at the end. Its serial ports 1 (the tester's)
+# and 2 (a badge reader's) are pseudo-terminals of its own, held open to the end,
+# their devices in $work/ptys: without SerialPorts.txt port 1 is the machine's
+# /dev/ttyS0, one for every program there, and a test beside another program that
+# holds it would get the "Serial port problem" window in front, with the keyboard.
 enter_fresh_program_directory() {
     work=$(mktemp -d)
-    trap 'rm -rf "$work"' EXIT
     mkdir -p "$work/data" "$work/runtime"
     chmod 700 "$work/runtime"
     cd "$work/data"
     # English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
     export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
     unset QT_QPA_PLATFORM
+    python3 -c '
+import os, pty, signal
+ends = [pty.openpty() for _ in range(2)]
+print(" ".join(os.ttyname(slave) for _, slave in ends), flush=True)
+signal.sigwait([signal.SIGTERM])
+' >"$work/ptys" &
+    ports_holder=$!
+    trap 'kill "$ports_holder" 2>/dev/null; rm -rf "$work"' EXIT
+    # As long as it takes: a machine busy many times over can take half a minute to start Python.
+    while [ ! -s "$work/ptys" ] && kill -0 "$ports_holder" 2>/dev/null; do sleep 0.1; done
+    local tester reader
+    read -r tester reader <"$work/ptys" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
+    # The demo keeps a SerialPorts.txt it finds.
+    printf "1 %s\n2 %s\n" "$tester" "$reader" >SerialPorts.txt
 }
 
 # Runs the command given on a virtual display of its own: Xvfb with the server
 # arguments $1 takes the first free display number itself (-displayfd), so smoke
 # tests side by side never race for one as xvfb-run --auto-servernum does; the
-# server ends with the command, whose status is returned.
+# server ends with the command, whose status is returned. The server never resets
+# (-noreset): a server resets when its last client leaves and drops every
+# connection still being set up, so a program starting just as an xdotool call
+# ends would fail with "could not connect to display"; and it keeps its settings
+# (the screen saver's) as a kiosk's server does while its session runs.
 on_own_display() {
     local server_args=$1 number_file server status=0
     shift
     number_file=$(mktemp)
     # shellcheck disable=SC2086 # the server arguments are words
-    Xvfb -displayfd 3 -nolisten tcp $server_args 3>"$number_file" 2>"$number_file.log" &
+    Xvfb -displayfd 3 -nolisten tcp -noreset $server_args 3>"$number_file" 2>"$number_file.log" &
     server=$!
     for _ in $(seq 1 300); do
         [ -s "$number_file" ] && break
@@ -55,14 +78,44 @@ wait_for_main_window() {
     return 1
 }
 
-# Waits until the main window is the only window of process $1 in sight (the
-# title screen closes itself after 5 seconds); false after 30 seconds.
+# Waits until the main window is the only window of process $1 in sight; false
+# after 30 seconds.
 wait_until_only_the_main_window_shows() {
     for _ in $(seq 1 300); do
         [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -eq 1 ] && return 0
         sleep 0.1
     done
     return 1
+}
+
+# Starts the log of the windows that show and hide on the display, in
+# $work/windows.log; returns once every window made from then on is in it, false
+# when the log ends first.
+log_windows() {
+    : >"$work/windows.log"
+    "$smoke_directory/x-window-log.py" >"$work/windows.log" 2>/dev/null &
+    local logger=$!
+    until grep -qx watching "$work/windows.log"; do
+        kill -0 "$logger" 2>/dev/null || return 1
+        sleep 0.1
+    done
+}
+
+# Waits until the start-up of the program running as process $1, started after
+# log_windows, has shown its title screen and the title screen has closed itself
+# (after 5 seconds), with the main window then the only one in sight; false when
+# it did not show or close within 30 seconds each. The main window shows first and
+# the title screen only after it: until then the main window alone in sight is no
+# sign that start-up is over, and keys sent then reach the title screen, which
+# closes at any key. The log has the title screen even when a busy machine let it
+# come and go between two looks.
+wait_for_the_title_screen_to_close() {
+    local title="ISO-9000 ESD PROTECTION TEST LOG" id
+    title_screen_logged() { grep -q "^shown [0-9]* $title\$" "$work/windows.log"; }
+    wait_until title_screen_logged || { echo "The title screen did not show." >&2; return 1; }
+    id=$(sed -n "s/^shown \([0-9]*\) $title\$/\1/p" "$work/windows.log" | head -n 1)
+    wait_until grep -qx "hidden $id" "$work/windows.log" || { echo "The title screen did not close." >&2; return 1; }
+    wait_until_only_the_main_window_shows "$1" || { echo "A window besides the main window shows after the title screen." >&2; return 1; }
 }
 
 # Waits up to 30 seconds for process $1 to end; false when it still runs.
@@ -87,13 +140,20 @@ wait_until() {
 # popup shows, types the keys that follow in it: keys typed before the popup
 # shows (a busy machine) would go to the main window instead.
 choose_menu_item() {
-    local pid=$1 letter=$2 before
+    local pid=$1 letter=$2 before shown_before
     shift 2
     before=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)
+    shown_before=$(shown_and_keyboard)
     xdotool key "alt+$letter"
     more_windows_show() { [ "$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l)" -gt "$2" ]; }
-    wait_until more_windows_show "$pid" "$before" || { echo "Alt+$letter opened no menu." >&2; return 1; }
+    wait_until more_windows_show "$pid" "$before" ||
+        { echo "Alt+$letter opened no menu. Before it: $shown_before. Now: $(shown_and_keyboard)." >&2; return 1; }
     xdotool key --delay 50 "$@"
+}
+
+# The titles of the shown windows from the top and the title of the one with the keyboard.
+shown_and_keyboard() {
+    echo "shown, top first: $(stacking_names)keyboard at '$(xdotool getwindowfocus getwindowname 2>/dev/null)'"
 }
 
 # The shown window of the program titled exactly $1, printed; false when none shows.

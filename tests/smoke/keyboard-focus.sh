@@ -16,6 +16,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
+    log_windows || { echo "The window log did not start." >&2; exit 1; }
     "$program" --demo-if-empty >"$work/program.log" 2>&1 &
     pid=$!
     trap "kill $pid 2>/dev/null || true" EXIT
@@ -30,6 +31,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
         echo "$1: the keyboard is at window $(xdotool getwindowfocus), not at the main window $window." >&2
         exit 1
     }
+    wait_for_the_title_screen_to_close "$pid" || exit 1
     main_window_has_the_keyboard "After the title screen"
 
     # Until a window of the program other than the main window is in sight.

@@ -20,7 +20,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     # A first run makes the demo directory; then the tester is a port that does not exist.
     make_demo_directory "$program" || exit 1
     sed -i "s/^[^,]*\(, *Simulation\)/ 0\1/" TOLVANE.INI
-    echo "1 $work/no-such-port" >>SerialPorts.txt
+    echo "1 $work/no-such-port" >SerialPorts.txt
 
     "$program" >"$work/program.log" 2>&1 &
     pid=$!

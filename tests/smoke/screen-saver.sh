@@ -12,9 +12,9 @@ source "$here/common.sh"
 enter_fresh_program_directory
 unset DBUS_SESSION_BUS_ADDRESS
 
-# -noreset: the server keeps its settings when its last client leaves, as a
-# kiosk's server does while its session runs, so "after" is what the program left.
-on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
+# The server keeps its settings when its last client leaves, so "after" is what
+# the program left.
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2 here=$3
     source "$here/common.sh"
@@ -27,6 +27,7 @@ on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
     before=$("$here/x-screen-saver.py")
     case "$before" in timeout=0\ *) echo "The server starts with its screen saver off: $before" >&2; exit 1;; esac
 
+    log_windows || { echo "The window log did not start." >&2; exit 1; }
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
     wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
@@ -35,7 +36,7 @@ on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
 
     # File, Exit from the keyboard once the title screen has closed itself; no
     # administrator password is set in the demo.
-    wait_until_only_the_main_window_shows "$pid" || { echo "The title screen did not close." >&2; kill "$pid"; exit 1; }
+    wait_for_the_title_screen_to_close "$pid" || { kill "$pid"; exit 1; }
     xdotool windowfocus --sync "$window"
     choose_menu_item "$pid" f x
     wait_for_end "$pid" || { echo "File, Exit did not end the program." >&2; kill "$pid"; exit 1; }

@@ -14,7 +14,7 @@ source "$here/common.sh"
 enter_fresh_program_directory
 unset DBUS_SESSION_BUS_ADDRESS
 
-on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
+on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2 here=$3
     source "$here/common.sh"
@@ -22,17 +22,8 @@ on_own_display "-screen 0 1024x768x24 -noreset" bash -c '
     make_demo_directory "$program" || exit 1
 
     # The tester on port 1 and a general serial badge reader on port 2, each the
-    # far end of a pseudo-terminal pair held open by a helper; the screen saver switched off.
-    python3 -c "
-import os, pty, signal, sys
-ends = [pty.openpty() for _ in range(2)]
-print(\" \".join(os.ttyname(slave) for _, slave in ends), flush=True)
-signal.sigwait([signal.SIGTERM])
-" >"$work/ptys" &
-    helper=$!
-    for _ in $(seq 1 100); do [ -s "$work/ptys" ] && break; sleep 0.1; done
+    # pseudo-terminal of the fresh directory; the screen saver switched off.
     read -r tester reader <"$work/ptys"
-    printf "1 %s\n2 %s\n" "$tester" "$reader" >SerialPorts.txt
     sed -i -e "s/^[^,]*\(, *Disable screen saver\)/-1\1/" -e "s/^[^,]*\(, *Simulation \)/0\1/" \
            -e "s/^[^,]*\(, *#ComboComport \)/1\1/" -e "s/^[^,]*\(, *BarCodeFlag \)/4\1/" \
            -e "s/^[^,]*\(, *ProximityComport \)/2\1/" TOLVANE.INI
@@ -86,12 +77,11 @@ signal.sigwait([signal.SIGTERM])
 
     # The scheduler left running: it starts with the program, its window open beside the main window.
     sed -i "s/^[^,]*\(, *Auto start the email server\)/-1\1/" TOLVANE.INI
-    run_and_end exit 2 0 || { kill "$helper"; exit 1; }
+    run_and_end exit 2 0 || exit 1
     sed -i "s/^[^,]*\(, *Auto start the email server\)/0\1/" TOLVANE.INI
-    run_and_end sigterm 1 0 || { kill "$helper"; exit 1; }
+    run_and_end sigterm 1 0 || exit 1
     # The window system'"'"'s library ends the program with status 1 when its connection breaks.
-    run_and_end connection 1 1 || { kill "$helper"; exit 1; }
-    kill "$helper"
+    run_and_end connection 1 1 || exit 1
 ' ways-of-ending "$program" "$work" "$here" || {
     echo "Program output:" >&2
     cat "$work/first.log" "$work/program.log" >&2 2>/dev/null || true

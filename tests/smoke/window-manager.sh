@@ -21,13 +21,14 @@ on_own_display "-screen 0 1280x1024x24" bash -c '
     wm=$!
     managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
     wait_until managed || { echo "openbox did not start." >&2; exit 1; }
+    log_windows || { echo "The window log did not start." >&2; exit 1; }
     "$program" --demo-if-empty >"$work/program.log" 2>&1 &
     pid=$!
     trap "kill $pid $wm 2>/dev/null || true" EXIT
     wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
     main=$window
     fail() { echo "$*" >&2; echo "Stacking, top first: $(stacking_names)" >&2; exit 1; }
-    wait_until_only_the_main_window_shows "$pid" || fail "The title screen did not close."
+    wait_for_the_title_screen_to_close "$pid" || fail "Start-up did not end."
     wait_for_keyboard_at "$main" || fail "The main window has not the keyboard after start-up."
 
     in_sight() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q "Normal" && xwininfo -id "$1" | grep -q IsViewable; }
@@ -69,21 +70,33 @@ on_own_display "-screen 0 1280x1024x24" bash -c '
     click_in_window "$scheduler" 496 376
     wait_until_only_the_main_window_shows "$pid" || fail "The scheduler window did not close."
 
-    # A test: the test window, the button prompt and the simulator.
-    wait_for_keyboard_at "$main" || fail "The main window has not the keyboard back."
-    xdotool key Return
-    wait_until shown_window " ESD Protection Test Results" || fail "Enter in the names list opened no test window."
-    test_window=$(shown_window " ESD Protection Test Results")
+    # A test for each of its windows (the test window, the button prompt and the
+    # simulator) and one for their order: the program ends a test by itself after 30
+    # seconds at the most, less than the checks of all three frames take on a busy machine.
+    start_test() {
+        wait_for_keyboard_at "$main" || fail "$1: the main window has not the keyboard."
+        # The names list takes no Enter within 0.1 s of a test window closing.
+        sleep 0.2
+        xdotool key Return
+        wait_until shown_window " ESD Protection Test Results" || fail "$1: Enter in the names list opened no test window."
+        test_window=$(shown_window " ESD Protection Test Results")
+    }
+    end_test() {
+        xdotool windowactivate "$test_window"
+        wait_for_keyboard_at "$test_window" || fail "$1: the test window did not take the keyboard."
+        xdotool key Escape
+        wait_until_only_the_main_window_shows "$pid" || fail "$1: Escape did not end the test."
+    }
     for name in " ESD Protection Test Results" "Press Button" "Simulate Test Button Press"; do
+        start_test "\"$name\""
         wait_until shown_window "$name" || fail "\"$name\" did not open."
         check_frame "$(shown_window "$name")" "\"$name\""
+        end_test "\"$name\""
     done
+    start_test "The order of the windows"
     xdotool windowactivate "$main"
     above "$test_window" "$main" || fail "The test window went behind the main window."
-    xdotool windowactivate "$test_window"
-    wait_for_keyboard_at "$test_window" || fail "The test window did not take the keyboard."
-    xdotool key Escape
-    wait_until_only_the_main_window_shows "$pid" || fail "Escape did not end the test."
+    end_test "The order of the windows"
 ' window-manager "$program" "$work" "$here" || {
     echo "Program output:" >&2
     cat "$work/program.log" >&2 || true
