@@ -183,8 +183,8 @@ void FillSiteEmployees(Program& program, qint32 count)
 {
     EmployeeTable& table = program.employees;
     std::mt19937 random(20260101);
-    const QStringList lastNames{"Harrow", "Lindqvist", "Okafor", "Nakamura", "García", "Øverby", "Smith",
-                                "Abernathey", "Ng", "Dubois", "Kowalski", "Ivanova"};
+    const QStringList lastNames{"Harrow", "Lindqvist",  "Okafor", "Nakamura", "García",   "Øverby",
+                                "Smith",  "Abernathey", "Ng",     "Dubois",   "Kowalski", "Ivanova"};
     table.EmployeeCount = count;
     for (qint32 row = 0; row < count; ++row) {
         EmployeeRecord& e = table.changeRow(row);

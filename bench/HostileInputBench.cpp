@@ -2,8 +2,8 @@
 // run at 8 MB and at 64 MB of input in the same iterations, and its cost per byte
 // at 64 MB is shown as a multiple of its cost per byte at 8 MB (x_doubling3, the
 // goal is at most 1.5: three doublings with the cost per byte flat). Each size is
-// shown beside its floor, the streaming pass over the same bytes (BenchFloors.h), run interleaved with the work (x_floor_8MB, x_floor_64MB). Times
-// are processor times, so other work on the machine does not count.
+// shown beside its floor, the streaming pass over the same bytes (BenchFloors.h), run interleaved with the work
+// (x_floor_8MB, x_floor_64MB). Times are processor times, so other work on the machine does not count.
 
 #include "BenchFloors.h"
 #include "BenchProgram.h"
@@ -31,7 +31,7 @@ constexpr qint64 Large = 64 << 20;
 double Seconds(const std::function<void()>& work)
 {
     const auto now = [] {
-        timespec time {};
+        timespec time{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
         return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
     };
@@ -108,17 +108,20 @@ void RunDoubling(benchmark::State& state, const MakeWork& make, bool peakLarge =
 // 1 MiB blocks, and holds its text once (128 MB of UTF-16 at 64 MB).
 void BM_LogReaderOnALogWithoutLineEnds(benchmark::State& state)
 {
-    RunDoubling(state, [](qint64 bytes, const QString& path) {
-        WriteFile(path, QByteArray(bytes, 'x'));
-        return std::function<void()>([path] {
-            LogFileReader reader(path);
-            QStringView line;
-            qsizetype length = 0;
-            while (reader.readLine(line))
-                length += line.size();
-            benchmark::DoNotOptimize(length);
-        });
-    }, true);
+    RunDoubling(
+        state,
+        [](qint64 bytes, const QString& path) {
+            WriteFile(path, QByteArray(bytes, 'x'));
+            return std::function<void()>([path] {
+                LogFileReader reader(path);
+                QStringView line;
+                qsizetype length = 0;
+                while (reader.readLine(line))
+                    length += line.size();
+                benchmark::DoNotOptimize(length);
+            });
+        },
+        true);
 }
 
 // A name typed as nothing but comment characters, cleaned for NAMES.TXT.
@@ -127,9 +130,8 @@ void BM_NamesTextCleanerOnCommentCharacters(benchmark::State& state)
     RunDoubling(state, [](qint64 bytes, const QString& path) {
         const QByteArray hashes(bytes, '#');
         WriteFile(path, hashes);
-        return std::function<void()>([text = QString::fromLatin1(hashes)] {
-            benchmark::DoNotOptimize(NamesFileSafeText(text).size());
-        });
+        return std::function<void()>(
+            [text = QString::fromLatin1(hashes)] { benchmark::DoNotOptimize(NamesFileSafeText(text).size()); });
     });
 }
 

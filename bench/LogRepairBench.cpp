@@ -104,9 +104,9 @@ void BM_RepairLogFile(benchmark::State& state)
         fastestFloor = std::min(fastestFloor, SecondsOf([&] { ReadAndSortLines(path); }));
         state.ResumeTiming();
         fastestRepair = std::min(fastestRepair, SecondsOf([&] {
-            if (RepairLogFile(bench.program, quiet).end != LogRepairOutcome::End::Repaired)
-                state.SkipWithError("the log was not repaired");
-        }));
+                                     if (RepairLogFile(bench.program, quiet).end != LogRepairOutcome::End::Repaired)
+                                         state.SkipWithError("the log was not repaired");
+                                 }));
     }
     // Each repair tells the comments and the duplicates it removed.
     if (bench.shownCount() != 2 * int(state.iterations()))
@@ -182,14 +182,14 @@ void BM_RepairLockHold(benchmark::State& state)
     LogRepairView quiet;
     std::vector<double> holds;
     WriteLog(path, damaged);
-    const std::vector<double> m = InterleavedMedians(
-        state, {[&] {
-                    LockWatcher watcher(path);
-                    if (RepairLogFile(bench.program, quiet).end != LogRepairOutcome::End::Repaired)
-                        state.SkipWithError("the log was not repaired");
-                    holds.push_back(watcher.stop());
-                },
-                [&] { WriteLog(path, damaged); }, [&] { SyncedRename(bench.path(QString())); }});
+    const std::vector<double> m =
+        InterleavedMedians(state, {[&] {
+                                       LockWatcher watcher(path);
+                                       if (RepairLogFile(bench.program, quiet).end != LogRepairOutcome::End::Repaired)
+                                           state.SkipWithError("the log was not repaired");
+                                       holds.push_back(watcher.stop());
+                                   },
+                                   [&] { WriteLog(path, damaged); }, [&] { SyncedRename(bench.path(QString())); }});
     std::sort(holds.begin(), holds.end());
     const double medianHold = holds.empty() ? 0 : holds[holds.size() / 2];
     state.counters["longest_hold_of_all_ms"] = holds.empty() ? 0 : 1000 * holds.back();

@@ -79,12 +79,16 @@ Keys KeysOf(const EmployeeTable& table, Key kind)
         const bool unknown = i % 10 == 0;
         const EmployeeRecord& e = table[row];
         switch (kind) {
-        case Key::Badge: keys.texts.append(unknown ? QStringLiteral("zz%1").arg(i) : OwnText(e.EmployeeBadge.toUpper())); break;
+        case Key::Badge:
+            keys.texts.append(unknown ? QStringLiteral("zz%1").arg(i) : OwnText(e.EmployeeBadge.toUpper()));
+            break;
         case Key::BadgeNumber:
             keys.numbers.push_back(unknown ? 1 + i : 5000000 + (row & ~1));
             keys.texts.append(QString::number(qint64(keys.numbers.back()), 16));
             break;
-        case Key::IdNumber: keys.texts.append(unknown ? QStringLiteral("x%1").arg(i) : GetIdNumber(e.EmployeeId)); break;
+        case Key::IdNumber:
+            keys.texts.append(unknown ? QStringLiteral("x%1").arg(i) : GetIdNumber(e.EmployeeId));
+            break;
         case Key::FullName:
             keys.texts.append(unknown ? QStringLiteral("Nobody, %1").arg(i) : e.EmployeeFullName.toLower());
             break;
@@ -132,9 +136,6 @@ void BM_Lookup(benchmark::State& state, Key kind)
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Lookup, Badge, Key::Badge)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_CAPTURE(BM_Lookup, BadgeNumber, Key::BadgeNumber)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK_CAPTURE(BM_Lookup, BadgeNumber, Key::BadgeNumber)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_Lookup, IdNumber, Key::IdNumber)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_Lookup, FullName, Key::FullName)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

@@ -95,8 +95,8 @@ void BM_NamesFileWrite(benchmark::State& state)
 void BM_NamesFileSort(benchmark::State& state)
 {
     Program& program = NamesProgram().program;
-    TimeBeside(state, [&] { SortNamesFile(program); }, [&] { LoadNamesFile(program); }, "load",
-               "goal: x_load <= 2");
+    TimeBeside(
+        state, [&] { SortNamesFile(program); }, [&] { LoadNamesFile(program); }, "load", "goal: x_load <= 2");
 }
 
 // A NAMES.TXT of 10,000 employees whose passwords are in the clear, as an older
@@ -114,8 +114,8 @@ void MakeTenThousandWithPasswords(BenchProgram& bench, bool plain)
         e.EmployeeId = QStringLiteral("1-%1").arg(row);
         e.EmployeeBadge = QString::number(row);
         InitNewEmployee(e, program.settings, program.platform.clock.today());
-        e.EmployeePassword = QStringLiteral(
-            "$pbkdf2-sha256$10000$c2FsdHNhbHRzYWx0c2FsdA==$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=");
+        e.EmployeePassword =
+            QStringLiteral("$pbkdf2-sha256$10000$c2FsdHNhbHRzYWx0c2FsdA==$aGFzaGhhc2hoYXNoaGFzaGhhc2hoYXNoaGFzaGhhc2g=");
     }
     QFile marker(bench.path(QStringLiteral("TOLVANE.INI")));
     marker.open(QIODevice::WriteOnly);

@@ -22,7 +22,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 constexpr int LogLines = 1000000;
@@ -89,9 +88,9 @@ struct Site {
             const QTime time = QTime(0, 0).addSecs(int(second % 86400));
             const int employee = int((qint64(line) * 7919) % Employees);
             QString text = (EmployeeLastName(employee) + QStringLiteral(", First")).leftJustified(20, u' ')
-                + QStringLiteral(", ") + EmployeeIdText(employee).leftJustified(19, u' ') + QStringLiteral(", ")
-                + date.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(", ")
-                + time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(", ");
+                           + QStringLiteral(", ") + EmployeeIdText(employee).leftJustified(19, u' ')
+                           + QStringLiteral(", ") + date.toString(QStringLiteral("MM-dd-yyyy")) + QStringLiteral(", ")
+                           + time.toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(", ");
             if (line % 20 == 7)
                 text += QStringLiteral("ComFail,  *,  *,  *,  *,  *");
             else if (line % 20 == 13)
@@ -122,9 +121,9 @@ Site& TheSite()
 
 // What a report is held to.
 enum class Goal {
-    Streaming,     // within 3x of the streaming pass over the log
-    ReadAndWrite,  // within 3x of the streaming pass and a write of the bytes the report writes
-    None,          // the report reads no log: shown for comparison
+    Streaming,    // within 3x of the streaming pass over the log
+    ReadAndWrite, // within 3x of the streaming pass and a write of the bytes the report writes
+    None,         // the report reads no log: shown for comparison
 };
 
 using Prepare = void (*)(Site&, ReportSelection&);
@@ -140,8 +139,8 @@ struct ReportRun {
 // The reports' files in the site's directory: every text and comma file but the log.
 QFileInfoList ReportFiles(Site& site)
 {
-    QFileInfoList files = QDir(site.bench.path(QString()))
-                              .entryInfoList({QStringLiteral("*.TXT"), QStringLiteral("*.CSV")}, QDir::Files);
+    QFileInfoList files =
+        QDir(site.bench.path(QString())).entryInfoList({QStringLiteral("*.TXT"), QStringLiteral("*.CSV")}, QDir::Files);
     files.removeIf([&](const QFileInfo& file) {
         return file.absoluteFilePath() == QFileInfo(site.program.settings.LogFilePath).absoluteFilePath();
     });
@@ -162,7 +161,7 @@ void RunReport(benchmark::State& state, const ReportRun& run)
     };
     for (const QFileInfo& file : ReportFiles(site))
         QFile::remove(file.absoluteFilePath());
-    report();  // once untimed: the bytes it writes, and the file cache warm for both sides
+    report(); // once untimed: the bytes it writes, and the file cache warm for both sides
     qint64 written = 0;
     for (const QFileInfo& file : ReportFiles(site))
         written += file.size();
@@ -173,8 +172,7 @@ void RunReport(benchmark::State& state, const ReportRun& run)
     switch (run.goal) {
     case Goal::Streaming: {
         const std::vector<double> m = InterleavedMedians(state, {report, streaming, readAndWrite, plain});
-        ShowAgainstFloors(state,
-                          {{"report", m[0]}, {"streaming", m[1]}, {"read_write", m[2]}, {"plain", m[3]}},
+        ShowAgainstFloors(state, {{"report", m[0]}, {"streaming", m[1]}, {"read_write", m[2]}, {"plain", m[3]}},
                           "goal: x_streaming <= 3");
         break;
     }

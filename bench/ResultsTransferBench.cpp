@@ -28,9 +28,10 @@ namespace {
 
 constexpr int LogLines = 100000;
 
-const char* const columns[] = {"date_time",     "empid",        "last_name",        "first_name",
-                               "dept",          "wrist_status", "lfoot_status",     "rfoot_status",
-                               "wrist_resistance", "lfoot_resistance", "rfoot_resistance"};
+const char* const columns[] = {
+    "date_time",       "empid",        "last_name",    "first_name",       "dept",
+    "wrist_status",    "lfoot_status", "rfoot_status", "wrist_resistance", "lfoot_resistance",
+    "rfoot_resistance"};
 
 template <typename Step>
 double SecondsOf(Step&& step)
@@ -72,10 +73,9 @@ TransferBench* MakeBench(const QString& connect)
     s.LogFilePath = made->bench.path(QStringLiteral("LOG.TXT"));
     s.LogDbConnect = connect;
     s.LogDbSqlWrite = QStringLiteral("INSERT INTO bench_results");
-    QString* fields[] = {&s.LogDbDateTimeField,  &s.LogDbIdField,        &s.LogDbLastNameField,
-                         &s.LogDbFirstNameField, &s.LogDbGroupField,     &s.LogDbWristStatField,
-                         &s.LogDbLFootStatField, &s.LogDbRFootStatField, &s.LogDbWristResField,
-                         &s.LogDbLFootResField,  &s.LogDbRFootResField};
+    QString* fields[] = {&s.LogDbDateTimeField, &s.LogDbIdField,        &s.LogDbLastNameField,  &s.LogDbFirstNameField,
+                         &s.LogDbGroupField,    &s.LogDbWristStatField, &s.LogDbLFootStatField, &s.LogDbRFootStatField,
+                         &s.LogDbWristResField, &s.LogDbLFootResField,  &s.LogDbRFootResField};
     QStringList definitions;
     for (size_t i = 0; i < std::size(columns); ++i) {
         *fields[i] = QString::fromLatin1(columns[i]);
@@ -91,8 +91,8 @@ TransferBench* MakeBench(const QString& connect)
     for (int n = 0; n < LogLines; ++n) {
         ResultsRecord record;
         record.date = QStringLiteral("12-%1-2026").arg(n % 28 + 1, 2, 10, QLatin1Char('0'));
-        record.time = QStringLiteral("08:%1:%2").arg(n / 60 % 60, 2, 10, QLatin1Char('0')).arg(n % 60, 2, 10,
-                                                                                             QLatin1Char('0'));
+        record.time =
+            QStringLiteral("08:%1:%2").arg(n / 60 % 60, 2, 10, QLatin1Char('0')).arg(n % 60, 2, 10, QLatin1Char('0'));
         record.id = QStringLiteral("SMT-%1").arg(100000 + n % 5000);
         record.lastName = QStringLiteral("Employee%1").arg(n % 5000);
         record.firstName = QStringLiteral("First");

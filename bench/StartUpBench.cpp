@@ -115,11 +115,11 @@ public:
         int pipe[2];
         if (::pipe(pipe) != 0)
             qFatal("the benchmark cannot make a pipe");
-        server_ = Start({{"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1280x1024x24",
-                          "-nolisten", "tcp"},
-                         EnvironmentWith({}),
-                         {}},
-                        pipe[1]);
+        server_ =
+            Start({{"Xvfb", "-displayfd", std::to_string(pipe[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
+                   EnvironmentWith({}),
+                   {}},
+                  pipe[1]);
         ::close(pipe[1]);
         std::string number;
         char c;
@@ -206,7 +206,7 @@ double PeakBytesOf(pid_t pid)
 struct Shown {
     double seconds = 0;
     double peakBytes = 0;
-    double processorSeconds = 0;  // of the start, up to the window shown
+    double processorSeconds = 0; // of the start, up to the window shown
 };
 
 // The demo as a first start makes it, and a copy of it with the large site's files.
@@ -265,8 +265,7 @@ struct Sites {
             Stop(pid);
             return std::nullopt;
         }
-        Shown shown{std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(),
-                    PeakBytesOf(pid)};
+        Shown shown{std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count(), PeakBytesOf(pid)};
         shown.processorSeconds = Stop(pid);
         return shown;
     }

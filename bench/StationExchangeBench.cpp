@@ -51,12 +51,12 @@ void TimeBesideRead(benchmark::State& state, Site& site, Work&& work, const char
     site.reset();
     const qint64 written = site.bytesEveryRunWrites();
     const QString floorOutput = site.bench.path(QStringLiteral("floor-output"));
-    const std::vector<double> m = InterleavedMedians(state, {work, [&] { site.reset(); },
-                                                             [&] { StreamingRead(site.inputs()); },
-                                                             [&] {
-                                                                 StreamingRead(site.inputs());
-                                                                 SyncedWrite(written, floorOutput);
-                                                             }});
+    const std::vector<double> m =
+        InterleavedMedians(state, {work, [&] { site.reset(); }, [&] { StreamingRead(site.inputs()); },
+                                   [&] {
+                                       StreamingRead(site.inputs());
+                                       SyncedWrite(written, floorOutput);
+                                   }});
     if (site.bench.shownCount() != 0)
         state.SkipWithError("the work reported a problem");
     ShowAgainstFloors(state, {{workName, m[0]}, {"streaming", m[2]}, {"read_and_write", m[3]}}, goal.c_str());
@@ -89,7 +89,7 @@ struct LogSite {
             QByteArray lines;
             for (int line = 0; line < StationLines; ++line)
                 lines += BenchLogLine((line * Stations + station) % Employees,
-                                 stationStart.addSecs(qint64(line) * 3 + station % 3));
+                                      stationStart.addSecs(qint64(line) * 3 + station % 3));
             stationLogs.append(lines);
             const QString directory = bench.path(QStringLiteral("station%1").arg(station));
             QDir().mkpath(directory);
@@ -156,8 +156,10 @@ void BM_LogSortStationsInsideTheLog(benchmark::State& state)
 
 QString NamesLine(int employee, const char* wristMin, int flag)
 {
-    return QStringLiteral("Lastname%1, First%2, G01-%3, ").arg(employee).arg(employee % 97).arg(employee, 5, 10,
-                                                                                                 QLatin1Char('0'))
+    return QStringLiteral("Lastname%1, First%2, G01-%3, ")
+               .arg(employee)
+               .arg(employee % 97)
+               .arg(employee, 5, 10, QLatin1Char('0'))
            + QLatin1String(wristMin)
            + QStringLiteral(", 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, 12/31/2026, ")
            + QString(372, u'A') + QStringLiteral(", 0, , ") + QString::number(flag) + QStringLiteral("\r\n");
@@ -180,8 +182,8 @@ struct NamesSite {
             // A station's copy of the table: one record in a hundred changed there, a few enrolled.
             QString text = QStringLiteral("# header\r\n# example\r\n");
             for (int employee = 0; employee < Employees; ++employee)
-                text += NamesLine(employee, employee % 100 == station ? ".100" : ".075",
-                                  employee % 100 == station ? 1 : 0);
+                text +=
+                    NamesLine(employee, employee % 100 == station ? ".100" : ".075", employee % 100 == station ? 1 : 0);
             for (int added = 0; added < 20; ++added)
                 text += NamesLine(Employees + station * 20 + added, ".200", 1);
             const QString directory = bench.path(QStringLiteral("station%1").arg(station));

@@ -106,7 +106,8 @@ private:
                 gotAt_ = Clock::now();
                 got_ = true;
                 // The program's event loop may be waiting: it looks again.
-                if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+                if (QAbstractEventDispatcher* loop =
+                        QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
                     loop->wakeUp();
             }
         }

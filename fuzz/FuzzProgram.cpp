@@ -18,16 +18,12 @@ public:
 MessageResult QuietUserInterface::messageBox(const QString&, MessageButtons buttons, MessageIcon, const QString&)
 {
     switch (buttons) {
-    case MessageButtons::Ok:
-        return MessageResult::Ok;
-    case MessageButtons::YesNo:
-        return MessageResult::No;
-    case MessageButtons::AbortRetryIgnore:
-        return MessageResult::Abort;
+    case MessageButtons::Ok: return MessageResult::Ok;
+    case MessageButtons::YesNo: return MessageResult::No;
+    case MessageButtons::AbortRetryIgnore: return MessageResult::Abort;
     case MessageButtons::OkCancel:
     case MessageButtons::YesNoCancel:
-    case MessageButtons::RetryCancel:
-        break;
+    case MessageButtons::RetryCancel: break;
     }
     return MessageResult::Cancel;
 }
@@ -37,8 +33,7 @@ std::unique_ptr<ProgressWindow> QuietUserInterface::openProgressWindow(const QSt
     return std::make_unique<QuietProgress>();
 }
 
-FuzzProgram::FuzzProgram()
-    : program(services(ui), directory_.path())
+FuzzProgram::FuzzProgram() : program(services(ui), directory_.path())
 {
     if (!directory_.isValid())
         Stop(qPrintable(QStringLiteral("cannot make a program directory below ") + QDir::tempPath()));

@@ -20,9 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Stop("an address of the list is empty or holds the separator");
         if (!AddressRefusal(address).isEmpty())
             continue;
-        const QByteArray message = BuildMimeMessage({address, QStringLiteral("REPORT.TXT for 12/15/2026"),
-                                                     QStringLiteral("text"), {}},
-                                                    {}, date);
+        const QByteArray message = BuildMimeMessage(
+            {address, QStringLiteral("REPORT.TXT for 12/15/2026"), QStringLiteral("text"), {}}, {}, date);
         const QByteArray toLine = "To: " + address.toUtf8() + '\n';
         if (!message.startsWith(toLine) || address.contains(u'\n') || address.contains(u'\r'))
             Stop("an address that may be mailed is not one To line");

@@ -14,8 +14,8 @@ QByteArray ServerNamesFile()
     const QByteArray rest = ", -1.000, 12.50, 0.050, 50.00, -1, 0, A, 12/15/2026, 12/15/2026, 1, 12/15/2027, "
                             + QByteArray(372, 'A') + ", 0, , 0\r\n";
     return "# server\r\n"
-           "Berg, Anna,          100-1001:5001" + rest
-         + "Lind, Oskar,         100-1002:5002" + rest;
+           "Berg, Anna,          100-1001:5001"
+           + rest + "Lind, Oskar,         100-1002:5002" + rest;
 }
 
 } // namespace

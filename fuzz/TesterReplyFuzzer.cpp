@@ -15,7 +15,7 @@ namespace {
 
 struct Limits {
     qint16 wristRequired, footRequired;
-    float wristMin, wristMax, footMin, footMax;  // 0: the tester's
+    float wristMin, wristMax, footMin, footMax; // 0: the tester's
 };
 
 // The input's length picks one: replies of lengths close together meet each kind.

@@ -52,7 +52,8 @@ void AllUserInformationCommand(Program& program, Timer& idleTimer, const std::fu
     // A missing file is no read-only one: the editor then starts the employee file.
     const QFileInfo names(ResolvePath(program.settings.NamesFilePath));
     if (names.exists() && !(names.permissions() & QFileDevice::WriteOwner)) {
-        ShowTimedMessage(program.platform.ui, QStringLiteral("The names.txt file is read only, so can not be modified."), 2);
+        ShowTimedMessage(program.platform.ui,
+                         QStringLiteral("The names.txt file is read only, so can not be modified."), 2);
         return;
     }
     const bool idleTimerWasEnabled = idleTimer.isEnabled();
@@ -116,6 +117,6 @@ void UserManualCommand(Program& program)
     // An absolute path, so the opener never takes it for an option.
     if (!program.platform.processes.startDetached(desktopOpener, {file.absoluteFilePath()},
                                                   program.settings.AppDirectory))
-        Tell(ui, QStringLiteral("Could not automaticaly open Adobe Acrobat.  Please open it manually to read ")
-                     + manual);
+        Tell(ui,
+             QStringLiteral("Could not automaticaly open Adobe Acrobat.  Please open it manually to read ") + manual);
 }

@@ -13,7 +13,7 @@ struct GeneralConfiguration {
     QString CompanyName;
     QString ComPort;
     QString PrinterFontSize;
-    QString PrinterFontName;  // the caption of the font name label
+    QString PrinterFontName; // the caption of the font name label
     QString IgnoreWorkGroup;
     QString TagType;
     QString PasswordExpirationTime;

@@ -78,9 +78,9 @@ void MarkLeaveDays(UserInterface& ui, const QLocale& locale, const QDate& today,
 QString LeaveSummaryText(const EmployeeRecord& record, const QString& leaveCopy, int year)
 {
     const QLatin1StringView lineEnd("\r\n");
-    QString text = QString(28, u' ') + QStringLiteral("Leave Status in ") + QString::number(year).rightJustified(4, u'0')
-                   + QStringLiteral(" for ") + record.EmployeeFirstName + u' ' + record.EmployeeLastName
-                   + QStringLiteral(" ID# ") + record.EmployeeId + lineEnd;
+    QString text = QString(28, u' ') + QStringLiteral("Leave Status in ")
+                   + QString::number(year).rightJustified(4, u'0') + QStringLiteral(" for ") + record.EmployeeFirstName
+                   + u' ' + record.EmployeeLastName + QStringLiteral(" ID# ") + record.EmployeeId + lineEnd;
     text += lineEnd;
     text += QString(42, u' ') + QStringLiteral("Day of Month") + lineEnd;
     text += QStringLiteral("Mo");
@@ -99,8 +99,7 @@ QString LeaveSummaryText(const EmployeeRecord& record, const QString& leaveCopy,
     return text;
 }
 
-void ShowLeaveSummary(Program& program, ReportWindows& windows, const EmployeeRecord& record,
-                      const QString& leaveCopy)
+void ShowLeaveSummary(Program& program, ReportWindows& windows, const EmployeeRecord& record, const QString& leaveCopy)
 {
     const QString text = LeaveSummaryText(record, leaveCopy, program.platform.clock.today().year());
     ShowTextInViewer(program, windows, {QStringLiteral("Leave Status"), QStringLiteral("Leave.bat"), 0, 0}, text);

@@ -17,7 +17,7 @@ struct Program;
 // stores it.
 
 struct LeaveStatusButtonDesign {
-    const char* control;  // the expired button is named by each window
+    const char* control; // the expired button is named by each window
     const char* caption;
     QChar letter;
 };
@@ -66,5 +66,4 @@ QString LeaveSummaryText(const EmployeeRecord& record, const QString& leaveCopy,
 
 // "&Yearly summary": the calendar in the viewer, captioned "Leave Status", with
 // the leave print macro.
-void ShowLeaveSummary(Program& program, ReportWindows& windows, const EmployeeRecord& record,
-                      const QString& leaveCopy);
+void ShowLeaveSummary(Program& program, ReportWindows& windows, const EmployeeRecord& record, const QString& leaveCopy);

@@ -186,7 +186,7 @@ struct LineSpan {
 
 struct DatedLine {
     qint64 moment;
-    qint32 line;  // into the spans, in file order
+    qint32 line; // into the spans, in file order
 };
 
 // What a run found, shown once the log is unlocked again.
@@ -199,8 +199,7 @@ class Repair {
 public:
     Repair(Program& program, LogRepairView& view, RepairRun& run)
         : program_(program), view_(view), run_(run), shownPath_(program.settings.LogFilePath)
-    {
-    }
+    {}
 
     // The repair of the log, read without the writers' lock, which it takes only to
     // put the repaired log in place.

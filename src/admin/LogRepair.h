@@ -45,7 +45,7 @@ struct LogRepairOutcome {
     enum class End {
         Repaired,
         Cancelled,
-        NotRepaired,  // an error, too many lines, or too few: the log stays as it was
+        NotRepaired, // an error, too many lines, or too few: the log stays as it was
     };
     End end = End::NotRepaired;
     qint64 linesRead = 0;

@@ -91,10 +91,10 @@ bool DeleteLog(Program& program, const QString& backupPath)
 bool IsProgramDataFile(const Program& program, const QString& path)
 {
     const Settings& s = program.settings;
-    QStringList files{s.LogFilePath,       s.SettingsFilePath,   s.NamesFilePath,    s.AutoGenFile,
-                      s.AutoGenHelpFile,   s.NamesDbHelpFile,    s.LogDbHelpFile,    s.VacationHelpPath,
-                      s.StationsHelpPath,  s.ReaderHelpPath,     s.HelpTxtPath,      s.NetworkHelpPath,
-                      s.TagTemplatePath,   s.TesterManualPath,   s.DistributorLogoPath};
+    QStringList files{s.LogFilePath,      s.SettingsFilePath, s.NamesFilePath,      s.AutoGenFile,
+                      s.AutoGenHelpFile,  s.NamesDbHelpFile,  s.LogDbHelpFile,      s.VacationHelpPath,
+                      s.StationsHelpPath, s.ReaderHelpPath,   s.HelpTxtPath,        s.NetworkHelpPath,
+                      s.TagTemplatePath,  s.TesterManualPath, s.DistributorLogoPath};
     for (const char* name : {"NetList.txt", "SerialPorts.txt"})
         files.append(s.AppDirectory + QLatin1String(name));
     for (int k = 1; k <= 7; ++k) {

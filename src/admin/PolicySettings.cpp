@@ -103,8 +103,8 @@ void StoreUnknownIdConfiguration(Program& program, const UnknownIdConfiguration&
 {
     Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
-    qint16 flags = (v.addUnrecognised ? 1 : 0) | (v.askName ? 2 : 0) | (v.allowNameChange ? 4 : 0)
-                   | (v.allowBadgeChange ? 8 : 0);
+    qint16 flags =
+        (v.addUnrecognised ? 1 : 0) | (v.askName ? 2 : 0) | (v.allowNameChange ? 4 : 0) | (v.allowBadgeChange ? 8 : 0);
     if (flags > 1) {
         if (!v.addUnrecognised)
             ui.messageBox(QStringLiteral(" You must have AllowUnrecognizedIDs checked if any others are checked."),

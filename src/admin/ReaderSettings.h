@@ -55,9 +55,9 @@ struct ReaderConfiguration {
 
 // Which parts of the reader parameters window a reader type shows.
 struct ReaderFrames {
-    bool barCode = false;  // keyboard wedge, bar code, general RS232 and USB: the character cut
-    bool hid = false;      // proximity readers: the bit field
-    bool port = false;     // the serial readers' port
+    bool barCode = false; // keyboard wedge, bar code, general RS232 and USB: the character cut
+    bool hid = false;     // proximity readers: the bit field
+    bool port = false;    // the serial readers' port
 };
 ReaderFrames ReaderFramesFor(int readerType);
 

@@ -4,8 +4,8 @@ namespace {
 
 NameFormParts PartsOf(Devices& devices)
 {
-    return {devices.state,       devices.localTester(), devices.stationServer().logGrid(),
-            devices.scheduler(), devices.idleTimer(),   devices,
+    return {devices.state,        devices.localTester(), devices.stationServer().logGrid(),
+            devices.scheduler(),  devices.idleTimer(),   devices,
             devices.badgeReader()};
 }
 

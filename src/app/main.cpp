@@ -115,8 +115,8 @@ int main(int argc, char* argv[])
     QtSingleInstance instances;
     QtProcessLauncher processes;
     SendmailMailer mail(clock);
-    Program program(
-        PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes, mail}, directory);
+    Program program(PlatformServices{clock, ui, serialPorts, system, database, printer, instances, processes, mail},
+                    directory);
     program.remoteDatabase = std::make_unique<RemoteDatabases>();
     ui.useSettings(program.settings);
 

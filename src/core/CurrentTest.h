@@ -46,15 +46,15 @@ inline constexpr qint16 CommFailure = 16;
 struct CurrentTest {
     // Reception of the tester's reply.
     QString TesterBuffer;
-    qint16 AcceptTesterInput = 0;  // received text is taken only while not 0
-    qint16 ReadingDone = 0;        // not 0 once the reply has been judged
-    qint16 CollectTimeUp = 0;      // -1 once the 2-second collection window has ended
-    qint16 FirstChunkPending = 0;  // -1 until the first characters have started that window
-    qint16 NoReadingYet = 0;       // -1 until a reply beginning with "W" arrives
+    qint16 AcceptTesterInput = 0; // received text is taken only while not 0
+    qint16 ReadingDone = 0;       // not 0 once the reply has been judged
+    qint16 CollectTimeUp = 0;     // -1 once the 2-second collection window has ended
+    qint16 FirstChunkPending = 0; // -1 until the first characters have started that window
+    qint16 NoReadingYet = 0;      // -1 until a reply beginning with "W" arrives
 
     // The readings from the reply line; the tester's limits from the line, then the limits in force.
     StrapValues straps;
-    qint16 TwoDecimalReadings = 0;  // -1: the 100 megohm range (dd.dd), 0: the 1000 megohm range
+    qint16 TwoDecimalReadings = 0; // -1: the 100 megohm range (dd.dd), 0: the 1000 megohm range
     qint16 CommFailed = 0;
     qint16 WristMeasured = 0;
     qint16 FootMeasured = 0;
@@ -67,10 +67,10 @@ struct CurrentTest {
     QString RightFootStatus;
 
     // Of the test window.
-    qint32 LastTestedEmployee = -1;  // the row of the last test window's employee
+    qint32 LastTestedEmployee = -1; // the row of the last test window's employee
     QDateTime LastTestWindowClose;
-    qint16 TestWindowClosed = -1;    // -1 after a test window closed; the names list clears it
-    qint16 LoggingExit = 0;          // -1 once the closing window logs an exit line
+    qint16 TestWindowClosed = -1; // -1 after a test window closed; the names list clears it
+    qint16 LoggingExit = 0;       // -1 once the closing window logs an exit line
 
     // While the outcome steps of a judged reply run (see TestOutcomeScope).
     int outcomeDepth = 0;

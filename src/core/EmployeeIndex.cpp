@@ -97,7 +97,7 @@ bool EmployeeIndex::TextKeys<SlotBytes>::matches(const Slot& slot, const FoldedK
     const QByteArrayView bytes = key.storedBytes();
     const char* stored = keys_.data() + place.at;
     return std::memcmp(stored, &form, sizeof form) == 0
-        && std::memcmp(stored + sizeof form, bytes.data(), size_t(bytes.size())) == 0;
+           && std::memcmp(stored + sizeof form, bytes.data(), size_t(bytes.size())) == 0;
 }
 
 template <int SlotBytes>

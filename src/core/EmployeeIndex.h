@@ -45,13 +45,13 @@ private:
 
     private:
         static constexpr int InlineBytes = SlotBytes - 5;
-        static constexpr quint8 StoredKey = 0xff;  // length of a slot whose key is in keys_
+        static constexpr quint8 StoredKey = 0xff; // length of a slot whose key is in keys_
         struct StoredKeyPlace {
             quint32 hash;
-            quint32 at;  // in keys_: the key's stored form, then its bytes
+            quint32 at; // in keys_: the key's stored form, then its bytes
         };
         struct alignas(SlotBytes) Slot {
-            qint32 row = -1;  // -1: empty
+            qint32 row = -1; // -1: empty
             quint8 length = 0;
             // The key's bytes, or its StoredKeyPlace when length is StoredKey.
             char bytes[InlineBytes] = {};

@@ -116,8 +116,7 @@ void InitNewEmployee(EmployeeRecord& record, const Settings& settings, const QDa
     record.CertificationExpiration = today.addDays(30);
 }
 
-void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings,
-                         const QDate& today)
+void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings, const QDate& today)
 {
     record = EmployeeRecord{};
     record.EmployeeFirstName = QStringLiteral("zzz");

@@ -24,37 +24,37 @@ inline constexpr QChar Training{u'T'};
 inline constexpr QChar Unplanned{u'U'};
 inline constexpr QChar NoReport{u'N'};
 inline constexpr QChar NotTested{u'n'};
-inline constexpr QChar Expired{u'X'};  // may not test on that day
+inline constexpr QChar Expired{u'X'}; // may not test on that day
 } // namespace LeaveStatusCode
 
 // One employee, with the names the employee file's fields go by.
 struct EmployeeRecord {
     QString EmployeeLastName;
     QString EmployeeFirstName;
-    QString EmployeeFullName;  // "last, first"; always rebuilt from the two names
-    QString EmployeeId;        // work group, "-", ID number
+    QString EmployeeFullName; // "last, first"; always rebuilt from the two names
+    QString EmployeeId;       // work group, "-", ID number
     QString EmployeeBadge;
-    qint16 WristRequired = 0;  // -1 yes, 0 no
+    qint16 WristRequired = 0; // -1 yes, 0 no
     qint16 FootRequired = 0;
-    float WristMin = 0;        // megohms; 0 or less: the tester's own limit
+    float WristMin = 0; // megohms; 0 or less: the tester's own limit
     float WristMax = 0;
     float FootMin = 0;
     float FootMax = 0;
-    QString EmployeeStatus;    // a leave status letter
-    QDate StatusStartDate;     // invalid: no date
+    QString EmployeeStatus; // a leave status letter
+    QDate StatusStartDate;  // invalid: no date
     QDate StatusStopDate;
-    QString EmployeeAttendance;  // 372 leave letters, one per day of the year
+    QString EmployeeAttendance; // 372 leave letters, one per day of the year
     QString CertificationType;
     QDate CertificationExpiration;
     qint16 CertificationWarning = 0;
-    QString EmployeePassword;  // stored form; empty: none
+    QString EmployeePassword; // stored form; empty: none
     bool EmployeeUpdateFlag = false;
 };
 
 // Every employee known to this computer, in file order.
 class EmployeeTable {
 public:
-    static constexpr qint32 FullCapacity = 100000;  // rows 0 to 100000
+    static constexpr qint32 FullCapacity = 100000; // rows 0 to 100000
     static constexpr int AttendanceLength = 372;
 
     qint32 MaxEmployees = 0;
@@ -143,8 +143,7 @@ void InitNewEmployee(EmployeeRecord& record, const Settings& settings, const QDa
 
 // A record begun by the employee file loader for the line of the given row:
 // every field takes the value that stands for it when the line does not supply it.
-void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings,
-                         const QDate& today);
+void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& settings, const QDate& today);
 
 // The parts of an employee ID text "work group-ID number:badge", trimmed: the
 // work group is empty when there is no "-"; the ID number is the whole text then.

@@ -2,10 +2,8 @@
 
 #include "core/EmployeeTable.h"
 
-NamesListModel::NamesListModel(const EmployeeTable& table, QObject* parent)
-    : QAbstractListModel(parent), table_(table)
-{
-}
+NamesListModel::NamesListModel(const EmployeeTable& table, QObject* parent) : QAbstractListModel(parent), table_(table)
+{}
 
 int NamesListModel::rowCount(const QModelIndex& parent) const
 {

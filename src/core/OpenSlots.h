@@ -95,5 +95,5 @@ private:
     }
 
     std::vector<Slot> slots_;
-    size_t filled_ = 0;  // slots not empty, removed ones included
+    size_t filled_ = 0; // slots not empty, removed ones included
 };

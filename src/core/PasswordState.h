@@ -21,7 +21,7 @@ public:
     QString EnteredPassword;
     // The last prompt was cancelled (or closed with nothing done); EnteredPassword is then empty.
     bool EnteredPasswordCancelled = false;
-    qint16 PasswordOK = 0;  // -1 while the administrator password is in force
+    qint16 PasswordOK = 0; // -1 while the administrator password is in force
     qint32 PasswordMinutesLeft = 0;
     // Ticks every minute while a time limit runs.
     const std::unique_ptr<Timer> PasswordExpirationTimer;

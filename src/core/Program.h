@@ -42,8 +42,7 @@ struct PlatformServices {
 struct Program {
     Program(PlatformServices services, QString currentDirectory)
         : platform(services), currentDirectory(std::move(currentDirectory))
-    {
-    }
+    {}
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 

@@ -42,10 +42,7 @@ public:
     // employee found into the employee table. The row of that employee; -1 when the
     // database answered without a usable row; -2 when it is not to be used, cannot
     // be opened or lacks a column.
-    virtual qint32 LookUpEmployeeInRemoteDatabase(Program& program, const QString& key, qint16 column)
-    {
-        return -2;
-    }
+    virtual qint32 LookUpEmployeeInRemoteDatabase(Program& program, const QString& key, qint16 column) { return -2; }
 
     // Sends a certification expiration moved by the training report to the remote
     // names database, where the stored one is earlier.

@@ -7,9 +7,9 @@
 // every value itself, taken when its log line was composed, so an insert made
 // later never stores what the current test has become since.
 struct ResultsRecord {
-    QString date;  // "mm-dd-yyyy"
-    QString time;  // "hh:mm:ss"
-    QString id;    // work group, "-", ID number
+    QString date; // "mm-dd-yyyy"
+    QString time; // "hh:mm:ss"
+    QString id;   // work group, "-", ID number
     QString lastName;
     QString firstName;
     QString wristStatus;

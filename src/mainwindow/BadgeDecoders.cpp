@@ -92,8 +92,8 @@ GeneralRS232Reading ReadGeneralRS232(const QByteArray& reading)
 
 QString IllegalCharacterNotice(QChar character)
 {
-    return QStringLiteral("Illegal char ") + character + QStringLiteral("(ascii ") + QString::number(character.unicode())
-           + QStringLiteral(") found in the badge reading.  Please scan again.");
+    return QStringLiteral("Illegal char ") + character + QStringLiteral("(ascii ")
+           + QString::number(character.unicode()) + QStringLiteral(") found in the badge reading.  Please scan again.");
 }
 
 StationGeneralRS232Reading ReadStationGeneralRS232(const QByteArray& reading)

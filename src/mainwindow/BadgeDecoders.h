@@ -60,15 +60,15 @@ std::optional<QString> Rw400HexText(const QByteArray& reading);
 // frames, read by their two halves (CasiFrameNumber) and not by the bit field.
 struct ProxReading {
     enum class State {
-        Waiting,         // too short to start
-        Incomplete,      // an HID 5352 text without its line end
-        NoCard,          // the rw400's "????"
-        ShortCasiFrame,  // fewer than 40 bytes of a full frame
+        Waiting,        // too short to start
+        Incomplete,     // an HID 5352 text without its line end
+        NoCard,         // the rw400's "????"
+        ShortCasiFrame, // fewer than 40 bytes of a full frame
         FullCasiFrame,
         HexText,
     };
     State state = State::Waiting;
-    QString hexText;  // HexText
+    QString hexText; // HexText
 };
 ProxReading ReadProxReading(qint16 barCodeFlag, qint16 useProxMiddleBits, const QByteArray& reading);
 
@@ -78,7 +78,7 @@ ProxReading ReadProxReading(qint16 barCodeFlag, qint16 useProxMiddleBits, const 
 // exactly counts as unreadable at the digit that makes it so.
 struct BitFieldReading {
     qint64 number = 0;
-    qsizetype badPosition = 0;  // 0: read
+    qsizetype badPosition = 0; // 0: read
     bool read() const { return badPosition == 0; }
 };
 BitFieldReading ReadBitField(QStringView hexText, qint16 skipBits, qint16 useBits);

@@ -49,8 +49,7 @@ void BadgeReaderPort::OpenProxComPort()
             return;
         proxComm_.setDiscardNull(false);
         break;
-    default:
-        break;
+    default: break;
     }
     if (!proxComm_.open())
         return;

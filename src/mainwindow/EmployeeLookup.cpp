@@ -48,9 +48,7 @@ qint32 LookUpEmployee(Program& program, const QString& remoteKey,
 {
     EmployeeTable& table = program.employees;
     const qint32 usage = program.settings.NamesDbUsage;
-    const auto askRemote = [&] {
-        return program.remoteDatabase->LookUpEmployeeInRemoteDatabase(program, remoteKey, 0);
-    };
+    const auto askRemote = [&] { return program.remoteDatabase->LookUpEmployeeInRemoteDatabase(program, remoteKey, 0); };
     table.CurrentEmployee = -1;
     if (AsksRemoteFirst(usage))
         table.CurrentEmployee = askRemote();
@@ -63,8 +61,7 @@ qint32 LookUpEmployee(Program& program, const QString& remoteKey,
     return table.CurrentEmployee;
 }
 
-std::function<qint32()> EnrolmentInForce(Program& program, const QString& badge,
-                                         qint32 (*enrol)(Program&, QString&))
+std::function<qint32()> EnrolmentInForce(Program& program, const QString& badge, qint32 (*enrol)(Program&, QString&))
 {
     if (program.settings.UnknownIdFlags == 0)
         return {};

@@ -33,8 +33,7 @@ qint32 LookUpEmployee(Program& program, const QString& remoteKey,
 
 // The path's enrolment routine for the badge text when UnknownIdFlags is not 0;
 // otherwise no enrolment (an empty function).
-std::function<qint32()> EnrolmentInForce(Program& program, const QString& badge,
-                                         qint32 (*enrol)(Program&, QString&));
+std::function<qint32()> EnrolmentInForce(Program& program, const QString& badge, qint32 (*enrol)(Program&, QString&));
 
 // After a lookup that found nobody: enrolment, when the path has it in force, decides
 // CurrentEmployee; otherwise row 0 when it is the catch-all employee (ID number "???").

@@ -114,21 +114,19 @@ qint32 AppendEmployee(Program& program, const EmployeeName& name, const QString&
         return appended;
     });
     if (full)
-        ShowTimedMessage(program.platform.ui,
-                         QStringLiteral("The names list is full, so ") + name.full()
-                             + QStringLiteral(" could not be added."),
-                         4);
+        ShowTimedMessage(
+            program.platform.ui,
+            QStringLiteral("The names list is full, so ") + name.full() + QStringLiteral(" could not be added."), 4);
     return row;
 }
 
 // Gives the employee of the name the badge (bit 8), after the question.
 qint32 MoveBadgeToName(Program& program, const EmployeeName& name, const QString& badge)
 {
-    if (program.platform.ui.messageBox(QStringLiteral("The name ") + name.full()
-                                           + QStringLiteral(" is already in use.") + lineBreak
-                                           + QStringLiteral("Do you want to change the ID number to this new badge# of ")
-                                           + badge,
-                                       MessageButtons::YesNo)
+    if (program.platform.ui.messageBox(
+            QStringLiteral("The name ") + name.full() + QStringLiteral(" is already in use.") + lineBreak
+                + QStringLiteral("Do you want to change the ID number to this new badge# of ") + badge,
+            MessageButtons::YesNo)
         != MessageResult::Yes)
         return -1;
     EmployeeTable& table = program.employees;
@@ -200,10 +198,9 @@ qint32 EnrolUnknownBadge(Program& program, QString& badge)
     }
     const qint32 row = AppendEmployee(program, name, badge);
     if (row >= 0 && s.NoKeyboardFlag != 0)
-        ShowTimedMessage(ui,
-                         QStringLiteral("The badge was not found so ") + name.full()
-                             + QStringLiteral(" was added to the list."),
-                         4);
+        ShowTimedMessage(
+            ui, QStringLiteral("The badge was not found so ") + name.full() + QStringLiteral(" was added to the list."),
+            4);
     return row;
 }
 

@@ -26,10 +26,10 @@ EntryPrompts EntryPromptsFor(qint16 barCodeFlag, qint16 selectionType)
         }
     }
     switch (selectionType) {
-    case 1: return {scanBadgePrompt, 177};  // "or type name (Doe, Jane)"
-    case 2: return {scanBadgePrompt, 179};  // "or type badge#"
-    case 3: return {scanBadgePrompt, 178};  // "or type ID#"
-    case 4: return {scanBadgePrompt, 180};  // "or type name (Doe, Jane) or ID#"
+    case 1: return {scanBadgePrompt, 177}; // "or type name (Doe, Jane)"
+    case 2: return {scanBadgePrompt, 179}; // "or type badge#"
+    case 3: return {scanBadgePrompt, 178}; // "or type ID#"
+    case 4: return {scanBadgePrompt, 180}; // "or type name (Doe, Jane) or ID#"
     default: return {scanBadgePrompt, 0};
     }
 }

@@ -11,14 +11,14 @@ struct Settings;
 // The main window as designed, in twips, with colours as &H00BBGGRR&.
 namespace NameFormDesign {
 inline constexpr QRect Window{255, 825, 9060, 5910};
-inline constexpr quint32 BackColor = 0x00FFFF80;  // light cyan
+inline constexpr quint32 BackColor = 0x00FFFF80; // light cyan
 inline constexpr QRect SelectYourNameLabel{0, 75, 9015, 375};
 inline constexpr quint32 SelectYourNameLabelForeColor = 0x00000080;
 inline constexpr QRect List1N{120, 360, 8895, 375};
 inline constexpr QRect TimeLabel{0, 720, 8895, 615};
 inline constexpr QRect WelcomeLabel{0, 1680, 8895, 615};
 inline constexpr QRect TypeYourNameLabel{0, 2520, 8895, 1215};
-inline constexpr quint32 TypeYourNameLabelForeColor = 0x00800000;  // dark blue
+inline constexpr quint32 TypeYourNameLabelForeColor = 0x00800000; // dark blue
 inline constexpr QRect MoreNameLabel{0, 3840, 8895, 495};
 inline constexpr QRect NameOrIDTextN{1800, 4680, 5175, 375};
 inline constexpr QRect LastPersonLabel{0, 5400, 8895, 495};
@@ -27,7 +27,7 @@ inline constexpr QRect StationStatusLabel{3240, 0, 1455, 300};
 inline constexpr QRect StationStatusGrid{120, 360, 1095, 375};
 inline constexpr QRect LogLabel{120, 3600, 2175, 375};
 inline constexpr QRect LogGrid{120, 4200, 1215, 375};
-inline constexpr quint32 PromptBlinkColor = 208;  // &HD0, a dark red
+inline constexpr quint32 PromptBlinkColor = 208; // &HD0, a dark red
 inline constexpr int Timer2Interval = 1000;
 } // namespace NameFormDesign
 

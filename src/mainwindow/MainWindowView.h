@@ -12,7 +12,9 @@ struct MainScreenArrangement;
 // The main window as the devices and start-up see it: what it shows of them and
 // the windows it opens over itself. The main window alone implements it; main()
 // attaches it to the devices, whose parts tell it what happened.
-class MainWindowView : public IdentificationHost, public StationScreen, public MainScreenFocus {
+class MainWindowView : public IdentificationHost,
+                       public StationScreen,
+                       public MainScreenFocus {
 public:
     // The modeless "Check printer" notice around the printer probe.
     virtual void showPrinterCheckForm() = 0;

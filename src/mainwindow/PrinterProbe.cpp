@@ -7,8 +7,8 @@
 void ProbeDefaultPrinter(Program& program)
 {
     Printer& printer = program.platform.printer;
-    const bool usable = !printer.deviceName().isEmpty() && !printer.fontName().isEmpty()
-                        && printer.fontSize() != 0 && printer.endDocument();
+    const bool usable = !printer.deviceName().isEmpty() && !printer.fontName().isEmpty() && printer.fontSize() != 0
+                        && printer.endDocument();
     if (!usable)
         program.platform.ui.messageBox(
             QStringLiteral("Printer problem - Make sure a printer is selected and has the proper driver"),

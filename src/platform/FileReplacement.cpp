@@ -63,10 +63,7 @@ bool CloseChecked(int& descriptor)
 
 } // namespace
 
-FileReplacement::FileReplacement(const QString& targetPath)
-    : targetPath_(targetPath)
-{
-}
+FileReplacement::FileReplacement(const QString& targetPath) : targetPath_(targetPath) {}
 
 FileReplacement::~FileReplacement()
 {
@@ -307,7 +304,7 @@ QString CopyDescriptor(int source, FileReplacement& target)
                 continue;
             if (errno != EXDEV && errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
                 return ErrnoText(errno);
-            inKernel = false;  // the offsets stand where the kernel's copy stopped
+            inKernel = false; // the offsets stand where the kernel's copy stopped
             chunk.resize(ChunkSize);
         }
         const ssize_t got = ::read(source, chunk.data(), ChunkSize);

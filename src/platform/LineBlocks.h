@@ -20,8 +20,7 @@ public:
     // blockBytes: the bytes read at a time.
     LineBlocks(Source source, qint64 blockBytes)
         : source_(std::move(source)), blockBytes_(std::max<qint64>(blockBytes, 1))
-    {
-    }
+    {}
 
     // The next line's bytes without its end; false at the end of the source or on
     // a read error. Inlined: it runs for every line.
@@ -35,9 +34,9 @@ public:
 
     // What nextPiece handed out.
     enum class Piece {
-        End,   // the end of the source, or a read error
-        Line,  // a line's bytes without its end, or the last part of a longer line
-        Part,  // the first or a further part of a line without an end in a block's bytes
+        End,  // the end of the source, or a read error
+        Line, // a line's bytes without its end, or the last part of a longer line
+        Part, // the first or a further part of a line without an end in a block's bytes
     };
     // The same as next() for a line that ends within a block's bytes; a longer line
     // comes in parts of about a block each, the last of them without the line's
@@ -47,13 +46,9 @@ public:
     {
         if (position_ >= linesEnd_) {
             switch (readNextLines(Parts::Handed)) {
-            case Filled::Lines:
-                break;
-            case Filled::Part:
-                piece = takePart();
-                return Piece::Part;
-            case Filled::Nothing:
-                return Piece::End;
+            case Filled::Lines: break;
+            case Filled::Part: piece = takePart(); return Piece::Part;
+            case Filled::Nothing: return Piece::End;
             }
         }
         piece = takeLine();
@@ -122,7 +117,7 @@ private:
             if (read == 0) {
                 atEnd_ = true;
                 if (!bytes_.isEmpty())
-                    bytes_ += '\n';  // the last line, without its end
+                    bytes_ += '\n'; // the last line, without its end
             }
             // Only the bytes just read can hold the first line end: the kept ones had none,
             // so a source without line ends costs one look at each byte.
@@ -141,9 +136,9 @@ private:
 
     Source source_;
     qint64 blockBytes_;
-    QByteArray bytes_;  // read; whole lines from position_ up to linesEnd_, or a part before position_
+    QByteArray bytes_; // read; whole lines from position_ up to linesEnd_, or a part before position_
     qsizetype position_ = 0;
-    qsizetype linesEnd_ = 0;  // just past the last line end found in bytes_
+    qsizetype linesEnd_ = 0; // just past the last line end found in bytes_
     bool atEnd_ = false;
     bool failed_ = false;
 };

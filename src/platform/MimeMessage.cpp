@@ -82,7 +82,7 @@ QByteArray DateHeaderText(const QDateTime& date)
     const int offsetMinutes = date.offsetFromUtc() / 60;
     const int absolute = qAbs(offsetMinutes);
     return QLocale::c().toString(date, u"ddd, dd MMM yyyy hh:mm:ss ").toLatin1() + (offsetMinutes < 0 ? '-' : '+')
-        + QByteArray::number(absolute / 60 * 100 + absolute % 60).rightJustified(4, '0');
+           + QByteArray::number(absolute / 60 * 100 + absolute % 60).rightJustified(4, '0');
 }
 
 QByteArray TextPart(const QString& text)
@@ -90,27 +90,24 @@ QByteArray TextPart(const QString& text)
     return "Content-Type: text/plain; charset=UTF-8\n"
            "Content-Transfer-Encoding: base64\n"
            "\n"
-        + Base64Lines(text.toUtf8());
+           + Base64Lines(text.toUtf8());
 }
 
 QByteArray AttachmentPart(const MimeAttachment& attachment)
 {
     return "Content-Type: " + ContentTypeOf(attachment.fileName) + "; " + FileNameParameter("name", attachment.fileName)
-        + "\n"
-          "Content-Transfer-Encoding: base64\n"
-          "Content-Disposition: attachment; "
-        + FileNameParameter("filename", attachment.fileName) + "\n\n" + Base64Lines(attachment.content);
+           + "\n"
+             "Content-Transfer-Encoding: base64\n"
+             "Content-Disposition: attachment; "
+           + FileNameParameter("filename", attachment.fileName) + "\n\n" + Base64Lines(attachment.content);
 }
 
 } // namespace
 
-QByteArray BuildMimeMessage(const MailMessage& message, const QList<MimeAttachment>& attachments,
-                            const QDateTime& date)
+QByteArray BuildMimeMessage(const MailMessage& message, const QList<MimeAttachment>& attachments, const QDateTime& date)
 {
-    QByteArray bytes = "To: " + message.recipient.toUtf8() + "\n"
-        + "Subject: " + EncodedHeaderText(message.subject) + "\n"
-        + "Date: " + DateHeaderText(date) + "\n"
-        + "MIME-Version: 1.0\n";
+    QByteArray bytes = "To: " + message.recipient.toUtf8() + "\n" + "Subject: " + EncodedHeaderText(message.subject)
+                       + "\n" + "Date: " + DateHeaderText(date) + "\n" + "MIME-Version: 1.0\n";
     if (attachments.isEmpty())
         return bytes + TextPart(message.text);
     bytes += QByteArray("Content-Type: multipart/mixed; boundary=\"") + Boundary + "\"\n\n";

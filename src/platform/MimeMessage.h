@@ -17,5 +17,4 @@ struct MimeAttachment {
 // attachment in base64, with LF line ends. A message without attachments is a
 // single text part; otherwise a multipart/mixed message whose boundary cannot
 // occur inside a base64 part.
-QByteArray BuildMimeMessage(const MailMessage& message, const QList<MimeAttachment>& attachments,
-                            const QDateTime& date);
+QByteArray BuildMimeMessage(const MailMessage& message, const QList<MimeAttachment>& attachments, const QDateTime& date);

@@ -21,8 +21,7 @@ QByteArray Derive(const QByteArray& password, const QByteArray& salt, int iterat
     QByteArray key(hashBytes, '\0');
     const int ok = PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                                      reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
-                                     iterations, EVP_sha256(), hashBytes,
-                                     reinterpret_cast<unsigned char*>(key.data()));
+                                     iterations, EVP_sha256(), hashBytes, reinterpret_cast<unsigned char*>(key.data()));
     return ok == 1 ? key : QByteArray();
 }
 

@@ -14,7 +14,7 @@ class Timer;
 struct PasswordToHash {
     qint32 row = 0;
     QString plain;
-    QString stored;  // the hashed form, once the job is done
+    QString stored; // the hashed form, once the job is done
 };
 
 // Hashes passwords on worker threads, leaving the user-interface thread free: an

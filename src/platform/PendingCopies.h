@@ -26,7 +26,7 @@ private:
     struct Copy {
         QString from;
         QString to;
-        std::unique_ptr<FileReplacement> file;  // none for a link
+        std::unique_ptr<FileReplacement> file; // none for a link
     };
     std::vector<Copy> copies_;
 };

@@ -49,9 +49,9 @@ public:
 
 struct SerialLineSettings {
     int baudRate = 9600;
-    char parity = 'N';  // N, E, O, M or S
+    char parity = 'N'; // N, E, O, M or S
     int dataBits = 8;
-    int stopBits = 1;   // 1 or 2; 15 stands for 1.5
+    int stopBits = 1; // 1 or 2; 15 stands for 1.5
 };
 
 // Reads "9600,N,7,1" (parity letter in either case); nullopt when it is not such a text.

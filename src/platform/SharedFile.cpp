@@ -32,8 +32,8 @@ bool SameFile(int descriptor, const QByteArray& path)
 {
     struct stat held {};
     struct stat standing {};
-    return ::fstat(descriptor, &held) == 0 && ::stat(path.constData(), &standing) == 0
-           && held.st_dev == standing.st_dev && held.st_ino == standing.st_ino;
+    return ::fstat(descriptor, &held) == 0 && ::stat(path.constData(), &standing) == 0 && held.st_dev == standing.st_dev
+           && held.st_ino == standing.st_ino;
 }
 
 // A holder keeps the lock for moments (a line, a rename): it is asked for again
@@ -41,7 +41,9 @@ bool SameFile(int descriptor, const QByteArray& path)
 bool TakeLock(int descriptor, int operation)
 {
     constexpr int Tries = 50;
-    constexpr struct timespec pause {0, 100000};
+    constexpr struct timespec pause {
+        0, 100000
+    };
     for (int tried = 1;; ++tried) {
         if (::flock(descriptor, operation | LOCK_NB) == 0)
             return true;
@@ -79,12 +81,11 @@ std::optional<SharedFile> SharedFile::open(const QString& path, Mode mode, Lock 
 }
 
 SharedFile::SharedFile(SharedFile&& other) noexcept
-    : descriptor_(std::exchange(other.descriptor_, -1))
-    , path_(std::move(other.path_))
-    , lock_(other.lock_)
-    , flags_(other.flags_)
-{
-}
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      path_(std::move(other.path_)),
+      lock_(other.lock_),
+      flags_(other.flags_)
+{}
 
 SharedFile& SharedFile::operator=(SharedFile&& other) noexcept
 {
@@ -312,7 +313,9 @@ std::optional<QByteArray> SharedFile::readLateAppends(qint64 offset)
     // A read lease is granted only while no one holds the file open for writing;
     // it is given back at once, having told what was asked.
     constexpr int LeaseAttempts = 200;
-    constexpr struct timespec pause {0, 1000000};
+    constexpr struct timespec pause {
+        0, 1000000
+    };
     if ((flags_ & O_ACCMODE) == O_RDONLY) {
         for (int attempt = 0; attempt < LeaseAttempts; ++attempt) {
             if (::fcntl(descriptor_, F_SETLEASE, F_RDLCK) == 0) {

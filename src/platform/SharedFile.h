@@ -15,12 +15,12 @@ class SharedFile {
 public:
     enum class Lock {
         None,
-        Shared,     // writers that append side by side: a rewrite waits for them
-        Exclusive,  // one writer alone, or a rewrite
+        Shared,    // writers that append side by side: a rewrite waits for them
+        Exclusive, // one writer alone, or a rewrite
     };
     enum class Mode {
-        Append,  // writes go to the end, whoever else appends meanwhile; a missing file is created
-        Read,    // an existing file, for reading: a holder of the lock that writes nothing
+        Append, // writes go to the end, whoever else appends meanwhile; a missing file is created
+        Read,   // an existing file, for reading: a holder of the lock that writes nothing
     };
 
     // Fails when the file cannot be opened, at once, or when a holder keeps a lock
@@ -92,8 +92,7 @@ public:
 private:
     SharedFile(int descriptor, QString path, Lock lock, int flags)
         : descriptor_(descriptor), path_(std::move(path)), lock_(lock), flags_(flags)
-    {
-    }
+    {}
     // Whether the first length bytes end with a line end (or are none).
     bool endsWithLineEnd(qint64 length) const;
     // Returns once a write to the file that is under way on this computer has ended.
@@ -109,5 +108,5 @@ private:
     int descriptor_ = -1;
     QString path_;
     Lock lock_ = Lock::None;
-    int flags_ = 0;  // of the opening, for opening again
+    int flags_ = 0; // of the opening, for opening again
 };

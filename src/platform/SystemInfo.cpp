@@ -6,7 +6,7 @@ namespace {
 
 struct LanguageIdRow {
     QLocale::Language language;
-    QLocale::Territory territory;  // AnyTerritory: the language's main identifier
+    QLocale::Territory territory; // AnyTerritory: the language's main identifier
     qint32 id;
 };
 

@@ -76,10 +76,9 @@ QString DecodeWindows1252(QByteArrayView bytes)
     // 0x80-0x9F differ from Latin-1; 0x81, 0x8D, 0x8F, 0x90 and 0x9D are unassigned
     // and kept as the control characters of the same value.
     static const char16_t high[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
     };
     QString text;
     text.resize(bytes.size());
@@ -152,7 +151,7 @@ bool IsAsciiLine(QByteArrayView bytes)
     if (end - at >= 8) {
         for (; end - at > 8; at += 8)
             any |= word(at);
-        any |= word(end - 8);  // the last eight bytes, overlapping those seen
+        any |= word(end - 8); // the last eight bytes, overlapping those seen
     } else {
         for (; at < end; ++at)
             any |= static_cast<unsigned char>(*at);
@@ -198,17 +197,17 @@ QStringView TextFileLines::text()
         return decoded_;
     }
     // The whole body's decoding drops a byte order mark at its start only.
-    QStringDecoder utf8(QStringDecoder::Utf8, line_.data() == body_.data()
-                                                  ? QStringDecoder::Flag::Stateless
-                                                  : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        line_.data() == body_.data()
+                            ? QStringDecoder::Flag::Stateless
+                            : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     decoded_ = utf8(line_);
     return decoded_;
 }
 
 TextFileBlocks::TextFileBlocks(QIODevice& device, qint64 blockBytes)
     : device_(device), blockBytes_(std::max<qint64>(blockBytes, 1))
-{
-}
+{}
 
 bool TextFileBlocks::readBlock()
 {
@@ -273,9 +272,9 @@ TextFileBlocks::Step TextFileBlocks::nextOfBytes(QString& text)
     const QByteArrayView piece = QByteArrayView(bytes_).first(end);
     if (form_ == Form::Utf8) {
         // The whole body's decoding drops a byte order mark at its start only.
-        QStringDecoder utf8(QStringDecoder::Utf8, firstPiece_ ? QStringDecoder::Flag::Stateless
-                                                              : QStringDecoder::Flag::Stateless
-                                                                    | QStringDecoder::Flag::ConvertInitialBom);
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            firstPiece_ ? QStringDecoder::Flag::Stateless
+                                        : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         // Into the room the text had: a piece of about the same size each time.
         text.resize(utf8.requiredSpace(piece.size()));
         text.resize(utf8.appendToBuffer(text.data(), piece) - text.constData());

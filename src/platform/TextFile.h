@@ -14,8 +14,8 @@
 // a directory separator.
 
 enum class TextEncoding {
-    SystemCodePage,  // UTF-8, no byte order mark
-    Unicode,         // UTF-16 little endian with its byte order mark
+    SystemCodePage, // UTF-8, no byte order mark
+    Unicode,        // UTF-16 little endian with its byte order mark
 };
 
 // "\" becomes "/"; nothing else changes.
@@ -79,13 +79,13 @@ public:
     QStringView text();
 
 private:
-    QByteArrayView body_;  // the file after a UTF-8 byte order mark
-    QString wide_;         // a UTF-16 file, decoded
-    qsizetype next_ = 0;   // where the next line starts, in body_ or wide_
+    QByteArrayView body_; // the file after a UTF-8 byte order mark
+    QString wide_;        // a UTF-16 file, decoded
+    qsizetype next_ = 0;  // where the next line starts, in body_ or wide_
     QByteArrayView line_;
     QStringView wideLine_;
     QString decoded_;
-    std::optional<bool> utf8_;  // whether the body is valid UTF-8, found when a line first needs it
+    std::optional<bool> utf8_; // whether the body is valid UTF-8, found when a line first needs it
     bool utf16_ = false;
 };
 
@@ -97,8 +97,8 @@ private:
 class TextFileBlocks {
 public:
     enum class Step {
-        Lines,      // text holds the next piece
-        Restarted,  // the reading starts again at the file's start: drop what was read
+        Lines,     // text holds the next piece
+        Restarted, // the reading starts again at the file's start: drop what was read
         End,
         ReadError,
     };
@@ -116,8 +116,8 @@ private:
     QIODevice& device_;
     qint64 blockBytes_;
     Form form_ = Form::Unknown;
-    QByteArray bytes_;          // read, not yet handed out
-    QString wideRest_;          // UTF-16 text after the last line end handed out
+    QByteArray bytes_; // read, not yet handed out
+    QString wideRest_; // UTF-16 text after the last line end handed out
     std::optional<QStringDecoder> utf16_;
     bool atEnd_ = false;
     bool firstPiece_ = true;

@@ -13,10 +13,10 @@
 // Fixed decimals: at least three integer digits (two for the short form); any
 // negative value is the "automatic" text -1.00; zero (and not-a-number) is 0.00.
 // Rounding takes the exact value of the single, a half going to the even neighbour.
-QString FormatTenths(float value);            // 000.0
-QString FormatHundredths(float value);        // 000.00
-QString FormatThousandths(float value);       // 000.000
-QString FormatHundredthsShort(float value);   // 00.00
+QString FormatTenths(float value);          // 000.0
+QString FormatHundredths(float value);      // 000.00
+QString FormatThousandths(float value);     // 000.000
+QString FormatHundredthsShort(float value); // 00.00
 
 // mm/dd/yyyy; the empty text for no date.
 QString FormatUsDate(const QDate& date);

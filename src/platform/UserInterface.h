@@ -42,8 +42,7 @@ public:
     // returns at once.
     virtual void showErrorWindow(const ErrorWindowRequest& request) = 0;
 
-    virtual MessageResult messageBox(const QString& text, MessageButtons buttons,
-                                     MessageIcon icon = MessageIcon::None,
+    virtual MessageResult messageBox(const QString& text, MessageButtons buttons, MessageIcon icon = MessageIcon::None,
                                      const QString& title = QString()) = 0;
 
     // nullopt when the person cancelled.

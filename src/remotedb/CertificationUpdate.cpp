@@ -32,8 +32,7 @@ QDate StoredExpiration(const Program& program, const QString& stored)
 // date, is set to the date, each by a statement that changes only rows still
 // holding that value. False when the database refused a statement.
 bool UpdateEarlierExpirations(Program& program, DatabaseConnection& connection, const QString& storedRead,
-                              const QString& guarded, const QString& id, const QDate& expiration,
-                              const QString& date)
+                              const QString& guarded, const QString& id, const QDate& expiration, const QString& date)
 {
     const QString& column = program.settings.NamesDbCertExpireField;
     QStringList earlier;

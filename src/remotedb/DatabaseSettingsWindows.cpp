@@ -94,8 +94,7 @@ int ShownDatabaseUsage(qint32 usage)
 }
 
 void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const DatabaseWindowDesign& design,
-                           const std::vector<QString>& texts, int chosenUsage,
-                           const std::function<void()>& enableMenus)
+                           const std::vector<QString>& texts, int chosenUsage, const std::function<void()>& enableMenus)
 {
     for (size_t i = 0; i < design.fields.size() && i < texts.size(); ++i) {
         const DatabaseTextField& field = design.fields[i];
@@ -108,8 +107,7 @@ void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const Database
     usage = chosenUsage >= 1 && chosenUsage <= 3 ? chosenUsage : 4;
     if (usage != 4 && (settings.*design.fields[0].setting).size() < ShortestConnectString) {
         usage = 4;
-        ui.messageBox(QStringLiteral("There is no connect string so the database will not be used"),
-                      MessageButtons::Ok);
+        ui.messageBox(QStringLiteral("There is no connect string so the database will not be used"), MessageButtons::Ok);
     }
     enableMenus();
     if (design.rebootNoticeForUsage3 && usage == 3)

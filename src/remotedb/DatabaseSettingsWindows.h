@@ -20,7 +20,7 @@ struct DatabaseTextField {
     QString Settings::*setting;
     // Shown when the text holds a comma, whose commas become ";"; none: replaced unannounced.
     const char* commaMessage;
-    int row;  // the box's place in the window, from the top
+    int row; // the box's place in the window, from the top
     // The box runs across the window (the connect string and the statement
     // prefixes, long texts); the others stand in two columns.
     bool across = false;
@@ -30,8 +30,8 @@ struct DatabaseWindowDesign {
     // In the order OK stores them, the connect string first.
     std::span<const DatabaseTextField> fields;
     qint32 Settings::*usage;
-    std::array<const char*, 4> usageCaptions;  // usage 1 to 4
-    const char* connectNote;  // under the connect string; none: nullptr
+    std::array<const char*, 4> usageCaptions; // usage 1 to 4
+    const char* connectNote;                  // under the connect string; none: nullptr
     // Usage 3 is taken at start-up only, so the person is asked to restart.
     bool rebootNoticeForUsage3;
 };
@@ -48,8 +48,7 @@ int ShownDatabaseUsage(qint32 usage);
 // leaves the database unused. enableMenus then sets the menus for the usage
 // stored, before the notice that the names usage 3 needs a restart.
 void StoreDatabaseSettings(Settings& settings, UserInterface& ui, const DatabaseWindowDesign& design,
-                           const std::vector<QString>& texts, int chosenUsage,
-                           const std::function<void()>& enableMenus);
+                           const std::vector<QString>& texts, int chosenUsage, const std::function<void()>& enableMenus);
 
 // The question of the names window's import button.
 QString ImportNamesQuestion();

@@ -42,13 +42,13 @@ bool ImportNamesFromRemoteDatabase(Program& program)
     DatabaseError error;
     std::unique_ptr<DatabaseConnection> connection = OpenRemoteDatabase(program, s.NamesDbConnect, &error);
     if (!connection) {
-        Tell(program, QStringLiteral("Could not open the remote base.  If there is no remote data base then remove the "
-                                     "connect string from the Setup Remote data base window."),
+        Tell(program,
+             QStringLiteral("Could not open the remote base.  If there is no remote data base then remove the "
+                            "connect string from the Setup Remote data base window."),
              2);
         return false;
     }
-    const QString queryFailure =
-        QStringLiteral("Problem getting query or finding employee from the remote data base.");
+    const QString queryFailure = QStringLiteral("Problem getting query or finding employee from the remote data base.");
     std::unique_ptr<DatabaseRows> rows = connection->read(s.NamesDbSqlRead.trimmed());
     if (!rows) {
         Tell(program, queryFailure, 2);

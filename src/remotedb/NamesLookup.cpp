@@ -105,8 +105,8 @@ qint32 LookUpEmployeeInRemoteDatabase(Program& program, const QString& badge)
     const Settings& s = program.settings;
     if (!LookupsConfigured(s))
         return NotUsable;
-    const QString statement = s.NamesDbSqlRead.trimmed() + QStringLiteral(" WHERE ") + s.NamesDbBadgeField
-                              + QStringLiteral(" = ?");
+    const QString statement =
+        s.NamesDbSqlRead.trimmed() + QStringLiteral(" WHERE ") + s.NamesDbBadgeField + QStringLiteral(" = ?");
     BusyPointer busy(program.platform.ui);
     DatabaseError error;
     std::unique_ptr<DatabaseConnection> connection = OpenRemoteDatabase(program, s.NamesDbConnect, &error);

@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString noticeLine = QStringLiteral(
-    "Could not find or read the remote data base file.  Please check the Setup Remote data base window");
+const QString noticeLine =
+    QStringLiteral("Could not find or read the remote data base file.  Please check the Setup Remote data base window");
 const QString tooFewLine = QStringLiteral("Did not remove any names from the Tolvane data base because less than 50% "
                                           "of them were found in the remote data base");
 
@@ -148,8 +148,7 @@ std::optional<Findings> CompareWithRemoteTable(Program& program)
             const std::optional<RemoteEmployee> remote = ReadRemoteEmployee(program, *rows);
             if (!remote)
                 return queryFailure({1, QStringLiteral("ODBC"), QStringLiteral("A column read holds no value.")});
-            retained = remote->id == id
-                       && (remote->lastName == e.EmployeeLastName || remote->badge == e.EmployeeBadge);
+            retained = remote->id == id && (remote->lastName == e.EmployeeLastName || remote->badge == e.EmployeeBadge);
             if (retained) {
                 ++findings.found;
                 Refresh(s, table.changeRow(row), *remote);
@@ -186,7 +185,8 @@ void ScrubEmployeesWithRemoteDatabase(Program& program)
     }
 
     EmployeeTable& table = program.employees;
-    QStringList txtLines{s.CompanyName + QStringLiteral(" Employees that have been removed from the Tolvane data base as of ")
+    QStringList txtLines{s.CompanyName
+                             + QStringLiteral(" Employees that have been removed from the Tolvane data base as of ")
                              + FormatLogDate(program.platform.clock.today()),
                          QStringLiteral("LastName, FirstName            Grp  ID")};
     QStringList csvLines;

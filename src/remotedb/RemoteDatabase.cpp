@@ -7,7 +7,6 @@
 #include "platform/TextRoutines.h"
 #include "settings/TimedMessage.h"
 
-
 namespace {
 
 // A strap column: any number other than 0, or a true boolean, means required.
@@ -44,8 +43,7 @@ std::optional<QDate> DateValue(const Program& program, const QString& text)
 
 } // namespace
 
-std::unique_ptr<DatabaseConnection> OpenRemoteDatabase(Program& program, const QString& connect,
-                                                       DatabaseError* error)
+std::unique_ptr<DatabaseConnection> OpenRemoteDatabase(Program& program, const QString& connect, DatabaseError* error)
 {
     return program.platform.database.open(connect, error);
 }
@@ -72,10 +70,10 @@ bool TestNamesColumns(Program& program, const DatabaseRows& rows)
     };
     for (const auto& [column, field] : required) {
         if (column.isEmpty() || !rows.hasColumn(column)) {
-            ShowTimedMessage(program.platform.ui,
-                             QStringLiteral("The remote data base opened but did not find the %1 field")
-                                 .arg(QLatin1StringView(field)),
-                             2);
+            ShowTimedMessage(
+                program.platform.ui,
+                QStringLiteral("The remote data base opened but did not find the %1 field").arg(QLatin1StringView(field)),
+                2);
             return false;
         }
     }

@@ -27,13 +27,13 @@ struct StrapWords {
     const QString& high;
     const QString& low;
     const QString& ok;
-    const QString& notUsed;  // the code ends in a blank; the word also takes it without
+    const QString& notUsed; // the code ends in a blank; the word also takes it without
 };
 
 const StrapWords wristWords{StrapStatusCode::WristHigh, StrapStatusCode::WristLow, StrapStatusCode::WristOk,
                             StrapStatusCode::WristNotUsed};
-const StrapWords leftFootWords{StrapStatusCode::LeftFootHigh, StrapStatusCode::LeftFootLow,
-                               StrapStatusCode::LeftFootOk, StrapStatusCode::LeftFootNotUsed};
+const StrapWords leftFootWords{StrapStatusCode::LeftFootHigh, StrapStatusCode::LeftFootLow, StrapStatusCode::LeftFootOk,
+                               StrapStatusCode::LeftFootNotUsed};
 const StrapWords rightFootWords{StrapStatusCode::RightFootHigh, StrapStatusCode::RightFootLow,
                                 StrapStatusCode::RightFootOk, StrapStatusCode::RightFootNotUsed};
 
@@ -180,7 +180,7 @@ std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPo
     }
     busy.release();
     ShowTimedMessage(program.platform.ui,
-                         QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error), 2);
+                     QStringLiteral("Error opening Remote Test Result data base. ") + ErrorText(program, error), 2);
     return nullptr;
 }
 

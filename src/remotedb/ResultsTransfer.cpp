@@ -77,8 +77,7 @@ class BatchSender {
 public:
     BatchSender(DatabaseConnection& connection, const QString& rowStatement)
         : connection_(connection), rowStatement_(rowStatement)
-    {
-    }
+    {}
 
     // False, with the error, when the statement cannot be prepared.
     bool prepare()
@@ -89,8 +88,8 @@ public:
         // The row's markers, " VALUES (?, ...)", stand last in its statement.
         const qsizetype values = rowStatement_.lastIndexOf(QStringLiteral(" VALUES ("));
         const QString markers = rowStatement_.mid(values + 8);
-        const QString many = rowStatement_.left(values + 8)
-                             + QStringList(RowsPerStatement, markers).join(QStringLiteral(", "));
+        const QString many =
+            rowStatement_.left(values + 8) + QStringList(RowsPerStatement, markers).join(QStringLiteral(", "));
         multiple_ = connection_.prepare(many);
         return true;
     }
@@ -200,10 +199,10 @@ std::optional<bool> HoldsRow(DatabaseConnection& connection, const Settings& set
     QStringList conditions;
     for (const QString& column : columns)
         conditions.append(column + QStringLiteral(" = ?"));
-    std::unique_ptr<DatabaseRows> found = connection.read(
-        QStringLiteral("SELECT COUNT(*) AS stored FROM ") + prefix.mid(insertInto.size()).trimmed()
-            + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
-        values);
+    std::unique_ptr<DatabaseRows> found =
+        connection.read(QStringLiteral("SELECT COUNT(*) AS stored FROM ") + prefix.mid(insertInto.size()).trimmed()
+                            + QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND ")),
+                        values);
     if (!found || !found->next())
         return std::nullopt;
     bool isNumber = false;
@@ -244,7 +243,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
     TransferCount count;
     std::unique_ptr<DatabaseConnection> connection;
     std::unique_ptr<BatchSender> sender;
-    ResultsRow design;  // the statement and columns of every row
+    ResultsRow design; // the statement and columns of every row
     const QString& statement = design.statement;
     const auto refused = [&](const DatabaseError& error) {
         busy.release();
@@ -268,7 +267,7 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
                 return logFailure();
         }
         std::vector<QStringList> rows;
-        std::vector<qint32> linesThrough;  // per row: the lines of this batch up to it, skipped lines included
+        std::vector<qint32> linesThrough; // per row: the lines of this batch up to it, skipped lines included
         qint32 linesRead = 0;
         QStringView line;
         // Rows in doubt are sent again, or found stored, as one batch of their own size.

@@ -17,8 +17,8 @@ struct Program;
 std::optional<ResultsRecord> ReadTransferRecord(QStringView line);
 
 struct TransferCount {
-    qint32 records = 0;  // rows the database committed
-    qint32 lines = 0;    // lines from the start of the log they took, skipped lines included
+    qint32 records = 0; // rows the database committed
+    qint32 lines = 0;   // lines from the start of the log they took, skipped lines included
 };
 
 // Sends the records of LOG.TXT, from its first line, to the results database

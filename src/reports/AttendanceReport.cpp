@@ -26,9 +26,9 @@ const ReportMessages AttendanceMessages{
 // The year typed at the prompt; 0 when it was cancelled or holds no number.
 int AskYear(Program& program)
 {
-    const std::optional<QString> answer
-        = program.platform.ui.inputBox(QStringLiteral("Year?"), QStringLiteral("Year entry"),
-                                       u' ' + QString::number(program.platform.clock.today().year()));
+    const std::optional<QString> answer =
+        program.platform.ui.inputBox(QStringLiteral("Year?"), QStringLiteral("Year entry"),
+                                     u' ' + QString::number(program.platform.clock.today().year()));
     if (!answer)
         return 0;
     const double year = RoundHalfEven(ReadLeadingNumber(*answer));
@@ -43,7 +43,7 @@ void WriteAttendanceReport(Program& program)
     ReportSelection& selection = program.reportSelection;
     const qint32 row = selection.ReportEmployeeIndex;
     if (!program.employees.isValidRow(row)) {
-        selection.ReportMonth = 0;  // nobody chosen: nothing to ask or write
+        selection.ReportMonth = 0; // nobody chosen: nothing to ask or write
         return;
     }
     const int year = AskYear(program);
@@ -58,20 +58,23 @@ void WriteAttendanceReport(Program& program)
     const EmployeeRecord& employee = program.employees[row];
     QString days = employee.EmployeeAttendance;
     LogDateReader dates(today);
-    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, AttendanceMessages, [&](QStringView line) {
-        LogFieldCursor fields(line);
-        if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
-            && fields.next() == employee.EmployeeId) {
-            const QDate date = dates.read(fields.next());
-            if (date.isValid() && date.year() == year && date.dayOfYear() <= days.size())
-                days[date.dayOfYear() - 1] = TestedMark;
-        }
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
-        // Other employees' lines are passed over unread.
-        return leading.lastName() == employee.EmployeeLastName && leading.firstName() == employee.EmployeeFirstName
-            && leading.id() == employee.EmployeeId;
-    });
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(
+        program, busy, AttendanceMessages,
+        [&](QStringView line) {
+            LogFieldCursor fields(line);
+            if (fields.next() == employee.EmployeeLastName && fields.next() == employee.EmployeeFirstName
+                && fields.next() == employee.EmployeeId) {
+                const QDate date = dates.read(fields.next());
+                if (date.isValid() && date.year() == year && date.dayOfYear() <= days.size())
+                    days[date.dayOfYear() - 1] = TestedMark;
+            }
+            return LogLineAction::Next;
+        },
+        [&](const LeadingLogFields& leading) {
+            // Other employees' lines are passed over unread.
+            return leading.lastName() == employee.EmployeeLastName && leading.firstName() == employee.EmployeeFirstName
+                   && leading.id() == employee.EmployeeId;
+        });
     if (!read)
         return;
 

@@ -37,7 +37,7 @@ struct SplitLine {
     View firstName;
     View id;
     View date;
-    View throughId;  // the line up to and including the comma after the ID field
+    View throughId; // the line up to and including the comma after the ID field
     View tail;
 };
 
@@ -68,11 +68,14 @@ std::optional<SplitLine<QLatin1StringView>> SplitLeadingFields(const LeadingLogF
 {
     using enum LeadingLogFields::Field;
     const SplitLine<QLatin1StringView> split{
-        leading.lastName(), leading.firstName(), leading.id(), leading.date(),
+        leading.lastName(),
+        leading.firstName(),
+        leading.id(),
+        leading.date(),
         LeadingLogFields::Trimmed(QLatin1StringView(leading.line.first(leading.commaAt[Id] + 1))),
         QLatin1StringView(leading.line.sliced(leading.commaAt[Date] + 1))};
-    if (leading.commaAt[LastName] == 0 || IsWord(split.lastName, "*") || split.firstName.isEmpty()
-        || split.id.isEmpty() || split.date.isEmpty())
+    if (leading.commaAt[LastName] == 0 || IsWord(split.lastName, "*") || split.firstName.isEmpty() || split.id.isEmpty()
+        || split.date.isEmpty())
         return std::nullopt;
     return split;
 }
@@ -134,10 +137,7 @@ void AppendReformattedTail(ReportLine<View>& line, View original, ReportLine<Vie
 // out again only when the day changes.
 class LineDate {
 public:
-    explicit LineDate(const QLocale& locale)
-        : shortDates_(locale)
-    {
-    }
+    explicit LineDate(const QLocale& locale) : shortDates_(locale) {}
 
     void take(const QDate& date)
     {
@@ -161,11 +161,8 @@ private:
 class LogLinesWriter {
 public:
     LogLinesWriter(const QString& txtPath, const QString& csvPath, const QLocale& locale)
-        : txt(txtPath)
-        , csv(csvPath)
-        , date_(locale)
-    {
-    }
+        : txt(txtPath), csv(csvPath), date_(locale)
+    {}
 
     template <typename View>
     void write(const SplitLine<View>& split, const QDate& date)
@@ -219,11 +216,13 @@ enum class DateVerdict { PassOver, ReadOn, Stop, DateBeyondCalendar };
 class LogLinesReport {
 public:
     LogLinesReport(Program& program, LogReportKind kind, const QString& txtPath, const QString& csvPath)
-        : program_(program), kind_(kind), selection_(program.reportSelection),
-          files_(txtPath, csvPath, program.platform.system.locale()), dates_(program.platform.clock.today()),
+        : program_(program),
+          kind_(kind),
+          selection_(program.reportSelection),
+          files_(txtPath, csvPath, program.platform.system.locale()),
+          dates_(program.platform.clock.today()),
           employee_(selection_.ReportEmployeeName)
-    {
-    }
+    {}
 
     void run();
 
@@ -242,7 +241,7 @@ private:
     LogLinesWriter files_;
     LogDateReader dates_;
     const SelectedFullName employee_;
-    QDate judgedDate_;  // the last valid date judged, and what it made of its line
+    QDate judgedDate_; // the last valid date judged, and what it made of its line
     DateVerdict judgedVerdict_ = DateVerdict::PassOver;
     bool written_ = false;
 };
@@ -266,7 +265,7 @@ DateVerdict LogLinesReport::verdictOf(const QDate& date) const
     if (kind_ == LogReportKind::Daily)
         return date == selection_.ReportDate ? DateVerdict::ReadOn : DateVerdict::PassOver;
     if (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate)
-        return DateVerdict::Stop;  // the log is in time order
+        return DateVerdict::Stop; // the log is in time order
     return IsInReportRange(selection_, date) ? DateVerdict::ReadOn : DateVerdict::PassOver;
 }
 
@@ -275,7 +274,7 @@ bool LogLinesReport::selects(View lastName, View firstName, View id) const
 {
     if (kind_ == LogReportKind::Daily)
         return selection_.ReportWorkGroup.isEmpty()
-            || FindListItem(selection_.ReportWorkGroup, GetWorkGroup(id.toString())) > 0;
+               || FindListItem(selection_.ReportWorkGroup, GetWorkGroup(id.toString())) > 0;
     return employee_.isEmpty() || employee_.matches(lastName, firstName);
 }
 
@@ -286,13 +285,10 @@ bool LogLinesReport::passes(const LeadingLogFields& leading)
 {
     QDate date;
     switch (judgeDate(leading.date(), date)) {
-    case DateVerdict::PassOver:
-        return false;
-    case DateVerdict::ReadOn:
-        break;
+    case DateVerdict::PassOver: return false;
+    case DateVerdict::ReadOn: break;
     case DateVerdict::Stop:
-    case DateVerdict::DateBeyondCalendar:
-        return true;
+    case DateVerdict::DateBeyondCalendar: return true;
     }
     if (!selects(leading.lastName(), leading.firstName(), leading.id()))
         return false;
@@ -311,28 +307,26 @@ void LogLinesReport::run()
     BusyPointer busy(program_.platform.ui);
     bool dateBeyondCalendar = false;
     const ReportMessages messages = LogReportMessages(false);
-    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program_, busy, messages, [&](QStringView line) {
-        const std::optional<SplitLine<QStringView>> split = SplitLeadingFields(line);
-        if (!split)
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(
+        program_, busy, messages,
+        [&](QStringView line) {
+            const std::optional<SplitLine<QStringView>> split = SplitLeadingFields(line);
+            if (!split)
+                return LogLineAction::Next;
+            QDate date;
+            switch (judgeDate(split->date, date)) {
+            case DateVerdict::PassOver: return LogLineAction::Next;
+            case DateVerdict::ReadOn: break;
+            case DateVerdict::DateBeyondCalendar: dateBeyondCalendar = true; return LogLineAction::Stop;
+            case DateVerdict::Stop: return LogLineAction::Stop;
+            }
+            if (selects(split->lastName, split->firstName, split->id)) {
+                files_.write(*split, date);
+                written_ = true;
+            }
             return LogLineAction::Next;
-        QDate date;
-        switch (judgeDate(split->date, date)) {
-        case DateVerdict::PassOver:
-            return LogLineAction::Next;
-        case DateVerdict::ReadOn:
-            break;
-        case DateVerdict::DateBeyondCalendar:
-            dateBeyondCalendar = true;
-            return LogLineAction::Stop;
-        case DateVerdict::Stop:
-            return LogLineAction::Stop;
-        }
-        if (selects(split->lastName, split->firstName, split->id)) {
-            files_.write(*split, date);
-            written_ = true;
-        }
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) { return passes(leading); });
+        },
+        [&](const LeadingLogFields& leading) { return passes(leading); });
     if (!read)
         return;
     if (dateBeyondCalendar)

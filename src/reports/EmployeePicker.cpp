@@ -26,8 +26,7 @@ qint32 RowOfName(const EmployeeTable& table, const QString& name)
 
 EmployeeNamesModel::EmployeeNamesModel(const EmployeeTable& table, QObject* parent)
     : QAbstractListModel(parent), table_(table)
-{
-}
+{}
 
 int EmployeeNamesModel::rowCount(const QModelIndex& parent) const
 {

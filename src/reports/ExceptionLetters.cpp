@@ -23,7 +23,7 @@ constexpr QChar ComFail{u'*'};
 bool FailsStrapRule(const EmployeeRecord& employee, bool wristGood, bool leftGood, bool rightGood)
 {
     return (employee.WristRequired && !wristGood) || (employee.FootRequired && !(leftGood && rightGood))
-        || (!wristGood && !(leftGood && rightGood));
+           || (!wristGood && !(leftGood && rightGood));
 }
 
 ExceptionGridLetters ExceptionGridLetters::start(const EmployeeRecord& employee)

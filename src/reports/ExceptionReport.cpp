@@ -30,24 +30,27 @@ void WriteExceptionReport(Program& program)
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     const ReportMessages messages = ExceptionMessages(settings);
-    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, messages, [&](QStringView line) {
-        const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
-        if (!record)
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(
+        program, busy, messages,
+        [&](QStringView line) {
+            const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
+            if (!record)
+                return LogLineAction::Next;
+            const QDate date = dates.read(record->date);
+            if (date.isValid() && date > reportDate)
+                return LogLineAction::Stop; // the log is in time order
+            if (date != reportDate)
+                return LogLineAction::Next;
+            const qint32 row = names.rowOf(*record);
+            if (row >= 0)
+                letters[size_t(row)].apply(*record);
             return LogLineAction::Next;
-        const QDate date = dates.read(record->date);
-        if (date.isValid() && date > reportDate)
-            return LogLineAction::Stop;  // the log is in time order
-        if (date != reportDate)
-            return LogLineAction::Next;
-        const qint32 row = names.rowOf(*record);
-        if (row >= 0)
-            letters[size_t(row)].apply(*record);
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
-        // The days before the report day are passed over unread.
-        const QDate date = dates.read(leading.date());
-        return !date.isValid() || date >= reportDate;
-    });
+        },
+        [&](const LeadingLogFields& leading) {
+            // The days before the report day are passed over unread.
+            const QDate date = dates.read(leading.date());
+            return !date.isValid() || date >= reportDate;
+        });
     if (!read)
         return;
 

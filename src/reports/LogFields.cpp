@@ -50,8 +50,7 @@ QStringView LogFieldCursor::next()
     return TrimmedSpan(begin, comma);
 }
 
-SelectedFullName::SelectedFullName(const QString& fullName)
-    : fullName_(fullName)
+SelectedFullName::SelectedFullName(const QString& fullName) : fullName_(fullName)
 {
     for (const QChar c : fullName)
         asciiOnly_ = asciiOnly_ && c.unicode() < 0x80;
@@ -59,10 +58,7 @@ SelectedFullName::SelectedFullName(const QString& fullName)
         ascii_ = fullName.toStdString();
 }
 
-LogNameRows::LogNameRows(EmployeeIndex& index)
-    : index_(index), slots_(512)
-{
-}
+LogNameRows::LogNameRows(EmployeeIndex& index) : index_(index), slots_(512) {}
 
 template <typename View>
 bool LogNameRows::holds(const Slot& slot, View last, View first) const
@@ -83,11 +79,9 @@ template <typename View>
 qint32 LogNameRows::rowOf(const BasicLogTestRecord<View>& record)
 {
     // The hash of "last, first", as the name's whole text would hash.
-    const quint64 hash =
-        TextHash(record.firstName, TextHash(QLatin1StringView(", "), TextHash(record.lastName)));
-    const Slot& slot = slots_.probe(hash, [&](const Slot& at) {
-        return at.nameHash == hash && holds(at, record.lastName, record.firstName);
-    });
+    const quint64 hash = TextHash(record.firstName, TextHash(QLatin1StringView(", "), TextHash(record.lastName)));
+    const Slot& slot = slots_.probe(
+        hash, [&](const Slot& at) { return at.nameHash == hash && holds(at, record.lastName, record.firstName); });
     return slot.empty() ? firstRowOf(record.nameKey(), record.lastName.size(), hash) : slot.row;
 }
 
@@ -137,7 +131,7 @@ std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& le
     using enum LeadingLogFields::Field;
     if (!IsLogTestRecord(leading))
         return std::nullopt;
-    LeadingLogTestRecord record{leading.lastName(), leading.firstName(), leading.id(), leading.date(),
+    LeadingLogTestRecord record{leading.lastName(), leading.firstName(),  leading.id(), leading.date(),
                                 leading.time(),     leading.field(Wrist), {},           {}};
     if (record.isComFail() || record.isExit())
         return record;

@@ -27,10 +27,7 @@ bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim);
 // every field is empty.
 class LogFieldCursor {
 public:
-    explicit LogFieldCursor(QStringView line)
-        : rest_(line)
-    {
-    }
+    explicit LogFieldCursor(QStringView line) : rest_(line) {}
 
     QStringView next();
     bool atEnd() const { return ended_; }
@@ -46,7 +43,7 @@ template <typename Name>
 bool IsFullName(QStringView fullName, Name lastName, Name firstName)
 {
     return fullName.size() == lastName.size() + 2 + firstName.size() && fullName.startsWith(lastName)
-        && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
+           && fullName.mid(lastName.size(), 2) == u", " && fullName.endsWith(firstName);
 }
 
 // Whether two runs of bytes of the same size are alike.
@@ -85,8 +82,8 @@ public:
         const qsizetype last = lastName.size();
         const char* const name = ascii_.data();
         return asciiOnly_ && qsizetype(ascii_.size()) == last + 2 + firstName.size()
-            && SameBytes(name, lastName.data(), last) && name[last] == ',' && name[last + 1] == ' '
-            && SameBytes(name + last + 2, firstName.data(), firstName.size());
+               && SameBytes(name, lastName.data(), last) && name[last] == ',' && name[last + 1] == ' '
+               && SameBytes(name + last + 2, firstName.data(), firstName.size());
     }
 
 private:
@@ -117,7 +114,7 @@ struct BasicLogTestRecord {
     View date;
     View time;
     View wrist;
-    View left;  // empty on a ComFail or Out line
+    View left; // empty on a ComFail or Out line
     View right;
 
     bool isComFail() const { return IsWord(wrist, "ComFail"); }
@@ -154,7 +151,7 @@ private:
     struct Slot {
         quint64 nameHash = 0;
         qint32 row = Unused;
-        quint32 unitsAt = 0;  // of the last name in units_, the first name after it
+        quint32 unitsAt = 0; // of the last name in units_, the first name after it
         quint32 lastSize = 0;
         quint32 firstSize = 0;
         bool empty() const { return row == Unused; }
@@ -243,12 +240,12 @@ private:
             return value;
         };
         return word(text.data()) == word(bytes_.data())
-            && word(text.data() + size - 8) == word(bytes_.data() + size - 8);
+               && word(text.data() + size - 8) == word(bytes_.data() + size - 8);
     }
     void take(QLatin1StringView text);
 
     QString text_;
-    std::string bytes_;  // the same text, when it came as bytes
+    std::string bytes_; // the same text, when it came as bytes
     bool taken_ = false;
     bool bytesTaken_ = false;
 };
@@ -257,10 +254,7 @@ private:
 // the last text read is remembered.
 class LogDateReader {
 public:
-    explicit LogDateReader(const QDate& today)
-        : today_(today)
-    {
-    }
+    explicit LogDateReader(const QDate& today) : today_(today) {}
 
     // Invalid when the text is no date.
     QDate read(QStringView text);

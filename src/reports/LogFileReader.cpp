@@ -30,7 +30,7 @@ qsizetype WholeUtf8End(QByteArrayView bytes)
     for (qsizetype back = 1; back <= std::min<qsizetype>(3, size); ++back) {
         const auto byte = static_cast<unsigned char>(bytes[size - back]);
         if ((byte & 0xC0) == 0x80)
-            continue;  // a continuation byte
+            continue; // a continuation byte
         const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         return length > back ? size - back : size;
     }
@@ -52,13 +52,9 @@ bool LogFileReader::readLine(QStringView& line)
 {
     QByteArrayView bytes;
     switch (readLineBytesOrText(bytes, line)) {
-    case Line::Bytes:
-        line = DecodeLogLine(bytes, decoded_);
-        return true;
-    case Line::Text:
-        return true;
-    case Line::End:
-        break;
+    case Line::Bytes: line = DecodeLogLine(bytes, decoded_); return true;
+    case Line::Text: return true;
+    case Line::End: break;
     }
     return false;
 }
@@ -102,7 +98,8 @@ LogFileReader::Line LogFileReader::readLongLine(QByteArrayView part, QStringView
     piece = WithoutUtf8Mark(piece);
     // The first piece passes over a mark at its start, as the whole line's decoding does; the others keep it.
     QStringDecoder first(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QStringDecoder others(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder others(QStringDecoder::Utf8,
+                          QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QStringDecoder* decoder = &first;
     for (;;) {
         const qsizetype whole = kind == Pieces::Piece::Part ? WholeUtf8End(piece) : piece.size();
@@ -160,7 +157,6 @@ const QString& LogFilePathOf(const Program& program)
 
 bool FailReadingLog(Program& program, BusyPointer& busy, const ReportMessages& messages, const LogFileReader& log)
 {
-    ReportFailure(program, busy, messages, log.isOpen() ? messages.logNotRead : messages.logNotOpened,
-                  log.errorText());
+    ReportFailure(program, busy, messages, log.isOpen() ? messages.logNotRead : messages.logNotOpened, log.errorText());
     return false;
 }

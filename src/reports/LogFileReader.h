@@ -35,21 +35,18 @@ public:
 
     // How the next line came.
     enum class Line {
-        End,    // the end of the file, or a read error
-        Bytes,  // its bytes without its end
-        Text,   // decoded: a line longer than a block
+        End,   // the end of the file, or a read error
+        Bytes, // its bytes without its end
+        Text,  // decoded: a line longer than a block
     };
     // The next line, valid until the next call: its bytes when it ends within a
     // block, else its text. Inlined: it runs for every line.
     Line readLineBytesOrText(QByteArrayView& bytes, QStringView& text)
     {
         switch (lines_.nextPiece(bytes)) {
-        case Pieces::Piece::Line:
-            return Line::Bytes;
-        case Pieces::Piece::Part:
-            return readLongLine(bytes, text);
-        case Pieces::Piece::End:
-            break;
+        case Pieces::Piece::Line: return Line::Bytes;
+        case Pieces::Piece::Part: return readLongLine(bytes, text);
+        case Pieces::Piece::End: break;
         }
         return Line::End;
     }
@@ -110,7 +107,7 @@ struct LeadingLogFields {
     // comma i - 1 and comma i, or the line's end.
     std::array<qsizetype, MostFields> commaAt;
     size_t commas;
-    size_t fields;  // the fields that lie within what was looked at
+    size_t fields; // the fields that lie within what was looked at
 
     bool has(size_t i) const { return i < fields; }
     // A field of those looked at.
@@ -153,16 +150,16 @@ std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
 {
     // Through the date or the time, the look ends at the comma after it.
     constexpr size_t Wanted = Reach == LeadingFieldsReach::WholeLine ? LeadingLogFields::MostFields
-                              : Reach == LeadingFieldsReach::Date   ? LeadingLogFields::Date + 1
-                                                                    : LeadingLogFields::Time + 1;
-    constexpr size_t LeastCommas = LeadingLogFields::Time;  // those before the fifth field
+                              : Reach == LeadingFieldsReach::Date    ? LeadingLogFields::Date + 1
+                                                                     : LeadingLogFields::Time + 1;
+    constexpr size_t LeastCommas = LeadingLogFields::Time; // those before the fifth field
     // Filled where it is returned: a copy of it would read what was just written
     // in pieces as wider words, which stalls on every line.
     std::optional<LeadingLogFields> found(std::in_place);
     LeadingLogFields& leading = *found;
-    const CommaScan scan
-        = ScanCommas<Reach == LeadingFieldsReach::WholeLine ? CommaScanEnd::LineEnd : CommaScanEnd::LastComma>(
-            bytes, std::span(leading.commaAt).template first<Wanted>());
+    const CommaScan scan = ScanCommas < Reach == LeadingFieldsReach::WholeLine
+                               ? CommaScanEnd::LineEnd
+                               : CommaScanEnd::LastComma > (bytes, std::span(leading.commaAt).template first<Wanted>());
     leading.line = bytes;
     leading.commas = scan.commas;
     // The field after the last comma found runs to the line's end.

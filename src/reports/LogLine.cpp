@@ -27,14 +27,12 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
     return false;
 }
 
-
 // A line written at a cursor into room for its longest form, without the
 // checks of an append for each piece: a report fills one for each record, in
 // room kept from record to record.
 class FilledLine {
 public:
-    FilledLine(QString& room, qsizetype most)
-        : line_(room)
+    FilledLine(QString& room, qsizetype most) : line_(room)
     {
         line_.resize(most);
         begin_ = end_ = line_.data();
@@ -183,8 +181,8 @@ void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
     // The columns and separators take fewer than 200 characters; a field wider
     // than its column shifts what follows by at most its own width.
     qsizetype most = 200 + date.size() + exitDate.size();
-    for (const QStringView field : {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station,
-                                    GmtTimeDiff})
+    for (const QStringView field :
+         {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station, GmtTimeDiff})
         most += field.size();
     FilledLine line(filled, most);
     // Each item and its ", ", then blanks up to the column the next item starts at.

@@ -18,24 +18,24 @@ class ShortDates;
 // keepLine(). Date-times count seconds from 30 December 1899, so a line without
 // a date is 0 like an unset value.
 struct LogLine {
-    QStringView Line;  // the parsed line the fields look into
+    QStringView Line; // the parsed line the fields look into
     QStringView LName;
     QStringView FName;
-    QStringView Workgroup;  // the ID field before its first "-"; empty when it has none or starts with it
-    QStringView ID;         // the ID field after the work group
+    QStringView Workgroup; // the ID field before its first "-"; empty when it has none or starts with it
+    QStringView ID;        // the ID field after the work group
     QStringView LogDateS;
     QStringView LogTimeS;
-    QDate LogDate;    // invalid: the date field holds no date
-    int LogTime = 0;  // seconds since midnight
+    QDate LogDate;   // invalid: the date field holds no date
+    int LogTime = 0; // seconds since midnight
     qint64 LogDateTime = 0;
-    QStringView WStat, LStat, RStat;  // FillLine fills them to 3 characters on the right
-    QStringView WRes, LRes, RRes;     // and these to 6 on the left
-    QDate ExitDate;                   // invalid: no exit noted
-    int ExitTime = 0;                 // 0: none (also an exit at midnight)
+    QStringView WStat, LStat, RStat; // FillLine fills them to 3 characters on the right
+    QStringView WRes, LRes, RRes;    // and these to 6 on the left
+    QDate ExitDate;                  // invalid: no exit noted
+    int ExitTime = 0;                // 0: none (also an exit at midnight)
     QStringView Station;
     QStringView GmtTimeDiff;
-    bool bExit = false;     // an exit line: the wrist field holds "out"
-    bool bComFail = false;  // a communication failure: the wrist field holds "com"
+    bool bExit = false;    // an exit line: the wrist field holds "out"
+    bool bComFail = false; // a communication failure: the wrist field holds "com"
     // An older open entry whose exit a newer entry of the same ID took.
     bool bExitDateAlreadyNoted = false;
 

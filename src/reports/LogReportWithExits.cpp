@@ -27,8 +27,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr qint64 ReleaseAge = 86400;  // one day, in seconds
-constexpr qint64 DropCloseness = 34;  // an unmatched exit this close to an entry (under 0.0004 day) is dropped
+constexpr qint64 ReleaseAge = 86400; // one day, in seconds
+constexpr qint64 DropCloseness = 34; // an unmatched exit this close to an entry (under 0.0004 day) is dropped
 
 // The queue, with each ID's records found without walking the whole queue. An
 // exit looks only at the entries of its ID that may still be open, and the drop
@@ -39,9 +39,9 @@ class ExitQueue {
 public:
     // What the queue holds of one ID.
     struct OfId {
-        std::u16string id;  // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
-        std::vector<qint64> open;          // sequence numbers of entries that may be open, oldest first
-        std::multiset<qint64> entryTimes;  // times of the queued entries
+        std::u16string id;        // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
+        std::vector<qint64> open; // sequence numbers of entries that may be open, oldest first
+        std::multiset<qint64> entryTimes; // times of the queued entries
     };
 
     bool isEmpty() const { return first_ == end_; }
@@ -54,7 +54,7 @@ public:
             return *found;
         OfId& added = ids_.emplace_back();
         added.id.assign(id.utf16(), size_t(id.size()));
-        byId_.insert(QStringView(added.id), &added);  // the key looks into the entry's own copy, which stays where it is
+        byId_.insert(QStringView(added.id), &added); // the key looks into the entry's own copy, which stays where it is
         return added;
     }
 
@@ -127,9 +127,9 @@ private:
         records_.swap(larger);
     }
 
-    std::vector<Queued> records_;  // a power of two of them
-    qint64 first_ = 0;             // sequence number of the oldest record
-    qint64 end_ = 0;               // and of the next one
+    std::vector<Queued> records_; // a power of two of them
+    qint64 first_ = 0;            // sequence number of the oldest record
+    qint64 end_ = 0;              // and of the next one
     std::deque<OfId> ids_;
     // By a hash that needs no division: an ID is looked up for nearly every line of the log.
     QHash<QStringView, OfId*> byId_;
@@ -139,10 +139,10 @@ private:
 bool IsSelected(const ReportSelection& selection, const LogLine& record)
 {
     return (!selection.ReportStartDate.isValid() || DateOrZero(record.LogDate) >= selection.ReportStartDate)
-        && (selection.ReportWorkGroup.isEmpty()
-            || FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) > 0)
-        && (selection.ReportEmployeeName.isEmpty()
-            || IsFullName(selection.ReportEmployeeName, record.LName, record.FName));
+           && (selection.ReportWorkGroup.isEmpty()
+               || FindListItem(selection.ReportWorkGroup, record.Workgroup.toString()) > 0)
+           && (selection.ReportEmployeeName.isEmpty()
+               || IsFullName(selection.ReportEmployeeName, record.LName, record.FName));
 }
 
 // The comma line: the text line without its blanks, but for a blank right after a comma.
@@ -169,10 +169,12 @@ void FillCommaLine(QStringView textLine, QString& line)
 class ExitReport {
 public:
     ExitReport(Program& program, const QString& txtPath, const QString& csvPath)
-        : txt(txtPath), csv(csvPath), program_(program), selection_(program.reportSelection),
+        : txt(txtPath),
+          csv(csvPath),
+          program_(program),
+          selection_(program.reportSelection),
           shortDates_(program.platform.system.locale())
-    {
-    }
+    {}
 
     // False when the reading failed and was reported.
     bool readLog(BusyPointer& busy, const ReportMessages& messages);
@@ -190,9 +192,9 @@ private:
     const ReportSelection& selection_;
     ShortDates shortDates_;
     ExitQueue queue_;
-    qsizetype queuedInRange_ = 0;  // records of the range still waiting for an exit
+    qsizetype queuedInRange_ = 0; // records of the range still waiting for an exit
     bool written_ = false;
-    QString textLine_;  // room for the lines written, reused from record to record
+    QString textLine_; // room for the lines written, reused from record to record
     QString commaLine_;
 };
 
@@ -232,43 +234,45 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
     const SelectedFullName employee(selection_.ReportEmployeeName);
     LogLine record;
     qint64 lineNumber = 0;
-    QString badDateOrTime;  // what stopped the reading, for the administrator
-    const bool read = ReadLogLines<LeadingFieldsReach::Time>(program_, busy, messages, [&](QStringView line) {
-        ++lineNumber;
-        const LogLineParse parsed = ParseLine(line, dates, record);
-        if (parsed == LogLineParse::BadDateOrTime) {
-            badDateOrTime = (record.LogDate.isValid() ? u"The time "_s + record.LogTimeS.toString()
-                                                      : u"The date "_s + record.LogDateS.toString())
-                + u" on line "_s + QString::number(lineNumber) + u" of "_s + program_.settings.LogFilePath
-                + u" is no date and time of day."_s;
-            return LogLineAction::Stop;
-        }
-        if (parsed != LogLineParse::Accepted)
+    QString badDateOrTime; // what stopped the reading, for the administrator
+    const bool read = ReadLogLines<LeadingFieldsReach::Time>(
+        program_, busy, messages,
+        [&](QStringView line) {
+            ++lineNumber;
+            const LogLineParse parsed = ParseLine(line, dates, record);
+            if (parsed == LogLineParse::BadDateOrTime) {
+                badDateOrTime = (record.LogDate.isValid() ? u"The time "_s + record.LogTimeS.toString()
+                                                          : u"The date "_s + record.LogDateS.toString())
+                                + u" on line "_s + QString::number(lineNumber) + u" of "_s
+                                + program_.settings.LogFilePath + u" is no date and time of day."_s;
+                return LogLineAction::Stop;
+            }
+            if (parsed != LogLineParse::Accepted)
+                return LogLineAction::Next;
+            const QDate day = DateOrZero(record.LogDate);
+            if (IsSelected(selection_, record))
+                take(record);
+            // Lines after the stop day are read while they may close entries of the
+            // range or drop its exits; in a log in time order nothing later can.
+            if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
+                return LogLineAction::Stop;
             return LogLineAction::Next;
-        const QDate day = DateOrZero(record.LogDate);
-        if (IsSelected(selection_, record))
-            take(record);
-        // Lines after the stop day are read while they may close entries of the
-        // range or drop its exits; in a log in time order nothing later can.
-        if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
-            return LogLineAction::Stop;
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
-        // A line that reads as a record but is not selected is passed over unread,
-        // unless it lies after the stop day, where the reading may stop.
-        const QDate date = dates.read(leading.date());
-        if (!date.isValid() || (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate))
-            return true;
-        if (!ReadTimeOfDay(leading.time()))
-            return true;  // the reading stops on it
-        const bool selected
-            = (!selection_.ReportStartDate.isValid() || date >= selection_.ReportStartDate)
-              && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
-        if (selected)
-            return true;
-        ++lineNumber;  // counted here, as the lines read are
-        return false;
-    });
+        },
+        [&](const LeadingLogFields& leading) {
+            // A line that reads as a record but is not selected is passed over unread,
+            // unless it lies after the stop day, where the reading may stop.
+            const QDate date = dates.read(leading.date());
+            if (!date.isValid() || (selection_.ReportStopDate.isValid() && date > selection_.ReportStopDate))
+                return true;
+            if (!ReadTimeOfDay(leading.time()))
+                return true; // the reading stops on it
+            const bool selected = (!selection_.ReportStartDate.isValid() || date >= selection_.ReportStartDate)
+                                  && (employee.isEmpty() || employee.matches(leading.lastName(), leading.firstName()));
+            if (selected)
+                return true;
+            ++lineNumber; // counted here, as the lines read are
+            return false;
+        });
     if (!read)
         return false;
     if (!badDateOrTime.isEmpty()) {

@@ -37,8 +37,7 @@ const ReportMessages MonthlyMessages{
 // Three letters (wrist, left, right) per employee and day of the month.
 class MonthlyGrid {
 public:
-    MonthlyGrid(const EmployeeTable& employees)
-        : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
+    MonthlyGrid(const EmployeeTable& employees) : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
     {
         for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
             const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
@@ -118,31 +117,34 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             ApplyStrapVerdict(cell[2], record.right, u'R');
         }
     };
-    const bool read = ReadLogLines<LeadingFieldsReach::Date>(program, busy, MonthlyMessages, [&](QStringView line) {
-        const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
-        if (!record)
-            return LogLineAction::Next;
-        date.read(record->date);
-        if (date.month > month && date.year > year)
-            return LogLineAction::Stop;  // the log is in time order
-        if (date.month == month && date.year == year)
-            take(*record);
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
-        // Lines of other months are passed over unread, and those of the month
-        // are taken from their bytes, when they are ASCII to their end; the
-        // reading still stops where it would.
-        date.read(leading.date());
-        if (date.month == month && date.year == year) {
-            const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
-            if (!wholeLine)
-                return true;
-            if (const std::optional<LeadingLogTestRecord> record = ReadLogTestRecord(*wholeLine))
+    const bool read = ReadLogLines<LeadingFieldsReach::Date>(
+        program, busy, MonthlyMessages,
+        [&](QStringView line) {
+            const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
+            if (!record)
+                return LogLineAction::Next;
+            date.read(record->date);
+            if (date.month > month && date.year > year)
+                return LogLineAction::Stop; // the log is in time order
+            if (date.month == month && date.year == year)
                 take(*record);
-            return false;
-        }
-        return date.month > month && date.year > year;
-    });
+            return LogLineAction::Next;
+        },
+        [&](const LeadingLogFields& leading) {
+            // Lines of other months are passed over unread, and those of the month
+            // are taken from their bytes, when they are ASCII to their end; the
+            // reading still stops where it would.
+            date.read(leading.date());
+            if (date.month == month && date.year == year) {
+                const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
+                if (!wholeLine)
+                    return true;
+                if (const std::optional<LeadingLogTestRecord> record = ReadLogTestRecord(*wholeLine))
+                    take(*record);
+                return false;
+            }
+            return date.month > month && date.year > year;
+        });
     if (!read)
         return std::nullopt;
     return content;

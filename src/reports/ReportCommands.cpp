@@ -232,27 +232,27 @@ const ReportCommand* FindReportCommand(QStringView control)
 QString ReportHeaderText(const Settings& settings, ReportHeader header, const QString& caption)
 {
     const QString crLf = QStringLiteral("\r\n");
-    const QString statKey = QStringLiteral(
-        "          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used");
+    const QString statKey =
+        QStringLiteral("          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used");
     const QString exitColumns = settings.LogExitTime != 0 ? QStringLiteral(" Exit date, Exit time") : QString();
     switch (header) {
     case ReportHeader::None: return QString();
     case ReportHeader::Daily:
         return caption + crLf + statKey + crLf
-            + QStringLiteral("LastName,  FirstName,     ID#,         Date, Time, WristStat, LeftStat, RightStat, "
-                             "WristR, LeftR, RightR")
-            + (settings.TestStationId.isEmpty() ? QString() : QStringLiteral(" Station GmtDiff")) + exitColumns
-            + crLf + crLf;
+               + QStringLiteral("LastName,  FirstName,     ID#,         Date, Time, WristStat, LeftStat, RightStat, "
+                                "WristR, LeftR, RightR")
+               + (settings.TestStationId.isEmpty() ? QString() : QStringLiteral(" Station GmtDiff")) + exitColumns
+               + crLf + crLf;
     case ReportHeader::Individual:
         return caption + crLf + statKey + crLf
-            + QStringLiteral("LastName,  FirstName,     ID#,         Date, Time, WristStat, LeftStat, RightStat, "
-                             "WristMegs, LeftMegs, RightMegs")
-            + exitColumns + crLf + crLf;
+               + QStringLiteral("LastName,  FirstName,     ID#,         Date, Time, WristStat, LeftStat, RightStat, "
+                                "WristMegs, LeftMegs, RightMegs")
+               + exitColumns + crLf + crLf;
     case ReportHeader::EntireLog:
         return QStringLiteral("LastName, FirstName, ID#, Date, Time, WristStat, LeftStat, RightStat, WristMegs, "
                               "LeftMegs, RightMegs")
-            + crLf + statKey + crLf + QStringLiteral("                    Date is in mm-dd-yyyy format") + crLf
-            + crLf;
+               + crLf + statKey + crLf + QStringLiteral("                    Date is in mm-dd-yyyy format") + crLf
+               + crLf;
     }
     return QString();
 }

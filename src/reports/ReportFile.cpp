@@ -16,8 +16,7 @@ constexpr int ErrorTextSeconds = 5;
 
 } // namespace
 
-ReportFile::ReportFile(const QString& storedPath)
-    : file_(ResolvePath(storedPath))
+ReportFile::ReportFile(const QString& storedPath) : file_(ResolvePath(storedPath))
 {
     if (!file_.open())
         fail();
@@ -144,7 +143,7 @@ void CommitReportFiles(Program& program, BusyPointer& busy, ReportFile& txt, Rep
     csv.startWritingOut();
     if (!txt.finish()) {
         ReportFailure(program, busy, messages, messages.txtNotWritten, txt.errorText());
-        return;  // the comma file is dropped with its writer
+        return; // the comma file is dropped with its writer
     }
     const bool csvFinished = csv.finish();
     if (!txt.moveIntoPlace()) {

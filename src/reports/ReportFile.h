@@ -45,8 +45,8 @@ private:
     bool fail();
 
     FileReplacement file_;
-    std::string pending_;  // lines encoded, not yet written
-    size_t notWrittenOut_ = 0;  // bytes written that the disk has not been started on
+    std::string pending_;      // lines encoded, not yet written
+    size_t notWrittenOut_ = 0; // bytes written that the disk has not been started on
     QString error_;
 };
 

@@ -51,8 +51,7 @@ const QString& ShortDates::operator()(const QDate& date)
 QString AsOfText(const Program& program)
 {
     const QDateTime now = program.platform.clock.now();
-    return ShortDate(program.platform.system.locale(), now.date()) + u' '
-        + FormatLogTime(now.time());
+    return ShortDate(program.platform.system.locale(), now.date()) + u' ' + FormatLogTime(now.time());
 }
 
 QString SignedNumber(qint64 number)

@@ -23,15 +23,12 @@ QString ShortDate(const QLocale& locale, const QDate& date);
 // The short dates of the lines of one report, each formatted once.
 class ShortDates {
 public:
-    explicit ShortDates(const QLocale& locale)
-        : locale_(locale)
-    {
-    }
+    explicit ShortDates(const QLocale& locale) : locale_(locale) {}
     const QString& operator()(const QDate& date);
 
 private:
     QLocale locale_;
-    QHash<qint64, QString> texts_;  // by day number
+    QHash<qint64, QString> texts_; // by day number
 };
 
 QString LongDate(const QLocale& locale, const QDate& date);

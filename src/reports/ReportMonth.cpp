@@ -26,5 +26,5 @@ std::optional<int> SettleReportYear(Program& program, BusyPointer& busy, int mon
 QString MonthCsvHeading(const Program& program, int month, int year)
 {
     return SignedNumber(month) + QStringLiteral(", =Month, ") + SignedNumber(year) + QStringLiteral(", =Year, as of ")
-        + AsOfText(program);
+           + AsOfText(program);
 }

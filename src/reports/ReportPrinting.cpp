@@ -35,15 +35,13 @@ bool PrintJob(Program& program, const QString& jobName, const QStringList& lines
     Printer& printer = program.platform.printer;
     UserInterface& ui = program.platform.ui;
     printer.beginDocument(jobName, 1);
-    bool printed = std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
-        return printer.printLine(line);
-    });
+    bool printed = std::all_of(lines.begin(), lines.end(), [&](const QString& line) { return printer.printLine(line); });
     const int pages = printed ? printer.pageCount() : 0;
     if (pages > PagesToAskAbout) {
         if (busy)
             busy->release();
-        if (ui.messageBox(QStringLiteral("Printing ") + jobName + QStringLiteral(" takes %1 pages. Print all %1 pages?")
-                                                                     .arg(pages),
+        if (ui.messageBox(QStringLiteral("Printing ") + jobName
+                              + QStringLiteral(" takes %1 pages. Print all %1 pages?").arg(pages),
                           MessageButtons::YesNo, MessageIcon::Question)
             != MessageResult::Yes) {
             printer.abortDocument();
@@ -74,16 +72,16 @@ bool PrintJob(Program& program, const QString& jobName, const QStringList& lines
         return true;
     }
     if (stopped) {
-        ShowTimedMessage(ui, QStringLiteral("Printing ") + jobName + QStringLiteral(" was stopped: nothing of it is printed."),
-                         2);
+        ShowTimedMessage(
+            ui, QStringLiteral("Printing ") + jobName + QStringLiteral(" was stopped: nothing of it is printed."), 2);
         return false;
     }
     const QString reason = printer.errorText();
     if (busy)
         busy->release();
-    ui.messageBox(
-        QStringLiteral(" Error printing ") + jobName + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
-        MessageButtons::Ok);
+    ui.messageBox(QStringLiteral(" Error printing ") + jobName
+                      + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason),
+                  MessageButtons::Ok);
     return false;
 }
 

@@ -59,8 +59,8 @@ void AskDate(Program& program, const DatePrompt& prompt)
     target = QDate();
     const QLocale locale = program.platform.system.locale();
     const QDate today = program.platform.clock.today();
-    const std::optional<QString> answer = program.platform.ui.inputBox(
-        QString::fromLatin1(prompt.text), QStringLiteral("Date"), ShortDate(locale, today));
+    const std::optional<QString> answer =
+        program.platform.ui.inputBox(QString::fromLatin1(prompt.text), QStringLiteral("Date"), ShortDate(locale, today));
     if (!answer || answer->isEmpty())
         return;
     const QDate date = ReadPromptDate(locale, *answer, today);
@@ -165,9 +165,8 @@ void GetReportMonth(Program& program)
         u' ' + QString::number(program.platform.clock.today().month()));
     const double month = answer ? RoundHalfEven(ReadLeadingNumber(*answer)) : 0;
     // Beyond the range of a month number the generator refuses it with its own message.
-    program.reportSelection.ReportMonth
-        = qint16(std::clamp(month, double(std::numeric_limits<qint16>::min()),
-                            double(std::numeric_limits<qint16>::max())));
+    program.reportSelection.ReportMonth = qint16(
+        std::clamp(month, double(std::numeric_limits<qint16>::min()), double(std::numeric_limits<qint16>::max())));
 }
 
 void GetReportWorkGroup(Program& program)

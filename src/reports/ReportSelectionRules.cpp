@@ -17,8 +17,8 @@ bool IsRowAskedFor(const ReportSelection& selection, qint32 row)
 bool IsSelectedEmployee(const ReportSelection& selection, qint32 row, const QString& employeeId)
 {
     return IsRowAskedFor(selection, row)
-        && (selection.ReportWorkGroup.isEmpty()
-            || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
+           && (selection.ReportWorkGroup.isEmpty()
+               || FindListItem(selection.ReportWorkGroup, GetWorkGroup(employeeId)) > 0);
 }
 
 bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const QString& employeeId,
@@ -36,5 +36,5 @@ bool IsInReportRange(const ReportSelection& selection, const QDate& day)
 {
     const QDate date = DateOrZero(day);
     return (!selection.ReportStartDate.isValid() || date >= selection.ReportStartDate)
-        && (!selection.ReportStopDate.isValid() || date <= selection.ReportStopDate);
+           && (!selection.ReportStopDate.isValid() || date <= selection.ReportStopDate);
 }

@@ -67,8 +67,7 @@ class TrainingRun {
 public:
     explicit TrainingRun(Program& program)
         : program_(program), passDates_(size_t(std::max(program.employees.EmployeeCount, qint32(0))))
-    {
-    }
+    {}
 
     // The completion moves the employee's expiration forward and becomes the pass date.
     void apply(const TrainingRecord& record, IdRule rule)
@@ -121,9 +120,9 @@ private:
     static bool matches(const EmployeeRecord& e, const TrainingRecord& record, IdRule rule)
     {
         const QString id = GetIdNumber(e.EmployeeId);
-        const bool sameId = rule == IdRule::Text
-                                ? id == record.id
-                                : ReadLeadingNumber(record.id) > 0 && ReadLeadingNumber(record.id) == ReadLeadingNumber(id);
+        const bool sameId = rule == IdRule::Text ? id == record.id
+                                                 : ReadLeadingNumber(record.id) > 0
+                                                       && ReadLeadingNumber(record.id) == ReadLeadingNumber(id);
         return sameId || (e.EmployeeLastName == record.lastName && e.EmployeeFirstName == record.firstName);
     }
 
@@ -149,8 +148,8 @@ bool ReadTrainingDatabase(Program& program, TrainingRun& run)
     std::unique_ptr<DatabaseConnection> connection = program.platform.database.open(TrainingConnectText(s), &error);
     std::unique_ptr<DatabaseRows> rows = connection ? connection->read(trainingQuery) : nullptr;
     const auto failure = [&] {
-        Tell(program, u"Could not find the certification training data base file "_s
-                          + MaskConnectString(s.TrainingDbPath));
+        Tell(program,
+             u"Could not find the certification training data base file "_s + MaskConnectString(s.TrainingDbPath));
         return false;
     };
     if (!rows)

@@ -54,7 +54,7 @@ std::optional<int> ReadHoursAndMinutes(QStringView time)
     const auto part = [](QStringView text, int highest) {
         // The usual one or two digits are read at once; anything else as a number is read.
         const bool digits = !text.isEmpty() && text.size() <= 2
-            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+                            && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         const double value = digits ? text.toInt() : RoundHalfEven(ReadLeadingNumber(text));
         return value < 0 || value > highest ? 0 : int(value);
     };
@@ -80,7 +80,7 @@ QString HoursAndMinutes(qint64 dateTime)
 {
     const qint64 seconds = (dateTime % 86400 + 86400) % 86400;
     return QString::number(seconds / 3600).rightJustified(2, u'0') + u':'
-        + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
+           + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
 }
 
 // What the window of the log holds, per employee: the strap letters and the passes.
@@ -96,31 +96,34 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
     WindowOfLog content{StartExceptionLetters(employees), std::vector<PassTimes>(size_t(employees.EmployeeCount))};
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
-    int timeOfDay = 0;  // a record without a readable time keeps the one before it
-    const bool read = ReadLogLines(program, busy, messages, [&](QStringView line) {
-        const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
-        if (!record)
+    int timeOfDay = 0; // a record without a readable time keeps the one before it
+    const bool read = ReadLogLines(
+        program, busy, messages,
+        [&](QStringView line) {
+            const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
+            if (!record)
+                return LogLineAction::Next;
+            timeOfDay = ReadHoursAndMinutes(record->time).value_or(timeOfDay);
+            const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
+            if (dateTime <= windowStart || dateTime >= windowEnd)
+                return LogLineAction::Next;
+            const qint32 row = names.rowOf(*record);
+            if (row < 0)
+                return LogLineAction::Next;
+            const EmployeeRecord& employee = employees[row];
+            if (!FailsStrapRule(employee, record->wrist == u"Wok", record->left == u"Lok", record->right == u"Rok"))
+                content.passes[size_t(row)].addPass(dateTime);
+            content.letters[size_t(row)].apply(*record);
             return LogLineAction::Next;
-        timeOfDay = ReadHoursAndMinutes(record->time).value_or(timeOfDay);
-        const qint64 dateTime = LogDateTimeOf(dates.read(record->date), timeOfDay);
-        if (dateTime <= windowStart || dateTime >= windowEnd)
-            return LogLineAction::Next;
-        const qint32 row = names.rowOf(*record);
-        if (row < 0)
-            return LogLineAction::Next;
-        const EmployeeRecord& employee = employees[row];
-        if (!FailsStrapRule(employee, record->wrist == u"Wok", record->left == u"Lok", record->right == u"Rok"))
-            content.passes[size_t(row)].addPass(dateTime);
-        content.letters[size_t(row)].apply(*record);
-        return LogLineAction::Next;
-    }, [&](const LeadingLogFields& leading) {
-        // Records outside the window are passed over unread, their time of day still taken.
-        if (!IsLogTestRecord(leading))
-            return false;
-        timeOfDay = ReadHoursAndMinutes(leading.time()).value_or(timeOfDay);
-        const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
-        return dateTime > windowStart && dateTime < windowEnd;
-    });
+        },
+        [&](const LeadingLogFields& leading) {
+            // Records outside the window are passed over unread, their time of day still taken.
+            if (!IsLogTestRecord(leading))
+                return false;
+            timeOfDay = ReadHoursAndMinutes(leading.time()).value_or(timeOfDay);
+            const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
+            return dateTime > windowStart && dateTime < windowEnd;
+        });
     if (!read)
         return std::nullopt;
     return content;
@@ -172,8 +175,8 @@ void WriteTwiceTestedReport(Program& program)
 {
     BusyPointer busy(program.platform.ui);
     const QDate reportDate = DateOrZero(program.reportSelection.ReportDate);
-    const qint64 windowEnd
-        = LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
+    const qint64 windowEnd =
+        LogDateTimeOf(reportDate, program.platform.clock.now().time().msecsSinceStartOfDay() / 1000);
     ReloadNamesIfChanged(program);
     const ReportMessages messages = ExceptionMessages(program.settings);
     std::optional<WindowOfLog> content = ReadWindowOfLog(program, busy, messages, windowEnd - WindowLength, windowEnd);

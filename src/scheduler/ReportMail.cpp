@@ -34,21 +34,17 @@ MailMessage ReportMessage(Kind kind, const QString& address, const QString& body
     const QString subject = FName + QStringLiteral(" for ") + date;
     const QString attached = subject + QStringLiteral(" is attached");
     switch (kind) {
-    case Kind::Text:
-        return {address, subject, body, {}};
-    case Kind::AllThree:
-        return {address, subject, body, {FcsvName, FName}};
-    case Kind::BothFiles:
-        return {address, subject, QStringLiteral("See attached files"), {FcsvName, FName}};
-    case Kind::TextAndCsv:
-        return {address, attached, body, {FcsvName}};
-    case Kind::TextAndTxt:
-        return {address, attached, body, {FName}};
+    case Kind::Text: return {address, subject, body, {}};
+    case Kind::AllThree: return {address, subject, body, {FcsvName, FName}};
+    case Kind::BothFiles: return {address, subject, QStringLiteral("See attached files"), {FcsvName, FName}};
+    case Kind::TextAndCsv: return {address, attached, body, {FcsvName}};
+    case Kind::TextAndTxt: return {address, attached, body, {FName}};
     case Kind::CsvAlone:
-        return {address, FcsvName + QStringLiteral(" for ") + date + QStringLiteral(" is attached"),
-                QStringLiteral("See attached .csv file"), {FcsvName}};
-    case Kind::TxtAlone:
-        return {address, attached, QStringLiteral("See attached .txt file"), {FName}};
+        return {address,
+                FcsvName + QStringLiteral(" for ") + date + QStringLiteral(" is attached"),
+                QStringLiteral("See attached .csv file"),
+                {FcsvName}};
+    case Kind::TxtAlone: return {address, attached, QStringLiteral("See attached .txt file"), {FName}};
     }
     return {};
 }
@@ -140,8 +136,8 @@ void SendEmailTo(Program& program, qint16& schedulerStopped, const QString& Eadr
     qint64 length = bytes.size();
     if (length > BodyLimit) {
         body = body.left(BodyLimit)
-            + QStringLiteral(" Remainder of report was too long to send.  This is the first 2000000 characters.  "
-                             "Please see attachment.");
+               + QStringLiteral(" Remainder of report was too long to send.  This is the first 2000000 characters.  "
+                                "Please see attachment.");
         length = BodyLimit;
     }
 

@@ -12,9 +12,9 @@ struct Program;
 // size of the .TXT file choose, and one-line notices.
 
 enum class ReportMessageKind {
-    Text,        // the report as message text
-    AllThree,    // text, .CSV and .TXT
-    BothFiles,   // .CSV and .TXT
+    Text,      // the report as message text
+    AllThree,  // text, .CSV and .TXT
+    BothFiles, // .CSV and .TXT
     TextAndCsv,
     TextAndTxt,
     CsvAlone,

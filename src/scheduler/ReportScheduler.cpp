@@ -52,20 +52,16 @@ void ReportScheduler::ReadAutoFile()
         return readFailure(file.errorString());
     file.close();
 
-    ScheduleReading reading = ParseScheduleText(DecodeText(bytes), program_.platform.system.locale(),
-                                                program_.platform.clock.today());
+    ScheduleReading reading =
+        ParseScheduleText(DecodeText(bytes), program_.platform.system.locale(), program_.platform.clock.today());
     entries_ = std::move(reading.entries);
     switch (reading.failure) {
-    case ScheduleReading::Failure::None:
-        AutoGenFileStamp = fileStamp(path);
-        break;
+    case ScheduleReading::Failure::None: AutoGenFileStamp = fileStamp(path); break;
     case ScheduleReading::Failure::Parse:
         SchedulerStopped = -1;
         ui.messageBox(reading.message, MessageButtons::Ok);
         break;
-    case ScheduleReading::Failure::Other:
-        readFailure(reading.message);
-        break;
+    case ScheduleReading::Failure::Other: readFailure(reading.message); break;
     }
 }
 
@@ -199,8 +195,8 @@ ReportScheduler::EntryOutcome ReportScheduler::runEntry(qsizetype index, const Q
     entry.TaskLastTime = FormatLogTime(now.time());
 
     ReportSelection& selection = program_.reportSelection;
-    selection.ReportWorkGroup = entry.TaskWorkGroup.compare(u"all", Qt::CaseInsensitive) == 0 ? QString()
-                                                                                             : entry.TaskWorkGroup;
+    selection.ReportWorkGroup =
+        entry.TaskWorkGroup.compare(u"all", Qt::CaseInsensitive) == 0 ? QString() : entry.TaskWorkGroup;
     selection.ReportDate = entry.TaskTime == 0 ? today.addDays(-1) : today;
     selection.ReportMonth = static_cast<qint16>(selection.ReportDate.month());
     selection.ReportEmployeeName.clear();
@@ -232,7 +228,7 @@ bool IsTaskDueOn(qint16 taskDays, const QDate& day)
 {
     const qint16 weekday = static_cast<qint16>(1 << (day.dayOfWeek() - 1));
     return (taskDays & weekday) != 0 || (day.day() == 1 && (taskDays & ScheduleDay::FirstOfMonth) != 0)
-        || (day.addDays(1).day() == 1 && (taskDays & ScheduleDay::LastOfMonth) != 0);
+           || (day.addDays(1).day() == 1 && (taskDays & ScheduleDay::LastOfMonth) != 0);
 }
 
 bool IsAfterTaskTime(qint16 taskTime, const QTime& timeOfDay)

@@ -14,7 +14,7 @@ namespace {
 
 struct DayCode {
     qint16 bit;
-    const char16_t* found;   // searched for, in lower case, anywhere in the days word
+    const char16_t* found; // searched for, in lower case, anywhere in the days word
     const char16_t* written;
 };
 
@@ -27,7 +27,7 @@ constexpr DayCode DayCodes[] = {
 
 struct TaskWord {
     qint16 code;
-    const char16_t* beginning;  // the two letters that name it, in lower case
+    const char16_t* beginning; // the two letters that name it, in lower case
     const char16_t* written;
 };
 
@@ -125,7 +125,7 @@ QString TaskLine(const ScheduleEntry& entry, const QLocale& locale)
     if (entry.TaskLastDate.isValid() && !entry.TaskLastTime.isEmpty()) {
         PadTo(line, 56);
         line += locale.toString(entry.TaskLastDate, LastExecutedDateFormat(locale)) + u' '
-            + LastTimeText(entry.TaskLastTime);
+                + LastTimeText(entry.TaskLastTime);
     }
     return line;
 }
@@ -146,14 +146,14 @@ bool ParseTaskLine(QStringView line, int index, const QLocale& locale, const QDa
     QStringView word;
     QStringView rest;
     if (!SplitWord(line, word, rest))
-        return true;  // a one-word line: a task that never runs
+        return true; // a one-word line: a task that never runs
     entry.TaskDays = DayBitsOf(word);
     if (entry.TaskDays == 0)
         return parseFailure(u"Did not find a legitimate day in line ");
 
     QStringView timeWord;
     if (!SplitWord(rest, timeWord, rest))
-        return true;  // days and a time only: no report
+        return true; // days and a time only: no report
     const qsizetype colon = timeWord.indexOf(u':');
     if (colon <= 0)
         return parseFailure(u"Did not find a time in line ");

@@ -80,12 +80,8 @@ bool RunScheduledTask(Program& program, SchedulerWindowHost* host, qint16& sched
         if (!host || !host->showLogSortWindow())
             return ShowNotAvailable(program, type);
         break;
-    case ReportTask::GetNames:
-        MergeStationNames(program);
-        break;
-    case ReportTask::SendNames:
-        SendNamesToStations(program);
-        break;
+    case ReportTask::GetNames: MergeStationNames(program); break;
+    case ReportTask::SendNames: SendNamesToStations(program); break;
     case ReportTask::BackupNames:
         RotateNameBakBackups(program);
         SendEmailMsgTo(program, schedulerStopped, task.TaskEmail,

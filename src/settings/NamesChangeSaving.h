@@ -13,8 +13,7 @@ struct Program;
 // The row that holds the employee with this ID and badge (exact comparison), or -1
 // when nobody does. A hint row that still holds that employee is taken first, so of
 // two rows alike the same one is found again.
-qint32 FindEmployeeAgain(const EmployeeTable& table, const QString& id, const QString& badge,
-                         qint32 hintRow = -1);
+qint32 FindEmployeeAgain(const EmployeeTable& table, const QString& id, const QString& badge, qint32 hintRow = -1);
 
 // Keeps the current employee across a reload of the table, which moves it to row 0:
 // on leaving the scope the employee is found again by ID and badge, and when that
@@ -41,10 +40,10 @@ inline const QString ChangeNotSavedText = QStringLiteral(
     "again.");
 
 enum class NamesChangeSaved {
-    Saved,         // NAMES.TXT written and loaded again
-    KeptInMemory,  // the write failed (and told so); the change stands in the table only
-    NotMade,       // the change found nothing to change
-    Lost,          // overtaken twice by another computer's rewrite, or its employee went with one
+    Saved,        // NAMES.TXT written and loaded again
+    KeptInMemory, // the write failed (and told so); the change stands in the table only
+    NotMade,      // the change found nothing to change
+    Lost,         // overtaken twice by another computer's rewrite, or its employee went with one
 };
 
 // Makes a change to the table and saves it: NAMES.TXT is written and loaded again.

@@ -105,10 +105,9 @@ bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileS
         program.platform.clock.wait(RetryMilliseconds);
     }
     // About one row for each 500 bytes of a written file.
-    loaded.reserve(std::min(size_t(std::max<qint64>(file.size(), 0) / 500 + 16),
-                            size_t(EmployeeTable::FullCapacity) + 1));
-    const NamesFileReading reading =
-        ReadNamesFile(file, ReadBlockBytes, loaded, s, program.platform.clock.today());
+    loaded.reserve(
+        std::min(size_t(std::max<qint64>(file.size(), 0) / 500 + 16), size_t(EmployeeTable::FullCapacity) + 1));
+    const NamesFileReading reading = ReadNamesFile(file, ReadBlockBytes, loaded, s, program.platform.clock.today());
     file.close();
     switch (reading.outcome) {
     case NamesFileReading::Outcome::ReadError:
@@ -350,8 +349,8 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
     const Settings& s = program.settings;
     UserInterface& ui = program.platform.ui;
     if (program.employees.EmployeeCount < 1) {
-        Notify(program, QStringLiteral("There are no names to write, please enter a user name in the setup user window"),
-               5);
+        Notify(program,
+               QStringLiteral("There are no names to write, please enter a user name in the setup user window"), 5);
         return false;
     }
     if (!DirectoryHoldsOrdinaryFile(s.NamesDirectory)) {
@@ -372,8 +371,8 @@ bool WriteNamesFileRows(Program& program, const NamesFileHeader& header, const s
         if (program.employees.NamesFileTime.isValid() && NamesFileChangedSinceLoad(program, existing)) {
             // Writing now would overwrite the other computer's change; the file is taken
             // instead, and the caller learns that its own change was not saved.
-            Notify(program, QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."),
-                   2);
+            Notify(program,
+                   QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."), 2);
             std::vector<EmployeeRecord> loaded;
             FileStamp stamp;
             if (LoadNamesAside(program, loaded, stamp))

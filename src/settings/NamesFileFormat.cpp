@@ -150,8 +150,8 @@ Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecor
 // shared texts take no memory of their own. The ID and the password are always read.
 struct EarlierLine {
     const EmployeeRecord* record = nullptr;
-    QStringView fields;                          // the line after its first comma
-    std::array<QStringView, 19> storedMiddle{};  // by field number, within fields; empty when not stored
+    QStringView fields;                         // the line after its first comma
+    std::array<QStringView, 19> storedMiddle{}; // by field number, within fields; empty when not stored
 
     bool repeats(int field, QStringView text) const
     {
@@ -165,7 +165,7 @@ struct EarlierLine {
         for (QStringView& stored : storedMiddle)
             if (!stored.isEmpty())
                 stored = QStringView(copy).sliced(stored.data() - fields.data(), stored.size());
-        own = std::move(copy);  // the characters stay where they are
+        own = std::move(copy); // the characters stay where they are
         fields = own;
     }
 };
@@ -193,8 +193,8 @@ void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 
 // Fields 2 to 18 from the text after the first comma: the last field stored (1 when
 // none was), nullopt on a read error. line: this line's fields, for the next.
-std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const EarlierLine& earlier,
-                              EarlierLine& line, const QDate& today)
+std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const EarlierLine& earlier, EarlierLine& line,
+                              const QDate& today)
 {
     int stored = 1;
     line = EarlierLine{};
@@ -342,7 +342,7 @@ bool IsCommentLine(View line)
     const View trimmed = TrimBlanks(line);
     if (trimmed.isEmpty())
         return false;
-    const auto first = trimmed.front();  // a QChar or an ASCII byte
+    const auto first = trimmed.front(); // a QChar or an ASCII byte
     return first == u'#' || first == u'/' || first == u';' || first == u'\'';
 }
 

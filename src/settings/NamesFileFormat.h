@@ -73,12 +73,12 @@ QString NamesFileSafeText(const QString& text);
 
 struct NamesFileReading {
     enum class Outcome {
-        Employees,  // at least one employee
-        NoNames,    // only comment lines
-        ReadError,  // no line at all, or a line or value the reader cannot take
+        Employees, // at least one employee
+        NoNames,   // only comment lines
+        ReadError, // no line at all, or a line or value the reader cannot take
     };
     Outcome outcome = Outcome::ReadError;
-    int linesRead = 0;  // up to and including the line that stopped a read error
+    int linesRead = 0; // up to and including the line that stopped a read error
 };
 
 struct EarlierLine;
@@ -104,9 +104,9 @@ private:
     std::vector<EmployeeRecord>& rows_;
     const Settings& settings_;
     QDate today_;
-    EmployeeRecord blank_;  // every row begins as this one; only a missing ID depends on the row
+    EmployeeRecord blank_; // every row begins as this one; only a missing ID depends on the row
     std::unique_ptr<EarlierLine> lineBefore_;
-    QString lineBeforeText_;  // the line before, once the piece it came from is gone
+    QString lineBeforeText_; // the line before, once the piece it came from is gone
     NamesFileReading reading_;
     bool stopped_ = false;
 };

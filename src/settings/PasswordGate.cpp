@@ -106,7 +106,8 @@ bool CheckVacationPassWord(Program& program)
     const bool administratorSignedIn = state.enteredMatches(settings.AdminPassword);
     bool given = false;
     for (;;) {
-        const std::optional<QString> answer = PromptForPassword(program, QStringLiteral("Please enter employee password."));
+        const std::optional<QString> answer =
+            PromptForPassword(program, QStringLiteral("Please enter employee password."));
         if (state.enteredMatches(settings.VacationPassword)) {
             given = true;
             break;
@@ -166,6 +167,7 @@ void UseMainAdministratorPassword(Program& program)
         state.PasswordOK = 0;
         return;
     }
-    ShowOk(program, QStringLiteral(" There is no password entered.  Please use the Change Password item to create a password."));
+    ShowOk(program,
+           QStringLiteral(" There is no password entered.  Please use the Change Password item to create a password."));
     state.PasswordOK = -1;
 }

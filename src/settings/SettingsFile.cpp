@@ -24,9 +24,9 @@ namespace {
 enum class Form { N, D, B, T, R, P };
 
 enum Trait : unsigned {
-    KeptAcrossReads = 1,     // not reset by a new read; keeps its value when the file lacks it
-    Password = 2,            // written in its stored (hashed) form
-    InProgramDirectory = 4,  // the start-up text is a path below the program directory
+    KeptAcrossReads = 1,    // not reset by a new read; keeps its value when the file lacks it
+    Password = 2,           // written in its stored (hashed) form
+    InProgramDirectory = 4, // the start-up text is a path below the program directory
 };
 
 using Member = std::variant<qint16 Settings::*, qint32 Settings::*, float Settings::*, QString Settings::*>;
@@ -35,8 +35,7 @@ struct StartValue {
     constexpr StartValue(double value) : number(value) {}
     template <size_t Size>
     constexpr StartValue(const char16_t (&value)[Size]) : text(value)
-    {
-    }
+    {}
     double number = 0;
     QStringView text;
 };
@@ -187,17 +186,17 @@ constexpr EntryDescriptor entries[] = {
 };
 // clang-format on
 
-constexpr int lastRequiredEntry = 6;          // a failure up to here makes the whole file count as unreadable
-constexpr int selectionFlagsEntry = 10;       // the identification flags give a first selection type
-constexpr int remoteMeterCountEntry = 67;     // the station block follows it
+constexpr int lastRequiredEntry = 6;      // a failure up to here makes the whole file count as unreadable
+constexpr int selectionFlagsEntry = 10;   // the identification flags give a first selection type
+constexpr int remoteMeterCountEntry = 67; // the station block follows it
 
 using StationArray = std::array<QString, Settings::MaxRemoteMeters + 1>;
 
 struct StationLineDescriptor {
     StationArray Settings::*member;
-    const char16_t* start;  // nullptr: "Station" and the station number
+    const char16_t* start; // nullptr: "Station" and the station number
     Form form;
-    QStringView comment;    // the station number follows it
+    QStringView comment; // the station number follows it
 };
 
 // The five lines of each station, entries 68 to 72.
@@ -430,24 +429,42 @@ bool ReadEntries(Settings& s, ItemReader& items)
 qint16 LanguageOffsetOf(qint32 languageId)
 {
     switch (languageId) {
-    case 1034: case 3082: case 4106: case 5130: case 6154: case 7178: case 8202: case 9226: case 10250:
-    case 11274: case 12298: case 13322: case 14346: case 15370: case 16394: case 17418: case 18442:
-    case 19466: case 20490:
-        return 100;  // Spanish; Mexico's 2058 is not among them
-    case 1046: case 2070:
-        return 200;  // Portuguese
-    case 1040: case 2064:
-        return 300;  // Italian
-    case 1028: case 2052: case 3076: case 4100: case 5124:
-        return 400;  // Chinese
-    case 1045:
-        return 500;  // Polish
-    case 1038:
-        return 600;  // Hungarian
-    case 1036: case 2060: case 3084: case 4108: case 5132:
-        return 700;  // French
-    default:
-        return 0;  // English
+    case 1034:
+    case 3082:
+    case 4106:
+    case 5130:
+    case 6154:
+    case 7178:
+    case 8202:
+    case 9226:
+    case 10250:
+    case 11274:
+    case 12298:
+    case 13322:
+    case 14346:
+    case 15370:
+    case 16394:
+    case 17418:
+    case 18442:
+    case 19466:
+    case 20490: return 100; // Spanish; Mexico's 2058 is not among them
+    case 1046:
+    case 2070: return 200; // Portuguese
+    case 1040:
+    case 2064: return 300; // Italian
+    case 1028:
+    case 2052:
+    case 3076:
+    case 4100:
+    case 5124: return 400; // Chinese
+    case 1045: return 500; // Polish
+    case 1038: return 600; // Hungarian
+    case 1036:
+    case 2060:
+    case 3084:
+    case 4108:
+    case 5132: return 700; // French
+    default: return 0;     // English
     }
 }
 
@@ -552,28 +569,23 @@ QString FormatText(const QString& text, Form form)
 QString FormatNumber(double value, Form form)
 {
     switch (form) {
-    case D:
-        return QString::number(qint64(value));
-    case B:
-        return FormatNumberText(qint64(value) & 1);
-    case P:
-        return FormatNumberText(value) + u' ';
-    default:
-        return FormatNumberText(value);
+    case D: return QString::number(qint64(value));
+    case B: return FormatNumberText(qint64(value) & 1);
+    case P: return FormatNumberText(value) + u' ';
+    default: return FormatNumberText(value);
     }
 }
 
 QString EntryLine(const Settings& s, const EntryDescriptor& entry)
 {
-    const QString value = std::visit(Overloaded{
-                                         [&](QString Settings::*m) {
-                                             return FormatText((entry.traits & Password) ? StoredPasswordForm(s.*m)
-                                                                                         : s.*m,
-                                                               entry.form);
-                                         },
-                                         [&](auto m) { return FormatNumber(double(s.*m), entry.form); },
-                                     },
-                                     entry.member);
+    const QString value =
+        std::visit(Overloaded{
+                       [&](QString Settings::*m) {
+                           return FormatText((entry.traits & Password) ? StoredPasswordForm(s.*m) : s.*m, entry.form);
+                       },
+                       [&](auto m) { return FormatNumber(double(s.*m), entry.form); },
+                   },
+                   entry.member);
     return value + QStringLiteral(", ") + entry.comment.toString();
 }
 
@@ -596,8 +608,8 @@ void SetStartupValues(Program& program)
             SetStartValue(s, entry);
     for (int n = 1; n <= Settings::MaxRemoteMeters; ++n)
         for (const StationLineDescriptor& line : stationLines)
-            (s.*line.member)[size_t(n)] = line.start ? QString::fromUtf16(line.start)
-                                                     : QStringLiteral("Station") + FormatNumberText(n);
+            (s.*line.member)[size_t(n)] =
+                line.start ? QString::fromUtf16(line.start) : QStringLiteral("Station") + FormatNumberText(n);
 }
 
 void ReadSettingsFile(Program& program)
@@ -609,9 +621,9 @@ void ReadSettingsFile(Program& program)
     ItemReader items(content);
     const bool readable = text && items.skipHeaderLine() && ReadEntries(s, items);
     if (!readable)
-        program.platform.ui.messageBox(
-            QStringLiteral("Error opening ") + s.SettingsFilePath + QStringLiteral(".  Will use default values"),
-            MessageButtons::Ok, MessageIcon::Warning);
+        program.platform.ui.messageBox(QStringLiteral("Error opening ") + s.SettingsFilePath
+                                           + QStringLiteral(".  Will use default values"),
+                                       MessageButtons::Ok, MessageIcon::Warning);
     ApplyRulesAfterReading(program);
 }
 
@@ -642,11 +654,11 @@ void ApplySelectionType(Settings& settings, qint16& type)
         qint16 dontShowNames, useBadge, acceptId, acceptName;
     };
     static constexpr SelectionFlags flagsOfType[] = {
-        {0, 0, 0, 0},      // pick the name in the names list
-        {-1, -1, 0, -1},   // type the name
-        {-1, -1, 0, 0},    // type the badge number
-        {-1, -1, -1, 0},   // type the ID number
-        {-1, -1, -1, -1},  // name, ID or badge
+        {0, 0, 0, 0},     // pick the name in the names list
+        {-1, -1, 0, -1},  // type the name
+        {-1, -1, 0, 0},   // type the badge number
+        {-1, -1, -1, 0},  // type the ID number
+        {-1, -1, -1, -1}, // name, ID or badge
     };
     if (type < 0 || type > 3)
         type = 4;

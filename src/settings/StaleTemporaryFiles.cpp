@@ -12,7 +12,8 @@ namespace {
 
 QString LeftoverPattern()
 {
-    return TemporaryFilePattern() + QStringLiteral("|NamesTemp[0-9]{1,4}\\.txt|LogTemp\\.txt|copy\\.[A-Za-z0-9]{6}\\.tmp");
+    return TemporaryFilePattern()
+           + QStringLiteral("|NamesTemp[0-9]{1,4}\\.txt|LogTemp\\.txt|copy\\.[A-Za-z0-9]{6}\\.tmp");
 }
 
 QString DirectoryOf(const QString& storedPath)
@@ -31,8 +32,8 @@ void RemoveAllStaleTemporaryFiles(Program& program)
 {
     const Settings& s = program.settings;
     QSet<QString> directories{QDir::cleanPath(QFileInfo(ResolvePath(s.AppDirectory)).absoluteFilePath())};
-    for (const QString* file : {&s.NamesFilePath, &s.LogFilePath, &s.ReportTxtPath, &s.ReportCsvPath,
-                                &s.SettingsFilePath, &s.AutoGenFile})
+    for (const QString* file :
+         {&s.NamesFilePath, &s.LogFilePath, &s.ReportTxtPath, &s.ReportCsvPath, &s.SettingsFilePath, &s.AutoGenFile})
         if (!file->isEmpty())
             directories.insert(DirectoryOf(*file));
     const QString pattern = LeftoverPattern();

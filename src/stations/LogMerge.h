@@ -97,7 +97,7 @@ public:
     bool flush()
     {
         failed_ = failed_ || (!pending_.isEmpty() && !writeOut(pending_));
-        pending_.resize(0);  // keeps the buffer for the next piece
+        pending_.resize(0); // keeps the buffer for the next piece
         return !failed_;
     }
 
@@ -144,8 +144,7 @@ class TwoWayMerge {
 public:
     TwoWayMerge(MergeInput<Reader>& input, TwoWayMerge* before, MergeProgress& progress)
         : input_(input), before_(before), progress_(progress)
-    {
-    }
+    {}
 
     // Every line taken from the merge before also goes to copy.
     void copyInput1To(MergeSink* copy) { input1Copy_ = copy; }
@@ -171,7 +170,7 @@ public:
             if (!before_->next(line))
                 break;
             if (input1Copy_)
-                input1Copy_->write(line.line);  // a failed copy does not stop the merge; its flush tells
+                input1Copy_->write(line.line); // a failed copy does not stop the merge; its flush tells
             // The merge before never writes a line twice running, so only a line last
             // written from input 2 can be repeated by it.
             if (lastFromInput1_ || !dropsRepeat(line.line))
@@ -225,7 +224,7 @@ private:
     MergeSink* input1Copy_ = nullptr;
     std::optional<KeyedLine> line1_{};
     std::optional<KeyedLine> line2_{};
-    QByteArrayView last_;  // the line last written
+    QByteArrayView last_; // the line last written
     QByteArray lastCopy_;
     bool lastFromInput1_ = false;
     bool anyWritten_ = false;

@@ -46,8 +46,8 @@ const QString claimName = QStringLiteral("LogSortClaimed.txt");
 
 // One station as the run collects it.
 struct Station {
-    QString shownDirectory;  // the NetList line, or the drive root "i:\", for messages
-    QString directory;       // the same as a path of this computer
+    QString shownDirectory; // the NetList line, or the drive root "i:\", for messages
+    QString directory;      // the same as a path of this computer
     QString logPath;
     QString historyPath;
     QString claimPath;
@@ -140,8 +140,7 @@ class LogMerge final : public MergeProgress {
 public:
     LogMerge(Program& program, LogSortView& view, LogSortOutcome& outcome)
         : program_(program), view_(view), outcome_(outcome)
-    {
-    }
+    {}
 
     MergeEnd merge(std::vector<MergeInput<LineReader>>& inputs, MergeSink& sink, bool cancellable,
                    MergeSink* withoutLast = nullptr)
@@ -198,12 +197,14 @@ std::optional<SharedFile> OpenLogToAppend(Program& program, const QString& path)
 class LogSortRun {
 public:
     LogSortRun(Program& program, LogSortView& view)
-        : program_(program), ui_(program.platform.ui), view_(view), app_(program.settings.AppDirectory),
+        : program_(program),
+          ui_(program.platform.ui),
+          view_(view),
+          app_(program.settings.AppDirectory),
           logPath_(FindFileCaseBlind(app_, QStringLiteral("log.txt"))),
           log1Path_(FindFileCaseBlind(app_, QStringLiteral("log1.txt"))),
           backup1Path_(FindFileCaseBlind(app_, QStringLiteral("logbak1.txt")))
-    {
-    }
+    {}
 
     LogSortOutcome run()
     {
@@ -348,9 +349,10 @@ private:
         }
         // The claim needs no sync of the directory: after a crash the lines stand
         // under one name or the other, and the next run collects either.
-        if (!leftOver && std::rename(QFile::encodeName(station.logPath).constData(),
-                                     QFile::encodeName(station.claimPath).constData())
-                             != 0) {
+        if (!leftOver
+            && std::rename(QFile::encodeName(station.logPath).constData(),
+                           QFile::encodeName(station.claimPath).constData())
+                   != 0) {
             message(QStringLiteral("Could not open ") + station.logPath, 2);
             return false;
         }
@@ -594,7 +596,8 @@ private:
     // none when they could not be written.
     std::optional<SharedFile> writeHistory(Station& station)
     {
-        std::optional<SharedFile> history = SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
+        std::optional<SharedFile> history =
+            SharedFile::open(station.historyPath, SharedFile::Mode::Append, SharedFile::Lock::None);
         char lastByte = '\n';
         const auto append = [&](QByteArrayView bytes) {
             lastByte = bytes.back();
@@ -647,7 +650,7 @@ private:
     const QString log1Path_;
     const QString backup1Path_;
     PendingCopies backup_;
-    bool logBackedUp_ = false;  // logbak1.txt holds the log as the run found it
+    bool logBackedUp_ = false; // logbak1.txt holds the log as the run found it
     // One buffer for the copies of the run, used again by each.
     std::vector<char> piece_ = std::vector<char>(size_t(ChunkBytes));
     LogSortOutcome outcome_;

@@ -37,7 +37,7 @@ public:
 struct LogSortOutcome {
     int stationsCollected = 0;
     qint64 linesWritten = 0;
-    bool appended = false;  // the merge appended to log.txt instead of rewriting it
+    bool appended = false; // the merge appended to log.txt instead of rewriting it
     bool duplicatesRemoved = false;
     bool cancelled = false;
 };

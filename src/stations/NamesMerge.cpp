@@ -29,11 +29,12 @@ namespace {
 class NamesMergeRun {
 public:
     NamesMergeRun(Program& program, NamesMergeView& view)
-        : program_(program), ui_(program.platform.ui), view_(view),
+        : program_(program),
+          ui_(program.platform.ui),
+          view_(view),
           serverPath_(ResolvePath(program.settings.NamesFilePath)),
           table_(size_t(EmployeeTable::FullCapacity) + 1, events_)
-    {
-    }
+    {}
 
     NamesMergeOutcome run()
     {
@@ -158,8 +159,7 @@ private:
                         NamesMergeMessageSeconds);
                 continue;
             }
-            const QString file =
-                FindFileCaseBlind(StationDirectoryPath(app, station), QStringLiteral("Names.txt"));
+            const QString file = FindFileCaseBlind(StationDirectoryPath(app, station), QStringLiteral("Names.txt"));
             // A station file sent from the server keeps its time: unchanged since, it is not read.
             const QDateTime time = QFileInfo(file).lastModified();
             if (time.isValid() && time.toSecsSinceEpoch() == serverTime_.toSecsSinceEpoch())
@@ -238,8 +238,7 @@ private:
     // The merged table handed to the disk piece by piece.
     bool writeSortedRows(FileReplacement& file) const
     {
-        TextEncoder encoder(program_.settings.UnicodeOutput == 1 ? TextEncoding::Unicode
-                                                                 : TextEncoding::SystemCodePage);
+        TextEncoder encoder(program_.settings.UnicodeOutput == 1 ? TextEncoding::Unicode : TextEncoding::SystemCodePage);
         return table_.writeSortedNames([&](const QString& piece) {
             if (!file.write(encoder.encode(piece)))
                 return false;
@@ -254,7 +253,7 @@ private:
     const QString serverPath_;
     QDateTime serverTime_;
     qint64 serverSize_ = -1;
-    QByteArray bytes_;  // a station's file, its room reused from file to file
+    QByteArray bytes_; // a station's file, its room reused from file to file
     TableEvents events_{*this};
     NamesMergeTable table_;
     PendingCopies backups_;

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int RestFields = 15;  // fields 4 to 18
+constexpr int RestFields = 15; // fields 4 to 18
 
 enum class Kind { Number, Short, Text, Date, Attendance, Any };
 
@@ -79,8 +79,7 @@ std::optional<QString> FieldFault(const FieldRule& rule, QStringView text, const
             return name + QStringLiteral(" does not have ") + QString::number(EmployeeTable::AttendanceLength)
                    + QStringLiteral(" characters");
         return std::nullopt;
-    case Kind::Any:
-        return std::nullopt;
+    case Kind::Any: return std::nullopt;
     }
     return std::nullopt;
 }

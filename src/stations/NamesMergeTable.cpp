@@ -19,7 +19,7 @@ namespace {
 
 constexpr int RepeatMessageSeconds = 2;
 constexpr int LinesBetweenEvents = 1000;
-constexpr int UpdateFlagComma = 14;  // of the rest: the update flag follows it
+constexpr int UpdateFlagComma = 14; // of the rest: the update flag follows it
 constexpr qsizetype NamePartWidth = 21;
 constexpr qsizetype RestWidth = 500;
 
@@ -150,7 +150,7 @@ struct StationRecord {
     View firstName;
     View id;
     View rest;
-    qsizetype flagComma = -1;  // of the rest, when the update flag is a number
+    qsizetype flagComma = -1; // of the rest, when the update flag is a number
     bool changed = false;
 
     // The rest as the table keeps it: with a numeric update flag set back to 0.
@@ -211,8 +211,7 @@ class ScannedCommas {
 public:
     ScannedCommas(QByteArrayView line, std::span<const qsizetype> found, bool more)
         : line_(line), found_(found), more_(more)
-    {
-    }
+    {}
 
     qsizetype operator()(qsizetype from)
     {
@@ -275,7 +274,8 @@ std::optional<StationRecord<View>> ReadStationRecord(View line, NextComma&& next
 // An ASCII line's bytes, looked at once for what a station record needs: whether
 // they are ASCII (and so its characters), and where their first commas stand.
 struct ScannedLine {
-    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, std::span(commaAt))) {}
+    explicit ScannedLine(QByteArrayView trimmedLine) : bytes(trimmedLine), scan(ScanCommas(bytes, std::span(commaAt)))
+    {}
 
     // Only for an ASCII line.
     ScannedCommas commas() const
@@ -387,15 +387,12 @@ public:
                 return QStringLiteral("Removing duplicate name ") + removed.lastName + QStringLiteral(", ")
                        + removed.firstName;
             });
-        const bool idsRemoved = removeRepeatsBy(IdOf, byId_, QStringLiteral("Removing duplicate IDs."),
-                                                [](const WorkRow& removed, const WorkRow& kept) {
-                                                    return QStringLiteral("Removing the duplicate ID employee: ")
-                                                           + removed.lastName + QStringLiteral(", ") + removed.firstName
-                                                           + QStringLiteral(", ") + removed.id
-                                                           + QStringLiteral("\n and leaving \n") + kept.lastName
-                                                           + QStringLiteral(", ") + kept.firstName
-                                                           + QStringLiteral(", ") + kept.id;
-                                                });
+        const bool idsRemoved = removeRepeatsBy(
+            IdOf, byId_, QStringLiteral("Removing duplicate IDs."), [](const WorkRow& removed, const WorkRow& kept) {
+                return QStringLiteral("Removing the duplicate ID employee: ") + removed.lastName + QStringLiteral(", ")
+                       + removed.firstName + QStringLiteral(", ") + removed.id + QStringLiteral("\n and leaving \n")
+                       + kept.lastName + QStringLiteral(", ") + kept.firstName + QStringLiteral(", ") + kept.id;
+            });
         indexed_ = !namesRemoved && !idsRemoved && rows_.size() >= 2;
     }
 
@@ -408,7 +405,7 @@ public:
         if (rows_.size() < 2)
             return false;
         events_.showStatus(status);
-        std::vector<std::pair<size_t, size_t>> removed;  // kept row, removed row
+        std::vector<std::pair<size_t, size_t>> removed; // kept row, removed row
         if (!indexed_)
             index = RowIndex(rows_.size());
         for (size_t row = 0; row < rows_.size(); ++row) {
@@ -546,7 +543,8 @@ public:
     bool passedOver(const ScannedLine& line)
     {
         const std::optional<StationRecord<QByteArrayView>> record = line.record();
-        return !record || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
+        return !record
+               || (!record->changed && known(Names<QByteArrayView>{record->lastName, record->firstName}, record->id));
     }
 
     // Whether a sound record would change the table: one it does not hold, or one the station changed.
@@ -606,10 +604,12 @@ public:
         if (!fault)
             return true;
         const QString refused = record.lastName.toString() + QStringLiteral(", ") + record.firstName.toString()
-                                + QStringLiteral(", ") + record.id.toString() + QStringLiteral(" of ") + path + QStringLiteral(": ") + *fault;
+                                + QStringLiteral(", ") + record.id.toString() + QStringLiteral(" of ") + path
+                                + QStringLiteral(": ") + *fault;
         refused_.append(refused);
-        events_.message(QStringLiteral("Refused the record ") + refused + QStringLiteral("; the server's record is kept."),
-                NamesMergeMessageSeconds);
+        events_.message(QStringLiteral("Refused the record ") + refused
+                            + QStringLiteral("; the server's record is kept."),
+                        NamesMergeMessageSeconds);
         return false;
     }
 
@@ -628,7 +628,9 @@ public:
             const char16_t* start = at;
             for (const QChar character : text) {
                 const char16_t c = character.unicode();
-                *at++ = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c < 0x80 ? c : character.toUpper().unicode();
+                *at++ = c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A')
+                        : c < 0x80             ? c
+                                               : character.toUpper().unicode();
             }
             return QStringView(start, at - start);
         };
@@ -704,8 +706,7 @@ public:
 
 NamesMergeTable::NamesMergeTable(size_t capacity, NamesMergeEvents& events)
     : rows_(std::make_unique<Rows>(capacity, events))
-{
-}
+{}
 
 NamesMergeTable::~NamesMergeTable() = default;
 

@@ -79,8 +79,8 @@ std::vector<int> FittedColumnWidths(std::span<const double> fractions, int gridW
         if (i < leastWidths.size())
             least[i] = leastWidths[i];
     }
-    qint64 wanted = 0;  // what the widened columns take
-    qint64 spare = 0;   // what the others have above their least widths
+    qint64 wanted = 0; // what the widened columns take
+    qint64 spare = 0;  // what the others have above their least widths
     for (size_t i = 0; i < count; ++i) {
         if (widths[i] < least[i]) {
             wanted += least[i] - widths[i];
@@ -129,8 +129,8 @@ qint16 LogGridMaxRowsFor(double heightInHeaderRows)
     return qint16(std::clamp(rows, 5.0, 100.0));
 }
 
-bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint32 employeeRow,
-                      const TestOutcome& test, double heightInHeaderRows)
+bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint32 employeeRow, const TestOutcome& test,
+                      double heightInHeaderRows)
 {
     if (!program.employees.isValidRow(employeeRow))
         return false;
@@ -157,8 +157,8 @@ bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint3
     row[StationLogGrid::EmployeeId] = employee.EmployeeId;
     if (test.commFailed || program.test.LoggingExit != 0) {
         const QString word = test.commFailed ? QStringLiteral("ComFail") : QStringLiteral("Out");
-        for (int column : {StationLogGrid::TestStatus, StationLogGrid::Wrist, StationLogGrid::LeftFoot,
-                           StationLogGrid::RightFoot})
+        for (int column :
+             {StationLogGrid::TestStatus, StationLogGrid::Wrist, StationLogGrid::LeftFoot, StationLogGrid::RightFoot})
             row[size_t(column)] = word;
     } else {
         row[StationLogGrid::Wrist] = StrapText(test.wristStatus, test.straps.WristResistance);

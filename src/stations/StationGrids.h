@@ -16,7 +16,7 @@ struct TestOutcome;
 
 struct GridColumnDesign {
     QStringView header;
-    double widthFraction;  // of the grid's width at layout time
+    double widthFraction; // of the grid's width at layout time
     // Texts of a fixed form that the column shows whole whatever it holds now.
     std::span<const QStringView> wholeTexts = {};
     // The texts it holds at layout time (station numbers and names) are shown whole too.
@@ -32,8 +32,7 @@ std::vector<int> GridColumnWidths(std::span<const GridColumnDesign> columns, int
 // column's fraction that would cut its texts is widened, and what it takes
 // comes off the other columns' widths above their own least widths, in
 // proportion to that spare width, a unit at a time to the largest remainder.
-std::vector<int> FittedColumnWidths(std::span<const double> fractions, int gridWidth,
-                                    std::span<const int> leastWidths);
+std::vector<int> FittedColumnWidths(std::span<const double> fractions, int gridWidth, std::span<const int> leastWidths);
 
 // The measurement log grid: one fixed header row, then the entry rows, the
 // newest at the bottom. Its cells are never typed into.
@@ -66,5 +65,5 @@ qint16 LogGridMaxRowsFor(double heightInHeaderRows);
 // grow, else the oldest entry scrolls away. The row shows a communication
 // failure, or the three strap codes with their readings, of that test.
 // Nothing for a row below 0 or beyond the table. True when a row was written.
-bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint32 employeeRow,
-                      const TestOutcome& test, double heightInHeaderRows);
+bool AddStationLogRow(Program& program, StationLogGrid& grid, int station, qint32 employeeRow, const TestOutcome& test,
+                      double heightInHeaderRows);

@@ -10,7 +10,7 @@ struct Program;
 // A remote station's reply judged. No verdict is to be sent when the reply
 // failed the validity rules or the station has no employee.
 struct StationJudgement {
-    bool passed = false;  // every strap passed or was not used
+    bool passed = false; // every strap passed or was not used
     std::optional<ResultPulse> verdict;
     // The judged test, for its log row: the shared test values may belong to
     // another station's reading by the time the row is written. nullopt when

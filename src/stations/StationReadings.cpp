@@ -58,8 +58,7 @@ void HandleGeneralRS232ReadingMultiple(Program& program, int station)
     program.stations.StationEmployee[size_t(station)] = -1;
     // Cleaned once, so the key looked for is the badge an enrolment stores.
     const Settings& s = program.settings;
-    const QString key =
-        BadgeCut(CleanBadgeText(reading.text), s.BarcodeUseLastChars, s.BarcodeSkipChars);
+    const QString key = BadgeCut(CleanBadgeText(reading.text), s.BarcodeUseLastChars, s.BarcodeSkipChars);
     if (!key.isEmpty()) {
         LookUpEmployee(program, key, [&key](EmployeeIndex& index) { return index.firstWithBadge(key); });
         TakeUnrecognisedKey(program, EnrolmentInForce(program, key, EnrolUnknownBadge));

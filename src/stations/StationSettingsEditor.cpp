@@ -9,8 +9,8 @@
 namespace {
 
 const StationSettingsEditor::Line headerLine{QStringLiteral("#"), QStringLiteral("Station name"),
-                                            QStringLiteral("Reader ComPort"), QStringLiteral("Meter ComPort"),
-                                            QStringLiteral("Status (Active or Inactive)")};
+                                             QStringLiteral("Reader ComPort"), QStringLiteral("Meter ComPort"),
+                                             QStringLiteral("Status (Active or Inactive)")};
 
 bool IsPortNumber(const QString& text)
 {
@@ -53,12 +53,12 @@ void StationSettingsEditor::FillStationGrid()
         return;
     rows_.resize(size_t(StationCount) + 1);
     for (int line = 1; line <= StationCount; ++line) {
-        const size_t station = size_t(line);  // the settings keep station i - 1 as entry i
+        const size_t station = size_t(line); // the settings keep station i - 1 as entry i
         const QString& status = settings_.StationStatus[station];
-        rows_[size_t(line)] = Line{FormatNumberText(line), settings_.StationName[station],
-                                   settings_.StationReaderPort[station], settings_.StationMeterPort[station],
-                                   status.toLower().startsWith(u'a') ? QStringLiteral("Active")
-                                                                     : QStringLiteral("Inactive")};
+        rows_[size_t(line)] =
+            Line{FormatNumberText(line), settings_.StationName[station], settings_.StationReaderPort[station],
+                 settings_.StationMeterPort[station],
+                 status.toLower().startsWith(u'a') ? QStringLiteral("Active") : QStringLiteral("Inactive")};
     }
 }
 

@@ -53,4 +53,3 @@ private:
     const Settings& settings_;
     std::vector<Line> rows_;
 };
-

@@ -7,8 +7,7 @@
 
 LocalTester::LocalTester(Program& program, SerialPort& comm1)
     : program_(program), comm1_(comm1), reception_(program, comm1)
-{
-}
+{}
 
 void LocalTester::OpenAtStartUp()
 {

@@ -39,8 +39,7 @@ ResultsRecord RecordOf(const EmployeeRecord& employee, const QDateTime& at)
 }
 
 // A strap that was not used and read above its range's limit has "-" for its reading.
-QString ReadingText(float reading, const QString& status, const QString& notUsed, bool twoDecimal,
-                    const QString& dash)
+QString ReadingText(float reading, const QString& status, const QString& notUsed, bool twoDecimal, const QString& dash)
 {
     if (status == notUsed && reading > (twoDecimal ? 99.98f : 999.8f))
         return dash;
@@ -198,23 +197,21 @@ QString ComposeLogTxtLine(const ResultsRecord& record)
 {
     const QString separator = QStringLiteral(", ");
     const QString head = (record.lastName + separator + record.firstName).leftJustified(20) + separator
-                         + record.id.leftJustified(19) + separator + record.date + separator + record.time
-                         + separator;
+                         + record.id.leftJustified(19) + separator + record.date + separator + record.time + separator;
     if (record.wristStatus == commFailureStatus)
         return head + QStringLiteral("ComFail,  *,  *,  *,  *,  *");
     if (record.wristStatus == exitStatus)
         return head + QStringLiteral("Out,  *,  *,    *,    *,    *");
     const bool twoDecimal = record.twoDecimalReadings;
     const QString dash = QStringLiteral("-");
-    return head + record.wristStatus + separator + record.leftFootStatus + separator + record.rightFootStatus
-           + separator
+    return head + record.wristStatus + separator + record.leftFootStatus + separator + record.rightFootStatus + separator
            + ReadingText(record.wristReading, record.wristStatus, StrapStatusCode::WristNotUsed, twoDecimal, dash)
            + separator
            + ReadingText(record.leftFootReading, record.leftFootStatus, StrapStatusCode::LeftFootNotUsed, twoDecimal,
                          dash)
            + separator
-           + ReadingText(record.rightFootReading, record.rightFootStatus, StrapStatusCode::RightFootNotUsed,
-                         twoDecimal, QStringLiteral("- "));
+           + ReadingText(record.rightFootReading, record.rightFootStatus, StrapStatusCode::RightFootNotUsed, twoDecimal,
+                         QStringLiteral("- "));
 }
 
 void LogTestResult(Program& program, const TestOutcome& outcome)
@@ -246,7 +243,7 @@ void AppendLogLine(Program& program, const QString& line, const ResultsRecord& r
         return;
     }
     const bool written = file->appendLine(EncodeText(line + QStringLiteral("\r\n"), TextEncoding::SystemCodePage),
-                                             program.platform.clock);
+                                          program.platform.clock);
     if (!file->close() || !written) {
         ShowTimedMessage(ui,
                          QStringLiteral(" Error writing to Log file.  It may be in use, or growing too large. Please "
@@ -271,8 +268,7 @@ void TrimLogFile(Program& program, qint32 lines)
     TrimLockedLog(program, *log, lines);
 }
 
-LogRewriteHold::LogRewriteHold(Program& program)
-    : program_(program), outerHold_(program.logWriter.heldForTransfer)
+LogRewriteHold::LogRewriteHold(Program& program) : program_(program), outerHold_(program.logWriter.heldForTransfer)
 {
     program_.logWriter.heldForTransfer = true;
 }

@@ -53,8 +53,8 @@ void PrintGenericTag(Program& program, const QString& timeAndDate, const QString
 {
     Printer& printer = program.platform.printer;
     printer.beginDocument(jobName);
-    const QString lines[] = {QStringLiteral("ESD FOOTWEAR TEST"), QStringLiteral("   PASS"), timeAndDate, name,
-                             QString(), QString()};
+    const QString lines[] = {
+        QStringLiteral("ESD FOOTWEAR TEST"), QStringLiteral("   PASS"), timeAndDate, name, QString(), QString()};
     for (const QString& line : lines) {
         if (!printer.printLine(line)) {
             printer.abortDocument();
@@ -86,8 +86,8 @@ void PrintPassTag(Program& program, const EmployeeRecord& employee)
     if (type != 1 && type != 2)
         return;
     const QDateTime now = program.platform.clock.now();
-    const QString timeAndDate = FormatLogTime(now.time()) + u' '
-                                + program.platform.system.locale().toString(now.date(), QLocale::ShortFormat);
+    const QString timeAndDate =
+        FormatLogTime(now.time()) + u' ' + program.platform.system.locale().toString(now.date(), QLocale::ShortFormat);
     const QString name = employee.EmployeeFirstName + u' ' + employee.EmployeeLastName;
     if (type == 1)
         PrintTemplateTag(program, timeAndDate, name);

@@ -31,9 +31,9 @@ private:
 // Which of the prompt's instruction lines an employee sees; "Press and hold the
 // button" always.
 struct PressPromptLines {
-    bool plugInWristStrap = false;   // the wrist strap is required
-    bool stepOnFootPlate = false;    // the foot straps are required
-    bool selectSwitchPosition = false;  // neither is required
+    bool plugInWristStrap = false;     // the wrist strap is required
+    bool stepOnFootPlate = false;      // the foot straps are required
+    bool selectSwitchPosition = false; // neither is required
 
     bool operator==(const PressPromptLines&) const = default;
 };

@@ -19,17 +19,30 @@ struct StrapCodes {
     qint16 highState;
 };
 
-const StrapCodes wristCodes{StrapStatusCode::WristOk,  StrapStatusCode::WristLow, StrapStatusCode::WristHigh,
-                            StrapStatusCode::WristNotUsed, FailFlag::WristLow,    FailFlag::WristHigh,
-                            1,                         5};
-const StrapCodes leftFootCodes{StrapStatusCode::LeftFootOk,  StrapStatusCode::LeftFootLow,
-                               StrapStatusCode::LeftFootHigh, StrapStatusCode::LeftFootNotUsed,
-                               FailFlag::LeftFootLow,         FailFlag::LeftFootHigh,
-                               2,                             6};
-const StrapCodes rightFootCodes{StrapStatusCode::RightFootOk,  StrapStatusCode::RightFootLow,
-                                StrapStatusCode::RightFootHigh, StrapStatusCode::RightFootNotUsed,
-                                FailFlag::RightFootLow,         FailFlag::RightFootHigh,
-                                3,                              7};
+const StrapCodes wristCodes{StrapStatusCode::WristOk,
+                            StrapStatusCode::WristLow,
+                            StrapStatusCode::WristHigh,
+                            StrapStatusCode::WristNotUsed,
+                            FailFlag::WristLow,
+                            FailFlag::WristHigh,
+                            1,
+                            5};
+const StrapCodes leftFootCodes{StrapStatusCode::LeftFootOk,
+                               StrapStatusCode::LeftFootLow,
+                               StrapStatusCode::LeftFootHigh,
+                               StrapStatusCode::LeftFootNotUsed,
+                               FailFlag::LeftFootLow,
+                               FailFlag::LeftFootHigh,
+                               2,
+                               6};
+const StrapCodes rightFootCodes{StrapStatusCode::RightFootOk,
+                                StrapStatusCode::RightFootLow,
+                                StrapStatusCode::RightFootHigh,
+                                StrapStatusCode::RightFootNotUsed,
+                                FailFlag::RightFootLow,
+                                FailFlag::RightFootHigh,
+                                3,
+                                7};
 
 QString MegText(float value)
 {
@@ -45,7 +58,8 @@ void JudgeStrap(float& reading, float low, float high, bool notUsed, const Strap
     const QString overTop = twoDecimal ? QStringLiteral("100 Meg") : QStringLiteral("1000 Meg");
     if (notUsed) {
         status = codes.notUsed;
-        label = reading < top ? QStringLiteral("not used =") + MegText(reading) : QStringLiteral("not used > ") + overTop;
+        label =
+            reading < top ? QStringLiteral("not used =") + MegText(reading) : QStringLiteral("not used > ") + overTop;
         return;
     }
     // In the 100 megohm range a low limit below 0.005 never gives low.
@@ -139,8 +153,8 @@ TestOutcome JudgeReply(QStringView reply, const EmployeeRecord& employee, const 
                outcome.wristStatus, outcome.wristResultLabel);
     JudgeStrap(straps.LeftFootResistance, straps.FootMinLimit, straps.FootMaxLimit, footNotUsed, leftFootCodes, outcome,
                outcome.leftFootStatus, outcome.leftResultLabel);
-    JudgeStrap(straps.RightFootResistance, straps.FootMinLimit, straps.FootMaxLimit, footNotUsed, rightFootCodes, outcome,
-               outcome.rightFootStatus, outcome.rightResultLabel);
+    JudgeStrap(straps.RightFootResistance, straps.FootMinLimit, straps.FootMaxLimit, footNotUsed, rightFootCodes,
+               outcome, outcome.rightFootStatus, outcome.rightResultLabel);
     return outcome;
 }
 

@@ -62,13 +62,13 @@ SimulatedReply SimulateReply(const SimulatorEntry& entry, const EmployeeRecord& 
     const bool wristMeasured = entry.position == RockerSwitch::Wrist;
     const bool feetMeasured = entry.position == RockerSwitch::Foot;
     const auto footStatus = [&](float reading) {
-        return Status(feetMeasured, reading < footMin, reading > rangeTop || reading > footMax);
+        return Status(feetMeasured, reading<footMin, reading> rangeTop || reading > footMax);
     };
-    reply.line = (entry.comFail ? QStringLiteral("X=") : QStringLiteral("W=")) + FieldForm(wrist)
-                 + QStringLiteral("M=") + Status(wristMeasured, wrist < wristMin, wrist > wristMax)
-                 + QStringLiteral("L=") + FieldForm(left) + QStringLiteral("M=") + footStatus(left)
-                 + QStringLiteral("R=") + FieldForm(right) + QStringLiteral("M=") + footStatus(right)
-                 + FieldForm(wristMin) + QStringLiteral("M<W<") + FieldForm(wristMax) + QStringLiteral("M, ")
-                 + FieldForm(footMin) + QStringLiteral("M<F<") + FieldForm(footMax) + u'M';
+    reply.line = (entry.comFail ? QStringLiteral("X=") : QStringLiteral("W=")) + FieldForm(wrist) + QStringLiteral("M=")
+                 + Status(wristMeasured, wrist<wristMin, wrist> wristMax) + QStringLiteral("L=") + FieldForm(left)
+                 + QStringLiteral("M=") + footStatus(left) + QStringLiteral("R=") + FieldForm(right)
+                 + QStringLiteral("M=") + footStatus(right) + FieldForm(wristMin) + QStringLiteral("M<W<")
+                 + FieldForm(wristMax) + QStringLiteral("M, ") + FieldForm(footMin) + QStringLiteral("M<F<")
+                 + FieldForm(footMax) + u'M';
     return reply;
 }

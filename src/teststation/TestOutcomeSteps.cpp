@@ -91,9 +91,7 @@ TestFollowUp FollowUpOf(const Settings& settings, const TestOutcome& outcome)
     case 0:
         return {TestFollowUp::Step::GoodReadingStay, true,
                 int(RoundHalfEven(double(settings.GoodReadingSeconds) * 1000.0))};
-    case -1:
-        return {TestFollowUp::Step::Retest, true, retestMilliseconds};
-    default:
-        return {TestFollowUp::Step::CloseTimerAsSet, true, 0};
+    case -1: return {TestFollowUp::Step::Retest, true, retestMilliseconds};
+    default: return {TestFollowUp::Step::CloseTimerAsSet, true, 0};
     }
 }

@@ -14,7 +14,7 @@ struct TestOutcome;
 
 // Colours as the window design writes them, &H00BBGGRR&.
 namespace InstructionColor {
-inline constexpr quint32 Waiting = 0x000080FF;  // orange, before the reply
+inline constexpr quint32 Waiting = 0x000080FF; // orange, before the reply
 inline constexpr quint32 Pass = 0x0000FF00;
 inline constexpr quint32 Failure = 0x000000FF;
 } // namespace InstructionColor

@@ -144,8 +144,7 @@ void RenameFromTestWindow(Program& program)
     const qint32 row = employees.CurrentEmployee;
     if (!employees.isValidRow(row))
         return;
-    if (ui.messageBox(QStringLiteral("Do you want to change this name?"), MessageButtons::YesNo,
-                      MessageIcon::Question)
+    if (ui.messageBox(QStringLiteral("Do you want to change this name?"), MessageButtons::YesNo, MessageIcon::Question)
         != MessageResult::Yes)
         return;
     const QString answer =

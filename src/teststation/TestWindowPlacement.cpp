@@ -15,8 +15,8 @@ int ResultPicturesTop(int screenWidth, int promptTop, int promptHeight, int test
     return promptTop + promptHeight;
 }
 
-QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame,
-                      const QRect& picturesFrame, const QRect& screenArea)
+QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame, const QRect& picturesFrame,
+                      const QRect& screenArea)
 {
     constexpr int gap = 4;
     int top = std::max(testWindowFrame.bottom(), picturesFrame.bottom()) + 1 + gap;

@@ -18,5 +18,5 @@ int ResultPicturesTop(int screenWidth, int promptTop, int promptHeight, int test
 // lower of the test window and the result pictures (their frames), so that it
 // covers neither the test window's title nor the failing straps; held on the
 // screen where the screen is too low for that.
-QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame,
-                      const QRect& picturesFrame, const QRect& screenArea);
+QPoint SimulatorPlace(QPoint designed, QSize simulatorFrame, const QRect& testWindowFrame, const QRect& picturesFrame,
+                      const QRect& screenArea);

@@ -39,8 +39,7 @@ struct ResultPulse {
 // The verdict of three strap status codes, the first match in the order right
 // foot low, right foot high, left foot low, left foot high, wrist low, wrist
 // high, else a pass (a not-used strap passes).
-ResultPulse ResultPulseCode(const QString& wristStatus, const QString& leftFootStatus,
-                            const QString& rightFootStatus);
+ResultPulse ResultPulseCode(const QString& wristStatus, const QString& leftFootStatus, const QString& rightFootStatus);
 
 // The byte, 40 ms later DTR on and the input dropped, then DTR low for the
 // pulse and on again with the input dropped. Returns when the pulse has ended;

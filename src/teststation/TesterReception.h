@@ -13,11 +13,11 @@ class Timer;
 // The test window's part in receiving a reply: its three timers, its label of
 // the text received, and its judge, which runs once the reply is complete.
 struct TestWindowReception {
-    Timer& collectTimer;    // Timer1: 2 seconds from the first characters
-    Timer& leaveTimer;      // LeaveFormTimer: closes the window
-    Timer& keepAliveTimer;  // BlinkIfOkToTestTimer: the 500 ms keep-alive
-    std::function<void(const QString&)> showReceived;  // RSinLabel
-    std::function<void()> judge;                       // JudgeMeterReading of the window
+    Timer& collectTimer;                              // Timer1: 2 seconds from the first characters
+    Timer& leaveTimer;                                // LeaveFormTimer: closes the window
+    Timer& keepAliveTimer;                            // BlinkIfOkToTestTimer: the 500 ms keep-alive
+    std::function<void(const QString&)> showReceived; // RSinLabel
+    std::function<void()> judge;                      // JudgeMeterReading of the window
 };
 
 // Gathers the local tester's reply from its port (Comm1). A reply must begin

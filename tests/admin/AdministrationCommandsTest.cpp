@@ -82,7 +82,8 @@ TEST_F(AdministrationCommandsTest, TheLeaveResetKeepsTheDaysUpToTodayAndWritesTh
     for (const Case& c : {Case{QDate(2026, 1, 1), 1}, Case{QDate(2024, 12, 31), 366}, Case{QDate(2026, 12, 15), 349}}) {
         t.clock.setNow(QDateTime(c.today, QTime(9, 0)));
         QByteArray names = t.readFile(QStringLiteral("NAMES.TXT"));
-        t.writeFile(QStringLiteral("NAMES.TXT"), names.replace(QByteArray(372 - c.kept, 'A'), QByteArray(372 - c.kept, 'V')));
+        t.writeFile(QStringLiteral("NAMES.TXT"),
+                    names.replace(QByteArray(372 - c.kept, 'A'), QByteArray(372 - c.kept, 'V')));
         ASSERT_TRUE(LoadNamesFile(t.program));
         signIn();
         t.ui.answerMessageBox(MessageResult::Yes);
@@ -181,7 +182,8 @@ TEST_F(AdministrationCommandsTest, TheManualOpensWhenItIsThereAndIsReportedOther
     UserManualCommand(t.program);
     EXPECT_EQ(t.ui.takeShownTexts(),
               (QStringList{password, QStringLiteral("Could not automaticaly open Adobe Acrobat.  Please open it "
-                                                    "manually to read ") + manual}));
+                                                    "manually to read ")
+                                         + manual}));
 }
 
 } // namespace

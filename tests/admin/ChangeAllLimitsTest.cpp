@@ -54,13 +54,13 @@ TEST_F(ChangeAllLimitsTest, OnlyTickedParametersChangeAndOnlyEmployeesThatDiffer
     AllLimitsChange change = LoadAllLimitsChange(t.program);
     change.limits.wristHi = QStringLiteral("12.5");
     change.changeWristHi = true;
-    change.limits.footLo = QStringLiteral("0.3");  // not ticked
+    change.limits.footLo = QStringLiteral("0.3"); // not ticked
     ASSERT_TRUE(ChangeAllLimits(t.program, change));
     const EmployeeTable after = reloaded();
     ASSERT_EQ(after.EmployeeCount, 3);
     for (qint32 row = 0; row < 3; ++row)
         EXPECT_EQ(after[row].WristMax, 12.5f) << row;
-    EXPECT_FALSE(after[0].EmployeeUpdateFlag);  // had 12.5 already
+    EXPECT_FALSE(after[0].EmployeeUpdateFlag); // had 12.5 already
     EXPECT_TRUE(after[1].EmployeeUpdateFlag);
     EXPECT_TRUE(after[2].EmployeeUpdateFlag);
     EXPECT_EQ(after[1].FootMin, 0.05f);

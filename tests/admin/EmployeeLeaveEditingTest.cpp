@@ -13,9 +13,8 @@ class LeaveEditorTest : public EditorFixture {
 protected:
     void SetUp() override
     {
-        saveEmployees({{"Harrow", "Tove", "SHIP-123", "78"},
-                       {"Ng", "Al", "SHIP-124", "124"},
-                       {"Carr", "Bo", "DOCK-9", "9"}});
+        saveEmployees(
+            {{"Harrow", "Tove", "SHIP-123", "78"}, {"Ng", "Al", "SHIP-124", "124"}, {"Carr", "Bo", "DOCK-9", "9"}});
     }
 
     EmployeeLeaveEditor editor{program};

@@ -13,9 +13,8 @@ class RecordEditorTest : public EditorFixture {
 protected:
     void SetUp() override
     {
-        saveEmployees({{"Harrow", "Tove", "SHIP-123", "78"},
-                       {"Ng", "Al", "SHIP-124", "124"},
-                       {"Carr", "Bo", "DOCK-9", "9"}});
+        saveEmployees(
+            {{"Harrow", "Tove", "SHIP-123", "78"}, {"Ng", "Al", "SHIP-124", "124"}, {"Carr", "Bo", "DOCK-9", "9"}});
     }
 
     // The editor opened on a row, as the window opens it.
@@ -94,7 +93,7 @@ TEST_F(RecordEditorTest, StoresTheFieldsByTheStoreRules)
          [](const EmployeeRecord& e) {
              EXPECT_EQ(e.EmployeeLastName, QStringLiteral("X"));
              EXPECT_EQ(e.EmployeeFirstName, QStringLiteral("Y"));
-             EXPECT_EQ(e.EmployeeId, QStringLiteral("7-Z"));  // the reader's default group
+             EXPECT_EQ(e.EmployeeId, QStringLiteral("7-Z")); // the reader's default group
              EXPECT_EQ(e.EmployeeBadge, QStringLiteral("Z"));
          }},
         {"commas, colons and blanks that would break the line",
@@ -241,8 +240,8 @@ TEST_F(RecordEditorTest, TheLineBoxNamesTheTargetRow)
         const char* line;
         qint32 row;
     };
-    const Case cases[] = {{"0", 0}, {"-5", 0}, {"", 0}, {"abc", 0}, {"2", 1}, {"2.5", 2}, {"3.5", 2}, {"25", 9},
-                          {"99999999999", 9}, {"3x", 2}};
+    const Case cases[] = {{"0", 0},   {"-5", 0},  {"", 0},   {"abc", 0},         {"2", 1},
+                          {"2.5", 2}, {"3.5", 2}, {"25", 9}, {"99999999999", 9}, {"3x", 2}};
     for (const Case& c : cases)
         EXPECT_EQ(LineBoxRow(QString::fromLatin1(c.line), 10), c.row) << c.line;
     EXPECT_EQ(LineBoxRow(QStringLiteral("4"), 0), 0);
@@ -334,7 +333,10 @@ TEST_F(RecordEditorTest, AnEditWhoseEmployeeAnotherComputerRemovedIsToldNotSaved
 
 TEST_F(RecordEditorTest, InsertPushesTheLaterRecordsDownWithTheirFlagsAndStartsCleared)
 {
-    saveEmployees({{"A1", "a", "1", "1"}, {"A2", "a", "2", "2"}, {"A3", "a", "3", "3"}, {"A4", "a", "4", "4"},
+    saveEmployees({{"A1", "a", "1", "1"},
+                   {"A2", "a", "2", "2"},
+                   {"A3", "a", "3", "3"},
+                   {"A4", "a", "4", "4"},
                    {"A5", "a", "5", "5"}});
     table.changeRow(3).EmployeePassword = QStringLiteral("secret");
     table.changeRow(2).EmployeeUpdateFlag = true;
@@ -407,9 +409,10 @@ TEST_F(RecordEditorTest, DeleteRemovesTheEmployeeAskedAboutEvenWhenAnotherComput
     openOn(0);
     t.ui.answerMessageBox(MessageResult::Yes, [this] { rewriteElsewhere({1, 2, 0}); });
     editor.Delete();
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{QStringLiteral("Do you want to delete Tove Harrow"),
-                           QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.")}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        (QStringList{QStringLiteral("Do you want to delete Tove Harrow"),
+                     QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.")}));
     EXPECT_EQ(fileLastNames(), (QStringList{"Newcomer", "Ng", "Carr"}));
 }
 

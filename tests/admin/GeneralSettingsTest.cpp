@@ -39,8 +39,15 @@ TEST_F(GeneralSettingsTest, TimesAreKeptBetweenZeroAndThirtyAndTheReaderMakesZer
         qint16 stored;
         qint16 afterReading;
     };
-    for (const Case c : std::initializer_list<Case>{Case{"45", 30, 30}, {"-3", 0, 30}, {"ten", 0, 30}, {"12", 12, 12}, {" 7 ", 7, 7},
-                         {"2.5", 2, 2}, {"3.5", 4, 4}, {"1e1", 10, 10}, {"99999999", 30, 30}}) {
+    for (const Case c : std::initializer_list<Case>{Case{"45", 30, 30},
+                                                    {"-3", 0, 30},
+                                                    {"ten", 0, 30},
+                                                    {"12", 12, 12},
+                                                    {" 7 ", 7, 7},
+                                                    {"2.5", 2, 2},
+                                                    {"3.5", 4, 4},
+                                                    {"1e1", 10, 10},
+                                                    {"99999999", 30, 30}}) {
         store([&](GeneralConfiguration& v) {
             v.RetestTime = QString::fromLatin1(c.typed);
             v.TestTime = QString::fromLatin1(c.typed);
@@ -61,7 +68,8 @@ TEST_F(GeneralSettingsTest, GoodReadingTimeKeepsItsFractionAndComesBackAsFiveWhe
         float stored;
         float afterReading;
     };
-    for (const Case c : std::initializer_list<Case>{Case{"2.5", 2.5f, 2.5f}, {"45", 30, 30}, {"-1", 0, 5}, {"soon", 0, 5}}) {
+    for (const Case c :
+         std::initializer_list<Case>{Case{"2.5", 2.5f, 2.5f}, {"45", 30, 30}, {"-1", 0, 5}, {"soon", 0, 5}}) {
         store([&](GeneralConfiguration& v) { v.GoodReadingStayOnTime = QString::fromLatin1(c.typed); });
         EXPECT_EQ(s.GoodReadingSeconds, c.stored) << c.typed;
         WriteSettingsFile(t.program);
@@ -94,7 +102,7 @@ TEST_F(GeneralSettingsTest, TextThatIsNoNumberLeavesThePortAndFontSizeButZeroesT
         v.TagType = QStringLiteral("1");
         v.PasswordExpirationTime = QStringLiteral("+20");
     });
-    EXPECT_EQ(s.ComboComport, 4);  // a half goes to the even neighbour
+    EXPECT_EQ(s.ComboComport, 4); // a half goes to the even neighbour
     EXPECT_EQ(s.PrinterFontSize, 7.25f);
     EXPECT_EQ(s.TagType, 1);
     EXPECT_EQ(s.PasswordMinutes, 20);
@@ -217,9 +225,10 @@ TEST_F(GeneralSettingsTest, TheScreenSaverFollowsTheBoxAndGetsItsStartUpStateBac
         bool activeBefore;
         bool activeAfter;
     };
-    for (const Case c : std::initializer_list<Case>{Case{false, true, true, true, false}, Case{true, true, true, true, false},
-                         Case{true, false, true, false, true}, Case{true, false, false, true, false},
-                         Case{false, false, true, false, false}}) {
+    for (const Case c :
+         std::initializer_list<Case>{Case{false, true, true, true, false}, Case{true, true, true, true, false},
+                                     Case{true, false, true, false, true}, Case{true, false, false, true, false},
+                                     Case{false, false, true, false, false}}) {
         s.DisableScreenSaver = c.settingOn ? -1 : 0;
         t.system.setScreenSaverActive(c.activeBefore);
         store([&](GeneralConfiguration& v) { v.DisableScreenSaver = c.ticked; }, c.wasActive);

@@ -88,9 +88,8 @@ TEST_F(MarkLeaveDaysTest, AnIllegalDateIsToldAndMarksNothingTheStartBeingTestedF
     };
     for (const Case& c : cases) {
         QString copy = FreshCopy();
-        MarkLeaveDays(ui, UnitedStates, Today, {QStringLiteral("S"), QString::fromLatin1(c.start),
-                                                QString::fromLatin1(c.stop)},
-                      copy);
+        MarkLeaveDays(ui, UnitedStates, Today,
+                      {QStringLiteral("S"), QString::fromLatin1(c.start), QString::fromLatin1(c.stop)}, copy);
         EXPECT_EQ(copy, FreshCopy());
         const auto shown = ui.takeShown();
         ASSERT_EQ(shown.size(), 1u);
@@ -103,8 +102,8 @@ TEST_F(MarkLeaveDaysTest, CharactersPastDay366AreCarriedUntouched)
 {
     QString copy = FreshCopy();
     copy.replace(366, 6, QStringLiteral("xyzXYZ"));
-    MarkLeaveDays(ui, UnitedStates, Today, {QStringLiteral("D"), QStringLiteral("1/1/2024"), QStringLiteral("12/31/2024")},
-                  copy);
+    MarkLeaveDays(ui, UnitedStates, Today,
+                  {QStringLiteral("D"), QStringLiteral("1/1/2024"), QStringLiteral("12/31/2024")}, copy);
     EXPECT_EQ(copy.left(366), QString(366, u'D'));
     EXPECT_EQ(copy.mid(366), QStringLiteral("xyzXYZ"));
 }
@@ -129,15 +128,15 @@ TEST(LeaveSummary, ShowsEachDaysLetterUnderItsDayNumber)
     record.EmployeeLastName = QStringLiteral("Harrow");
     record.EmployeeId = QStringLiteral("SHIP-123");
     QString copy = FreshCopy();
-    copy[0] = u'S';          // January 1
-    copy[59] = u'V';         // day 60: March 1 of 2026, February 29 of a leap year
-    copy[364] = u'h';        // December 31 of 2026
-    copy[365] = u'X';        // day 366
+    copy[0] = u'S';   // January 1
+    copy[59] = u'V';  // day 60: March 1 of 2026, February 29 of a leap year
+    copy[364] = u'h'; // December 31 of 2026
+    copy[365] = u'X'; // day 366
     copy.replace(366, 6, QStringLiteral("QQQQQQ"));
 
     const QString text = LeaveSummaryText(record, copy, 2026);
     const QStringList lines = text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 18);  // 17 lines, each ended
+    ASSERT_EQ(lines.size(), 18); // 17 lines, each ended
     EXPECT_EQ(lines[17], QString());
     EXPECT_EQ(lines[0], QString(28, u' ') + QStringLiteral("Leave Status in 2026 for Tove Harrow ID# SHIP-123"));
     EXPECT_EQ(lines[1], QString());
@@ -146,7 +145,7 @@ TEST(LeaveSummary, ShowsEachDaysLetterUnderItsDayNumber)
     EXPECT_TRUE(lines[3].endsWith(QStringLiteral(" 30 31")));
     EXPECT_EQ(lines[4], QString(96, u'-'));
     EXPECT_EQ(lines[5], QStringLiteral("01  S") + QString(2, u' ') + QStringLiteral("A  ").repeated(30));
-    EXPECT_EQ(lines[6].size(), 4 + 28 * 3);  // February 2026 has 28 days
+    EXPECT_EQ(lines[6].size(), 4 + 28 * 3); // February 2026 has 28 days
     EXPECT_EQ(lines[7].mid(4, 1), QStringLiteral("V"));
     EXPECT_EQ(lines[16], QStringLiteral("12  ") + QStringLiteral("A  ").repeated(30) + QStringLiteral("h  "));
     // Day d's letter stands at column 3d + 1 (from 0), under the second digit of its number.

@@ -62,10 +62,7 @@ public:
 
 class LogRepairTest : public testing::Test {
 protected:
-    LogRepairTest()
-    {
-        t.program.settings.LogFilePath = t.path(QStringLiteral("LOG.TXT"));
-    }
+    LogRepairTest() { t.program.settings.LogFilePath = t.path(QStringLiteral("LOG.TXT")); }
 
     LogRepairOutcome repair() { return RepairLogFile(t.program, view); }
     QByteArray log() const { return t.readFile(QStringLiteral("LOG.TXT")); }
@@ -102,9 +99,8 @@ TEST_F(LogRepairTest, DamagedLogKeepsItsLegitimateLinesInTimeOrderEachTestOnce)
                   "Lind, Oskar         , 100-1002           , 03-04-2024, 09:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45",
                   "Holm, Lars          , 100-1003           , 03-05-2024, 07:30:00, ComFail,  *,  *,  *,  *,  *",
               }));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{QStringLiteral("Found  6 illegitimate lines in ") + logPath(),
-                           QStringLiteral("Found  2 duplicate lines in ") + logPath()}));
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{QStringLiteral("Found  6 illegitimate lines in ") + logPath(),
+                                                  QStringLiteral("Found  2 duplicate lines in ") + logPath()}));
     EXPECT_TRUE(leftovers().isEmpty());
     EXPECT_FALSE(t.ui.busy());
     EXPECT_EQ(view.shown.back(), 100);
@@ -132,7 +128,8 @@ TEST_F(LogRepairTest, LogsThatCannotBeRepairedAreLeftAsTheyWere)
         QByteArray log;
         QString message;
     };
-    const QString readError = QStringLiteral(" Error reading ") + logPath() + QStringLiteral(" while trying to repair it");
+    const QString readError =
+        QStringLiteral(" Error reading ") + logPath() + QStringLiteral(" while trying to repair it");
     // A station that writes its dates day first: its tests are not dropped as damage.
     const QByteArray dayFirst = TestLine("Berg, Anna", "03-04-2024", "08:00:00") + "\r\n"
                                 + TestLine("Holm, Lars", "13-45-2027", "08:00:00") + "\r\n"
@@ -228,8 +225,9 @@ TEST_F(LogRepairTest, ALineBeingWrittenWhenTheLogIsReadFollowsTheRepairedLinesWh
             if (!std::exchange(first, false))
                 return;
             t.clock.schedule(10, [&] { writeOn(50, writing.size()); });
-            std::optional<SharedFile> station = SharedFile::open(
-                logPath(), SharedFile::Mode::Append, lock != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared);
+            std::optional<SharedFile> station =
+                SharedFile::open(logPath(), SharedFile::Mode::Append,
+                                 lock != 0 ? SharedFile::Lock::Exclusive : SharedFile::Lock::Shared);
             ASSERT_TRUE(station);
             EXPECT_TRUE(station->appendLine("line of a station that locks\r\n", t.clock));
         };

@@ -11,8 +11,9 @@
 
 namespace {
 
-const QByteArray logLines = "Berg, Anna          , 100-1001           , 03-04-2024, 08:00:00, Wok, Lok, Rok, 1, 2, 3\r\n"
-                            "Lind, Oskar         , 100-1002           , 03-04-2024, 09:00:00, Wok, Lok, Rok, 1, 2, 3\r\n";
+const QByteArray logLines =
+    "Berg, Anna          , 100-1001           , 03-04-2024, 08:00:00, Wok, Lok, Rok, 1, 2, 3\r\n"
+    "Lind, Oskar         , 100-1002           , 03-04-2024, 09:00:00, Wok, Lok, Rok, 1, 2, 3\r\n";
 const QString password = QStringLiteral("Please enter the Administrator password.");
 const QString inputPrompt = QStringLiteral("Name of file to copy Log.txt to: ");
 const QString resetQuestion = QStringLiteral("Reset the logging file Log.txt?");
@@ -74,7 +75,7 @@ TEST_F(LogResetTest, TheLogAndTheProgramsDataFilesAreRefusedAsBackupNames)
     const QStringList before = files();
     const QByteArray names = t.readFile(QStringLiteral("NAMES.TXT"));
     const std::optional<QString> answers[] = {
-        std::nullopt,  // Cancel
+        std::nullopt, // Cancel
         QString(),
         QStringLiteral("log.txt"),
         t.path(QStringLiteral("sub/../Log.Txt")),
@@ -117,9 +118,10 @@ TEST_F(LogResetTest, AMissingLogIsNotCopiedAndNotReset)
 {
     QFile::remove(t.path(QStringLiteral("LOG.TXT")));
     run(QStringLiteral("LOG2.TXT"));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{password, inputPrompt,
-                           QStringLiteral(" The log file was not copied due to an error, so the file will not be reset.")}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        (QStringList{password, inputPrompt,
+                     QStringLiteral(" The log file was not copied due to an error, so the file will not be reset.")}));
     EXPECT_FALSE(t.fileExists(QStringLiteral("LOG2.TXT")));
 }
 

@@ -31,9 +31,10 @@ TEST_F(PolicySettingsTest, ATypedDirectoryIsTrimmedAndEndsInASeparator)
         const char* typed;
         const char* stored;
     };
-    for (const Case c : std::initializer_list<Case>{Case{"", ""}, Case{"   ", ""}, Case{"\\", ""}, Case{"/", ""}, Case{" / ", ""},
-                         Case{"/srv/esd", "/srv/esd\\"}, Case{"/srv/esd/", "/srv/esd/"},
-                         Case{"  S:\\ESD\\ ", "S:\\ESD\\"}, Case{"//", "//"}})
+    for (const Case c :
+         std::initializer_list<Case>{Case{"", ""}, Case{"   ", ""}, Case{"\\", ""}, Case{"/", ""}, Case{" / ", ""},
+                                     Case{"/srv/esd", "/srv/esd\\"}, Case{"/srv/esd/", "/srv/esd/"},
+                                     Case{"  S:\\ESD\\ ", "S:\\ESD\\"}, Case{"//", "//"}})
         EXPECT_EQ(StoredDirectory(QString::fromLatin1(c.typed)), QString::fromLatin1(c.stored)) << c.typed;
 }
 
@@ -82,9 +83,10 @@ TEST_F(PolicySettingsTest, TheOtherUnrecognisedIdChoicesNeedTheFirst)
         qint16 stored;
         bool notice;
     };
-    for (const Case c : std::initializer_list<Case>{Case{false, false, false, false, 0, false}, Case{true, false, false, false, 1, false},
-                         Case{false, true, false, false, 3, true}, Case{false, false, true, true, 13, true},
-                         Case{true, true, true, true, 15, false}}) {
+    for (const Case c : std::initializer_list<Case>{
+             Case{false, false, false, false, 0, false}, Case{true, false, false, false, 1, false},
+             Case{false, true, false, false, 3, true}, Case{false, false, true, true, 13, true},
+             Case{true, true, true, true, 15, false}}) {
         UnknownIdConfiguration v = LoadUnknownIdConfiguration(t.program);
         const QString shown = v.message;
         v.addUnrecognised = c.add;
@@ -126,9 +128,9 @@ TEST_F(PolicySettingsTest, DefaultLimitsAreNumbersOrTheTestersOwn)
         float stored;
         const char* shown;
     };
-    for (const Case c : std::initializer_list<Case>{Case{"DipSw", -1, "DipSw"}, Case{"0.75", 0.75f, "0.75"}, Case{" 12.5 ", 12.5f, "12.5"},
-                         Case{"0", 0, "DipSw"}, Case{"5 megs", -1, "DipSw"}, Case{"", -1, "DipSw"},
-                         Case{"1e40", -1, "DipSw"}}) {
+    for (const Case c : std::initializer_list<Case>{
+             Case{"DipSw", -1, "DipSw"}, Case{"0.75", 0.75f, "0.75"}, Case{" 12.5 ", 12.5f, "12.5"},
+             Case{"0", 0, "DipSw"}, Case{"5 megs", -1, "DipSw"}, Case{"", -1, "DipSw"}, Case{"1e40", -1, "DipSw"}}) {
         UnknownIdConfiguration v = LoadUnknownIdConfiguration(t.program);
         v.limits.wristLo = v.limits.footLo = v.limits.wristHi = v.limits.footHi = QString::fromLatin1(c.typed);
         StoreUnknownIdConfiguration(t.program, v, v.message);
@@ -209,10 +211,9 @@ TEST_F(PolicySettingsTest, DayCountsAndMonthsAreNumbersAndAnythingElseIsRefused)
     EXPECT_EQ(s.CertWarningDays, -1);
     EXPECT_EQ(s.CertWarningInterval, 0);
     EXPECT_EQ(s.TrainingIntervalMonths, 60);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{"The warning days must be a whole number from -32768 to 32767.",
-                           "The warning interval must be a whole number from -32768 to 32767.",
-                           "The retraining interval must be a number of months."}));
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{"The warning days must be a whole number from -32768 to 32767.",
+                                                  "The warning interval must be a whole number from -32768 to 32767.",
+                                                  "The retraining interval must be a number of months."}));
 }
 
 TEST_F(PolicySettingsTest, ACommaInTheTrainingDatabasePathBecomesABlank)

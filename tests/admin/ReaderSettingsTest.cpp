@@ -28,11 +28,11 @@ TEST_F(ReaderSettingsTest, TheBadgeCutShowsAsTheChoiceItEncodes)
         const char* skipCount;
     };
     for (const Case c : std::initializer_list<Case>{Case{0, 0, UseChars::All, SkipChars::None, "0", "0"},
-                         Case{6, 0, UseChars::Last, SkipChars::None, "6", "0"},
-                         Case{-4, 0, UseChars::First, SkipChars::None, "4", "0"},
-                         Case{5, -2, UseChars::Middle, SkipChars::Last, "5", "2"},
-                         Case{5, 3, UseChars::Middle, SkipChars::First, "5", "3"},
-                         Case{0, 3, UseChars::Middle, SkipChars::First, "0", "3"}}) {
+                                                    Case{6, 0, UseChars::Last, SkipChars::None, "6", "0"},
+                                                    Case{-4, 0, UseChars::First, SkipChars::None, "4", "0"},
+                                                    Case{5, -2, UseChars::Middle, SkipChars::Last, "5", "2"},
+                                                    Case{5, 3, UseChars::Middle, SkipChars::First, "5", "3"},
+                                                    Case{0, 3, UseChars::Middle, SkipChars::First, "0", "3"}}) {
         s.BarcodeUseLastChars = c.u;
         s.BarcodeSkipChars = c.k;
         const ReaderConfiguration v = LoadReaderConfiguration(s);
@@ -53,12 +53,12 @@ TEST_F(ReaderSettingsTest, TheChoiceIsStoredAsTheBadgeCutPair)
         qint16 u, k;
     };
     for (const Case c : {
-             Case{UseChars::First, "4", SkipChars::Last, "3", -4, 0},  // skips count only in the middle
+             Case{UseChars::First, "4", SkipChars::Last, "3", -4, 0}, // skips count only in the middle
              Case{UseChars::All, "9", SkipChars::First, "2", 0, 0},
-             Case{UseChars::Last, "-6", SkipChars::None, "0", 6, 0},  // the sign of a count is dropped
+             Case{UseChars::Last, "-6", SkipChars::None, "0", 6, 0}, // the sign of a count is dropped
              Case{UseChars::Middle, "5", SkipChars::Last, "2", 5, -2},
-             Case{UseChars::Middle, "5", SkipChars::First, "0", 5, 0},  // opens next time as "last" 5
-             Case{UseChars::Middle, "5", SkipChars::None, "2", 5, 2},   // no skip option: the first ones
+             Case{UseChars::Middle, "5", SkipChars::First, "0", 5, 0}, // opens next time as "last" 5
+             Case{UseChars::Middle, "5", SkipChars::None, "2", 5, 2},  // no skip option: the first ones
              Case{UseChars::Last, "4.5 chars", SkipChars::None, "", 4, 0},
              Case{UseChars::Last, "many", SkipChars::None, "", 0, 0},
              Case{UseChars::Last, "99999", SkipChars::None, "", 32767, 0},
@@ -115,9 +115,10 @@ TEST_F(ReaderSettingsTest, EachReaderTypeShowsItsOwnParameters)
         int type;
         bool barCode, hid, port;
     };
-    for (const Case c : std::initializer_list<Case>{Case{0, true, false, false}, Case{1, true, false, false}, Case{2, false, true, true},
-                         Case{3, false, true, true}, Case{4, true, false, true}, Case{5, false, true, true},
-                         Case{6, true, false, false}}) {
+    for (const Case c :
+         std::initializer_list<Case>{Case{0, true, false, false}, Case{1, true, false, false},
+                                     Case{2, false, true, true}, Case{3, false, true, true}, Case{4, true, false, true},
+                                     Case{5, false, true, true}, Case{6, true, false, false}}) {
         const ReaderFrames frames = ReaderFramesFor(c.type);
         EXPECT_EQ(frames.barCode, c.barCode) << c.type;
         EXPECT_EQ(frames.hid, c.hid) << c.type;
@@ -156,8 +157,9 @@ TEST_F(ReaderSettingsTest, TheIdentificationMethodSetsItsFourFlagsAndNoneSelecte
         int identify;
         qint16 type, dontShowNames, useBadge, acceptId, acceptName;
     };
-    for (const Case c : std::initializer_list<Case>{Case{0, 0, 0, 0, 0, 0}, Case{1, 1, -1, -1, 0, -1}, Case{2, 2, -1, -1, 0, 0},
-                         Case{3, 3, -1, -1, -1, 0}, Case{4, 4, -1, -1, -1, -1}, Case{-1, 4, -1, -1, -1, -1}}) {
+    for (const Case c : std::initializer_list<Case>{Case{0, 0, 0, 0, 0, 0}, Case{1, 1, -1, -1, 0, -1},
+                                                    Case{2, 2, -1, -1, 0, 0}, Case{3, 3, -1, -1, -1, 0},
+                                                    Case{4, 4, -1, -1, -1, -1}, Case{-1, 4, -1, -1, -1, -1}}) {
         SelectionConfiguration v = LoadSelectionConfiguration(s);
         v.identify = c.identify;
         StoreSelectionConfiguration(s, v);
@@ -176,9 +178,9 @@ TEST_F(ReaderSettingsTest, TheOptionsAreStoredFromTheirBoxes)
     v.NoNumbers = v.NoMonitor = v.NoKeyboard = v.SimulateMode = v.EmployeeSelfChange = true;
     v.ShowNonRequiredStrap = v.ShowLastPerson = v.TestPassword = v.BlinkIfOkToTest = true;
     StoreSelectionConfiguration(s, v);
-    for (const qint16 flag : {s.HideCardNumbers, s.NoMonitorFlag, s.NoKeyboardFlag, s.Simulation,
-                              s.AllowVacationChange, s.ShowNonRequiredStrapResults, s.ShowLastPerson,
-                              s.AskPasswordEachTest, s.BlinkLedIfOkToTest})
+    for (const qint16 flag :
+         {s.HideCardNumbers, s.NoMonitorFlag, s.NoKeyboardFlag, s.Simulation, s.AllowVacationChange,
+          s.ShowNonRequiredStrapResults, s.ShowLastPerson, s.AskPasswordEachTest, s.BlinkLedIfOkToTest})
         EXPECT_EQ(flag, -1);
     const SelectionConfiguration loaded = LoadSelectionConfiguration(s);
     EXPECT_TRUE(loaded.NoNumbers && loaded.NoMonitor && loaded.NoKeyboard && loaded.SimulateMode

@@ -13,7 +13,8 @@ namespace {
 
 const QString PasswordQuestion = QStringLiteral("Please enter the Administrator password.");
 
-class RecordingHost final : public SettingsCommandHost, public ProxComPortOpener {
+class RecordingHost final : public SettingsCommandHost,
+                            public ProxComPortOpener {
 public:
     void ArrangeMainScreen() override { calls.append(QStringLiteral("ArrangeMainScreen")); }
     void OpenProxComPort() override { calls.append(QStringLiteral("OpenProxComPort")); }

@@ -125,7 +125,7 @@ TEST_F(EmployeeIndexTest, RowsBeyondTheEmployeeCountMatchNothing)
     EXPECT_EQ(index.firstWithBadge(QStringLiteral("501")), 1);
     ASSERT_TRUE(table.removeRow(1));
     EXPECT_EQ(table[1].EmployeeBadge, QString()) << "the removed row is emptied";
-    table.changeRow(1).EmployeeBadge = QStringLiteral("501");  // left over in the spare row
+    table.changeRow(1).EmployeeBadge = QStringLiteral("501"); // left over in the spare row
     EXPECT_EQ(index.firstWithBadge(QStringLiteral("501")), -1);
     EXPECT_EQ(index.firstWithFullName(QStringLiteral("Lind, Oskar")), -1);
 }

@@ -8,8 +8,7 @@ namespace {
 std::vector<int> EnglishTextIds()
 {
     std::vector<int> ids;
-    for (const auto& [first, last] :
-         {std::pair{101, 115}, {119, 121}, {123, 138}, {140, 146}, {150, 151}, {158, 180}})
+    for (const auto& [first, last] : {std::pair{101, 115}, {119, 121}, {123, 138}, {140, 146}, {150, 151}, {158, 180}})
         for (int id = first; id <= last; ++id)
             ids.push_back(id);
     return ids;

@@ -156,9 +156,8 @@ TEST(StartUp, MoreThanOneStationServesTheStationsWithoutLocalPortsOrIdleTick)
     Started started(t);
     Start(t, started);
     EXPECT_EQ(started.host.calls, commonSteps + QStringList({"showStationGrids", "showAutoFrm", "focusMainWindow"}));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{"Allow several minutes for connecting if using wireless connections.",
-                           "The AutoEmail task scheduler will be restarted but hidden."}));
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{"Allow several minutes for connecting if using wireless connections.",
+                                                  "The AutoEmail task scheduler will be restarted but hidden."}));
     EXPECT_FALSE(started.host.testerFake->isOpen());
     EXPECT_FALSE(started.host.readerFake->isOpen());
     EXPECT_EQ(started.state.StationsReady, -1) << "the stations opened are ready";
@@ -206,7 +205,7 @@ TEST(StartUp, TheTitleIsInTheLanguageOfTheSettings)
     const std::pair<qint16, const char*> cases[] = {
         {1034, "Acme BITACORA DE PRUEBA DE EQUIPO ESD"},
         {1036, "Acme Registration ESD Test"},
-        {1028, "Acme ESD PROTECTION TEST LOG"},  // Chinese: the English title
+        {1028, "Acme ESD PROTECTION TEST LOG"}, // Chinese: the English title
     };
     for (const auto& [language, caption] : cases) {
         TestProgram t;
@@ -297,7 +296,8 @@ TEST(StartUp, ATesterPortThatWillNotOpenNamesTheDeviceItTriedAndTheUsualRemedies
         const QStringList lines = shown[0].text.split(u'\n');
         ASSERT_EQ(lines.size(), 2) << shown[0].text.toStdString();
         EXPECT_EQ(lines[0], QStringLiteral(" Could not open port  3"));
-        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Device ") + c.device + QStringLiteral(" (simulated port failure)")))
+        EXPECT_TRUE(
+            lines[1].startsWith(QStringLiteral("Device ") + c.device + QStringLiteral(" (simulated port failure)")))
             << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(QStringLiteral("SerialPorts.txt"))) << lines[1].toStdString();
         EXPECT_TRUE(lines[1].contains(QStringLiteral("dialout group"))) << lines[1].toStdString();

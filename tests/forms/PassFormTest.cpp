@@ -46,8 +46,9 @@ TEST_F(PassFormTest, EnterRefusesACommaAndStaysOpenEmptied)
 {
     type(QStringLiteral("a,b"));
     pressEnter();
-    EXPECT_EQ(ui.takeShownTexts(), QStringList{QStringLiteral(
-                                       "Sorry, commas are not allowed in the password string, please enter another password")});
+    EXPECT_EQ(ui.takeShownTexts(),
+              QStringList{QStringLiteral(
+                  "Sorry, commas are not allowed in the password string, please enter another password")});
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(form.PassEdit->text().isEmpty());
 

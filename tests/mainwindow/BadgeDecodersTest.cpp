@@ -126,7 +126,7 @@ TEST(ProximityReaders, Hid5352TextsGiveTheirBitFields)
 TEST(ProximityReaders, Hid5352TextsLoseAtMostTwoTrailingCharactersBelowCode34)
 {
     const std::pair<QByteArray, std::optional<QString>> cases[] = {
-        {"1A2B", std::nullopt},  // no line end yet
+        {"1A2B", std::nullopt}, // no line end yet
         {"1A2B\x01\x02\r", QStringLiteral("1A2B\x01")},
         {"1A2B!\r", QStringLiteral("1A2B")},
         {"1A2B\"\r", QStringLiteral("1A2B\"")},
@@ -182,7 +182,11 @@ TEST(ProximityReaders, Rw400FramesGiveTheirHexTexts)
 
 TEST(ProximityReaders, CasiRuscoBitBytesGiveHexDigitsAndFullFramesTheirNumber)
 {
-    EXPECT_EQ(CasiHexText(QByteArray("\xF8\x00\x00\xFF" "\x00\xF8\x00\x00" "\xFF\xFF", 10)), QStringLiteral("94C"));
+    EXPECT_EQ(CasiHexText(QByteArray("\xF8\x00\x00\xFF"
+                                     "\x00\xF8\x00\x00"
+                                     "\xFF\xFF",
+                                     10)),
+              QStringLiteral("94C"));
     EXPECT_EQ(CasiHexText(QByteArray("\xF7\xF8\xFE\x01", 4)), QStringLiteral("6"));
     EXPECT_EQ(CasiFrameNumber(CasiFrame(12345, 67890)), 12345067890);
     EXPECT_EQ(CasiFrameNumber(CasiFrame(1, 2)), 1000002);

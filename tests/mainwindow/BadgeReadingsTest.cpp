@@ -68,8 +68,7 @@ TEST_F(BadgeReadingsTest, GeneralReadingsThatIdentifyNobodyAreReported)
     fake.receive("AB-12\n");
     shown = t.ui.takeShown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text,
-              QStringLiteral("Illegal char -(ascii 45) found in the badge reading.  Please scan again."));
+    EXPECT_EQ(shown[0].text, QStringLiteral("Illegal char -(ascii 45) found in the badge reading.  Please scan again."));
     EXPECT_EQ(shown[0].ticks, 8);
     EXPECT_EQ(host.entry, QStringLiteral("AB-12"));
     EXPECT_TRUE(reader.ProxBuffer.isEmpty());

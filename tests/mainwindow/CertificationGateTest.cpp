@@ -7,7 +7,8 @@ namespace {
 
 using Shown = ScriptedUserInterface::Shown;
 
-const QString expiredText = QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.");
+const QString expiredText =
+    QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.");
 const QString passwordText =
     QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor for a password.");
 
@@ -49,8 +50,8 @@ TEST_F(CertificationGateTest, AnExpiredCertificationIsRefusedAskedOrPassedByTheA
     struct Case {
         qint16 access;
         qint64 days;
-        const char* password;             // the expired-certification password, plain
-        std::optional<QString> answer;    // to the prompt, when one comes
+        const char* password;          // the expired-certification password, plain
+        std::optional<QString> answer; // to the prompt, when one comes
         bool passes;
         QStringList shown;
     };
@@ -59,7 +60,7 @@ TEST_F(CertificationGateTest, AnExpiredCertificationIsRefusedAskedOrPassedByTheA
         {7, -1, "", {}, true, {}},
         {0, -20000, "", {}, true, {}},
         {1, -1, "", {}, false, {expiredText}},
-        {1, 0, "", {}, true, {}},  // the expiration day itself is not expired
+        {1, 0, "", {}, true, {}}, // the expiration day itself is not expired
         {2, -1, "kiwi", QStringLiteral("kiwi"), true, {passwordText}},
         {2, -1, "kiwi", QStringLiteral("KIWI"), false, {passwordText, "Incorrect password"}},
         {2, -1, "kiwi", QString(), false, {passwordText}},
@@ -102,8 +103,8 @@ TEST_F(CertificationGateTest, TheWarningCountsDownByTheIntervalAndIsSavedEachTim
         bool warns;
         qint16 countdown;
     };
-    const Step steps[] = {{29, true, 23}, {25, false, 23}, {22, true, 16}, {16, false, 16}, {15, true, 9},
-                          {8, true, 2},   {1, true, 0},    {0, true, 23}};
+    const Step steps[] = {{29, true, 23}, {25, false, 23}, {22, true, 16}, {16, false, 16},
+                          {15, true, 9},  {8, true, 2},    {1, true, 0},   {0, true, 23}};
     for (const Step& step : steps) {
         expiresIn(step.days);
         EXPECT_TRUE(CheckCertificationExpiry(program));
@@ -157,8 +158,9 @@ TEST_F(CertificationGateTest, TheCountdownLandsOnTheSameEmployeeWhenTheFileChang
     table.CurrentEmployee = 1;
     insertEmployeeElsewhere("Ng", "Mai", "100-1003", "5003");
     EXPECT_TRUE(CheckCertificationExpiry(program));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{WarningText(29), "The names.txt file has been modified, so will reread it before rewriting it."}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        (QStringList{WarningText(29), "The names.txt file has been modified, so will reread it before rewriting it."}));
     ASSERT_EQ(table.CurrentEmployee, 2) << "Lind, found again below the employee added elsewhere";
     EXPECT_EQ(table[2].EmployeeFullName, QStringLiteral("Lind, Oskar"));
     EXPECT_EQ(table[2].CertificationWarning, 23);

@@ -26,8 +26,7 @@ TEST(BadgeCut, CutsByCountAndSkip)
     };
     for (const Case& c : {Case{0, 0, "12345678"}, Case{4, 0, "5678"}, Case{4, 2, "3456"}, Case{4, -2, "3456"},
                           Case{4, 6, "5678"}, Case{4, -6, "1234"}, Case{-3, 0, "123"}, Case{10, 0, "12345678"},
-                          Case{-9, 0, "12345678"}, Case{0, 3, "12345678"}, Case{8, 0, "12345678"},
-                          Case{4, 4, "5678"}})
+                          Case{-9, 0, "12345678"}, Case{0, 3, "12345678"}, Case{8, 0, "12345678"}, Case{4, 4, "5678"}})
         EXPECT_EQ(BadgeCut(QStringLiteral("12345678"), c.n, c.k), QString::fromLatin1(c.cut)) << c.n << " " << c.k;
     EXPECT_EQ(BadgeCut(QString(), 4, 2), QString());
 }
@@ -103,7 +102,7 @@ TEST_F(EmployeeLookupTest, TheNamesDatabaseUsageOrdersTableAndRemoteDatabase)
 {
     struct Case {
         qint32 usage;
-        std::vector<qint32> remote;  // the remote database's answers, in order
+        std::vector<qint32> remote; // the remote database's answers, in order
         const char* key;
         qint32 found;
         int remoteLookups;
@@ -142,7 +141,10 @@ TEST_F(EmployeeLookupTest, RowZeroTakesUnrecognisedKeysOnlyAsTheCatchAllEmployee
         qint32 found;
     };
     addEmployee("Visitor", "Any", "", "V");
-    for (const Case& c : {Case{"VISITOR-???", 0}, Case{"???", 0}, Case{"VISITOR-??", -1}, Case{"VISITOR-??" "?-1", -1}}) {
+    for (const Case& c : {Case{"VISITOR-???", 0}, Case{"???", 0}, Case{"VISITOR-??", -1},
+                          Case{"VISITOR-??"
+                               "?-1",
+                               -1}}) {
         table.changeRow(0).EmployeeId = QString::fromLatin1(c.id);
         table.CurrentEmployee = -1;
         TakeUnrecognisedKey(program, {});
@@ -218,7 +220,9 @@ TEST_F(EmployeeLookupTest, StationAdmissionWritesTheGridRowAndTheTesterWait)
     table.changeRow(0).CertificationExpiration = t.clock.today().addDays(-1);
     AdmitAtStation(program, 3, StationForm::Proximity);
     EXPECT_EQ(action(), QStringLiteral("Certification expired"));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.")}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        QStringList({QStringLiteral("Sorry, your training certification has expired.  Please see your supervisor.")}));
     EXPECT_TRUE(host.testedRows.empty()) << "a station never starts a local test";
 }
 

@@ -34,7 +34,9 @@ protected:
 TEST(EnrolmentText, RemoveBlanksConvertToLastFirstAndNamesFileSafeText)
 {
     EXPECT_EQ(RemoveBlanks(QStringLiteral(" 12 34\n")), QStringLiteral("1234"));
-    EXPECT_EQ(RemoveBlanks(QStringLiteral("\t\x01" "A b\r")), QStringLiteral("Ab"));
+    EXPECT_EQ(RemoveBlanks(QStringLiteral("\t\x01"
+                                          "A b\r")),
+              QStringLiteral("Ab"));
     EXPECT_EQ(ConvertToLastFirst(QStringLiteral("Odile Ann Brandt")), QStringLiteral("Brandt, Odile Ann"));
     EXPECT_EQ(ConvertToLastFirst(QStringLiteral("John Smith")), QStringLiteral("Smith, John"));
     EXPECT_EQ(ConvertToLastFirst(QStringLiteral("Brandt")), QStringLiteral("Brandt"));
@@ -43,8 +45,8 @@ TEST(EnrolmentText, RemoveBlanksConvertToLastFirstAndNamesFileSafeText)
         const char* safe;
     };
     for (const Case& c : {Case{"Brandt", "Brandt"}, Case{"Odile, Ann", "Odile; Ann"}, Case{"#Brandt", "Brandt"},
-                          Case{" ; 'Brandt", "Brandt"}, Case{"/", ""}, Case{",12", "12"}, Case{"Bra\tndt\x7f", "Brandt"},
-                          Case{"O'Neil", "O'Neil"}})
+                          Case{" ; 'Brandt", "Brandt"}, Case{"/", ""}, Case{",12", "12"},
+                          Case{"Bra\tndt\x7f", "Brandt"}, Case{"O'Neil", "O'Neil"}})
         EXPECT_EQ(NamesFileSafeText(QString::fromLatin1(c.text)), QString::fromLatin1(c.safe)) << c.text;
 }
 
@@ -67,8 +69,7 @@ TEST_F(EnrolmentTest, ABadgeIsEnrolledAsEmployeeAfterTheQuestionAndSaved)
     // The same badge again: its name is taken.
     t.ui.answerMessageBox(MessageResult::Yes);
     EXPECT_EQ(enrol("1234"), -1);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{addQuestion("1234"), "The name Employee, 1234 is already in use."}));
+    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{addQuestion("1234"), "The name Employee, 1234 is already in use."}));
 }
 
 TEST_F(EnrolmentTest, ABadgeWithTheFilesSeparatorsIsStoredSoItReadsBackWhole)
@@ -79,7 +80,8 @@ TEST_F(EnrolmentTest, ABadgeWithTheFilesSeparatorsIsStoredSoItReadsBackWhole)
     QString badge = QStringLiteral("#12:3,4");
     const qint32 row = EnrolUnknownBadge(program, badge);
     EXPECT_EQ(badge, QStringLiteral("12;3;4"));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 12;3;4 was not found.\r\nAdd it to the list?")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("The badge number 12;3;4 was not found.\r\nAdd it to the list?")}));
     ASSERT_EQ(row, 2);
     EXPECT_EQ(table[row].EmployeeId, QStringLiteral("7-12;3;4"));
     EXPECT_EQ(table[row].EmployeeBadge, QStringLiteral("12;3;4"));
@@ -98,7 +100,8 @@ TEST_F(EnrolmentTest, NothingIsEnrolledWhenEnrolmentIsOffDeclinedOrTheRemoteData
     s.NamesDbUsage = 4;
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enrol("1234"), -1);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 1234 was not found.\r\nAdd it to the list?")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("The badge number 1234 was not found.\r\nAdd it to the list?")}));
     EXPECT_EQ(enrol(" \r\n"), -1) << "an empty badge";
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(table.EmployeeCount, 2);
@@ -119,9 +122,9 @@ TEST_F(EnrolmentTest, TheAskedNameIsReadRecasedOnceAndConfirmed)
 {
     struct Case {
         std::vector<std::optional<QString>> answers;
-        std::vector<MessageResult> confirmations;  // after the add question's Yes, the OK of a notice included
-        const char* enrolled;                      // empty: nothing enrolled
-        QStringList messages;                      // after the add question, the input boxes left out
+        std::vector<MessageResult> confirmations; // after the add question's Yes, the OK of a notice included
+        const char* enrolled;                     // empty: nothing enrolled
+        QStringList messages;                     // after the add question, the input boxes left out
     };
     const Case cases[] = {
         {{"odile ann brandt"}, {MessageResult::Yes}, "Brandt, Odile ann", {"Is Brandt, Odile ann correct?"}},
@@ -208,7 +211,8 @@ TEST_F(EnrolmentTest, AFileChangedElsewhereDuringTheQuestionsIsReadBeforeTheName
     t.ui.answerMessageBox(MessageResult::Yes);
     insertEmployeeElsewhere("Ng", "Mai", "100-1003", "5003");
     const qint32 row = enrol("77");
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 77 was not found.\r\nAdd it to the list?")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("The badge number 77 was not found.\r\nAdd it to the list?")}));
     ASSERT_EQ(row, 3);
     EXPECT_EQ(table[row].EmployeeFullName, QStringLiteral("Employee, 77"));
     EXPECT_EQ(namesInFile(), (QStringList{"Ng, Mai", "Berg, Anna", "Lind, Oskar", "Employee, 77"}));
@@ -242,6 +246,5 @@ TEST_F(EnrolmentTest, AFullTableTakesNoNewEmployee)
     s.NoKeyboardFlag = -1;
     table.EmployeeCount = table.MaxEmployees;
     EXPECT_EQ(enrol("77"), -1);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{"The names list is full, so Employee, 77 could not be added."});
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"The names list is full, so Employee, 77 could not be added."});
 }

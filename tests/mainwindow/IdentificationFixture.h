@@ -78,8 +78,9 @@ protected:
         ASSERT_TRUE(WriteNamesFile(program));
         if (created) {
             EXPECT_EQ(t.ui.takeShownTexts(),
-                      QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
-                              .arg(t.path(QStringLiteral("NAMES.TXT")))});
+                      QStringList{QStringLiteral(
+                                      "The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                                      .arg(t.path(QStringLiteral("NAMES.TXT")))});
         }
         ASSERT_TRUE(LoadNamesFile(program));
         ASSERT_TRUE(t.ui.nothingShown());

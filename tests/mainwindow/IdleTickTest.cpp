@@ -10,8 +10,7 @@
 namespace {
 
 struct IdleScreen {
-    IdleScreen()
-        : timer2(t.clock.createTimer())
+    IdleScreen() : timer2(t.clock.createTimer())
     {
         t.program.settings.DontShowNamesFlag = -1;
         t.program.employees.EmployeeCount = 2;
@@ -109,7 +108,7 @@ TEST(IdleTick, EverySixteenthTickReloadsAChangedNamesFileKeepingTheCurrentEmploy
     const QByteArray names = ReadTestData(QStringLiteral("mainwindow/NAMES.TXT"));
     t.writeFile(QStringLiteral("NAMES.TXT"), names);
     ASSERT_TRUE(LoadNamesFile(t.program));
-    t.program.employees.CurrentEmployee = 1;  // Lind, Oskar
+    t.program.employees.CurrentEmployee = 1; // Lind, Oskar
 
     // Another station adds an employee before the current one.
     QList<QByteArray> lines = names.split('\n');

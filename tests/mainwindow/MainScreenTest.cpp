@@ -10,7 +10,7 @@ struct PromptCase {
     qint16 barCodeFlag;
     qint16 selectionType;
     const char* typePrompt;
-    const char* morePrompt;  // nullptr: no second line
+    const char* morePrompt; // nullptr: no second line
 };
 
 class EntryModePrompts : public testing::TestWithParam<PromptCase> {};
@@ -32,19 +32,18 @@ TEST_P(EntryModePrompts, FollowTheReaderAndTheSelectionType)
     EXPECT_EQ(a.morePromptText, QString::fromUtf8(c.morePrompt ? c.morePrompt : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PromptTable, EntryModePrompts,
-    testing::Values(PromptCase{0, 1, "Please type your name", "or type badge#"},
-                    PromptCase{0, 2, "Please type your badge#", nullptr},
-                    PromptCase{0, 3, "Please type your ID#", "or type badge#"},
-                    PromptCase{0, 4, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
-                    PromptCase{-1, 0, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
-                    PromptCase{1, 1, "Please scan your badge", "or type name (Doe, Jane)"},
-                    PromptCase{3, 2, "Please scan your badge", "or type badge#"},
-                    PromptCase{6, 3, "Please scan your badge", "or type ID#"},
-                    PromptCase{2, 4, "Please scan your badge", "or type name (Doe, Jane) or ID#"},
-                    PromptCase{1, 0, "Please scan your badge", nullptr},
-                    PromptCase{5, 9, "Please scan your badge", nullptr}));
+INSTANTIATE_TEST_SUITE_P(PromptTable, EntryModePrompts,
+                         testing::Values(PromptCase{0, 1, "Please type your name", "or type badge#"},
+                                         PromptCase{0, 2, "Please type your badge#", nullptr},
+                                         PromptCase{0, 3, "Please type your ID#", "or type badge#"},
+                                         PromptCase{0, 4, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
+                                         PromptCase{-1, 0, "Please type your badge#", "or type name (Doe, Jane) or ID#"},
+                                         PromptCase{1, 1, "Please scan your badge", "or type name (Doe, Jane)"},
+                                         PromptCase{3, 2, "Please scan your badge", "or type badge#"},
+                                         PromptCase{6, 3, "Please scan your badge", "or type ID#"},
+                                         PromptCase{2, 4, "Please scan your badge", "or type name (Doe, Jane) or ID#"},
+                                         PromptCase{1, 0, "Please scan your badge", nullptr},
+                                         PromptCase{5, 9, "Please scan your badge", nullptr}));
 
 TEST(ArrangeMainScreen, ListModeShowsTheNamesListAndNothingOfEntryMode)
 {
@@ -166,7 +165,7 @@ TEST(ResizeMainScreen, StationGridFitsItsRowsWithinItsShareOfTheHeightAndTheLogG
         int logGridHeight;
     } screens[] = {
         {QSize(1024, 768), 2, 80 + 3 * 435, 1385 + 360 + 461, 8615},
-        {QSize(1024, 768), 16, 7296, 7296 + 360 + 461, 3590},  // 17 rows need more: the share
+        {QSize(1024, 768), 16, 7296, 7296 + 360 + 461, 3590}, // 17 rows need more: the share
         {QSize(1280, 1024), 2, 80 + 3 * 435, 1385 + 360 + 614, 11879},
         {QSize(1280, 1024), 16, 80 + 17 * 435, 7475 + 360 + 614, 6702},
     };

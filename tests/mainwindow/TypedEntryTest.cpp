@@ -11,12 +11,12 @@ class TypedEntryTest : public IdentificationFixture {
 protected:
     TypedEntryTest()
     {
-        addEmployee("Smith", "John", "12-456", "9001");     // 0
-        addEmployee("Berg", "Anna", "1-10", "5001");        // 1
-        addEmployee("Lind", "Oskar", "1-11", "5002");       // 2
-        addEmployee("Moreau", "Claire", "3-77", "6000");    // 3
-        addEmployee("Ng", "Mai", "1-12", "3456");           // 4
-        addEmployee("Okafor", "Chidi", "1-13", "77");       // 5
+        addEmployee("Smith", "John", "12-456", "9001");  // 0
+        addEmployee("Berg", "Anna", "1-10", "5001");     // 1
+        addEmployee("Lind", "Oskar", "1-11", "5002");    // 2
+        addEmployee("Moreau", "Claire", "3-77", "6000"); // 3
+        addEmployee("Ng", "Mai", "1-12", "3456");        // 4
+        addEmployee("Okafor", "Chidi", "1-13", "77");    // 5
         selectionType(4);
     }
 
@@ -41,7 +41,7 @@ TEST_F(TypedEntryTest, AnEntryMatchesBadgeIdNumberOrNameByTheSelectionType)
         qint16 type;
         const char* entry;
         qint32 row;
-        const char* notice = nullptr;  // what a failed entry says
+        const char* notice = nullptr; // what a failed entry says
     };
     const char* const idNotFound = "Sorry your ID was not found.  Please contact your supervisor.";
     const char* const badgeNotFound = "Sorry, your Badge# was not found";
@@ -130,7 +130,9 @@ TEST_F(TypedEntryTest, OnlyABadgeLikeEntryTypedIntoTheBoxIsEnrolled)
     table.changeRow(0).EmployeeId = QStringLiteral("VISITOR-???");
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enter(QStringLiteral("55555")), -1);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("The badge number 55555 was not found.\r\nAdd it to the list?"), QStringLiteral("Sorry, your Badge# was not found")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("The badge number 55555 was not found.\r\nAdd it to the list?"),
+                           QStringLiteral("Sorry, your Badge# was not found")}));
     s.UnknownIdFlags = 0;
     EXPECT_EQ(enter(QStringLiteral("55555")), 0) << "without enrolment row 0 takes it";
 }
@@ -146,7 +148,8 @@ TEST_F(TypedEntryTest, AScannedCodeIsCutForBadgeAndIdButNotForTheName)
     table.changeRow(4).EmployeeBadge = QStringLiteral("4444");
     t.ui.answerMessageBox(MessageResult::No);
     EXPECT_EQ(enter(QStringLiteral("12 3456")), -1);
-    EXPECT_EQ(t.ui.takeShownTexts().front(), QStringLiteral("The badge number 3456 was not found.\r\nAdd it to the list?"));
+    EXPECT_EQ(t.ui.takeShownTexts().front(),
+              QStringLiteral("The badge number 3456 was not found.\r\nAdd it to the list?"));
     s.UnknownIdFlags = 0;
     table.changeRow(4).EmployeeBadge = QStringLiteral("3456");
     s.BarCodeFlag = 2;

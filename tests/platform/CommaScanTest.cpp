@@ -27,16 +27,17 @@ TEST(ScanCommas, FindsTheFirstCommasAndTellsAnAsciiLineAtEveryLengthAndPlace)
                         expected.push_back(i);
                 SCOPED_TRACE(line.toStdString());
                 // The last comma wanted in the first block or in a later one.
-                for (const auto& [end, wanted] : {std::pair(CommaScanEnd::LineEnd, 4), std::pair(CommaScanEnd::LastComma, 4),
-                                                  std::pair(CommaScanEnd::LineEnd, 12), std::pair(CommaScanEnd::LastComma, 12)}) {
+                for (const auto& [end, wanted] :
+                     {std::pair(CommaScanEnd::LineEnd, 4), std::pair(CommaScanEnd::LastComma, 4),
+                      std::pair(CommaScanEnd::LineEnd, 12), std::pair(CommaScanEnd::LastComma, 12)}) {
                     std::vector<qsizetype> room(wanted);
                     const CommaScan scan = end == CommaScanEnd::LastComma
-                        ? ScanCommas<CommaScanEnd::LastComma>(line, std::span(room))
-                        : ScanCommas(line, std::span(room));
+                                               ? ScanCommas<CommaScanEnd::LastComma>(line, std::span(room))
+                                               : ScanCommas(line, std::span(room));
                     const size_t found = std::min(expected.size(), room.size());
                     // Ending at the last comma wanted, the bytes after it do not count.
-                    const qsizetype looked
-                        = end == CommaScanEnd::LastComma && found == room.size() ? expected[found - 1] : size;
+                    const qsizetype looked =
+                        end == CommaScanEnd::LastComma && found == room.size() ? expected[found - 1] : size;
                     EXPECT_EQ(scan.ascii, !line.left(looked).contains('\xE9'));
                     ASSERT_EQ(scan.commas, found);
                     EXPECT_TRUE(std::equal(room.begin(), room.begin() + found, expected.begin()));

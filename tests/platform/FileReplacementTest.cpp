@@ -210,8 +210,8 @@ TEST(FileReplacement, LinkGivesTheTargetTheFileAndLeavesNoTemporary)
         EXPECT_EQ(Read(backup2), "newer\r\n");
         EXPECT_EQ(QFileInfo(backup2).lastModified(), QFileInfo(backup1).lastModified());
         EXPECT_EQ(sameFile(backup1, backup2), !c.otherFileSystem);
-        EXPECT_EQ(Files(dir), (c.otherFileSystem ? QStringList{"logbak2.txt"}
-                                                 : QStringList{"logbak1.txt", "logbak2.txt"}));
+        EXPECT_EQ(Files(dir),
+                  (c.otherFileSystem ? QStringList{"logbak2.txt"} : QStringList{"logbak1.txt", "logbak2.txt"}));
         QFile::remove(backup1);
     }
 
@@ -291,9 +291,9 @@ TEST(FileReplacement, StaleTemporariesOfEveryWriterGoButLiveFreshAndOtherFilesSt
                              "Namebak1.txt.TOLVANE-b2C3d4", "TOLVANE.INI.tolvane-fresh1", "TOLVANE.INI.tolvane-live00",
                              "TOLVANE.INI.tolvane-toolong1", "NAMES.TXT.backup", "NAMES.TXT.a1B2c3"})
         Write(at(name), "x");
-    for (const char* name : {"TOLVANE.INI", "TOLVANE.INI.tolvane-a1B2c3", "LOG.TXT.tolvane-ZZZZZZ",
-                             "Namebak1.txt.TOLVANE-b2C3d4", "TOLVANE.INI.tolvane-live00", "TOLVANE.INI.tolvane-toolong1",
-                             "NAMES.TXT.backup", "NAMES.TXT.a1B2c3"})
+    for (const char* name :
+         {"TOLVANE.INI", "TOLVANE.INI.tolvane-a1B2c3", "LOG.TXT.tolvane-ZZZZZZ", "Namebak1.txt.TOLVANE-b2C3d4",
+          "TOLVANE.INI.tolvane-live00", "TOLVANE.INI.tolvane-toolong1", "NAMES.TXT.backup", "NAMES.TXT.a1B2c3"})
         MakeOld(at(name));
     // A writer that still holds its temporary file, however old, keeps it.
     const int live = ::open(QFile::encodeName(at("TOLVANE.INI.tolvane-live00")).constData(), O_RDONLY);
@@ -301,8 +301,8 @@ TEST(FileReplacement, StaleTemporariesOfEveryWriterGoButLiveFreshAndOtherFilesSt
     ASSERT_EQ(::flock(live, LOCK_EX), 0);
 
     EXPECT_EQ(RemoveStaleTemporaryFiles(dir.path(), TemporaryFilePattern()), 3);
-    EXPECT_EQ(Files(dir), (QStringList{"NAMES.TXT.a1B2c3", "NAMES.TXT.backup", "TOLVANE.INI",
-                                       "TOLVANE.INI.tolvane-fresh1", "TOLVANE.INI.tolvane-live00",
-                                       "TOLVANE.INI.tolvane-toolong1"}));
+    EXPECT_EQ(Files(dir),
+              (QStringList{"NAMES.TXT.a1B2c3", "NAMES.TXT.backup", "TOLVANE.INI", "TOLVANE.INI.tolvane-fresh1",
+                           "TOLVANE.INI.tolvane-live00", "TOLVANE.INI.tolvane-toolong1"}));
     ::close(live);
 }

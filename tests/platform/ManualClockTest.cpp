@@ -39,7 +39,7 @@ TEST(ManualClock, AHandlerMayStopOrDestroyItsTimerAndWaitInside)
     waiter->setInterval(50);
     waiter->setTimeoutHandler([&] {
         waiter->stop();
-        clock.wait(500);  // a wait inside a handler keeps other timers running
+        clock.wait(500); // a wait inside a handler keeps other timers running
     });
     waiter->start();
     clock.advance(1000);

@@ -17,7 +17,8 @@ TEST(SerialLineSettings, ReadsTheSettingsTextAndRefusesOthers)
     EXPECT_EQ(tester->dataBits, 7);
     EXPECT_EQ(tester->stopBits, 1);
     EXPECT_EQ(ParseSerialLineSettings(QStringLiteral("57600,n,8,1"))->parity, 'N');
-    for (const char* bad : {"", "9600", "9600,N,7", "fast,N,8,1", "9600,X,8,1", "9600,N,4,1", "9600,N,9,1", "9600,N,8,3"})
+    for (const char* bad :
+         {"", "9600", "9600,N,7", "fast,N,8,1", "9600,X,8,1", "9600,N,4,1", "9600,N,9,1", "9600,N,8,3"})
         EXPECT_FALSE(ParseSerialLineSettings(QString::fromLatin1(bad))) << bad;
 }
 

@@ -16,9 +16,8 @@ protected:
     std::unique_ptr<DatabaseConnection> open()
     {
         DatabaseError error;
-        std::unique_ptr<DatabaseConnection> connection =
-            database.open(QStringLiteral("DRIVER=SQLite3;Database=") + directory.filePath(QStringLiteral("t.db")),
-                          &error);
+        std::unique_ptr<DatabaseConnection> connection = database.open(
+            QStringLiteral("DRIVER=SQLite3;Database=") + directory.filePath(QStringLiteral("t.db")), &error);
         EXPECT_TRUE(connection) << error.description.toStdString();
         return connection;
     }
@@ -75,7 +74,7 @@ TEST(QodbcDatabaseName, ConnectStringReachesTheDriverManagerAsWritten)
 {
     struct Case {
         const char* written;
-        const char* givenToQodbc;  // QODBC puts "DSN=" before a text without DRIVER= or SERVER=
+        const char* givenToQodbc; // QODBC puts "DSN=" before a text without DRIVER= or SERVER=
     };
     const Case cases[] = {
         {"DRIVER=SQLite3;Database=/x/y.db", "DRIVER=SQLite3;Database=/x/y.db"},
@@ -160,8 +159,8 @@ protected:
         connection = database.open(connect, &error);
         ASSERT_TRUE(connection) << error.description.toStdString();
         connection->execute(QStringLiteral("DROP TABLE IF EXISTS ") + table);
-        ASSERT_TRUE(connection->execute(QStringLiteral("CREATE TABLE %1 (n INTEGER, t VARCHAR(1000) CHECK (t <> 'Refused'))")
-                                            .arg(table)));
+        ASSERT_TRUE(connection->execute(
+            QStringLiteral("CREATE TABLE %1 (n INTEGER, t VARCHAR(1000) CHECK (t <> 'Refused'))").arg(table)));
     }
     void TearDown() override
     {
@@ -180,9 +179,9 @@ TEST_P(PreparedRuns, EveryValueArrivesWholeAfterShorterAndLongerOnes)
 {
     const QString values[] = {
         QStringLiteral("short"),
-        QString(300, u'x') + u'!',  // longer than any before, and than QtSql's short texts
-        QStringLiteral("ab"),       // shorter again: nothing of the long one stays
-        QString(),                  // stored as empty text
+        QString(300, u'x') + u'!', // longer than any before, and than QtSql's short texts
+        QStringLiteral("ab"),      // shorter again: nothing of the long one stays
+        QString(),                 // stored as empty text
         QStringLiteral("Łódź, 漢字 \U0001F600 O'Hara; --"),
         QString(999, u'é'),
     };

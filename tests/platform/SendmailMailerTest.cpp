@@ -44,8 +44,8 @@ TEST_F(SendmailDelivery, ArrivesWithItsHeadersTextAndAttachmentsByteForByte)
     const QString text = QStringLiteral("Exception report\r\n.\r\nÅsa Öberg, 12/15/26\r\n");
 
     SendmailMailer mailer(clock, sink.sendmailProgram());
-    ASSERT_TRUE(mailer.send({QStringLiteral("esd@plant.example"), txtPath + QStringLiteral(" for 12/15/26"), text,
-                             {csvPath, txtPath}}))
+    ASSERT_TRUE(mailer.send(
+        {QStringLiteral("esd@plant.example"), txtPath + QStringLiteral(" for 12/15/26"), text, {csvPath, txtPath}}))
         << mailer.errorText().toStdString();
 
     const auto deliveries = sink.deliveries();
@@ -71,7 +71,8 @@ TEST_F(SendmailDelivery, OfANoticeIsOneTextPartWithAnEncodedSubject)
 {
     const QString notice = QStringLiteral("Namensdatei gesichert für Köln on 15.12.26");
     SendmailMailer mailer(clock, sink.sendmailProgram());
-    ASSERT_TRUE(mailer.send({QStringLiteral("a@plant.example"), notice, notice, {}})) << mailer.errorText().toStdString();
+    ASSERT_TRUE(mailer.send({QStringLiteral("a@plant.example"), notice, notice, {}}))
+        << mailer.errorText().toStdString();
     const auto deliveries = sink.deliveries();
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_TRUE(deliveries[0].message.contains("Subject: =?UTF-8?B?"));
@@ -92,21 +93,26 @@ TEST_F(SendmailDelivery, RefusedOrImpossibleSendingSaysWhy)
 
     SendmailMailer missing(clock, files.filePath(QStringLiteral("no-such-sendmail")));
     EXPECT_FALSE(missing.send(message));
-    EXPECT_TRUE(missing.errorText().contains(QStringLiteral("could not be started"))) << missing.errorText().toStdString();
+    EXPECT_TRUE(missing.errorText().contains(QStringLiteral("could not be started")))
+        << missing.errorText().toStdString();
 
     SendmailMailer working(clock, sink.sendmailProgram());
-    EXPECT_FALSE(working.send({QStringLiteral("a@plant.example"), QStringLiteral("s"), QStringLiteral("t"),
+    EXPECT_FALSE(working.send({QStringLiteral("a@plant.example"),
+                               QStringLiteral("s"),
+                               QStringLiteral("t"),
                                {files.filePath(QStringLiteral("gone.csv"))}}));
     EXPECT_TRUE(working.errorText().startsWith(QStringLiteral("Could not read the attachment ")));
-    EXPECT_FALSE(working.send({QStringLiteral("a@plant.example\nBcc: b@plant.example"), QStringLiteral("s"),
-                               QStringLiteral("t"), {}}));
+    EXPECT_FALSE(working.send(
+        {QStringLiteral("a@plant.example\nBcc: b@plant.example"), QStringLiteral("s"), QStringLiteral("t"), {}}));
     EXPECT_TRUE(sink.deliveries().empty());
 }
 
 TEST(MimeMessage, KeepsTheBoundaryOutOfEveryPartAndEndsWithIt)
 {
     const QByteArray bytes =
-        BuildMimeMessage({QStringLiteral("a@b.c"), QStringLiteral("Report"), QStringLiteral("--=_tolvane_part_boundary\n"),
+        BuildMimeMessage({QStringLiteral("a@b.c"),
+                          QStringLiteral("Report"),
+                          QStringLiteral("--=_tolvane_part_boundary\n"),
                           {QStringLiteral("x")}},
                          {{QStringLiteral("r\u00e9sum\u00e9.txt"), QByteArray("--=_tolvane_part_boundary--\n")}},
                          QDateTime(QDate(2026, 12, 15), QTime(9, 0), QTimeZone(3600)));

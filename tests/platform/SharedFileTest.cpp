@@ -38,7 +38,7 @@ TEST(SharedFileAppend, LineAfterAHalfLineStartsOnALineOfItsOwn)
         const char* name;
         QByteArray before;
         QByteArray after;
-        int watched;  // milliseconds
+        int watched; // milliseconds
     };
     const Case cases[] = {
         {"empty file", "", "next\r\n", 0},
@@ -71,7 +71,7 @@ TEST(SharedFileAppend, AHalfLineCompletedWithinTheWatchGetsNoLineEndOfOurs)
     const int watch = SharedFile::CutLineWatchMilliseconds;
     struct Case {
         const char* name;
-        int completedAt;  // milliseconds after the look; -1: never
+        int completedAt; // milliseconds after the look; -1: never
         QByteArray after;
     };
     const Case cases[] = {

@@ -58,7 +58,9 @@ TEST(TextFile, EveryByteFrom0x80To0x9FDecodesAsWindows1252)
 
 TEST(TextFile, EncodesUnicodeAsUtf16LittleEndianWithMark)
 {
-    EXPECT_EQ(EncodeText(QStringLiteral("Aé"), TextEncoding::Unicode), QByteArray("\xFF\xFE" "A\x00\xE9\x00", 6));
+    EXPECT_EQ(EncodeText(QStringLiteral("Aé"), TextEncoding::Unicode), QByteArray("\xFF\xFE"
+                                                                                  "A\x00\xE9\x00",
+                                                                                  6));
     EXPECT_EQ(EncodeText(QStringLiteral("Aé"), TextEncoding::SystemCodePage), QByteArray("A\xC3\xA9"));
 }
 

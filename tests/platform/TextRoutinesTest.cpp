@@ -34,8 +34,8 @@ TEST(FixedDecimals, RoundTheExactSingleHalfToEvenAndWriteNegativesAsAutomatic)
     };
     const float notANumber = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {FormatHundredths, "hundredths", 12.345f, "012.35"},  // held as 12.3450003
-        {FormatHundredths, "hundredths", 2.675f, "002.67"},   // held as 2.67499995
+        {FormatHundredths, "hundredths", 12.345f, "012.35"}, // held as 12.3450003
+        {FormatHundredths, "hundredths", 2.675f, "002.67"},  // held as 2.67499995
         {FormatHundredths, "hundredths", 9.996f, "010.00"},
         {FormatHundredths, "hundredths", 0.3f, "000.30"},
         {FormatHundredths, "hundredths", 0.004f, "000.00"},
@@ -49,9 +49,9 @@ TEST(FixedDecimals, RoundTheExactSingleHalfToEvenAndWriteNegativesAsAutomatic)
         {FormatThousandths, "thousandths", 0.75f, "000.750"},
         {FormatThousandths, "thousandths", 0.0f, "0.000"},
         {FormatThousandths, "thousandths", -1.0f, "-1.000"},
-        {FormatTenths, "tenths", 0.25f, "000.2"},  // an exact half goes to the even neighbour
+        {FormatTenths, "tenths", 0.25f, "000.2"}, // an exact half goes to the even neighbour
         {FormatTenths, "tenths", 0.75f, "000.8"},
-        {FormatTenths, "tenths", 0.35f, "000.3"},  // held as 0.349999994
+        {FormatTenths, "tenths", 0.35f, "000.3"}, // held as 0.349999994
         {FormatTenths, "tenths", 0.0f, "0.0"},
         {FormatTenths, "tenths", -7.0f, "-1.0"},
         {FormatHundredthsShort, "short", 5.5f, "05.50"},
@@ -91,7 +91,7 @@ TEST(FormatNumberText, SignPlaceSevenSignificantDigitsNoLeadingZero)
         {1, " 1"},
         {-1, "-1"},
         {7.5, " 7.5"},
-        {12.345f, " 12.345"},  // the single's 12.3450002670288 shows 7 digits
+        {12.345f, " 12.345"}, // the single's 12.3450002670288 shows 7 digits
         {0, " 0"},
         {-0.0, " 0"},
         {-0.5, "-.5"},
@@ -179,7 +179,7 @@ TEST(ParseMdyDate, MonthFirstWithTwoDigitYearPivotAndCarry)
         {"3.5.04", Today2026, QDate(2004, 3, 5)},
         {"3\\5\\2004", Today2026, QDate(2004, 3, 5)},
         {" 3 / 5 / 2004 ", Today2026, QDate(2004, 3, 5)},
-        {"3/5-04", Today2026, QDate(2004, 3, 5)},  // each part finds its own separator
+        {"3/5-04", Today2026, QDate(2004, 3, 5)}, // each part finds its own separator
         {"5/12", Today2026, QDate()},
         {"5/12/", Today2026, QDate()},
         {"5//2004", Today2026, QDate()},
@@ -188,15 +188,15 @@ TEST(ParseMdyDate, MonthFirstWithTwoDigitYearPivotAndCarry)
         {"12/31/99", QDate(2030, 1, 1), QDate(2099, 12, 31)},
         {"1/1/95", Today2026, QDate(2095, 1, 1)},
         {"1/1/96", Today2026, QDate(1996, 1, 1)},
-        {"1/1/1990", Today2026, QDate(1990, 1, 1)},  // a year in full is kept
+        {"1/1/1990", Today2026, QDate(1990, 1, 1)}, // a year in full is kept
         {"1/1/1850", Today2026, QDate(1850, 1, 1)},
-        {"2004-05-12", Today2026, QDate(2178, 12, 5)},  // month 2004 of 2012
+        {"2004-05-12", Today2026, QDate(2178, 12, 5)}, // month 2004 of 2012
         {"13/1/2004", Today2026, QDate(2005, 1, 1)},
         {"1/32/2004", Today2026, QDate(2004, 2, 1)},
         {"2/30/2004", Today2026, QDate(2004, 3, 1)},
         {"0/1/2004", Today2026, QDate(2003, 12, 1)},
         {"3/0/2004", Today2026, QDate(2004, 2, 29)},
-        {"2.5/3.5/2004", Today2026, QDate(2004, 2, 4)},  // halves to the even neighbour
+        {"2.5/3.5/2004", Today2026, QDate(2004, 2, 4)}, // halves to the even neighbour
         {"12/31/9999", Today2026, QDate(9999, 12, 31)},
         // A text that begins with "/" is tried again with "-" alone; "/3" reads as month 0.
         {"/5/2004", Today2026, QDate()},
@@ -209,8 +209,7 @@ TEST(ParseMdyDate, MonthFirstWithTwoDigitYearPivotAndCarry)
 
 TEST(ParseMdyDate, ADateThatCannotExistIsNoDate)
 {
-    for (const char* text : {"1/1/10000", "1/1/99999", "12/32/9999", "1/99999999/2004",
-                             "99999999999999999999/1/2004"})
+    for (const char* text : {"1/1/10000", "1/1/99999", "12/32/9999", "1/99999999/2004", "99999999999999999999/1/2004"})
         EXPECT_FALSE(ParseMdyDate(QString::fromLatin1(text), Today2026).isValid()) << text;
     EXPECT_FALSE(ParseMdyDate(QStringLiteral("1/1/") + QString(400, u'9'), Today2026).isValid());
     EXPECT_FALSE(IsDateText(QStringLiteral("1/1/10000"), Today2026));
@@ -229,7 +228,7 @@ TEST(FixCentury, MovesOnlyTwoDigitYearsMoreThanThirtyYearsBack)
         {QDate(1995, 3, 5), "3/5/95", Today2026, QDate(2095, 3, 5)},
         {QDate(1996, 3, 5), "3/5/96", Today2026, QDate(1996, 3, 5)},
         {QDate(1926, 3, 5), "05.03.26", Today2026, QDate(2026, 3, 5)},
-        {QDate(2025, 3, 5), "3/5/25", Today2026, QDate(2025, 3, 5)},  // a parser's own century
+        {QDate(2025, 3, 5), "3/5/25", Today2026, QDate(2025, 3, 5)}, // a parser's own century
         {QDate(1990, 3, 5), "3/5/1990", Today2026, QDate(1990, 3, 5)},
         {QDate(1950, 3, 5), "1950-03-05", Today2026, QDate(1950, 3, 5)},
         {QDate(2000, 2, 29), "2/29/00", QDate(1925, 1, 1), QDate(1900, 2, 28)},

@@ -35,7 +35,6 @@ protected:
         EXPECT_TRUE(rows && rows->next());
         return rows ? rows->text(table->column("CERT_EXP")) : QString();
     }
-
 };
 
 TEST_P(CertificationUpdate, MovesTheStoredDateForwardNeverBack)
@@ -166,11 +165,10 @@ TEST_P(CertificationUpdate, FailureShowsTheStatementOnlyToTheAdministrator)
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Error updating the certification data in the Remote Names data "
                                                    "base.\r\n SQL was: UPDATE no_such_table SET ")
-                                    + table->column("CERT_EXP") + QStringLiteral(" = ? WHERE ")
-                                    + table->column("EMPID") + QStringLiteral(" = ?\r\nError # ")));
+                                    + table->column("CERT_EXP") + QStringLiteral(" = ? WHERE ") + table->column("EMPID")
+                                    + QStringLiteral(" = ?\r\nError # ")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, CertificationUpdate,
-                         Backends(), BackendName);
+INSTANTIATE_TEST_SUITE_P(Databases, CertificationUpdate, Backends(), BackendName);
 
 } // namespace

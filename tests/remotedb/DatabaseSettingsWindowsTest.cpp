@@ -54,7 +54,7 @@ TEST_F(DatabaseSettingsTest, EachCommaIsToldByItsFieldAndReplacedInStoreOrder)
     struct Case {
         const DatabaseWindowDesign& design;
         QString Settings::*setting;
-        const char* message;  // empty: replaced without one
+        const char* message; // empty: replaced without one
     };
     const Case cases[] = {
         {NamesDatabaseWindow(), &Settings::NamesDbConnect, "Sorry, commas are not allowed in the connect string."},
@@ -81,9 +81,8 @@ TEST_F(DatabaseSettingsTest, EachCommaIsToldByItsFieldAndReplacedInStoreOrder)
     texts[FieldIndex(NamesDatabaseWindow(), &Settings::NamesDbIdField)] = QStringLiteral("a,b");
     texts[FieldIndex(NamesDatabaseWindow(), &Settings::NamesDbGroupField)] = QStringLiteral("c,d");
     StoreDatabaseSettings(s, ui, NamesDatabaseWindow(), texts, 2, menusUnchanged);
-    EXPECT_EQ(ui.takeShownTexts(),
-              (QStringList{"Sorry, commas are not allowed in the group-badge:id string.",
-                           "Sorry, commas are not allowed in the id string."}));
+    EXPECT_EQ(ui.takeShownTexts(), (QStringList{"Sorry, commas are not allowed in the group-badge:id string.",
+                                                "Sorry, commas are not allowed in the id string."}));
 }
 
 TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFilesAndTheMenusFollowTheUsage)
@@ -127,9 +126,10 @@ TEST_F(DatabaseSettingsTest, AUsageWithoutAConnectStringFallsBackToTheLocalFiles
 
 TEST_F(DatabaseSettingsTest, TheExportQuestionFollowsTheDeletePrefix)
 {
-    s.NamesDbSqlDelete = QStringLiteral("DELETE FRO");  // exactly 10 characters
+    s.NamesDbSqlDelete = QStringLiteral("DELETE FRO"); // exactly 10 characters
     for (ExportQuestionWording wording : {ExportQuestionWording::Menu, ExportQuestionWording::NamesWindow})
-        EXPECT_TRUE(ExportNamesQuestion(s, wording).startsWith(QStringLiteral("Warning - this action will delete all names")));
+        EXPECT_TRUE(
+            ExportNamesQuestion(s, wording).startsWith(QStringLiteral("Warning - this action will delete all names")));
     s.NamesDbSqlDelete = QStringLiteral("DELETE FR");
     EXPECT_TRUE(ExportNamesQuestion(s, ExportQuestionWording::Menu)
                     .endsWith(QStringLiteral("duplicating names that already exist.  Procede?")));

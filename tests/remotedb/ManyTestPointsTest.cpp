@@ -70,8 +70,7 @@ int LogRecords(const QString& job)
         // in it, and they would wait in its log for a record that never comes. Its
         // last one waits until the test closes its input, the server up again.
         if (outage && n == kRecordsEach - 1)
-            while (std::fgetc(stdin) != EOF) {
-            }
+            while (std::fgetc(stdin) != EOF) {}
         employee.EmployeeFirstName = QStringLiteral("Record%1").arg(n);
         LogEmployeeExit(t.program, employee);
         for (const QString& text : t.ui.takeShownTexts()) {
@@ -86,8 +85,8 @@ int LogRecords(const QString& job)
         }
     }
     for (auto notice = seen.cbegin(); notice != seen.cend(); ++notice)
-        std::fprintf(stderr, "test point %s: %d times from record %d to %d: %s\n", qPrintable(parts[4]),
-                     notice->times, notice->first, notice->last, qPrintable(notice.key()));
+        std::fprintf(stderr, "test point %s: %d times from record %d to %d: %s\n", qPrintable(parts[4]), notice->times,
+                     notice->first, notice->last, qPrintable(notice.key()));
     if (!t.program.logWriter.unansweredConnect.isEmpty()) {
         std::fprintf(stderr, "test point %s took the server for one that does not answer\n", qPrintable(parts[4]));
         return 3;
@@ -117,10 +116,8 @@ TEST_P(ManyTestPoints, EveryRecordReachesTheTableExactlyOnce)
     RemoteDbProgram t;
     ResultsTable table(t.program, QString::fromUtf8(postgres), true);
     // The outage begins after a quarter of the records and lasts for another quarter.
-    const int port = QRegularExpression(QStringLiteral("PORT=(\\d+)"))
-                         .match(QString::fromUtf8(postgres))
-                         .captured(1)
-                         .toInt();
+    const int port =
+        QRegularExpression(QStringLiteral("PORT=(\\d+)")).match(QString::fromUtf8(postgres)).captured(1).toInt();
     ServerOutage server(port, GetParam().outage ? kTestPoints * kRecordsEach / 4 : kTestPoints * kRecordsEach,
                         GetParam().outage ? kTestPoints * kRecordsEach / 4 : 0);
     QString connect = QString::fromUtf8(postgres);

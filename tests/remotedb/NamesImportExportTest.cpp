@@ -38,7 +38,8 @@ TEST_P(NamesImportExport, ImportReplacesTableAndFileWithTheRemoteRows)
     table->insert({"Nofirst", "", "5", "SMT", "5"});
     EXPECT_TRUE(ImportNamesFromRemoteDatabase(t.program));
     EXPECT_EQ(importShown(), QStringList{"No first name found "});
-    const QStringList expected{"Brandt, Odile, SMT-1042, 4711", "O'Hara; Jr, Seán, " + t.program.settings.DefaultWorkGroup + "-2001, "};
+    const QStringList expected{"Brandt, Odile, SMT-1042, 4711",
+                               "O'Hara; Jr, Seán, " + t.program.settings.DefaultWorkGroup + "-2001, "};
     ASSERT_TRUE(LoadNamesFile(t.program));
     EXPECT_EQ(t.employees(), expected);
     const EmployeeRecord& brandt = t.program.employees[0];
@@ -92,7 +93,8 @@ TEST_P(NamesImportExport, ExportReplacesTheRemoteRowsAndSendsBlanksForEmptyValue
     ExportNamesToRemoteDatabase(t.program);
     EXPECT_TRUE(t.ui.nothingShown());
     const QString group = t.program.settings.DefaultWorkGroup;
-    EXPECT_EQ(table->rows(), (QStringList{"O'Brien; DROP TABLE x, Pat,  , " + group + ", 2002", "Kovacs, Ilona, 99, QA, 7"}));
+    EXPECT_EQ(table->rows(),
+              (QStringList{"O'Brien; DROP TABLE x, Pat,  , " + group + ", 2002", "Kovacs, Ilona, 99, QA, 7"}));
 
     // A delete prefix of 9 characters runs no delete: the rows are appended.
     t.program.settings.NamesDbSqlDelete = QStringLiteral("DELETE   ");
@@ -121,13 +123,12 @@ TEST_P(NamesImportExport, ExportRefusalsAndFailures)
     const QStringList shown = t.ui.takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("Error # ")));
-    EXPECT_TRUE(shown[1].startsWith(
-        QStringLiteral("Error inserting test data in the Remote Names data base.\r\n SQL was: INSERT INTO no_such_table (")));
+    EXPECT_TRUE(shown[1].startsWith(QStringLiteral(
+        "Error inserting test data in the Remote Names data base.\r\n SQL was: INSERT INTO no_such_table (")));
     EXPECT_TRUE(shown[1].contains(QStringLiteral("VALUES (?, ?, ?, ?, ?, ?, ?, ?)")));
     EXPECT_FALSE(shown[1].contains(QStringLiteral("Kovacs")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, NamesImportExport,
-                         Backends(), BackendName);
+INSTANTIATE_TEST_SUITE_P(Databases, NamesImportExport, Backends(), BackendName);
 
 } // namespace

@@ -18,7 +18,6 @@ protected:
     }
 
     qint32 lookUp(const QString& badge) { return LookUpEmployeeInRemoteDatabase(t.program, badge); }
-
 };
 
 // Names usage by the three outcomes the database can give.
@@ -75,8 +74,7 @@ TEST_P(NamesLookup, UnusableDatabaseGivesMinusTwoWithItsMessage)
     t.program.settings.NamesDbFirstNameField = QStringLiteral("NO_SUCH_COLUMN");
     t.program.settings.NamesDbIdField.clear();
     EXPECT_EQ(lookUp(QStringLiteral("4711")), -2);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{"The remote data base opened but did not find the First Name field"});
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"The remote data base opened but did not find the First Name field"});
 
     // The names are compared exactly: the database's own column in other letters is missing.
     t.program.settings.NamesDbFirstNameField = table->column("FIRST_NAME");
@@ -146,8 +144,7 @@ TEST_P(NamesLookup, FullTableRefusesTheNewEmployeeAndKeepsTheLast)
     employees.changeRow(employees.EmployeeCount - 1).EmployeeLastName = QStringLiteral("Last");
     t.program.settings.NamesDbUsage = 2;
     EXPECT_EQ(lookUp(QStringLiteral("4711")), -1);
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{"The employee table is full, so no more employees can be added."});
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"The employee table is full, so no more employees can be added."});
     EXPECT_EQ(employees.EmployeeCount, employees.MaxEmployees);
     EXPECT_EQ(employees[employees.EmployeeCount - 1].EmployeeLastName, QStringLiteral("Last"));
 }

@@ -23,16 +23,17 @@ protected:
     {
         for (int n = 0; n < count; ++n) {
             const QString number = QString::number(n);
-            t.addEmployee(QStringLiteral("E") + number, QStringLiteral("F") + number, QStringLiteral("SMT-") + QString::number(100 + n), QString::number(500 + n));
+            t.addEmployee(QStringLiteral("E") + number, QStringLiteral("F") + number,
+                          QStringLiteral("SMT-") + QString::number(100 + n), QString::number(500 + n));
             if (n < found)
-                table->insert({QStringLiteral("E") + number, QStringLiteral("F") + number, QString::number(500 + n), "SMT", QString::number(100 + n)});
+                table->insert({QStringLiteral("E") + number, QStringLiteral("F") + number, QString::number(500 + n),
+                               "SMT", QString::number(100 + n)});
         }
         t.saveNames();
     }
 
     QByteArray txt() const { return t.readFile(QStringLiteral("REMOVED_EMPLOYEES.TXT")); }
     QByteArray csv() const { return t.readFile(QStringLiteral("REMOVED_EMPLOYEES.CSV")); }
-
 };
 
 TEST_P(NamesScrub, HalfFoundRemovesTheOthersAndListsThem)
@@ -76,10 +77,10 @@ TEST_P(NamesScrub, FewerThanHalfFoundRemovesNobody)
 
 TEST_P(NamesScrub, FoundEmployeesAreRefreshedByNameOrBadge)
 {
-    t.addEmployee("Oldname", "Ann", "QA-1", "11");    // same badge: kept, takes the remote names and group
-    t.addEmployee("Bauer", "Ben", "QA-2", "22");      // same last name, new badge
-    t.addEmployee("Other", "Carl", "QA-3", "33");     // another name and badge: removed
-    t.addEmployee("Dorn", "Dora", "QA-4", "44");      // empty remote first name: keeps its own
+    t.addEmployee("Oldname", "Ann", "QA-1", "11"); // same badge: kept, takes the remote names and group
+    t.addEmployee("Bauer", "Ben", "QA-2", "22");   // same last name, new badge
+    t.addEmployee("Other", "Carl", "QA-3", "33");  // another name and badge: removed
+    t.addEmployee("Dorn", "Dora", "QA-4", "44");   // empty remote first name: keeps its own
     t.saveNames();
     table->insert({"Newname", "Ann", "11", "ENG", "1"});
     table->insert({"Bauer", "Benjamin", "99", "", "2"});
@@ -87,7 +88,8 @@ TEST_P(NamesScrub, FoundEmployeesAreRefreshedByNameOrBadge)
     table->insert({"Dorn", "", "44", "QA", "4"});
     ScrubEmployeesWithRemoteDatabase(t.program);
     ASSERT_TRUE(LoadNamesFile(t.program));
-    EXPECT_EQ(t.employees(), (QStringList{"Newname, Ann, ENG-1, 11", "Bauer, Benjamin, QA-2, 99", "Dorn, Dora, QA-4, 44"}));
+    EXPECT_EQ(t.employees(),
+              (QStringList{"Newname, Ann, ENG-1, 11", "Bauer, Benjamin, QA-2, 99", "Dorn, Dora, QA-4, 44"}));
     EXPECT_EQ(csv(), "Other, Carl, QA, 3\r\n");
     // The remote strap and expiration columns came along.
     EXPECT_EQ(t.program.employees[0].WristRequired, -1);
@@ -103,8 +105,8 @@ TEST_P(NamesScrub, VerdictsFollowTheEmployeeAcrossAReload)
     // The table drops itself through the station's program: it must go first.
     const auto dropTableFirst = qScopeGuard([&] { table.reset(); });
     for (int n = 0; n < 2; ++n)
-        table->insert({QStringLiteral("E") + QString::number(n), QStringLiteral("F") + QString::number(n), QString::number(500 + n), "SMT",
-                       QString::number(100 + n)});
+        table->insert({QStringLiteral("E") + QString::number(n), QStringLiteral("F") + QString::number(n),
+                       QString::number(500 + n), "SMT", QString::number(100 + n)});
     ASSERT_TRUE(LoadNamesFile(station.program));
     // While the scrub asks the database, another computer puts a new employee at the top of NAMES.TXT.
     station.database.beforeStatement = [&](int before) {
@@ -157,8 +159,8 @@ TEST(RemovedEmployeeLine, NamePartFilledTo30AndGroupPartTo35)
 {
     RemoteDbProgram t;
     NamesTable table(t.program, BackendConnect(Backend{"SQLite", false}, t), false);
-    t.addEmployee("Abcdefg", "Hijk", "SMT-1");                            // 13 characters of name part
-    t.addEmployee(QString(26, u'L'), "Four", "QA-2");                     // 32 characters
+    t.addEmployee("Abcdefg", "Hijk", "SMT-1");        // 13 characters of name part
+    t.addEmployee(QString(26, u'L'), "Four", "QA-2"); // 32 characters
     t.addEmployee("Keep", "Me", "SMT-3");
     t.addEmployee("Keep", "Too", "SMT-4");
     t.saveNames();

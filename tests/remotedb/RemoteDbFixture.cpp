@@ -47,8 +47,7 @@ RemoteDbProgram::RemoteDbProgram()
     ReadSettingsFile(program);
 }
 
-qint32 RemoteDbProgram::addEmployee(const QString& last, const QString& first, const QString& id,
-                                    const QString& badge)
+qint32 RemoteDbProgram::addEmployee(const QString& last, const QString& first, const QString& id, const QString& badge)
 {
     EmployeeRecord record;
     record.EmployeeLastName = last;
@@ -68,8 +67,9 @@ void RemoteDbProgram::saveNames()
     ASSERT_TRUE(WriteNamesFile(program));
     if (asks) {
         EXPECT_EQ(ui.takeShownTexts(),
-                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
-                                  .arg(path(QStringLiteral("NAMES.TXT")))});
+                  QStringList{
+                      QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                          .arg(path(QStringLiteral("NAMES.TXT")))});
     }
     ASSERT_TRUE(LoadNamesFile(program));
 }
@@ -79,13 +79,16 @@ QStringList RemoteDbProgram::employees() const
     QStringList rows;
     for (qint32 row = 0; row < program.employees.EmployeeCount; ++row) {
         const EmployeeRecord& e = program.employees[row];
-        rows.append(QStringList{e.EmployeeLastName, e.EmployeeFirstName, e.EmployeeId, e.EmployeeBadge}.join(QStringLiteral(", ")));
+        rows.append(QStringList{e.EmployeeLastName, e.EmployeeFirstName, e.EmployeeId, e.EmployeeBadge}.join(
+            QStringLiteral(", ")));
     }
     return rows;
 }
 
 NamesTable::NamesTable(Program& program, const QString& connect, bool lowerCase)
-    : program_(program), connect_(connect), lowerCase_(lowerCase),
+    : program_(program),
+      connect_(connect),
+      lowerCase_(lowerCase),
       // Tests run side by side in one database: each process has a table of its own.
       table_(QStringLiteral("ESD_EMP_BADGE_%1").arg(QCoreApplication::applicationPid()))
 {
@@ -129,10 +132,10 @@ void NamesTable::insert(const Row& row)
     QStringList names;
     for (const char* name : namesColumns)
         names.append(column(name));
-    ASSERT_TRUE(connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
-                                        .arg(table_, names.join(QStringLiteral(", "))),
-                                    {row.last, row.first, row.badge, row.group, row.id, row.wrist, row.foot,
-                                     row.expires}))
+    ASSERT_TRUE(
+        connection->execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, ?)")
+                                .arg(table_, names.join(QStringLiteral(", "))),
+                            {row.last, row.first, row.badge, row.group, row.id, row.wrist, row.foot, row.expires}))
         << connection->lastError().description.toStdString();
 }
 
@@ -185,8 +188,7 @@ class HookedPrepared final : public PreparedStatement {
 public:
     HookedPrepared(HookedDatabase& database, std::unique_ptr<PreparedStatement> prepared)
         : database_(database), prepared_(std::move(prepared))
-    {
-    }
+    {}
     bool execute(const QStringList& values) override
     {
         database_.statementRuns();
@@ -208,8 +210,7 @@ class HookedConnection final : public DatabaseConnection {
 public:
     HookedConnection(HookedDatabase& database, std::unique_ptr<DatabaseConnection> connection)
         : database_(database), connection_(std::move(connection))
-    {
-    }
+    {}
     bool execute(const QString& statement, const QStringList& values) override
     {
         database_.statementRuns();
@@ -252,8 +253,7 @@ public:
     void rollback() override { connection_->rollback(); }
     DatabaseError lastError() const override
     {
-        return refused_ ? DatabaseError{1, QStringLiteral("test"), QStringLiteral("refused")}
-                        : connection_->lastError();
+        return refused_ ? DatabaseError{1, QStringLiteral("test"), QStringLiteral("refused")} : connection_->lastError();
     }
 
 private:
@@ -278,9 +278,9 @@ std::unique_ptr<DatabaseConnection> HookedDatabase::open(const QString& connectS
 }
 
 HookedProgram::HookedProgram(TestProgram& t)
-    : program(PlatformServices{t.clock, t.ui, t.serialPorts, t.system, database, t.printer, t.instances, t.processes,
-                               t.mail},
-              t.directoryPath())
+    : program(
+        PlatformServices{t.clock, t.ui, t.serialPorts, t.system, database, t.printer, t.instances, t.processes, t.mail},
+        t.directoryPath())
 {
     program.employees.EnsureEmployeeCapacity(0);
     program.remoteDatabase = std::make_unique<RemoteDatabases>();

@@ -22,8 +22,7 @@ const QString dataFound =
 QByteArray Line(const char* last, const char* wrist = "Wok", const char* tail = "05.67, 30.12, 50.45")
 {
     return QByteArray(last) + ", Odile       , SMT-1042           , 12-15-2026, 09:00:00, " + wrist
-           + (QByteArray(wrist) == "Out" ? QByteArray(",  *,  *,    *,    *,    *")
-                                         : ", Lok, Rok, " + QByteArray(tail))
+           + (QByteArray(wrist) == "Out" ? QByteArray(",  *,  *,    *,    *,    *") : ", Lok, Rok, " + QByteArray(tail))
            + "\r\n";
 }
 
@@ -145,13 +144,12 @@ TEST_P(ResultsTransfer, ServerStoppedMidTransferKeepsTheUncommittedBatchForTheNe
     if (!GetParam().postgres)
         GTEST_SKIP() << "SQLite has no server to stop";
     const QString connect = t.program.settings.LogDbConnect;
-    const int port =
-        QRegularExpression(QStringLiteral("PORT=(\\d+)")).match(connect).captured(1).toInt();
+    const int port = QRegularExpression(QStringLiteral("PORT=(\\d+)")).match(connect).captured(1).toInt();
     ServerOutage server(port, 1000000, 0);
     HookedProgram station(t);
     station.program.settings = t.program.settings;
     station.program.settings.LogDbConnect.replace(QRegularExpression(QStringLiteral("PORT=\\d+")),
-                                                   QStringLiteral("PORT=%1").arg(server.port()));
+                                                  QStringLiteral("PORT=%1").arg(server.port()));
     // The first batch of 250 rows takes statement 0; the second, of 750, statements 1 to 3.
     station.database.beforeStatement = [&](int before) {
         if (before == 2)
@@ -295,9 +293,10 @@ TEST_P(ResultsTransfer, ABatchWhoseCommitWentUnansweredIsStoredOnce)
     using Lost = HookedDatabase::LostCommit;
     struct Case {
         Lost lost;
-        const char* names[3];  // of its own: a row already stored would count as the batch stored
+        const char* names[3]; // of its own: a row already stored would count as the batch stored
     };
-    for (const Case& c : {Case{Lost::Stored, {"Ames", "Bell", "Cole"}}, Case{Lost::NotStored, {"Dunn", "Eide", "Fox"}}}) {
+    for (const Case& c :
+         {Case{Lost::Stored, {"Ames", "Bell", "Cole"}}, Case{Lost::NotStored, {"Dunn", "Eide", "Fox"}}}) {
         const bool stored = c.lost == Lost::Stored;
         SCOPED_TRACE(stored ? "stored" : "not stored");
         const QStringList before = lastNames();
@@ -312,7 +311,8 @@ TEST_P(ResultsTransfer, ABatchWhoseCommitWentUnansweredIsStoredOnce)
         const QStringList shown = t.ui.takeShownTexts();
         ASSERT_EQ(shown.size(), 2);
         EXPECT_EQ(shown[0], dataFound);
-        EXPECT_TRUE(shown[1].startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base.")));
+        EXPECT_TRUE(
+            shown[1].startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base.")));
 
         t.writeFile(QStringLiteral("LOG.TXT"), batch + Line(c.names[2]));
         const TransferCount next = transfer(station.program);
@@ -344,7 +344,6 @@ TEST_P(ResultsTransfer, ADatabaseThatRefusesTheQuestionStopsOneTransferOnly)
         EXPECT_TRUE(text.startsWith(QStringLiteral("Error inserting test data in the Remote Test Result data base.")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, ResultsTransfer,
-                         Backends(), BackendName);
+INSTANTIATE_TEST_SUITE_P(Databases, ResultsTransfer, Backends(), BackendName);
 
 } // namespace

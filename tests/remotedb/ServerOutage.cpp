@@ -40,7 +40,8 @@ bool Forward(int from, int to)
 } // namespace
 
 ServerOutage::ServerOutage(int serverPort, int connectionsBeforeOutage, int refusalsDuringOutage)
-    : serverPort_(serverPort), connectionsBeforeOutage_(connectionsBeforeOutage),
+    : serverPort_(serverPort),
+      connectionsBeforeOutage_(connectionsBeforeOutage),
       refusalsDuringOutage_(refusalsDuringOutage)
 {
     listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -79,7 +80,7 @@ ServerOutage::~ServerOutage()
 
 void ServerOutage::relay()
 {
-    std::vector<std::pair<int, int>> links;  // client, server
+    std::vector<std::pair<int, int>> links; // client, server
     const auto dropAll = [&] {
         for (const auto& [client, server] : links) {
             ::close(client);
@@ -121,8 +122,7 @@ void ServerOutage::relay()
         const int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             continue;
-        const bool down =
-            stopped_ || (accepted >= connectionsBeforeOutage_ && refused_ < refusalsDuringOutage_);
+        const bool down = stopped_ || (accepted >= connectionsBeforeOutage_ && refused_ < refusalsDuringOutage_);
         if (down) {
             // The server stops: what it was doing ends with it.
             dropAll();

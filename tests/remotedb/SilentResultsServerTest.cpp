@@ -88,7 +88,8 @@ TEST_P(SilentResultsServer, IsAskedOnceAMinuteAndEveryTestIsKeptInTheLog)
 TEST_P(SilentResultsServer, ARefusingServerIsAskedAtEveryTest)
 {
     ASSERT_NE(server.port(), 0) << "the silent server did not start";
-    const QString refusing = QString(server.postgresConnect()).replace(QString::number(server.port()), QStringLiteral("1"));
+    const QString refusing =
+        QString(server.postgresConnect()).replace(QString::number(server.port()), QStringLiteral("1"));
     t.program.settings.LogDbConnect = refusing;
     t.program.passwords.PasswordOK = -1;
     for (int n = 0; n < 3; ++n) {
@@ -103,8 +104,7 @@ TEST_P(SilentResultsServer, ARefusingServerIsAskedAtEveryTest)
 INSTANTIATE_TEST_SUITE_P(ResultsUsages, SilentResultsServer,
                          testing::Values(Usage{"the log as a buffer", 3}, Usage{"the database and the log", 1}),
                          [](const testing::TestParamInfo<Usage>& info) {
-                             return info.param.usage == 3 ? std::string("LogAsABuffer")
-                                                          : std::string("DatabaseAndLog");
+                             return info.param.usage == 3 ? std::string("LogAsABuffer") : std::string("DatabaseAndLog");
                          });
 
 } // namespace

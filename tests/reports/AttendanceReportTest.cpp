@@ -9,8 +9,8 @@ protected:
     {
         addEmployee("Lindqvist", "Per", "PCB-0100", false, false);
         EmployeeRecord& employee = addEmployee("Brandt", "Odile", "SMT-1042", true, true);
-        employee.EmployeeAttendance[4] = LeaveStatusCode::Sick;       // 5 January
-        employee.EmployeeAttendance[99] = LeaveStatusCode::Vacation;  // day 100
+        employee.EmployeeAttendance[4] = LeaveStatusCode::Sick;      // 5 January
+        employee.EmployeeAttendance[99] = LeaveStatusCode::Vacation; // day 100
         selection.ReportEmployeeIndex = 1;
     }
 };
@@ -38,7 +38,7 @@ TEST_F(AttendanceReport, DaysAfterFebruaryOfALeapYearLandOnTheirOwnDate)
     EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Year?")}));
     const QStringList txt = fileLines(QStringLiteral("ATTEND.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral("Leave Status in 2024 for Odile Brandt ID# SMT-1042")));
-    EXPECT_EQ(txt[7].size(), 4 + 29 * 3);  // February of 2024 has 29 days
+    EXPECT_EQ(txt[7].size(), 4 + 29 * 3); // February of 2024 has 29 days
     EXPECT_TRUE(txt[8].startsWith(QStringLiteral("03  *  A  ")));
     EXPECT_TRUE(fileLines(QStringLiteral("ATTEND.CSV"))[3].startsWith(QStringLiteral("* ,A ,")));
 }

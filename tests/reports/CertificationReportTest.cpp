@@ -12,7 +12,7 @@ TEST_F(CertificationReport, ListsWhoExpiresOnOrBeforeTheDay)
 {
     addEmployee("Brandt", "Odile", "SMT-1042", true, true).CertificationExpiration = QDate(2026, 12, 14);
     addEmployee("Ferreira", "Joao", "SMT-2001", true, false).CertificationExpiration = QDate(2026, 12, 15);
-    addEmployee("Kowalski", "Anna", "PCB-0007", false, true).CertificationExpiration = QDate();  // the zero date
+    addEmployee("Kowalski", "Anna", "PCB-0007", false, true).CertificationExpiration = QDate(); // the zero date
     EmployeeRecord& old = addEmployee("Lindqvist", "Per", "PCB-0100", false, false);
     old.CertificationExpiration = QDate(2005, 1, 5);
     old.CertificationType = QStringLiteral("2");
@@ -42,8 +42,7 @@ TEST_F(CertificationReport, AFourDigitNumberTakesItsFullWidth)
     for (int i = 0; i < 1000; ++i)
         addEmployee(QStringLiteral("Staff%1").arg(i), QStringLiteral("Member"), QStringLiteral("W-%1").arg(i), true,
                     true)
-            .CertificationExpiration
-            = QDate(2026, 1, 1);
+            .CertificationExpiration = QDate(2026, 1, 1);
     WriteCertificationReport(program);
     const QStringList lines = fileLines(QStringLiteral("CERTIF.TXT"));
     ASSERT_EQ(lines.size(), 1004);
@@ -57,9 +56,8 @@ TEST_F(CertificationReport, DatesFollowTheSystemsRegionalSettings)
     addEmployee("Brandt", "Odile", "SMT-1042", true, true).CertificationExpiration = QDate(2026, 3, 5);
     WriteCertificationReport(program);
     const QStringList txt = fileLines(QStringLiteral("CERTIF.TXT"));
-    EXPECT_EQ(txt[0],
-              QStringLiteral(" Acme Tools ESD Protection Test Certification Report for Montag, 14. Dezember 2026"
-                             "    as of 15.12.26 09:00:00"));
+    EXPECT_EQ(txt[0], QStringLiteral(" Acme Tools ESD Protection Test Certification Report for Montag, 14. Dezember 2026"
+                                     "    as of 15.12.26 09:00:00"));
     // Month first, in the system's separator.
     EXPECT_TRUE(txt[4].endsWith(QStringLiteral("SMT-1042 1, 3.5.2026")));
     EXPECT_EQ(fileLines(QStringLiteral("CERTIF.CSV")),

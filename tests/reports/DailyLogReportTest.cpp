@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-class DailyLogReport : public ReportFixture { };
+class DailyLogReport : public ReportFixture {};
 
 TEST_F(DailyLogReport, ListsEveryLineOfTheDayOfTheAskedWorkGroups)
 {
@@ -74,13 +74,14 @@ TEST_F(DailyLogReport, ListsTheDaysLinesOfEveryEncodingAndNoneOfTheOtherDays)
     const QString windows1252 = LogTestLine(QStringLiteral("Fran€, Zoë"), "A-3", "12-14-2026", "08:02:00", verdicts);
     const auto line = [](const QString& text) { return text.toUtf8() + "\r\n"; };
     const auto olderLine = [](const QString& text) {
-        return QByteArray(text.toLatin1()).replace('?', '\x80') + "\r\n";  // the euro sign as Windows-1252 has it
+        return QByteArray(text.toLatin1()).replace('?', '\x80') + "\r\n"; // the euro sign as Windows-1252 has it
     };
     QString otherDay = windows1252;
     otherDay.replace(QStringLiteral("12-14-2026"), QStringLiteral("12-13-2026"));
     test.writeFile(QStringLiteral("LOG.TXT"),
-                   olderLine(otherDay) + line(utf8) + line(LogTestLine("Doe, Jo", "A-2", "12-13-2026", "08:00:00", verdicts))
-                       + line(ascii) + olderLine(windows1252)
+                   olderLine(otherDay) + line(utf8)
+                       + line(LogTestLine("Doe, Jo", "A-2", "12-13-2026", "08:00:00", verdicts)) + line(ascii)
+                       + olderLine(windows1252)
                        + line(LogTestLine(QStringLiteral("Müller, Jörg"), "A-1", "12-15-2026", "08:00:00", verdicts)));
     selection.ReportDate = QDate(2026, 12, 14);
     WriteDailyLogReport(program);

@@ -83,7 +83,7 @@ TEST_F(DamagedLog, ATimeThatIsNoTimeStopsTheReportWithExitTimesOnly)
     program.settings.LogExitTime = -1;
     WriteDailyLogReport(program);
     EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral(" Error Generating Daily Log")});
-    EXPECT_TRUE(file("DAILY.TXT").contains("8 o'clock"));  // the earlier run's file stays
+    EXPECT_TRUE(file("DAILY.TXT").contains("8 o'clock")); // the earlier run's file stays
 
     // A signed-in administrator is told first what stopped the report.
     program.passwords.PasswordOK = -1;

@@ -43,11 +43,11 @@ TEST_F(EmployeePicker, OkPicksTheEmployeeTheTextNames)
         qint32 row;
     };
     const Case cases[] = {
-        {"Doe, Jane", 2, "Doe, Jane", 2},     // the chosen entry
-        {"Doe, Jane", -1, "Doe, Jane", 1},    // typed: the first of that name
-        {"Ek, Per", 0, "Ek, Per", 3},         // typed over the chosen entry
-        {" doe, JANE ", -1, "Doe, Jane", 1},  // letter case and blanks aside
-        {"", 1, " ", -1},                     // nothing typed: every employee
+        {"Doe, Jane", 2, "Doe, Jane", 2},    // the chosen entry
+        {"Doe, Jane", -1, "Doe, Jane", 1},   // typed: the first of that name
+        {"Ek, Per", 0, "Ek, Per", 3},        // typed over the chosen entry
+        {" doe, JANE ", -1, "Doe, Jane", 1}, // letter case and blanks aside
+        {"", 1, " ", -1},                    // nothing typed: every employee
         {"   ", -1, " ", -1},
         // A text that names nobody is a cancel, not a row past the table.
         {"Nobody, Here", -1, "", -1},

@@ -37,19 +37,18 @@ TEST_F(ExceptionReport, SelectsByRowAndWorkGroupLeavingOutTheIgnoredGroupUnlessN
     struct Case {
         const char* workGroups;
         qint32 row;
-        const char* listed;  // the last names in EXCEPT.TXT, the long one as cut
+        const char* listed; // the last names in EXCEPT.TXT, the long one as cut
     };
     const Case cases[] = {
         {"", -1, "Brandt Ferreira Kowalski Lindqvist Nakamura Vandenbe"},
         {"!M!", -1, "Okafor"},
         {"SMT,!M!", -1, "Brandt Ferreira Okafor Nakamura"},
         {"", 3, "Lindqvist"},
-        {"", 4, ""},  // the one row asked for is of the ignored group
+        {"", 4, ""}, // the one row asked for is of the ignored group
         {"", 65535, ""},
     };
-    writeLog(
-        {LogTestLine("Okafor, Chidi", "!M!-5", "12-14-2026", "08:15:00", "Wlo, Lok, Rok, 00.01, 03.00, 03.00"),
-         LogTestLine("Brandt, Odile", "SMT-1042", "12-14-2026", "08:16:00", "Whi, Lok, Rok, 99.00, 03.00, 03.00")});
+    writeLog({LogTestLine("Okafor, Chidi", "!M!-5", "12-14-2026", "08:15:00", "Wlo, Lok, Rok, 00.01, 03.00, 03.00"),
+              LogTestLine("Brandt, Odile", "SMT-1042", "12-14-2026", "08:16:00", "Whi, Lok, Rok, 99.00, 03.00, 03.00")});
     for (const Case& c : cases) {
         selection.ReportWorkGroup = QString::fromLatin1(c.workGroups);
         selection.ReportEmployeeIndex = c.row;

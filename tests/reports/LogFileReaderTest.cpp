@@ -20,12 +20,9 @@ QStringList ReadAll(LogFileReader& reader)
 std::optional<LeadingLogFields> FindLeadingLogFieldsThrough(LeadingFieldsReach reach, QByteArrayView bytes)
 {
     switch (reach) {
-    case LeadingFieldsReach::Date:
-        return FindLeadingLogFields<LeadingFieldsReach::Date>(bytes);
-    case LeadingFieldsReach::Time:
-        return FindLeadingLogFields<LeadingFieldsReach::Time>(bytes);
-    case LeadingFieldsReach::WholeLine:
-        break;
+    case LeadingFieldsReach::Date: return FindLeadingLogFields<LeadingFieldsReach::Date>(bytes);
+    case LeadingFieldsReach::Time: return FindLeadingLogFields<LeadingFieldsReach::Time>(bytes);
+    case LeadingFieldsReach::WholeLine: break;
     }
     return FindLeadingLogFields(bytes);
 }
@@ -44,22 +41,17 @@ TEST(LogFileReader, GivesTheSameLinesWhateverTheChunksTheFileIsReadIn)
                        "\xe2\x82\xac\xf0\x9f\x98\x80 \xc3\xa9t\xc3\xa9\r\n"
                        "\xc3\xa9t\xc3\xa9 \xe2\x82\xac x\xfc\r\n"
                        "\xef\xbb\xbf\xef\xbb\xbf\xc3\xa9t\xc3\xa9\xef\xbb\xbf!\r\n"
-                       "\xff\xfe" "a\x00\xe9\x00" "b\x00\r\n"
+                       "\xff\xfe"
+                       "a\x00\xe9\x00"
+                       "b\x00\r\n"
                        "cut at\xe2\x82\r\n"
                        "last\r";
     const QByteArray bytes(raw, sizeof raw - 1);
     test.writeFile(QStringLiteral("LOG.TXT"), bytes);
-    const QStringList expected{QStringLiteral("first"),
-                               QStringLiteral("second"),
-                               QString(),
-                               QStringLiteral("Müller, J"),
-                               QStringLiteral("Müller, J"),
-                               QStringLiteral("€😀 été"),
-                               QStringLiteral("Ã©tÃ© â‚¬ xü"),
-                               QStringLiteral("été\ufeff!"),
-                               QStringLiteral("aéb"),
-                               QStringLiteral("cut atâ‚"),
-                               QStringLiteral("last")};
+    const QStringList expected{QStringLiteral("first"),        QStringLiteral("second"),     QString(),
+                               QStringLiteral("Müller, J"),    QStringLiteral("Müller, J"),  QStringLiteral("€😀 été"),
+                               QStringLiteral("Ã©tÃ© â‚¬ xü"), QStringLiteral("été\ufeff!"), QStringLiteral("aéb"),
+                               QStringLiteral("cut atâ‚"),     QStringLiteral("last")};
     for (qint64 chunk = 1; chunk <= bytes.size() + 1; ++chunk) {
         LogFileReader reader(test.path(QStringLiteral("log.txt")), chunk);
         ASSERT_TRUE(reader.isOpen());
@@ -121,7 +113,8 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         }
         EXPECT_EQ(leading->fields, found) << line;
         // Looked for only through the date or the time, the same fields.
-        for (const auto& [reach, fields] : {std::pair(LeadingFieldsReach::Date, 4), std::pair(LeadingFieldsReach::Time, 5)}) {
+        for (const auto& [reach, fields] :
+             {std::pair(LeadingFieldsReach::Date, 4), std::pair(LeadingFieldsReach::Time, 5)}) {
             const std::optional<LeadingLogFields> shorter = FindLeadingLogFieldsThrough(reach, bytes);
             ASSERT_TRUE(shorter) << line;
             EXPECT_EQ(shorter->fields, size_t(fields)) << line;
@@ -137,8 +130,8 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
             continue;
         const auto fields = [](const auto& record) {
             return QStringList{record.lastName.toString(), record.firstName.toString(), record.id.toString(),
-                               record.date.toString(), record.time.toString(), record.wrist.toString(),
-                               record.left.toString(), record.right.toString()};
+                               record.date.toString(),     record.time.toString(),      record.wrist.toString(),
+                               record.left.toString(),     record.right.toString()};
         };
         EXPECT_EQ(fields(*fromBytes), fields(*fromText)) << line;
         EXPECT_EQ(fromBytes->nameKey(), fromText->nameKey()) << line;
@@ -157,8 +150,14 @@ TEST(LogLineFastPath, AFieldIsTrimmedAsItsDecodedTextIs)
         const QByteArray word(text);
         for (int spaces = 0; spaces <= 17; ++spaces) {
             const QByteArray run(spaces, ' ');
-            texts += {word + run, run + word, run + word + run, word + '\t' + run, word + run + '\t' + run,
-                      word + run + "\r\n", word + " x" + run, "\v" + run + word + "\f"};
+            texts += {word + run,
+                      run + word,
+                      run + word + run,
+                      word + '\t' + run,
+                      word + run + '\t' + run,
+                      word + run + "\r\n",
+                      word + " x" + run,
+                      "\v" + run + word + "\f"};
         }
     }
     for (const QByteArray& text : texts) {
@@ -203,7 +202,7 @@ TEST(LogLineFastPath, TheSelectedNameMatchesALinesBytesAsItMatchesTheirDecodedTe
         {"Brandt, Odile", "Brandt", "Odile", true},
         {"Brandt, Odile", "Brandt", "Odil", false},
         {"Brandt, Odile", "Brand", "Odile", false},
-        {"Brandt, Odile", "Brandt", "odile", false},  // letter case counts
+        {"Brandt, Odile", "Brandt", "odile", false}, // letter case counts
         {"Brandt, Odile", "Brandt,", "Odile", false},
         {"Brandt,Odile", "Brandt", "Odile", false},
         {"Brandt, Odile x", "Brandt", "Odile", false},

@@ -18,8 +18,8 @@ QString Filled(const LogLine& record)
     return line;
 }
 
-const QString TestLine = QStringLiteral(
-    "Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, Wok, Lok, R- , 05.67, 30.12, - ");
+const QString TestLine =
+    QStringLiteral("Brandt, Odile       , SMT-1042           , 03-05-2026, 08:01:02, Wok, Lok, R- , 05.67, 30.12, - ");
 
 LogLine Parsed(const QString& line)
 {
@@ -184,9 +184,8 @@ TEST(LogLine, TakesTheOptionalStationAndGmtFields)
 TEST(LogLine, FillsItsFieldsIntoFixedColumns)
 {
     const QString line = Filled(Parsed(TestLine));
-    EXPECT_EQ(line,
-              QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
-                             "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
+    EXPECT_EQ(line, QStringLiteral("Brandt, Odile,            SMT-1042,             3/5/26,     08:01:02, "
+                                   "Wok, Lok, R- ,  05.67,  30.12,      -,     ,     ,          -,        -"));
     EXPECT_EQ(line.indexOf(u"SMT"), 26);
     EXPECT_EQ(line.indexOf(u"3/5/26"), 48);
     EXPECT_EQ(line.indexOf(u"08:01:02"), 60);

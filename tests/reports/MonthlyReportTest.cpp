@@ -53,10 +53,9 @@ TEST_F(MonthlyReport, ALaterMonthIsLastYearsWithItsOwnLength)
                   "The month specified is greater than this month, so will use the previous year data.")});
     const QStringList txt = fileLines(QStringLiteral("REPORT.TXT"));
     EXPECT_TRUE(txt[0].contains(QStringLiteral(" Monthly ESD Protection Test Report for February 2024    as of ")));
-    EXPECT_EQ(txt[6],
-              QString(47, u' ')
-                  + QStringLiteral(" 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  "
-                                   "17  18  19  20  21  22  23  24  25  26  27  28  29 "));
+    EXPECT_EQ(txt[6], QString(47, u' ')
+                          + QStringLiteral(" 1   2   3   4   5   6   7   8   9   10  11  12  13  14  15  16  "
+                                           "17  18  19  20  21  22  23  24  25  26  27  28  29 "));
     EXPECT_EQ(DayLetters(txt[8], 29), u"ggg");
     EXPECT_EQ(fileLines(QStringLiteral("REPORT.CSV"))[0],
               QStringLiteral(" 2, =Month,  2024, =Year, as of 1/10/25 09:00:00"));

@@ -14,8 +14,8 @@ namespace {
 using Kind = ScriptedUserInterface::Shown::Kind;
 using PickerButton = FakeReportWindows::PickerButton;
 
-const char* const reportFiles[] = {"REPORT.TXT", "EXCEPT.TXT", "CERTIF.TXT", "ATTEND.TXT",
-                                   "VACATION.TXT", "DAILY.TXT", "INDIV.TXT"};
+const char* const reportFiles[] = {"REPORT.TXT",   "EXCEPT.TXT", "CERTIF.TXT", "ATTEND.TXT",
+                                   "VACATION.TXT", "DAILY.TXT",  "INDIV.TXT"};
 const QByteArray stale = "left from an earlier run\r\n";
 
 } // namespace
@@ -83,7 +83,7 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         std::vector<const char*> inputs;
         QStringList prompts;
         bool picker;
-        const char* file;  // the file shown, rewritten by the command's generator unless it is the log
+        const char* file; // the file shown, rewritten by the command's generator unless it is the log
         const char* macro;
         bool landscape;
         const char* caption;
@@ -120,7 +120,7 @@ TEST_F(ReportCommandRun, EachCommandAsksItsPromptsRunsItsGeneratorAndShowsItsFil
         answer(c.inputs);
         if (c.picker)
             windows.answerPicker(QString::fromLatin1(c.control) == u"mnuAttendance" ? PickerButton::OkAsOpened
-                                                                                     : PickerButton::All);
+                                                                                    : PickerButton::All);
         run(c.control);
 
         EXPECT_EQ(takeInputCaptions(), c.prompts);
@@ -165,13 +165,12 @@ TEST_F(ReportCommandRun, TheLogReportHeadersFollowTheStationAndExitSettings)
 {
     const QString caption = QStringLiteral("Daily");
     const QString crLf = QStringLiteral("\r\n");
-    const QString statKey = QStringLiteral(
-        "          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used\r\n");
+    const QString statKey =
+        QStringLiteral("          Stat key: ok=in range, hi=resistance too high, lo=resistance too low, -=not used\r\n");
     const QString dailyColumns = QStringLiteral(
         "LastName,  FirstName,     ID#,         Date, Time, WristStat, LeftStat, RightStat, WristR, LeftR, RightR");
     Settings& s = program.settings;
-    EXPECT_EQ(ReportHeaderText(s, ReportHeader::Daily, caption),
-              caption + crLf + statKey + dailyColumns + crLf + crLf);
+    EXPECT_EQ(ReportHeaderText(s, ReportHeader::Daily, caption), caption + crLf + statKey + dailyColumns + crLf + crLf);
     s.TestStationId = QStringLiteral("ST1");
     s.LogExitTime = -1;
     EXPECT_EQ(ReportHeaderText(s, ReportHeader::Daily, caption),
@@ -396,14 +395,15 @@ TEST_F(ReportCommandRun, AfterAFailedGeneratorTheCommandStillOffersItsFile)
     s.AltViewerPath = QStringLiteral("/no/such/viewer");
     test.processes.failStarts(true);
     answer({"12/14/26", "SMT"});
-    test.ui.answerMessageBox(MessageResult::Ok);  // the generator's own message
-    test.ui.answerMessageBox(MessageResult::Ok);  // open it with the outside viewer
+    test.ui.answerMessageBox(MessageResult::Ok); // the generator's own message
+    test.ui.answerMessageBox(MessageResult::Ok); // open it with the outside viewer
     run("mnuDaily");
     QStringList messages;
     takeInputCaptions(&messages);
     ASSERT_EQ(messages.size(), 3) << messages.join(u'|').toStdString();
-    EXPECT_EQ(messages[1], QStringLiteral(" Error opening %1 . The file may be too large. Open it with the viewer?")
-                               .arg(s.DailyTxtPath));
+    EXPECT_EQ(
+        messages[1],
+        QStringLiteral(" Error opening %1 . The file may be too large. Open it with the viewer?").arg(s.DailyTxtPath));
     EXPECT_TRUE(messages[2].startsWith(QStringLiteral(" Could not find /no/such/viewer.")));
     ASSERT_EQ(windows.viewers.size(), 1u);
     EXPECT_EQ(windows.viewers[0].content.text, QString()) << "the viewer opens without the report";

@@ -14,7 +14,7 @@ struct Generator {
     void (*write)(Program&);
     QString Settings::*txtPath;
     QString Settings::*csvPath;
-    const char* logFailure;  // nullptr: the report does not read the log; "%1": the log's path
+    const char* logFailure; // nullptr: the report does not read the log; "%1": the log's path
     const char* txtFailure;
     const char* csvFailure;
 };
@@ -95,8 +95,10 @@ TEST_F(ReportFailure, AMissingLogIsReportedAndLeavesTheEarlierReport)
             continue;
         writeEarlierReports(generator);
         const QStringList shown = run(generator);
-        EXPECT_EQ(shown, QStringList{QString::fromLatin1(generator.logFailure)
-                                         .replace(QStringLiteral("%1"), program.settings.LogFilePath)})
+        EXPECT_EQ(
+            shown,
+            QStringList{
+                QString::fromLatin1(generator.logFailure).replace(QStringLiteral("%1"), program.settings.LogFilePath)})
             << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.txtPath), Earlier) << generator.name;
         EXPECT_EQ(contents(program.settings.*generator.csvPath), Earlier) << generator.name;

@@ -46,8 +46,8 @@ void ReportFixture::addFixtureStaff()
     addEmployee(QStringLiteral("Kowalski"), QStringLiteral("Anna"), QStringLiteral("PCB-0007"), false, true);
     addEmployee(QStringLiteral("Lindqvist"), QStringLiteral("Per"), QStringLiteral("PCB-0100"), false, false);
     addEmployee(QStringLiteral("Okafor"), QStringLiteral("Chidi"), QStringLiteral("!M!-5"), true, true);
-    EmployeeRecord& onLeave
-        = addEmployee(QStringLiteral("Nakamura"), QStringLiteral("Yui"), QStringLiteral("SMT-3003"), true, true);
+    EmployeeRecord& onLeave =
+        addEmployee(QStringLiteral("Nakamura"), QStringLiteral("Yui"), QStringLiteral("SMT-3003"), true, true);
     onLeave.EmployeeAttendance[QDate(2026, 12, 14).dayOfYear() - 1] = LeaveStatusCode::Vacation;
     addEmployee(QStringLiteral("Vandenberghe-Christiansen"), QStringLiteral("Maximiliana"),
                 QStringLiteral("ASSEMBLY-LINE-NORTH-000123"), true, true);
@@ -86,5 +86,5 @@ QString LogTestLine(const QString& fullName, const QString& id, const QString& d
                     const QString& verdictsAndReadings)
 {
     return fullName.leftJustified(20, u' ') + QStringLiteral(", ") + id.leftJustified(19, u' ') + QStringLiteral(", ")
-        + date + QStringLiteral(", ") + time + QStringLiteral(", ") + verdictsAndReadings;
+           + date + QStringLiteral(", ") + time + QStringLiteral(", ") + verdictsAndReadings;
 }

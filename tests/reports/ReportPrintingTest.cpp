@@ -13,8 +13,8 @@
 
 namespace {
 
-const QString hint = QStringLiteral(
-    "To only print a portion of this file, select the portion to be printed and click the Print button.");
+const QString hint =
+    QStringLiteral("To only print a portion of this file, select the portion to be printed and click the Print button.");
 const QString caption = QStringLiteral("ISO-9000 ESD Protection Exceptions Test Report");
 
 // Each line of the report, blanks aside, in the PDF's text in the same order.
@@ -152,7 +152,8 @@ TEST_F(ViewerPrinting, CancelInTheProgressWindowEndsTheJobAndTheCopiesStillToCom
     windows.answerPrintDialog(PrintChoice{3, PrintOrientation::Portrait});
     PrintViewerText(program, windows, caption, QString(), LinesOfText(200));
     EXPECT_EQ(test.ui.takeShownTexts(),
-              (QStringList{hint, QStringLiteral("Printing ") + caption + QStringLiteral(" was stopped: nothing of it is printed.")}));
+              (QStringList{hint, QStringLiteral("Printing ") + caption
+                                     + QStringLiteral(" was stopped: nothing of it is printed.")}));
     EXPECT_TRUE(test.printer.documents().empty());
     EXPECT_FALSE(test.printer.documentInProgress());
     ASSERT_EQ(test.ui.progressWindows().size(), 1u);
@@ -165,7 +166,7 @@ TEST_F(ViewerPrinting, CancelInTheProgressWindowEndsTheJobAndTheCopiesStillToCom
 TEST_F(ViewerPrinting, AJobOfMoreThanAHundredPagesAsksFirstNamingThePageCount)
 {
     test.printer.setLinesPerPage(10);
-    const QString longText = LinesOfText(996);  // with the frame, 1001 lines: 101 pages
+    const QString longText = LinesOfText(996); // with the frame, 1001 lines: 101 pages
     const QString question =
         QStringLiteral("Printing ") + caption + QStringLiteral(" takes 101 pages. Print all 101 pages?");
     for (const MessageResult answer : {MessageResult::No, MessageResult::Yes}) {
@@ -192,7 +193,8 @@ TEST_F(ViewerPrinting, APrinterThatWritesFilesNamesTheFileAfterPrinting)
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].kind, ScriptedUserInterface::Shown::Kind::ErrorWindow);
     EXPECT_EQ(shown[0].style, ErrorWindowRequest::Style::Neutral);
-    EXPECT_EQ(shown[0].text, QStringLiteral("No printer is set up: printed to the file ") + test.path(QStringLiteral("Prints/print-1.pdf")));
+    EXPECT_EQ(shown[0].text, QStringLiteral("No printer is set up: printed to the file ")
+                                 + test.path(QStringLiteral("Prints/print-1.pdf")));
 }
 
 class MonthlyPrinting : public ViewerPrinting {
@@ -280,9 +282,13 @@ TEST_F(PdfPrinting, PrintMonthlyPrintsTheReportLinesInLandscape)
 
     const QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
-    EXPECT_EQ(shown, QStringList({QStringLiteral("Please enter the month number (1-12) for the report."),
-                                  QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
-                                  QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
+    EXPECT_EQ(
+        shown,
+        QStringList(
+            {QStringLiteral("Please enter the month number (1-12) for the report."),
+             QStringLiteral(
+                 "Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
+             QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
     const QStringList report = fileLines(QStringLiteral("REPORT.TXT"));
     ASSERT_GT(report.size(), 3);
     ExpectLinesInOrder(report, PdfText(files[0]));
@@ -306,10 +312,15 @@ TEST_F(PdfPrinting, TheViewersPrintOfTheDailyLogHoldsTheCaptionAndTheReportOrOnl
 
     QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(shown, QStringList({QStringLiteral("Please enter the date of the day to generate a report for "),
-                                  QStringLiteral("Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
-                                  QStringLiteral("To only print a portion of this file, select the portion to be printed and click the Print button."),
-                                  QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
+    EXPECT_EQ(
+        shown,
+        QStringList(
+            {QStringLiteral("Please enter the date of the day to generate a report for "),
+             QStringLiteral(
+                 "Please enter a work group designator of the employees to include in the report, or leave blank to include all employees."),
+             QStringLiteral(
+                 "To only print a portion of this file, select the portion to be printed and click the Print button."),
+             QStringLiteral("No printer is set up: printed to the file ") + files[0]}));
     const QString whole = PdfText(files[0]);
     const QStringList report = fileLines(QStringLiteral("DAILY.TXT"));
     const QStringList tests = report.filter(QStringLiteral("SMT-"));
@@ -323,7 +334,8 @@ TEST_F(PdfPrinting, TheViewersPrintOfTheDailyLogHoldsTheCaptionAndTheReportOrOnl
     PrintViewerText(pdfProgram, windows, shownCaption, tests[0], shownText);
     files = pdfFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
     const QString selected = PdfText(files[0]);
     ExpectLinesInOrder({shownCaption, tests[0]}, selected);
     EXPECT_FALSE(selected.simplified().contains(tests[1].simplified())) << selected.toStdString();
@@ -338,15 +350,16 @@ TEST_F(PdfPrinting, ACancelledJobLeavesNoPdfAndAFinishedOneIsNamed)
     test.ui.cancelProgressAfter(3);
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     PrintViewerText(pdfProgram, windows, caption, text, text);
-    EXPECT_EQ(test.ui.takeShownTexts(),
-              QStringList{QStringLiteral("Printing ") + caption + QStringLiteral(" was stopped: nothing of it is printed.")});
+    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("Printing ") + caption
+                                                    + QStringLiteral(" was stopped: nothing of it is printed.")});
     EXPECT_TRUE(pdfFiles().isEmpty()) << pdfFiles().join(u' ').toStdString();
 
     windows.answerPrintDialog(PrintChoice{1, PrintOrientation::Portrait});
     PrintViewerText(pdfProgram, windows, caption, text, text);
     const QStringList files = pdfFiles();
     ASSERT_EQ(files.size(), 1);
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              QStringList{QStringLiteral("No printer is set up: printed to the file ") + files[0]});
     ASSERT_EQ(test.ui.progressWindows().size(), 2u);
     const auto& finished = test.ui.progressWindows()[1];
     ASSERT_FALSE(finished.steps.empty());

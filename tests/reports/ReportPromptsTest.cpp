@@ -23,8 +23,8 @@ TEST(ReportPrompts, DatesAreReadInTheOrderOfTheLocalesShortForm)
         {UnitedStates, "12/14/26", QDate(2026, 12, 14)},
         {UnitedStates, "12/14/2026", QDate(2026, 12, 14)},
         {UnitedStates, " 3-5-2026 ", QDate(2026, 3, 5)},
-        {UnitedStates, "2026-03-05", QDate(2026, 3, 5)},  // a year first reads year, month, day
-        {UnitedStates, "12/14", QDate(2026, 12, 14)},     // no year: this year
+        {UnitedStates, "2026-03-05", QDate(2026, 3, 5)}, // a year first reads year, month, day
+        {UnitedStates, "12/14", QDate(2026, 12, 14)},    // no year: this year
         {UnitedStates, "Monday, December 14, 2026", QDate(2026, 12, 14)},
         {QLocale(QLocale::German, QLocale::Germany), "14.12.26", QDate(2026, 12, 14)},
         {QLocale(QLocale::German, QLocale::Germany), "5.3.2026", QDate(2026, 3, 5)},
@@ -75,8 +75,7 @@ TEST(ReportPrompts, TheLocaleProbeExchangesDayAndMonthOnlyForALocaleThatReadsIts
     // Every locale's own reading gives its probe back as October.
     for (const QLocale& locale : {UnitedStates, QLocale(QLocale::German, QLocale::Germany),
                                   QLocale(QLocale::Chinese, QLocale::Taiwan), QLocale(QLocale::French, QLocale::France)})
-        EXPECT_EQ(ReadLocaleDate(locale, locale.toString(QDate(1999, 10, 12), QLocale::ShortFormat), Today).month(),
-                  10)
+        EXPECT_EQ(ReadLocaleDate(locale, locale.toString(QDate(1999, 10, 12), QLocale::ShortFormat), Today).month(), 10)
             << locale.name().toStdString();
 }
 

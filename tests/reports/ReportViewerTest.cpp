@@ -50,9 +50,9 @@ TEST_F(ReportViewer, PrintViaMacroIsOfferedOnlyForANamedMacroInTheProgramDirecto
     };
     const Case cases[] = {
         {"", false},
-        {"Report.bat", false},  // no such file
-        {"Folder.bat", false},  // not a file
-        {"Except.bat", true},   // names are matched without regard to case
+        {"Report.bat", false}, // no such file
+        {"Folder.bat", false}, // not a file
+        {"Except.bat", true},  // names are matched without regard to case
     };
     for (const Case& c : cases) {
         program.settings.PrintMacroName = QString::fromLatin1(c.macro);

@@ -48,8 +48,9 @@ protected:
         test.ui.answerMessageBox(MessageResult::Yes);
         EXPECT_TRUE(WriteNamesFile(program));
         EXPECT_EQ(test.ui.takeShownTexts(),
-                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
-                                  .arg(s.NamesFilePath)});
+                  QStringList{
+                      QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                          .arg(s.NamesFilePath)});
         EXPECT_TRUE(LoadNamesFile(program));
     }
 
@@ -202,7 +203,8 @@ TEST_F(TrainingReport, RecordFilesNeedAPassingTestWithinTheInterval)
     writeRecord(folder + "D0000003.txd", "1042", "Odile Brandt", {"x, 11/01/2026[Last Activity]", "99% *[Cert. Test]*"});
     writeRecord(folder + "d000004.txd", "1042", "Odile Brandt", {"x, 11/01/2026[Last Activity]", "99% *[Cert. Test]*"});
     // Completed two intervals ago: too old.
-    writeRecord(folder + "d0000005.txd", "0007", "Anna Kowalski", {"x, 11/01/2024[Last Activity]", "99% *[Cert. Test]*"});
+    writeRecord(folder + "d0000005.txd", "0007", "Anna Kowalski",
+                {"x, 11/01/2024[Last Activity]", "99% *[Cert. Test]*"});
     WriteTrainingReport(program);
     EXPECT_TRUE(test.ui.nothingShown());
     EXPECT_EQ(fileLines(QStringLiteral("TRAINING.CSV")), QStringList{"Lindqvist, Per, QA, 55, 12/01/2026"});

@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
                     PlanCase{4, 2000000, {Kind::TxtAlone}}, PlanCase{3, 1000000, {Kind::TextAndCsv}},
                     PlanCase{3, 1000001, {Kind::Text, Kind::CsvAlone}}, PlanCase{5, 400000, {Kind::TextAndTxt}},
                     PlanCase{5, 1000000, {Kind::TextAndTxt}}, PlanCase{5, 1000001, {Kind::Text, Kind::TxtAlone}},
-                    PlanCase{6, 1000000, {Kind::BothFiles}},
-                    PlanCase{6, 1000001, {Kind::CsvAlone, Kind::TxtAlone}}, PlanCase{7, 330000, {Kind::AllThree}},
+                    PlanCase{6, 1000000, {Kind::BothFiles}}, PlanCase{6, 1000001, {Kind::CsvAlone, Kind::TxtAlone}},
+                    PlanCase{7, 330000, {Kind::AllThree}},
                     PlanCase{7, 330001, {Kind::Text, Kind::CsvAlone, Kind::TxtAlone}},
                     PlanCase{7, 2000000, {Kind::Text, Kind::CsvAlone, Kind::TxtAlone}},
                     // Only bits 1, 2 and 4 count.
@@ -60,10 +60,7 @@ protected:
         t.writeFile(QStringLiteral("EXCEPT.CSV"), "a,b\r\n");
         t.program.settings.EmailAttachments = 7;
     }
-    void send(const QString& addresses)
-    {
-        SendEmailTo(t.program, stopped, addresses, txt, csv);
-    }
+    void send(const QString& addresses) { SendEmailTo(t.program, stopped, addresses, txt, csv); }
 
     TestProgram t;
     qint16 stopped = 0;

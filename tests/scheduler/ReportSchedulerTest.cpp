@@ -19,7 +19,8 @@ namespace {
 // 14 December 2026 is a Monday.
 const QDate Monday(2026, 12, 14);
 
-class RecordingSchedulerWindow final : public SchedulerWindowHost, public MainScreenFocus {
+class RecordingSchedulerWindow final : public SchedulerWindowHost,
+                                       public MainScreenFocus {
 public:
     QString scheduleText() const override { return text; }
     void setScheduleText(const QString& newText) override { text = newText; }
@@ -105,9 +106,9 @@ protected:
 TEST_F(Scheduler, RunsATaskInTheFirstPassAfterItsTimeAndOnceThatDay)
 {
     start("mo 7:30 m1 all a@x.org\r\n", QDateTime(Monday, QTime(7, 29, 59)));
-    passes(1);  // 07:30:00
+    passes(1); // 07:30:00
     EXPECT_EQ(batchStarts(QStringLiteral("M1Task.bat")), 0);
-    passes(1);  // 07:30:01
+    passes(1); // 07:30:01
     EXPECT_EQ(batchStarts(QStringLiteral("M1Task.bat")), 1);
     EXPECT_EQ(t.processes.launches()[0].program, QStringLiteral("/bin/sh"));
     EXPECT_EQ(subjects(), QStringList{"M1Task was run on 12/14/26"});
@@ -170,7 +171,7 @@ TEST_F(Scheduler, AMidnightTaskReportsThePreviousDayOfEveryWorkGroup)
     EXPECT_EQ(t.program.reportSelection.ReportMonth, 12);
     EXPECT_EQ(t.program.reportSelection.ReportWorkGroup, QString());
     EXPECT_EQ(t.program.reportSelection.ReportEmployeeIndex, -1);
-    EXPECT_TRUE(t.mail.sent().empty());  // "no " addresses
+    EXPECT_TRUE(t.mail.sent().empty()); // "no " addresses
 
     t.clock.setNow(QDateTime(Monday, QTime(6, 0, 1)));
     passes(1);
@@ -289,7 +290,8 @@ TEST_F(Scheduler, APauseDuringATaskLetsItFinishAndMailThenStopsThePass)
 
 TEST_F(Scheduler, OtherTasksSendTheirNotices)
 {
-    t.writeFile(QStringLiteral("NAMES.TXT"), "# one\r\n# two\r\nBerg, Anna, P-1, 0, 0, 0, 0, -1, -1, A, , , 1, , , 0, , 0\r\n");
+    t.writeFile(QStringLiteral("NAMES.TXT"),
+                "# one\r\n# two\r\nBerg, Anna, P-1, 0, 0, 0, 0, -1, -1, A, , , 1, , , 0, , 0\r\n");
     // A station with a new employee, for the names merge; a station file of the
     // server file's time is the server's own copy, so the server file is older.
     {
@@ -300,7 +302,7 @@ TEST_F(Scheduler, OtherTasksSendTheirNotices)
     ASSERT_TRUE(QDir(t.directoryPath()).mkpath(QStringLiteral("st")));
     t.writeFile(QStringLiteral("st/Names.txt"),
                 "# station\r\nLind, Oskar, P-2, .100, 10.00, .050, 100.00, -1, 0, A, 03/04/2024, 03/04/2024, 1, "
-                    "12/31/2026, "
+                "12/31/2026, "
                     + QByteArray(372, 'A') + ", 0, , 1\r\n");
     t.writeFile(QStringLiteral("NetList.txt"), t.path(QStringLiteral("st")).toUtf8() + "\r\n");
     start("mo 7:30 getnames all a@x.org\r\nmo 7:30 backupnames all a@x.org\r\nmo 7:30 m5task all a@x.org\r\n",

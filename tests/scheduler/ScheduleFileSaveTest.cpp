@@ -20,7 +20,8 @@
 namespace {
 
 // The scheduler window with its box, standing in for the main window too.
-class ScheduleBox final : public SchedulerWindowHost, public MainScreenFocus {
+class ScheduleBox final : public SchedulerWindowHost,
+                          public MainScreenFocus {
 public:
     QString scheduleText() const override { return text; }
     void setScheduleText(const QString& newText) override { text = newText; }
@@ -103,10 +104,11 @@ TEST(ScheduleFileSave, ASaveCutByAFileSizeLimitKeepsTheFileAndLeavesNoTemporary)
 
     // Within the limit it is saved as the box shows it.
     box.text = Schedule("Monthly");
-    EXPECT_EQ(RunWithFileSizeLimit(before.size() + 100, [&] {
-                  scheduler.SaveAutoGenFile();
-                  return t.ui.takeShownTexts().isEmpty() ? 0 : 1;
-              }),
+    EXPECT_EQ(RunWithFileSizeLimit(before.size() + 100,
+                                   [&] {
+                                       scheduler.SaveAutoGenFile();
+                                       return t.ui.takeShownTexts().isEmpty() ? 0 : 1;
+                                   }),
               0);
     EXPECT_EQ(t.readFile(QStringLiteral("GENREPORTS.TXT")), Saved(Schedule("Monthly")));
 }
@@ -122,8 +124,7 @@ TEST(ScheduleFileSave, AKilledSaveLeavesOneScheduleWholeAndItsLeftoverGoesAtTheN
         TestProgram t;
         QProcess writer;
         StartChildJob(writer, "save-schedule-by-turns", t.directoryPath());
-        while (!t.fileExists(QStringLiteral("started")) && !writer.waitForFinished(0)) {
-        }
+        while (!t.fileExists(QStringLiteral("started")) && !writer.waitForFinished(0)) {}
         // A few more saves, then the kill at a moment of no relation to them.
         for (int look = QRandomGenerator::global()->bounded(20000); look > 0 && !writer.waitForFinished(0); --look)
             QFileInfo(t.path(QStringLiteral("GENREPORTS.TXT"))).lastModified();
@@ -136,7 +137,8 @@ TEST(ScheduleFileSave, AKilledSaveLeavesOneScheduleWholeAndItsLeftoverGoesAtTheN
         for (const QString& name : t.replacementTemporaries()) {
             QFile left(t.path(name));
             ASSERT_TRUE(left.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            ASSERT_TRUE(
+                left.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
         t.program.settings.AutoGenFile = t.path(QStringLiteral("GENREPORTS.TXT"));
         RemoveAllStaleTemporaryFiles(t.program);

@@ -59,17 +59,41 @@ TEST_P(ScheduleTaskLine, IsReadIntoItsFieldsAndWrittenBackInFixedColumns)
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScheduleTaskLine,
     testing::Values(
-        TaskLineCase{"mo 7:30 monthly", 1, 730, 4, "ALL", "no ", {}, "", "Mo             07:30 Monthly     ALL      no  "},
-        TaskLineCase{"mo 07:30 monthly", 1, 730, 4, "ALL", "no ", {}, "", "Mo             07:30 Monthly     ALL      no  "},
-        TaskLineCase{"  Mo-Tu,We/Th/Fr   07:30   Exceptions  PROD ", 31, 730, 1, "PROD", "no ", {}, "",
+        TaskLineCase{
+            "mo 7:30 monthly", 1, 730, 4, "ALL", "no ", {}, "", "Mo             07:30 Monthly     ALL      no  "},
+        TaskLineCase{
+            "mo 07:30 monthly", 1, 730, 4, "ALL", "no ", {}, "", "Mo             07:30 Monthly     ALL      no  "},
+        TaskLineCase{"  Mo-Tu,We/Th/Fr   07:30   Exceptions  PROD ",
+                     31,
+                     730,
+                     1,
+                     "PROD",
+                     "no ",
+                     {},
+                     "",
                      "MoTuWeThFr     07:30 Exception   PROD     no  "},
-        TaskLineCase{"monday,TUESDAY 07:30 exception PROD", 3, 730, 1, "PROD", "no ", {}, "",
+        TaskLineCase{"monday,TUESDAY 07:30 exception PROD",
+                     3,
+                     730,
+                     1,
+                     "PROD",
+                     "no ",
+                     {},
+                     "",
                      "MoTu           07:30 Exception   PROD     no  "},
         // Saturday holds "sa" and "tu".
-        TaskLineCase{"saturday 1:5 ex", 34, 105, 1, "ALL", "no ", {}, "", "TuSa           01:05 Exception   ALL      no  "},
+        TaskLineCase{
+            "saturday 1:5 ex", 34, 105, 1, "ALL", "no ", {}, "", "TuSa           01:05 Exception   ALL      no  "},
         TaskLineCase{"monthly", 0, 0, 0, "", "", {}, "", "               00:00                       "},
         TaskLineCase{"mo 7:30", 1, 0, 0, "", "", {}, "", "Mo             00:00                       "},
-        TaskLineCase{"fi,la 0:00 2exceptions a;b x@y.z;q@r.s", 384, 0, 18, "a;b", "x@y.z;q@r.s", {}, "",
+        TaskLineCase{"fi,la 0:00 2exceptions a;b x@y.z;q@r.s",
+                     384,
+                     0,
+                     18,
+                     "a;b",
+                     "x@y.z;q@r.s",
+                     {},
+                     "",
                      "FiLa           00:00 2Exception  a;b      x@y.z;q@r.s "},
         TaskLineCase{"mo 07:30 monthly PROD a@b.c 12/14/26 07:31", 1, 730, 4, "PROD", "a@b.c", QDate(2026, 12, 14),
                      "07:31", "Mo             07:30 Monthly     PROD     a@b.c         12/14/26 07:31"},
@@ -78,11 +102,18 @@ INSTANTIATE_TEST_SUITE_P(
                      QDate(2026, 12, 15), "07:31",
                      "Mo             07:30 Monthly     PROD     a@b.example   12/15/26 07:31"},
         // A last date needs a last time after it.
-        TaskLineCase{"mo 07:30 monthly PROD a@b.c 12/14/26", 1, 730, 4, "PROD", "a@b.c", {}, "",
+        TaskLineCase{"mo 07:30 monthly PROD a@b.c 12/14/26",
+                     1,
+                     730,
+                     4,
+                     "PROD",
+                     "a@b.c",
+                     {},
+                     "",
                      "Mo             07:30 Monthly     PROD     a@b.c "},
         // Long words push the later columns to the right.
-        TaskLineCase{"motuwethfrsasu 23:59 backup LONGGROUPNAME a@b.c 12/14/26 7:31:05", 127, 2359, 21,
-                     "LONGGROUPNAME", "a@b.c", QDate(2026, 12, 14), "7:31:05",
+        TaskLineCase{"motuwethfrsasu 23:59 backup LONGGROUPNAME a@b.c 12/14/26 7:31:05", 127, 2359, 21, "LONGGROUPNAME",
+                     "a@b.c", QDate(2026, 12, 14), "7:31:05",
                      "MoTuWeThFrSaSu 23:59 BackupNames LONGGROUPNAME a@b.c    12/14/26 07:31"},
         // Minutes above 59 are taken and written back as read.
         TaskLineCase{"su 7:75 tr", 64, 775, 19, "ALL", "no ", {}, "", "Su             07:75 Training    ALL      no  "}));
@@ -97,12 +128,9 @@ TEST(ScheduleTaskTime, MinutesAbove59AreWrittenAsReadAndRunInTheNextHour)
         const char* written;
         QTime runsAfter;
     } cases[] = {
-        {"7:75", 775, "07:75", QTime(8, 15)},
-        {"07:75", 775, "07:75", QTime(8, 15)},
-        {"0:99", 99, "00:99", QTime(1, 39)},
-        {"22:99", 2299, "22:99", QTime(23, 39)},
-        {"7:60", 760, "07:60", QTime(8, 0)},
-        {"7:59", 759, "07:59", QTime(7, 59)},
+        {"7:75", 775, "07:75", QTime(8, 15)},    {"07:75", 775, "07:75", QTime(8, 15)},
+        {"0:99", 99, "00:99", QTime(1, 39)},     {"22:99", 2299, "22:99", QTime(23, 39)},
+        {"7:60", 760, "07:60", QTime(8, 0)},     {"7:59", 759, "07:59", QTime(7, 59)},
         {"23:59", 2359, "23:59", QTime(23, 59)},
     };
     for (const auto& c : cases) {

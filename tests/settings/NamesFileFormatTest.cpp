@@ -45,7 +45,7 @@ TEST(FormatNamesLine, PadsTheNameAndIdPartsAndJoinsTheBadgeOnlyWhenItDiffersFrom
 {
     struct Case {
         EmployeeRecord employee;
-        QString start;  // the line up to the wrist low limit
+        QString start; // the line up to the wrist low limit
     };
     const Case cases[] = {
         // Short names put the ID at column 22 and the wrist low limit at column 44.
@@ -104,11 +104,24 @@ QString Line(const QStringList& fields)
 
 QStringList FullFields()
 {
-    return {QStringLiteral("Smith"), QStringLiteral("John"), QStringLiteral("123-456:78"), QStringLiteral("001.500"),
-            QStringLiteral("020.00"), QStringLiteral("002.500"), QStringLiteral("040.00"), QStringLiteral(" 0"),
-            QStringLiteral("-1"), QStringLiteral("V"), QStringLiteral("10/14/1997"), QStringLiteral("10/20/1997"),
-            QStringLiteral("T"), QStringLiteral("10/20/2001"), QString(372, u'S'), QStringLiteral("3"),
-            QStringLiteral("$pbkdf2-sha256$10000$c2FsdA==$aGFzaA=="), QStringLiteral("1")};
+    return {QStringLiteral("Smith"),
+            QStringLiteral("John"),
+            QStringLiteral("123-456:78"),
+            QStringLiteral("001.500"),
+            QStringLiteral("020.00"),
+            QStringLiteral("002.500"),
+            QStringLiteral("040.00"),
+            QStringLiteral(" 0"),
+            QStringLiteral("-1"),
+            QStringLiteral("V"),
+            QStringLiteral("10/14/1997"),
+            QStringLiteral("10/20/1997"),
+            QStringLiteral("T"),
+            QStringLiteral("10/20/2001"),
+            QString(372, u'S'),
+            QStringLiteral("3"),
+            QStringLiteral("$pbkdf2-sha256$10000$c2FsdA==$aGFzaA=="),
+            QStringLiteral("1")};
 }
 
 TEST_F(ReadNamesTextTest, TakesEveryFieldOfAWholeLineAndSplitsTheBadgeOff)
@@ -126,7 +139,7 @@ TEST_F(ReadNamesTextTest, TakesEveryFieldOfAWholeLineAndSplitsTheBadgeOff)
     EXPECT_EQ(e.WristRequired, 0);
     EXPECT_EQ(e.FootRequired, -1);
     EXPECT_EQ(e.EmployeeStatus, QStringLiteral("V"));
-    EXPECT_EQ(e.StatusStartDate, QDate(1997, 10, 14));  // month first whatever the locale
+    EXPECT_EQ(e.StatusStartDate, QDate(1997, 10, 14)); // month first whatever the locale
     EXPECT_EQ(e.StatusStopDate, QDate(1997, 10, 20));
     EXPECT_EQ(e.CertificationType, QStringLiteral("T"));
     EXPECT_EQ(e.CertificationExpiration, QDate(2001, 10, 20));
@@ -164,10 +177,10 @@ TEST_F(ReadNamesTextTest, ALineEndingEarlyLeavesTheLoaderDefaultsFromTheFieldItC
     // Each case changes one field of a whole line; the fields from "first default"
     // on keep the loader's defaults.
     struct Case {
-        int field;  // 1-based; 0: the line is cut after "keep" fields
+        int field; // 1-based; 0: the line is cut after "keep" fields
         QString text;
-        int keep;          // the line as given ends after this many fields
-        int firstDefault;  // the first field that keeps its default
+        int keep;         // the line as given ends after this many fields
+        int firstDefault; // the first field that keeps its default
     };
     // clang-format off
     const Case cases[] = {
@@ -200,7 +213,7 @@ TEST_F(ReadNamesTextTest, ALineEndingEarlyLeavesTheLoaderDefaultsFromTheFieldItC
         const auto check = [&](int field, auto member) {
             const auto& wanted = field < c.firstDefault ? whole.*member : expected.*member;
             if (field == c.field && field < c.firstDefault)
-                return;  // the changed field itself, taken as given
+                return; // the changed field itself, taken as given
             EXPECT_EQ(e.*member, wanted) << "field " << field << " in case " << c.field << "/" << c.keep;
         };
         check(2, &EmployeeRecord::EmployeeFirstName);
@@ -223,13 +236,13 @@ TEST_F(ReadNamesTextTest, ALineEndingEarlyLeavesTheLoaderDefaultsFromTheFieldItC
 TEST_F(ReadNamesTextTest, NumbersInTheMiddleAreTheirLeadingNumberAndAsLastFieldMustBeWhole)
 {
     read(QStringLiteral("Smith, John, 1-1, abc, 12.5x, 7"));
-    EXPECT_FLOAT_EQ(rows[0].WristMin, 0.0f);    // no leading number: 0
+    EXPECT_FLOAT_EQ(rows[0].WristMin, 0.0f); // no leading number: 0
     EXPECT_FLOAT_EQ(rows[0].WristMax, 12.5f);
-    EXPECT_FLOAT_EQ(rows[0].FootMin, 7.0f);      // last field, one number
+    EXPECT_FLOAT_EQ(rows[0].FootMin, 7.0f); // last field, one number
     read(QStringLiteral("Smith, John, 1-1, 1, 2, 3x"));
-    EXPECT_FLOAT_EQ(rows[0].FootMin, 0.5f);      // last field, not a number: the default stays
+    EXPECT_FLOAT_EQ(rows[0].FootMin, 0.5f); // last field, not a number: the default stays
     read(QStringLiteral("Smith, John, 1-1, 1, 2, 3, 4, 2.5, -1.5"));
-    EXPECT_EQ(rows[0].WristRequired, 2);         // rounded half to even
+    EXPECT_EQ(rows[0].WristRequired, 2); // rounded half to even
     EXPECT_EQ(rows[0].FootRequired, -2);
 }
 
@@ -285,16 +298,16 @@ TEST_F(ReadNamesTextTest, AFieldLeftEmptyRightBeforeItsCommaReadsAsWithABlankAnd
     };
     // The lines of the fixture, in order.
     const Case cases[] = {
-        {"Anna", "100-1001", "1", false},  // ", 0,,": the empty password ends the line
-        {"Anna", "100-1001", "1", true},   // ", 0,,1": the empty password is taken, then the flag
-        {"Anna", "100-1001", "1", false},  // ", 0,,,1": the empty flag ends the line
-        {"zzz", "7-0", "1", false},        // an empty first name ends the line
-        {"Anna", "7-0", "1", false},       // an empty ID too
-        {"Anna", "100-1001", "1", false},  // an empty certification type too
+        {"Anna", "100-1001", "1", false}, // ", 0,,": the empty password ends the line
+        {"Anna", "100-1001", "1", true},  // ", 0,,1": the empty password is taken, then the flag
+        {"Anna", "100-1001", "1", false}, // ", 0,,,1": the empty flag ends the line
+        {"zzz", "7-0", "1", false},       // an empty first name ends the line
+        {"Anna", "7-0", "1", false},      // an empty ID too
+        {"Anna", "100-1001", "1", false}, // an empty certification type too
     };
     QStringList lines;
     for (const QString& line : QString::fromLatin1(ReadTestData(QStringLiteral("names/empty-field-without-blank.txt")))
-                                    .split(QStringLiteral("\r\n")))
+                                   .split(QStringLiteral("\r\n")))
         if (!line.isEmpty() && !line.startsWith(u'#'))
             lines.append(line);
     ASSERT_EQ(lines.size(), qsizetype(std::size(cases)));
@@ -325,7 +338,7 @@ TEST_F(ReadNamesTextTest, OutcomesOfWholeTexts)
         QString text;
         NamesFileReading::Outcome outcome;
         int linesRead;
-        size_t employees;  // rows read, up to the one that stopped a read error
+        size_t employees; // rows read, up to the one that stopped a read error
     };
     const QString employee = Line(FullFields());
     // A required flag as the last field, and the warning in the middle, at the ends of the 16-bit range.

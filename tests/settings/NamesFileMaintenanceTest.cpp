@@ -25,7 +25,8 @@ protected:
         t.ui.answerMessageBox(MessageResult::Yes);
         ASSERT_TRUE(WriteNamesFile(program));
         EXPECT_EQ(t.ui.takeShownTexts(),
-                  QStringList{QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
+                  QStringList{
+                      QStringLiteral("The names.txt file %1 could not be found, so will create a new one.  Is this OK?")
                           .arg(t.path(QStringLiteral("NAMES.TXT")))});
         ASSERT_TRUE(LoadNamesFile(program));
     }
@@ -36,7 +37,7 @@ TEST_F(NamesFileMaintenanceTest, SortOrderAndDuplicateRules)
     struct Case {
         const char* what;
         std::vector<Row> rows;
-        std::vector<qint32> kept;  // rows of the table, in the order written
+        std::vector<qint32> kept; // rows of the table, in the order written
     };
     const Case cases[] = {
         {"names equal but for case keep table order, the second is dropped",
@@ -76,7 +77,7 @@ TEST_F(NamesFileMaintenanceTest, SortWritesThroughTheWriterInItsEncodingAndTheRe
     SortNamesFile(program);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{SortQuestion});
     EXPECT_EQ(t.ui.busyCalls(), 2);
-    EXPECT_EQ(lastNames(), (QStringList{"Carr", "Alm", "Berg"}));  // the table keeps its order
+    EXPECT_EQ(lastNames(), (QStringList{"Carr", "Alm", "Berg"})); // the table keeps its order
 
     const QStringList lines = SplitTextLines(DecodeText(names()));
     ASSERT_TRUE(names().startsWith("\xFF\xFE"));
@@ -156,8 +157,10 @@ TEST_F(NamesFileMaintenanceTest, NoReloadRunsInsideTheWaitsOfAWrite)
         reloadedInside = table[0].EmployeeFirstName != QStringLiteral("Changed");
     });
     EXPECT_TRUE(WriteNamesFile(program));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not back up %1 because Is a directory")
-                                                     .arg(t.path(QStringLiteral("NAMES.TXT")))});
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        QStringList{
+            QStringLiteral("Could not back up %1 because Is a directory").arg(t.path(QStringLiteral("NAMES.TXT")))});
     EXPECT_FALSE(reloadedInside);
     EXPECT_TRUE(names().contains("Carr, Changed,"));
 }
@@ -179,7 +182,7 @@ TEST_F(NamesFileMaintenanceTest, SendCopiesToEveryReachableStationAndReportsTheO
     t.writeFile(QStringLiteral("two/NAMES.TXT"), "old");
     t.writeFile(QStringLiteral("three/LOG.TXT"), "x");
     t.writeFile(QStringLiteral("full/x"), "x");
-    dir.mkpath(QStringLiteral("full/Names.txt/inside"));  // cannot be replaced by a file
+    dir.mkpath(QStringLiteral("full/Names.txt/inside")); // cannot be replaced by a file
     // "three" is written relative to the program directory, as the log sort takes it.
     t.writeFile(QStringLiteral("NetList.txt"), (t.path("one") + "\r\n\r\n" + t.path("missing") + "\r\n" + t.path("empty")
                                                 + "\r\n" + t.path("two") + "\r\nthree\r\n" + t.path("full") + "\r\n")
@@ -250,7 +253,7 @@ TEST_F(NamesFileMaintenanceTest, TheCurrentEmployeeIsFoundAgainByIdAndBadgeAfter
         writeNames(bytes);
         table.NamesFileTime = QDateTime();
     };
-    table.CurrentEmployee = 2;  // Berg
+    table.CurrentEmployee = 2; // Berg
     reorder("Alm, Cy, 1-2\r\nBerg, Bo, 1-3\r\nCarr, Al, 1-1\r\n");
     {
         const CurrentEmployeeAcrossReload keep(table);
@@ -258,7 +261,7 @@ TEST_F(NamesFileMaintenanceTest, TheCurrentEmployeeIsFoundAgainByIdAndBadgeAfter
         EXPECT_EQ(table.CurrentEmployee, 0);
     }
     EXPECT_EQ(table.CurrentEmployee, 1);
-    table.CurrentEmployee = 2;  // Carr
+    table.CurrentEmployee = 2; // Carr
     reorder("Berg, Bo, 1-3\r\nAlm, Cy, 1-2\r\n");
     {
         const CurrentEmployeeAcrossReload keep(table);
@@ -293,17 +296,22 @@ TEST_F(NamesFileMaintenanceTest, TheNamesCommandsAskTheAdministratorPasswordFirs
     t.ui.answerPassword(QStringLiteral("boss"));
     t.ui.answerMessageBox(MessageResult::Yes);
     SortNamesFileCommand(program);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the Administrator password."), QStringLiteral("Are you sure you want to put the users names in alphabetical order?  This will also delete duplicate names and duplicate ID numbers.")}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        QStringList(
+            {QStringLiteral("Please enter the Administrator password."),
+             QStringLiteral(
+                 "Are you sure you want to put the users names in alphabetical order?  This will also delete duplicate names and duplicate ID numbers.")}));
     EXPECT_EQ(lastNames(), (QStringList{"Alm", "Carr"}));
 
-    BackupNamesFileCommand(program);  // the password is still given
+    BackupNamesFileCommand(program); // the password is still given
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(t.readFile(QStringLiteral("NameBakRot1.txt")), names());
 
     t.ui.answerMessageBox(MessageResult::No);
     SendNamesToStationsCommand(program);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral(
-                                         "Are you sure you want to send the user information in the server Names.txt "
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{QStringLiteral("Are you sure you want to send the user information in the server Names.txt "
                                          "file to all all the test stations?")});
 }
 

@@ -94,7 +94,7 @@ QByteArray MixedFile()
     file += "\r\n; a comment between\r\n";
     file += "Nakamura, 健二" + tail + "\r\n";
     file += "Smith, 𝔘nicode" + tail + "\r\n";
-    file += "Ng, Li" + tail;  // the last line without its end
+    file += "Ng, Li" + tail; // the last line without its end
     return file;
 }
 

@@ -8,12 +8,12 @@
 
 #include <QDir>
 
-
 namespace {
 
 using Shown = ScriptedUserInterface::Shown;
 
-const QString AtLeastOneName = QStringLiteral("Error reading Names.txt . Make sure there is at least one name in the file.");
+const QString AtLeastOneName =
+    QStringLiteral("Error reading Names.txt . Make sure there is at least one name in the file.");
 const QString NoExtraReturns = QStringLiteral(
     "Error reading Names.txt . Make sure there are no extra carrage returns at the end of the file, and that there "
     "are less than the maximim number of names.");
@@ -80,7 +80,7 @@ TEST_F(LoadNamesFileTest, DamagedFilesGiveTheirMessageAndKeepTheEarlierTable)
     struct Case {
         const char* fixture;
         bool loads;
-        QString message;  // empty: none
+        QString message; // empty: none
         qint32 employees;
     };
     const Case cases[] = {
@@ -125,7 +125,7 @@ TEST_F(LoadNamesFileTest, LinesThatEndEarlyKeepTheirDefaults)
     loadNames(Fixture("truncated-line.txt"));
     EXPECT_EQ(table[1].EmployeeFullName, QStringLiteral("Ng, Al"));
     EXPECT_EQ(table[1].EmployeeStatus, QStringLiteral("S"));
-    EXPECT_EQ(table[1].EmployeeAttendance, QString(372, u'A'));  // cut short: the default
+    EXPECT_EQ(table[1].EmployeeAttendance, QString(372, u'A')); // cut short: the default
     EXPECT_FALSE(table[1].EmployeeUpdateFlag);
     loadNames(Fixture("wrong-field-count.txt"));
     EXPECT_FLOAT_EQ(table[0].WristMin, 1.0f);
@@ -139,12 +139,16 @@ TEST_F(LoadNamesFileTest, AFailedLoadIsNotWrittenOverByTheNextWrite)
     loadNames(Fixture("written.txt"));
     writeNames(Fixture("flag-out-of-range.txt"));
     EXPECT_FALSE(LoadNamesFile(program));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Error reading Names.txt . Make sure there are no extra carrage returns at the end of the file, and that there are less than the maximim number of names.")}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        QStringList({QStringLiteral(
+            "Error reading Names.txt . Make sure there are no extra carrage returns at the end of the file, and that there are less than the maximim number of names.")}));
     // The table still holds the earlier file; the file on disk is not that one.
     EXPECT_FALSE(WriteNamesFile(program));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              (QStringList{QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."),
-                           NoExtraReturns}));
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        (QStringList{QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it."),
+                     NoExtraReturns}));
     EXPECT_EQ(names(), Fixture("flag-out-of-range.txt"));
     EXPECT_FALSE(t.fileExists(QStringLiteral("NameModRot1.txt")));
 }
@@ -283,7 +287,8 @@ TEST_F(WriteNamesFileTest, TheNewFileKeepsTheAccessOfTheOldOne)
 {
     loadWritten();
     const QFileDevice::Permissions shared = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+                                            | QFileDevice::WriteGroup | QFileDevice::ReadOther
+                                            | QFileDevice::WriteOther;
     ASSERT_TRUE(QFile::setPermissions(t.path("NAMES.TXT"), shared));
     ASSERT_TRUE(WriteNamesFile(program));
     // The "user" bits say what this process may do; the others are the file's own.
@@ -333,8 +338,7 @@ TEST_F(WriteNamesFileTest, AReadOnlyFileIsNeitherRotatedNorReplaced)
     EXPECT_EQ(t.ui.takeShownTexts(),
               QStringList{QStringLiteral("The names.txt file is read only, so can not be modified.")});
     EXPECT_EQ(names(), Fixture("written.txt"));
-    EXPECT_EQ(QDir(t.directoryPath()).entryList(QDir::Files),
-              (QStringList{QStringLiteral("NAMES.TXT")}));
+    EXPECT_EQ(QDir(t.directoryPath()).entryList(QDir::Files), (QStringList{QStringLiteral("NAMES.TXT")}));
 }
 
 TEST_F(WriteNamesFileTest, AMissingFileIsCreatedOnlyAfterYes)
@@ -398,8 +402,8 @@ TEST_F(WriteNamesFileTest, ARotationThatKeepsFailingGivesUpAfterSixteenRetries)
     EXPECT_TRUE(WriteNamesFile(program));
     const std::vector<Shown> shown = t.ui.takeShown();
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(shown[0].text.startsWith(QStringLiteral("Could not back up ") + s.NamesFilePath
-                                         + QStringLiteral(" because ")));
+    EXPECT_TRUE(
+        shown[0].text.startsWith(QStringLiteral("Could not back up ") + s.NamesFilePath + QStringLiteral(" because ")));
     EXPECT_EQ(t.clock.elapsed(), 16 * 1000);
     EXPECT_TRUE(names().contains("Harrow, Changed,"));
 }
@@ -419,8 +423,9 @@ TEST_F(WriteNamesFileTest, AFileChangedByAnotherComputerIsReloadedAndTheWriteRep
     ASSERT_EQ(QFileInfo(t.path("NAMES.TXT")).lastModified(), loadedTime);
 
     EXPECT_FALSE(WriteNamesFile(program));
-    EXPECT_EQ(t.ui.takeShownTexts(),
-              QStringList{QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.")});
+    EXPECT_EQ(
+        t.ui.takeShownTexts(),
+        QStringList{QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.")});
     EXPECT_EQ(names(), Fixture("wrong-field-count.txt"));
     EXPECT_EQ(lastNames(), (QStringList{"Short", "Ng"}));
     EXPECT_FALSE(t.fileExists(QStringLiteral("NameModRot1.txt")));
@@ -467,7 +472,7 @@ TEST_F(WriteNamesFileTest, AChangeThatCouldNotBeWrittenIsFoundByTheLookupsAtOnce
     EmployeeIndex& lookups = program.employeeIndex;
     const QString oldBadge = table[1].EmployeeBadge;
     ASSERT_EQ(lookups.firstWithBadge(oldBadge), 1);
-    const QString newBadge(40, u'7');  // longer than its column, so the file grows
+    const QString newBadge(40, u'7'); // longer than its column, so the file grows
     const QByteArray before = names();
     // The backup copy fits under the limit; the grown file does not.
     const int result = RunWithFileSizeLimit(before.size(), [&] {
@@ -492,8 +497,8 @@ void MakeOld(const QString& path, int moreSeconds = 0)
 {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - moreSeconds),
-                                 QFileDevice::FileModificationTime));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::currentDateTime().addSecs(-3600 - moreSeconds), QFileDevice::FileModificationTime));
 }
 
 TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStartUp)
@@ -527,17 +532,17 @@ TEST_F(WriteNamesFileTest, LeftoversOfKilledWritersGoBeforeTheNextWriteAndAtStar
     s.IndivTxtPath = s.ReportTxtPath = t.path(QStringLiteral("reports/REPORT.TXT"));
     s.IndivCsvPath = s.ReportCsvPath = t.path(QStringLiteral("comma/REPORT.CSV"));
     const QStringList atStartUp{
-        "NamesTemp9999.txt",                  // the names file
-        "TOLVANE.INI.tolvane-k3J4h5",         // the settings
-        "logs/LogTemp.txt",                   // the log trim
-        "logs/LOG.TXT.tolvane-r7T8y9",        // the log repair
-        "log.txt.tolvane-u1I2o3",             // the log sort
-        "logbak1.txt.tolvane-p4A5s6",         // its backup
-        "log1.txt.tolvane-d7F8g9",            // its copy of the log before the merge
-        "reports/INDIV.TXT.tolvane-h1J2k3",   // a report
+        "NamesTemp9999.txt",                // the names file
+        "TOLVANE.INI.tolvane-k3J4h5",       // the settings
+        "logs/LogTemp.txt",                 // the log trim
+        "logs/LOG.TXT.tolvane-r7T8y9",      // the log repair
+        "log.txt.tolvane-u1I2o3",           // the log sort
+        "logbak1.txt.tolvane-p4A5s6",       // its backup
+        "log1.txt.tolvane-d7F8g9",          // its copy of the log before the merge
+        "reports/INDIV.TXT.tolvane-h1J2k3", // a report
         "comma/INDIV.CSV.tolvane-l4Z5x6",
-        "Namebak1.txt.tolvane-c7V8b9",        // the names merge
-        "GENREPORTS.TXT.tolvane-n1M2q3",      // the schedule
+        "Namebak1.txt.tolvane-c7V8b9",   // the names merge
+        "GENREPORTS.TXT.tolvane-n1M2q3", // the schedule
     };
     for (const QString& name : atStartUp) {
         t.writeFile(name, "x");
@@ -601,7 +606,8 @@ TEST_F(WriteNamesFileTest, AChangeLostToAnotherComputerIsMadeAgainAndOnlyASecond
         table.changeRow(row).EmployeeFirstName = QStringLiteral("Changed") + QString::number(changes);
         return row;
     };
-    const QString reread = QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
+    const QString reread =
+        QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
 
     qint32 row = ChangeAndSaveNamesFile(program, change);
     EXPECT_EQ(changes, 2);
@@ -634,7 +640,7 @@ TEST_F(WriteNamesFileTest, DeletingAnEmployeeWritesAndReloadsTheRest)
     loadWritten();
     DeleteEmployee(program, 0);
     EXPECT_EQ(lastNames(), (QStringList{"Abernathey", "Ng"}));
-    EXPECT_TRUE(table[0].EmployeeUpdateFlag);  // each later employee keeps its own flag
+    EXPECT_TRUE(table[0].EmployeeUpdateFlag); // each later employee keeps its own flag
     EXPECT_FALSE(table[1].EmployeeUpdateFlag);
     EXPECT_FALSE(names().contains("Harrow, Tove,  "));
     EXPECT_EQ(table.CurrentEmployee, 0);

@@ -38,14 +38,14 @@ protected:
 TEST_F(PasswordGateTest, AsksUntilTheAdministratorPasswordIsGivenOrCancelled)
 {
     t.ui.answerMessageBox(MessageResult::Ok);
-    EXPECT_TRUE(gate({QStringLiteral("boss"), QStringLiteral("Boss")}));  // case counts
+    EXPECT_TRUE(gate({QStringLiteral("boss"), QStringLiteral("Boss")})); // case counts
     EXPECT_EQ(shown(), (QStringList{AskAdministrator, Incorrect, AskAdministrator}));
     EXPECT_EQ(state.PasswordOK, -1);
     EXPECT_EQ(state.EnteredPassword, QStringLiteral("Boss"));
 
     state.forgetEnteredPassword();
     t.ui.answerMessageBox(MessageResult::Cancel);
-    EXPECT_FALSE(gate({QStringLiteral(" Boss")}));  // blanks are not removed
+    EXPECT_FALSE(gate({QStringLiteral(" Boss")})); // blanks are not removed
     EXPECT_EQ(shown(), (QStringList{AskAdministrator, Incorrect}));
     EXPECT_EQ(state.PasswordOK, 0);
 
@@ -77,7 +77,7 @@ TEST_F(PasswordGateTest, AGivenPasswordLastsTheMinutesAfterTheLastPass)
     EXPECT_EQ(state.PasswordExpirationTimer->interval(), 60000);
 
     t.clock.advance(3 * Minute);
-    EXPECT_TRUE(gate({}));  // no prompt, and the five minutes start again
+    EXPECT_TRUE(gate({})); // no prompt, and the five minutes start again
     EXPECT_TRUE(t.ui.nothingShown());
     EXPECT_EQ(state.PasswordMinutesLeft, 5);
 
@@ -108,8 +108,9 @@ TEST_F(PasswordGateTest, WithoutMinutesThePasswordStaysUntilForgottenOnCommand)
 
     s.AdminPassword.clear();
     UseMainAdministratorPassword(t.program);
-    EXPECT_EQ(shown(), QStringList{QStringLiteral(
-                           " There is no password entered.  Please use the Change Password item to create a password.")});
+    EXPECT_EQ(shown(),
+              QStringList{QStringLiteral(
+                  " There is no password entered.  Please use the Change Password item to create a password.")});
     EXPECT_EQ(state.PasswordOK, -1);
     EXPECT_FALSE(state.EnteredPasswordCancelled);
 }
@@ -157,8 +158,8 @@ TEST_F(PasswordGateTest, ChangingTheAdministratorPassword)
         t.ui.answerPassword(QString::fromLatin1(answer));
     t.ui.answerPassword(std::nullopt);
     ChangeAdministratorPassword(t.program);
-    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Enter the old administrator password."), askNew, confirmNew,
-                                    askNew, confirmNew}));
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("Enter the old administrator password."), askNew, confirmNew, askNew,
+                                    confirmNew}));
     EXPECT_EQ(s.AdminPassword, QStringLiteral("Boss"));
     EXPECT_FALSE(t.fileExists(QStringLiteral("TOLVANE.INI")));
 
@@ -233,7 +234,7 @@ TEST_F(PasswordGateTest, ChangingTheEmployeePasswordKeepsTheAdministratorSignedI
 
 TEST_F(PasswordGateTest, TheVacationPromptTakesOnlyTheVacationPassword)
 {
-    EXPECT_TRUE(CheckVacationPassWord(t.program));  // none set: no prompt
+    EXPECT_TRUE(CheckVacationPassWord(t.program)); // none set: no prompt
     EXPECT_TRUE(t.ui.nothingShown());
 
     s.VacationPassword = QStringLiteral("holiday");
@@ -245,7 +246,7 @@ TEST_F(PasswordGateTest, TheVacationPromptTakesOnlyTheVacationPassword)
     t.ui.answerPassword(QStringLiteral("holiday"));
     EXPECT_TRUE(CheckVacationPassWord(t.program));
     EXPECT_EQ(shown(), (QStringList{ask, Incorrect, ask}));
-    EXPECT_EQ(state.EnteredPassword, QStringLiteral("Boss"));  // still signed in
+    EXPECT_EQ(state.EnteredPassword, QStringLiteral("Boss")); // still signed in
     EXPECT_TRUE(gate({}));
 
     t.ui.answerPassword(QStringLiteral("wrong"));

@@ -223,8 +223,8 @@ TEST_F(SettingsFileTest, StationCountIsBroughtIntoRangeAndDecidesTheStationBlock
         ASSERT_EQ(lines.size(), 1 + 101 + 5 * c.written) << c.held;
         EXPECT_EQ(lines[67], QByteArray::number(c.written) + ", Number of remote meters connected to this computer");
         for (int n = 1; n <= c.written; ++n) {
-            EXPECT_EQ(lines[63 + 5 * n], "Bench " + QByteArray::number(n) + ", Name of remote meter "
-                                             + QByteArray::number(n));
+            EXPECT_EQ(lines[63 + 5 * n],
+                      "Bench " + QByteArray::number(n) + ", Name of remote meter " + QByteArray::number(n));
             EXPECT_EQ(lines[65 + 5 * n],
                       QByteArray::number(n + 2) + ", ComPort number of remote meter " + QByteArray::number(n));
         }
@@ -245,10 +245,8 @@ TEST_F(SettingsFileTest, StationLinesOfStartupValuesCarryTheStationNumber)
     s.RemoteMeterCount = 2;
     const QList<QByteArray> lines = writtenLines();
     const QList<QByteArray> station2{
-        "Station 2, Name of remote meter 2",
-        "0, ComPort number of remote card reader at meter  2",
-        "0, ComPort number of remote meter 2",
-        "Not Active, Station Status (Active or Inactive) 2",
+        "Station 2, Name of remote meter 2",   "0, ComPort number of remote card reader at meter  2",
+        "0, ComPort number of remote meter 2", "Not Active, Station Status (Active or Inactive) 2",
         ", Spare parameter for meter  2",
     };
     EXPECT_EQ(lines.mid(73, 5), station2);
@@ -406,7 +404,7 @@ TEST_F(SettingsFileTest, RulesAfterReadingTable)
         const char* name;
         std::map<int, QString> values;
         std::function<QString(const S&)> value;
-        QString expected;  // "<app>" stands for the program directory
+        QString expected; // "<app>" stands for the program directory
     };
     // clang-format off
     const Case cases[] = {
@@ -676,9 +674,22 @@ TEST_F(SettingsFileTest, FileCutAtAnyByteIsReadWithoutHarmAndWarnsOnlyBeforeEntr
 
 TEST_F(SettingsFileTest, KeptEntriesSurviveAReadOfAFileThatLacksThem)
 {
-    readFile(WithValues({{5, "-1"}, {7, " 1"}, {22, " 5 "}, {23, " 2 "}, {24, " 2 "}, {25, "pw"}, {27, " 3"},
-                         {28, " 4"}, {29, " 2"}, {39, "Hi"}, {40, "Scan"}, {41, "Not here"}, {45, "/n/"}, {46, "/l/"},
-                         {47, "/t/"}, {48, "/c/"}}));
+    readFile(WithValues({{5, "-1"},
+                         {7, " 1"},
+                         {22, " 5 "},
+                         {23, " 2 "},
+                         {24, " 2 "},
+                         {25, "pw"},
+                         {27, " 3"},
+                         {28, " 4"},
+                         {29, " 2"},
+                         {39, "Hi"},
+                         {40, "Scan"},
+                         {41, "Not here"},
+                         {45, "/n/"},
+                         {46, "/l/"},
+                         {47, "/t/"},
+                         {48, "/c/"}}));
     t.program.employees.EmployeeCount = 5;
     t.program.employees.changeRow(0).EmployeeLastName = QStringLiteral("Doe");
     t.program.employees.NamesFileTime = QDateTime(QDate(2024, 3, 1), QTime(8, 0));
@@ -772,9 +783,8 @@ TEST_F(SettingsFileTest, LanguageFollowsTheSettingOrTheComputerLocale)
         EXPECT_EQ(s.LanguageOffset, c.offset) << c.setting << " " << c.locale.name().toStdString();
         EXPECT_EQ(s.ChineseMode, c.chineseMode) << c.setting << " " << c.locale.name().toStdString();
     }
-    EXPECT_EQ(s.LanguageNames,
-              (QStringList{"Auto", "English", "Spanish", "Portuguese", "Italian", "Chinese-Taiwan", "Polish",
-                           "Hungarian", "French"}));
+    EXPECT_EQ(s.LanguageNames, (QStringList{"Auto", "English", "Spanish", "Portuguese", "Italian", "Chinese-Taiwan",
+                                            "Polish", "Hungarian", "French"}));
 }
 
 TEST_F(SettingsFileTest, ThreadLanguageIsTheLocaleIdentifier)

@@ -36,7 +36,7 @@ inline bool Input1GoesFirst(const QByteArray& line1, const QByteArray& line2)
     const bool yearsUsed = key1.size() > 11 && key2.size() > 11 && inRange(year1) && inRange(year2);
     if (yearsUsed && year1 != year2)
         return year1 < year2;
-    return key1 < key2;  // equal keys: input 2 first
+    return key1 < key2; // equal keys: input 2 first
 }
 
 inline QList<QByteArray> MergedTwoBySteps(const QList<QByteArray>& input1, const QList<QByteArray>& input2)
@@ -79,8 +79,8 @@ inline QList<QByteArray> MergedTwoBySteps(const QList<QByteArray>& input1, const
 }
 
 struct LogsBySteps {
-    std::optional<QList<QByteArray>> log;   // none while no station started it
-    std::optional<QList<QByteArray>> log1;  // none while no station was merged into a log
+    std::optional<QList<QByteArray>> log;  // none while no station started it
+    std::optional<QList<QByteArray>> log1; // none while no station was merged into a log
 };
 
 // The server's log and log1.txt after the stations were collected one after another:

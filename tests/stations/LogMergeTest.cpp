@@ -86,7 +86,7 @@ struct Merged {
     MergeEnd end;
     QByteArray text;
     MergeCounts counts;
-    QByteArray withoutLast;  // the merge of every input but the last
+    QByteArray withoutLast; // the merge of every input but the last
 };
 
 Merged Merge(const QList<QByteArray>& texts, Progress& progress, bool cancellable = true, bool lastFails = false)

@@ -22,8 +22,8 @@ using Shown = ScriptedUserInterface::Shown;
 // A log line as the log writer writes it, for a test at the given date and time.
 QByteArray LogLine(const char* name, const char* date, const char* time, const char* wrist = "Wok")
 {
-    return (QByteArray(name).leftJustified(20) + ", " + QByteArray("100-1001").leftJustified(19) + ", " + date
-            + ", " + time + ", " + wrist + ", Lok, Rok, 001.00, 002.00, 003.00");
+    return (QByteArray(name).leftJustified(20) + ", " + QByteArray("100-1001").leftJustified(19) + ", " + date + ", "
+            + time + ", " + wrist + ", Lok, Rok, 001.00, 002.00, 003.00");
 }
 
 QByteArray Lines(const QList<QByteArray>& lines)
@@ -221,7 +221,7 @@ TEST_F(LogSortTest, Log1HoldsTheLogBeforeTheLastStationMerged)
     const QByteArray o7 = LogLine("Berg, Anna", "03-04-2024", "07:00:00");
     const QByteArray o12 = LogLine("Berg, Anna", "03-04-2024", "12:00:00");
     const QByteArray a8 = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
-    const QByteArray b8 = LogLine("Moe, Ida", "03-04-2024", "08:00:00");  // the key of a8
+    const QByteArray b8 = LogLine("Moe, Ida", "03-04-2024", "08:00:00"); // the key of a8
     const QByteArray c10 = LogLine("Lind, Oskar", "03-04-2024", "10:00:00");
     const QByteArray a11 = LogLine("Lind, Oskar", "03-04-2024", "11:00:00");
     const QByteArray dec = LogLine("Berg, Anna", "12-31-2023", "23:59:59");
@@ -313,7 +313,7 @@ TEST_F(LogSortTest, ThreeStationsAreCollectedAndAnUnreachableOneIsReported)
     t.writeFile(QStringLiteral("one/Log.txt"), Lines({a1, a2}));
     t.writeFile(QStringLiteral("two/LOG.TXT"), Lines({b1, "short", b2}));
     t.writeFile(QStringLiteral("two/LogHist.txt"), "history\r\n");
-    t.writeFile(QStringLiteral("three/Log.txt"), c1);  // no line end
+    t.writeFile(QStringLiteral("three/Log.txt"), c1); // no line end
     const QString padded = QStringLiteral(" ") + three;
     netList({one, QString(), t.path(QStringLiteral("unmounted")), two, padded, three, station("quiet")});
 
@@ -420,7 +420,8 @@ TEST_F(LogSortTest, WithoutAStationListTheDrivesIToLAreTried)
     QDir(t.directoryPath()).mkpath(QStringLiteral("j:"));
     t.writeFile(QStringLiteral("j:/Log.txt"), Lines({LogLine("Berg, Anna", "03-04-2024", "08:00:00")}));
     run();
-    const QString unreachable = QStringLiteral(" can not be accessed for logsort.  Please check the network connections");
+    const QString unreachable =
+        QStringLiteral(" can not be accessed for logsort.  Please check the network connections");
     EXPECT_EQ(shownTexts(), (QStringList{QStringLiteral("i:\\") + unreachable, QStringLiteral("k:\\") + unreachable,
                                          QStringLiteral("l:\\") + unreachable}));
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({LogLine("Berg, Anna", "03-04-2024", "08:00:00")}));
@@ -466,18 +467,19 @@ TEST_F(LogSortTest, CountsAreShownEveryHundredLinesWritten)
     QList<QByteArray> stationLines;
     for (int i = 0; i < 250; ++i)
         (i % 2 ? log : stationLines)
-            .append(LogLine("Berg, Anna", "03-04-2024", QTime(8, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
+            .append(LogLine("Berg, Anna", "03-04-2024",
+                            QTime(8, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
     t.writeFile(QStringLiteral("log.txt"), Lines(log));
     const QString one = station(QStringLiteral("one"));
     t.writeFile(QStringLiteral("one/Log.txt"), Lines(stationLines));
     netList({one});
     run();
-    EXPECT_EQ(view.counts, (QStringList{QStringLiteral("Processing... Processing... Processing..."),
-                                        QStringLiteral("0 0 0"), QStringLiteral("50 51 100"),
-                                        QStringLiteral("100 101 200"), QStringLiteral("125 125 250")}));
+    EXPECT_EQ(view.counts,
+              (QStringList{QStringLiteral("Processing... Processing... Processing..."), QStringLiteral("0 0 0"),
+                           QStringLiteral("50 51 100"), QStringLiteral("100 101 200"), QStringLiteral("125 125 250")}));
     const QString claim = one + QStringLiteral("/LogSortClaimed.txt");
-    EXPECT_EQ(view.files.last(), t.path(QStringLiteral("log1.txt")) + u'|' + claim + u'|'
-                                     + t.path(QStringLiteral("log.txt")));
+    EXPECT_EQ(view.files.last(),
+              t.path(QStringLiteral("log1.txt")) + u'|' + claim + u'|' + t.path(QStringLiteral("log.txt")));
 }
 
 TEST_F(LogSortTest, LinesLoggedDuringTheMergeAreKept)
@@ -512,8 +514,7 @@ TEST_F(LogSortTest, LinesLoggedDuringTheMergeAreKept)
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({early, lateStationTest, late, serverTest}));
     EXPECT_FALSE(t.fileExists(QStringLiteral("one/LogSortClaimed.txt")));
     run();
-    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")),
-              Lines({early, lateStationTest, newStationTest, late, serverTest}));
+    EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), Lines({early, lateStationTest, newStationTest, late, serverTest}));
     EXPECT_EQ(t.readFile(QStringLiteral("one/LogHist.txt")), Lines({early, lateStationTest, newStationTest}));
 }
 
@@ -618,7 +619,8 @@ TEST_F(LogSortTest, ACancelledRunLeavesTheLogAndCollectsTheStationNextTime)
 {
     QList<QByteArray> log;
     for (int i = 0; i < 300; ++i)
-        log.append(LogLine("Berg, Anna", "03-04-2024", QTime(9, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
+        log.append(
+            LogLine("Berg, Anna", "03-04-2024", QTime(9, 0).addSecs(i).toString("hh:mm:ss").toLatin1().constData()));
     t.writeFile(QStringLiteral("log.txt"), Lines(log));
     const QString one = station(QStringLiteral("one"));
     const QByteArray early = LogLine("Lind, Oskar", "03-04-2024", "08:00:00");
@@ -657,8 +659,7 @@ TEST_F(LogSortTest, AStationAppendingFromAnotherProcessLosesNoLine)
                                        "$((i % 60)) >> Log.txt; i=$((i + 1)); done")});
     ASSERT_TRUE(writer.waitForStarted());
     // Collect while it writes, then once more after it has finished.
-    while (QFileInfo(one + QStringLiteral("/Log.txt")).size() < 20 * 100 && writer.state() == QProcess::Running) {
-    }
+    while (QFileInfo(one + QStringLiteral("/Log.txt")).size() < 20 * 100 && writer.state() == QProcess::Running) {}
     run();
     EXPECT_EQ(shownTexts(), QStringList());
     ASSERT_TRUE(writer.waitForFinished());

@@ -7,19 +7,19 @@ namespace {
 // Fields 4 to 18 of a sound record, as the names-file writer writes them.
 QStringList SoundRest()
 {
-    return {QStringLiteral(" .075"),       QStringLiteral(" 10.12"),      QStringLiteral(" .050"),
-            QStringLiteral(" 50.00"),      QStringLiteral(" -1"),         QStringLiteral(" 0"),
-            QStringLiteral(" V"),          QStringLiteral(" 10/14/1997"), QStringLiteral(" 10/20/1997"),
-            QStringLiteral(" 1"),          QStringLiteral(" 10/20/2001"), u' ' + QString(372, u'A'),
-            QStringLiteral(" 0"),          QStringLiteral(" $pbkdf2$x"),  QStringLiteral(" 1")};
+    return {QStringLiteral(" .075"),  QStringLiteral(" 10.12"),      QStringLiteral(" .050"),
+            QStringLiteral(" 50.00"), QStringLiteral(" -1"),         QStringLiteral(" 0"),
+            QStringLiteral(" V"),     QStringLiteral(" 10/14/1997"), QStringLiteral(" 10/20/1997"),
+            QStringLiteral(" 1"),     QStringLiteral(" 10/20/2001"), u' ' + QString(372, u'A'),
+            QStringLiteral(" 0"),     QStringLiteral(" $pbkdf2$x"),  QStringLiteral(" 1")};
 }
 
 TEST(NamesMergeRecordCheck, EachFieldIsCheckedForItsKind)
 {
     struct Case {
-        int field;  // 4 to 18, or 0 for the ID
+        int field; // 4 to 18, or 0 for the ID
         QString text;
-        const char* fault;  // nullptr: sound
+        const char* fault; // nullptr: sound
     };
     const Case cases[] = {
         {0, QStringLiteral("1-1"), nullptr},
@@ -32,11 +32,11 @@ TEST(NamesMergeRecordCheck, EachFieldIsCheckedForItsKind)
         {11, QString(), nullptr},
         {11, QStringLiteral(" 12/31"), "the status start date is not a date"},
         {12, QStringLiteral(" yesterday"), "the status stop date is not a date"},
-        {14, QStringLiteral(" 2/30/2026"), nullptr},  // carries into March, as the loader reads it
+        {14, QStringLiteral(" 2/30/2026"), nullptr}, // carries into March, as the loader reads it
         {15, u' ' + QString(371, u'A'), "the attendance string does not have 372 characters"},
         {16, QStringLiteral(" x"), "the certification warning is not a whole number"},
         {17, QString(), nullptr},
-        {18, QString(), nullptr},  // no number: the record counts as unchanged
+        {18, QString(), nullptr}, // no number: the record counts as unchanged
         {18, QStringLiteral(" x"), nullptr},
         {17, QStringLiteral(" pass\tword"), "the record holds a control character"},
         {0, QStringLiteral("1-1\x1b"), "the record holds a control character"},

@@ -64,11 +64,10 @@ TEST(NamesMergeTable, ShortServerLinesKeepTheirStandInsAndEveryLetterSortsUpperC
 {
     Events events;
     NamesMergeTable table(100, events);
-    ASSERT_TRUE(table.readServerNames(File({QStringLiteral("Solo,"), QStringLiteral("Duo, Pia"),
-                                            NamesLine(QStringLiteral("Émile"), "Ann", "1-7", ".070"),
-                                            NamesLine(QStringLiteral("ébba"), "Cy", "1-5", ".050"),
-                                            NamesLine("Emma", "bo", "1-8", ".080"), NamesLine("Zed", "Al", "1-9", ".090"),
-                                            NamesLine("emma", "Al", "1-6", ".060")})));
+    ASSERT_TRUE(table.readServerNames(File(
+        {QStringLiteral("Solo,"), QStringLiteral("Duo, Pia"), NamesLine(QStringLiteral("Émile"), "Ann", "1-7", ".070"),
+         NamesLine(QStringLiteral("ébba"), "Cy", "1-5", ".050"), NamesLine("Emma", "bo", "1-8", ".080"),
+         NamesLine("Zed", "Al", "1-9", ".090"), NamesLine("emma", "Al", "1-6", ".060")})));
     table.removeRepeats();
     EXPECT_TRUE(events.messages.isEmpty());
     const auto shortLine = [](const char* names, const char* id) {
@@ -93,10 +92,14 @@ TEST(NamesMergeTable, RepeatsThatTheStationsMadeAreRemovedAfterThem)
     };
     const QString idRepeat = QStringLiteral("Removing the duplicate ID employee: D, d, 4\n and leaving \nC, c, 4");
     const Case cases[] = {
-        {"an ID repeat", {NamesLine("C", "c", "4", ".300", "1")},
-         {"A|a|1|.010|0", "B|b|2|.020|0", "C|c|4|.300|0"}, {idRepeat}},
-        {"a names repeat, then an ID repeat", {NamesLine("B", "b", "1", ".100", "1"), NamesLine("C", "c", "4", ".300", "1")},
-         {"B|b|1|.100|0", "C|c|4|.300|0"}, {QStringLiteral("Removing duplicate name B, b"), idRepeat}},
+        {"an ID repeat",
+         {NamesLine("C", "c", "4", ".300", "1")},
+         {"A|a|1|.010|0", "B|b|2|.020|0", "C|c|4|.300|0"},
+         {idRepeat}},
+        {"a names repeat, then an ID repeat",
+         {NamesLine("B", "b", "1", ".100", "1"), NamesLine("C", "c", "4", ".300", "1")},
+         {"B|b|1|.100|0", "C|c|4|.300|0"},
+         {QStringLiteral("Removing duplicate name B, b"), idRepeat}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,8 +132,9 @@ TEST(NamesMergeTable, AFullTableAndAStoppedRunKeepWhatWasMergedBefore)
     EXPECT_EQ(Rows(table), (QStringList{"A|a|1|.01|0", "B|b|2|.01|0"}));
     EXPECT_EQ(table.leftOut(), 1);
     // A file that fits leaves nothing out.
-    EXPECT_EQ(table.mergeStationNames(File({NamesLine("B", "b", "2", ".02", "1")}), QStringLiteral("st/Names.txt"), today),
-              NamesMergeTable::StationEnd::Merged);
+    EXPECT_EQ(
+        table.mergeStationNames(File({NamesLine("B", "b", "2", ".02", "1")}), QStringLiteral("st/Names.txt"), today),
+        NamesMergeTable::StationEnd::Merged);
     EXPECT_EQ(table.leftOut(), 0);
 
     // Events run every thousand lines, and a stop asked then ends the file there.

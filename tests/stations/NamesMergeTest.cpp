@@ -30,7 +30,7 @@ void Age(const QString& path)
 // a directory of its own.
 struct MergedFile {
     QByteArray output;
-    QStringList shown;  // with the directory written as <dir>/
+    QStringList shown; // with the directory written as <dir>/
     QStringList refused;
 };
 
@@ -86,7 +86,8 @@ protected:
     }
     void netList(const QStringList& lines)
     {
-        t.writeFile(QStringLiteral("NetList.txt"), (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+        t.writeFile(QStringLiteral("NetList.txt"),
+                    (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
     }
     void server(const QStringList& lines)
     {
@@ -239,13 +240,14 @@ TEST_F(NamesMergeTest, AStationFileMergesAsItsDecodedTextDoes)
 TEST_F(NamesMergeTest, ARefusedRecordIsNamedWithItsFault)
 {
     server({NamesLine("Berg", "Anna", "1-1", ".100")});
-    const QString one = station(QStringLiteral("one"),
-                                {NamesLine("Berg", "Anna", "1-1", ".100", "1").replace("03/04/2024, 03/04", "03/04, 03/04"),
-                                 NamesLine("Lind", "Oskar", "1-2", ".200", "1")});
+    const QString one =
+        station(QStringLiteral("one"),
+                {NamesLine("Berg", "Anna", "1-1", ".100", "1").replace("03/04/2024, 03/04", "03/04, 03/04"),
+                 NamesLine("Lind", "Oskar", "1-2", ".200", "1")});
     netList({one});
     const NamesMergeOutcome outcome = run();
-    const QString refused = QStringLiteral("Berg, Anna, 1-1 of ") + one
-                            + QStringLiteral("/Names.txt: the status start date is not a date");
+    const QString refused =
+        QStringLiteral("Berg, Anna, 1-1 of ") + one + QStringLiteral("/Names.txt: the status start date is not a date");
     EXPECT_EQ(outcome.refused, QStringList{refused});
     const std::vector<Shown> shown = t.ui.takeShown();
     ASSERT_EQ(shown.size(), 1u);
@@ -278,13 +280,14 @@ TEST_F(NamesMergeTest, TheOutputIsSortedByNameWithFlagsZeroAndReadsBack)
     server({NamesLine("smith", "bob", "1-1", ".100", "1"), NamesLine("Smith", "Al", "1-2", ".200"),
             NamesLine("Smith", "al", "1-3", ".300"), NamesLine("Smit h", "Zed", "1-4", ".400"),
             NamesLine("Abercrombie-Fitch", "Bartholomew", "1-5", ".500"),
-            NamesLine("Ng", "Li", "1-6", ".600").replace(QStringLiteral(", , 0"), QStringLiteral(", ") + longRest + QStringLiteral(", 1"))});
+            NamesLine("Ng", "Li", "1-6", ".600")
+                .replace(QStringLiteral(", , 0"), QStringLiteral(", ") + longRest + QStringLiteral(", 1"))});
     t.writeFile(QStringLiteral("Namebak1.txt"), "the backup before\r\n");
     run();
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Could not find the file list file NetList.txt")});
-    EXPECT_EQ(Rows(output()), (QStringList{"Abercrombie-Fitch|Bartholomew|1-5|.500|0", "Ng|Li|1-6|.600|0",
-                                           "Smit h|Zed|1-4|.400|0", "Smith|Al|1-2|.200|0", "Smith|al|1-3|.300|0",
-                                           "smith|bob|1-1|.100|0"}));
+    EXPECT_EQ(Rows(output()),
+              (QStringList{"Abercrombie-Fitch|Bartholomew|1-5|.500|0", "Ng|Li|1-6|.600|0", "Smit h|Zed|1-4|.400|0",
+                           "Smith|Al|1-2|.200|0", "Smith|al|1-3|.300|0", "smith|bob|1-1|.100|0"}));
     const QStringList lines = SplitTextLines(output());
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("# On the following lines put last name")));
@@ -420,7 +423,8 @@ TEST_F(NamesMergeTest, StationsThatCannotBeReachedOrReadAreReported)
                                  + QStringLiteral(" can not be accessed for names.  Please check the network "
                                                   "connections"));
     EXPECT_EQ(shown[0].ticks, 12);
-    EXPECT_EQ(shown[1].text, QStringLiteral("Error opening test station file ") + t.path(QStringLiteral("nonames/Names.txt")));
+    EXPECT_EQ(shown[1].text,
+              QStringLiteral("Error opening test station file ") + t.path(QStringLiteral("nonames/Names.txt")));
     EXPECT_EQ(Rows(output()), (QStringList{"Berg|Anna|1-1|.100|0", "Lind|Oskar|1-2|.200|0"}));
 }
 
@@ -474,7 +478,8 @@ TEST_F(NamesMergeTest, AServerFileChangedDuringTheMergeIsNotOverwritten)
 {
     server({NamesLine("Berg", "Anna", "1-1", ".100")});
     netList({station(QStringLiteral("one"), {NamesLine("Lind", "Oskar", "1-2", ".200", "1")})});
-    const QByteArray enrolled = File({NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine("New", "Enrolled", "1-3", ".300")});
+    const QByteArray enrolled =
+        File({NamesLine("Berg", "Anna", "1-1", ".100"), NamesLine("New", "Enrolled", "1-3", ".300")});
     view.onStatus = [&](const QString& status) {
         if (status == QStringLiteral("Writing sorted names file."))
             t.writeFile(QStringLiteral("NAMES.TXT"), enrolled);

@@ -28,10 +28,11 @@ protected:
 
 struct RowLimitCase {
     double roomInHeaderRows;
-    int grownRows;  // the header included
+    int grownRows; // the header included
 };
 
-class LogGridRowLimitTest : public StationGridsTest, public testing::WithParamInterface<RowLimitCase> {};
+class LogGridRowLimitTest : public StationGridsTest,
+                            public testing::WithParamInterface<RowLimitCase> {};
 
 TEST_P(LogGridRowLimitTest, GridGrowsToItsRowLimitThenScrollsTheOldestAway)
 {

@@ -110,9 +110,9 @@ TEST(StationPortsOnPseudoTerminals, SixteenStationsTwentyTestsEachNoReplyLostJud
     TestProgram t;
     t.writeFile(QStringLiteral("SerialPorts.txt"), portMap);
     QtSerialPortFactory ports(t.directoryPath());
-    Program program(PlatformServices{t.clock, t.ui, ports, t.system, t.database, t.printer, t.instances, t.processes,
-                                     t.mail},
-                    t.directoryPath());
+    Program program(
+        PlatformServices{t.clock, t.ui, ports, t.system, t.database, t.printer, t.instances, t.processes, t.mail},
+        t.directoryPath());
     Settings& s = program.settings;
     s.DefaultWorkGroup = QStringLiteral("7");
     s.DefaultWristMin = 0.75f;
@@ -169,7 +169,8 @@ TEST(StationPortsOnPseudoTerminals, SixteenStationsTwentyTestsEachNoReplyLostJud
                     || stationState(station) != StationPortState::AwaitingTest)
                     return false;
             return true;
-        })) << "round " << round;
+        })) << "round "
+            << round;
         // The replies in three pieces each, the stations' pieces interleaved.
         for (int piece = 0; piece < 3; ++piece)
             for (int station = 0; station < Stations; ++station) {
@@ -183,7 +184,8 @@ TEST(StationPortsOnPseudoTerminals, SixteenStationsTwentyTestsEachNoReplyLostJud
                     return false;
             }
             return true;
-        })) << "round " << round;
+        })) << "round "
+            << round;
         for (int station = 0; station < Stations; ++station)
             verdicts[size_t(station)] += testers[size_t(station)].take();
         // The pulses end on the program's clock.

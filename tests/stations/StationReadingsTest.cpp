@@ -51,7 +51,8 @@ TEST_F(StationReadingsTest, AGeneralReadingFindsTheNameAndAwaitsTheStationsTeste
     EXPECT_EQ(row(), (QStringList{"Scanning", "1234", "", ""}));
     // The code 3 before the line end is no part of the badge.
     program.stations.StationReaderBuffer[Station].clear();
-    read("\x02" "1234\x03\r\n");
+    read("\x02"
+         "1234\x03\r\n");
     EXPECT_EQ(row(), (QStringList{"Found name", "1234\x03", "Berg, Anna", ""}));
     EXPECT_EQ(stationEmployee(), 0);
     EXPECT_EQ(table.CurrentEmployee, 0);
@@ -73,12 +74,14 @@ TEST_F(StationReadingsTest, AnUnknownGeneralReadingIsEnrolledUnderTheKeyItWasSou
     s.UnknownIdFlags = 1;
     saveAndLoad();
     t.ui.answerMessageBox(MessageResult::Yes);
-    read("\x02" "4321\x03\r\n");
+    read("\x02"
+         "4321\x03\r\n");
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"The badge number 4321 was not found.\r\nAdd it to the list?"});
     EXPECT_EQ(stationEmployee(), 2);
     EXPECT_EQ(row()[2], QStringLiteral("Employee, 4321"));
     // The next scan of the same badge finds the new employee.
-    read("\x02" "4321\x03\r\n");
+    read("\x02"
+         "4321\x03\r\n");
     EXPECT_EQ(row()[0], QStringLiteral("Found name"));
     EXPECT_EQ(stationEmployee(), 2);
     EXPECT_TRUE(t.ui.nothingShown());

@@ -23,8 +23,8 @@ public:
 };
 
 // The tester's reply in the 100 megohm range with the tester's usual limits: 71 characters.
-inline QByteArray StationReply(const char* wrist, const char* left, const char* right,
-                               const char* wristStatus = "OK", const char* footStatus = "OK")
+inline QByteArray StationReply(const char* wrist, const char* left, const char* right, const char* wristStatus = "OK",
+                               const char* footStatus = "OK")
 {
     return QStringLiteral("W=%1M=%2, L=%3M=%4, R=%5M=OK, 00.75M<W<10.00M, 00.75M<F<99.98M")
         .arg(QLatin1String(wrist), QLatin1String(wristStatus), QLatin1String(left), QLatin1String(footStatus),

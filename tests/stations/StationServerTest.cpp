@@ -55,7 +55,8 @@ struct ReaderLineCase {
     bool discardsNull;
 };
 
-class StationReaderLineTest : public StationServerFixture, public testing::WithParamInterface<ReaderLineCase> {};
+class StationReaderLineTest : public StationServerFixture,
+                              public testing::WithParamInterface<ReaderLineCase> {};
 
 TEST_P(StationReaderLineTest, ReaderPortTakesTheLineOfItsReaderType)
 {
@@ -82,7 +83,8 @@ void PrintTo(const PortCheckCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class StationPortCheckTest : public StationServerFixture, public testing::WithParamInterface<PortCheckCase> {};
+class StationPortCheckTest : public StationServerFixture,
+                             public testing::WithParamInterface<PortCheckCase> {};
 
 TEST_P(StationPortCheckTest, OpeningArmsThePortCheckFromOneToSixtyFiveSeconds)
 {
@@ -94,16 +96,16 @@ TEST_P(StationPortCheckTest, OpeningArmsThePortCheckFromOneToSixtyFiveSeconds)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    StationServer, StationPortCheckTest,
-    testing::Values(PortCheckCase{"ZeroIsOff", 0, false, 0}, PortCheckCase{"OneSecond", 1, true, 1000},
-                    PortCheckCase{"SixtyFiveSeconds", 65, true, 65000},
-                    PortCheckCase{"SixtySixIsSixtyFive", 66, true, 65000}),
-    [](const testing::TestParamInfo<PortCheckCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(StationServer, StationPortCheckTest,
+                         testing::Values(PortCheckCase{"ZeroIsOff", 0, false, 0},
+                                         PortCheckCase{"OneSecond", 1, true, 1000},
+                                         PortCheckCase{"SixtyFiveSeconds", 65, true, 65000},
+                                         PortCheckCase{"SixtySixIsSixtyFive", 66, true, 65000}),
+                         [](const testing::TestParamInfo<PortCheckCase>& info) { return std::string(info.param.name); });
 
 TEST_F(StationServerTest, APortThatWillNotOpenIsReportedAndTheOtherPortsStillServe)
 {
-    s.StationMeterPort[1] = QStringLiteral("3.6");  // as typed; opened as port 4
+    s.StationMeterPort[1] = QStringLiteral("3.6"); // as typed; opened as port 4
     open();
     ASSERT_NE(t.serialPorts.openedPort(4), nullptr);
 
@@ -207,14 +209,14 @@ enum class Event { WText, OtherText, CompleteLine, TimerFires };
 struct StateCase {
     const char* name;
     State from;
-    const char* action;  // the Action cell before the event
+    const char* action; // the Action cell before the event
     Event event;
     State to;
     QByteArray written;
-    const char* logTail;  // the end of the one log line written, or nullptr for none
+    const char* logTail; // the end of the one log line written, or nullptr for none
     bool timerRuns;
     int timerInterval;
-    const char* shown = nullptr;  // the one notice shown
+    const char* shown = nullptr; // the one notice shown
 };
 
 void PrintTo(const StateCase& c, std::ostream* out)
@@ -222,7 +224,8 @@ void PrintTo(const StateCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class StationStateTableTest : public StationServerFixture, public testing::WithParamInterface<StateCase> {};
+class StationStateTableTest : public StationServerFixture,
+                              public testing::WithParamInterface<StateCase> {};
 
 TEST_P(StationStateTableTest, EventInStateGivesItsStateBytesAndLogLine)
 {
@@ -266,32 +269,96 @@ INSTANTIATE_TEST_SUITE_P(
     StationServer, StationStateTableTest,
     testing::Values(
         StateCase{"IdleDropsText", State::Idle, "", Event::WText, State::Idle, {}, nullptr, false, 0},
-        StateCase{"IdleTimerShowsAProblem", State::Idle, "", Event::TimerFires, State::Idle, {}, nullptr, false, 0,
+        StateCase{"IdleTimerShowsAProblem",
+                  State::Idle,
+                  "",
+                  Event::TimerFires,
+                  State::Idle,
+                  {},
+                  nullptr,
+                  false,
+                  0,
                   "Problem getting meter RS232 reading"},
-        StateCase{"AwaitingStartsCollecting", State::AwaitingTest, "", Event::WText, State::CollectingReading, {},
-                  nullptr, true, 1000},
-        StateCase{"AwaitingDropsTextWithoutW", State::AwaitingTest, "", Event::OtherText, State::AwaitingTest, {},
-                  nullptr, false, 0},
-        StateCase{"AwaitingTimeUpLogsTheExit", State::AwaitingTest, "Found name", Event::TimerFires, State::Idle, {},
-                  exitTail, false, 0},
-        StateCase{"AwaitingTimeUpAfterAFailLogsNothing", State::AwaitingTest, "Fail", Event::TimerFires, State::Idle,
-                  {}, nullptr, false, 0},
+        StateCase{"AwaitingStartsCollecting",
+                  State::AwaitingTest,
+                  "",
+                  Event::WText,
+                  State::CollectingReading,
+                  {},
+                  nullptr,
+                  true,
+                  1000},
+        StateCase{"AwaitingDropsTextWithoutW",
+                  State::AwaitingTest,
+                  "",
+                  Event::OtherText,
+                  State::AwaitingTest,
+                  {},
+                  nullptr,
+                  false,
+                  0},
+        StateCase{"AwaitingTimeUpLogsTheExit",
+                  State::AwaitingTest,
+                  "Found name",
+                  Event::TimerFires,
+                  State::Idle,
+                  {},
+                  exitTail,
+                  false,
+                  0},
+        StateCase{"AwaitingTimeUpAfterAFailLogsNothing",
+                  State::AwaitingTest,
+                  "Fail",
+                  Event::TimerFires,
+                  State::Idle,
+                  {},
+                  nullptr,
+                  false,
+                  0},
         StateCase{"CollectingCompleteLineSendsTheVerdict", State::CollectingReading, "", Event::CompleteLine,
                   State::PassPulseStart, "\xFF", passTail, true, 40},
-        StateCase{"CollectingSilenceIsACommunicationFailure", State::CollectingReading, "", Event::TimerFires,
-                  State::AwaitingTest, {}, comFailTail, true, 5000},
-        StateCase{"PassPulseStartDropsText", State::PassPulseStart, "", Event::WText, State::PassPulseStart, {},
-                  nullptr, false, 0},
-        StateCase{"PassPulseStartDropsDtr", State::PassPulseStart, "", Event::TimerFires, State::PassPulseEnd, {},
-                  nullptr, true, 0},
-        StateCase{"PassPulseEndRaisesDtrAndIdles", State::PassPulseEnd, "", Event::TimerFires, State::Idle, {},
-                  nullptr, false, 0},
-        StateCase{"FailPulseStartDropsDtr", State::FailPulseStart, "", Event::TimerFires, State::FailPulseEnd, {},
-                  nullptr, true, 0},
-        StateCase{"FailPulseEndAwaitsTheRetest", State::FailPulseEnd, "", Event::TimerFires, State::AwaitingTest, {},
-                  nullptr, true, 5000},
-        StateCase{"FailPulseEndDropsText", State::FailPulseEnd, "", Event::WText, State::FailPulseEnd, {}, nullptr,
-                  false, 0}),
+        StateCase{"CollectingSilenceIsACommunicationFailure",
+                  State::CollectingReading,
+                  "",
+                  Event::TimerFires,
+                  State::AwaitingTest,
+                  {},
+                  comFailTail,
+                  true,
+                  5000},
+        StateCase{
+            "PassPulseStartDropsText", State::PassPulseStart, "", Event::WText, State::PassPulseStart, {}, nullptr, false, 0},
+        StateCase{"PassPulseStartDropsDtr",
+                  State::PassPulseStart,
+                  "",
+                  Event::TimerFires,
+                  State::PassPulseEnd,
+                  {},
+                  nullptr,
+                  true,
+                  0},
+        StateCase{
+            "PassPulseEndRaisesDtrAndIdles", State::PassPulseEnd, "", Event::TimerFires, State::Idle, {}, nullptr, false, 0},
+        StateCase{"FailPulseStartDropsDtr",
+                  State::FailPulseStart,
+                  "",
+                  Event::TimerFires,
+                  State::FailPulseEnd,
+                  {},
+                  nullptr,
+                  true,
+                  0},
+        StateCase{"FailPulseEndAwaitsTheRetest",
+                  State::FailPulseEnd,
+                  "",
+                  Event::TimerFires,
+                  State::AwaitingTest,
+                  {},
+                  nullptr,
+                  true,
+                  5000},
+        StateCase{
+            "FailPulseEndDropsText", State::FailPulseEnd, "", Event::WText, State::FailPulseEnd, {}, nullptr, false, 0}),
     [](const testing::TestParamInfo<StateCase>& info) { return std::string(info.param.name); });
 
 // ---- One test at a station, on the manual clock ------------------------------------
@@ -395,7 +462,7 @@ TEST_F(StationServerTest, AReplyWithoutAnEmployeeGetsNoVerdictAndNoLogRow)
 {
     open();
     badge(0, "1234");
-    program.stations.StationEmployee[0] = 7;  // beyond the table, left from before a reload
+    program.stations.StationEmployee[0] = 7; // beyond the table, left from before a reload
     tester(0).receive(PassingReply);
     EXPECT_EQ(tester(0).written(), QByteArray());
     EXPECT_TRUE(logLines().empty());
@@ -421,7 +488,7 @@ TEST_F(StationServerTest, ABadgeDuringAPulseRestartsTheStationsCycle)
     open();
     badge(0, "1234");
     tester(0).receive(PassingReply);
-    t.clock.advance(50);  // DTR is low now
+    t.clock.advance(50); // DTR is low now
     badge(0, "5678");
     EXPECT_EQ(state(0), State::AwaitingTest);
     EXPECT_FALSE(tester(0).dtr()) << "the pulse's timer was stopped";
@@ -519,7 +586,7 @@ TEST_F(StationServerTest, RepliesArrivingWhileALogAppendRetriesKeepTheirOwnVerdi
     // The log cannot be opened at first: it is a directory for a second.
     QDir(t.directoryPath()).mkdir(QStringLiteral("LOG.TXT"));
     t.clock.schedule(100, [&] {
-        tester(0).receive(PassingReply);  // the same tester again, during its own judgement
+        tester(0).receive(PassingReply); // the same tester again, during its own judgement
     });
     t.clock.schedule(400, [&] { QDir(t.directoryPath()).rmdir(QStringLiteral("LOG.TXT")); });
     t.clock.schedule(300, [&] { tester(1).receive(StationReply("05.67", "30.12", "00.10")); });

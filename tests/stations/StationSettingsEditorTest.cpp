@@ -48,8 +48,8 @@ TEST_F(StationSettingsEditorTest, LoadShowsTheCountTheIntervalAndOneLinePerStati
     EXPECT_EQ(editor.numberOfStationsText(), QStringLiteral(" 2"));
     EXPECT_EQ(editor.intervalText(), QStringLiteral(" 60"));
     ASSERT_EQ(editor.rowCount(), 3);
-    EXPECT_EQ(line(editor, 0), (QStringList{"#", "Station name", "Reader ComPort", "Meter ComPort",
-                                            "Status (Active or Inactive)"}));
+    EXPECT_EQ(line(editor, 0),
+              (QStringList{"#", "Station name", "Reader ComPort", "Meter ComPort", "Status (Active or Inactive)"}));
     EXPECT_EQ(line(editor, 1), (QStringList{" 1", "Station 1", "2", "3", "Active"}));
     EXPECT_EQ(line(editor, 2), (QStringList{" 2", "Station 2", "4", "5", "Inactive"}));
 
@@ -135,7 +135,7 @@ TEST_F(StationSettingsEditorTest, OkNamesTheFirstLineWithABadPortAndKeepsWhatItS
     editor.NumberOfStationsText_Change(QStringLiteral("3"));
     type(editor, 1, 1, QStringLiteral("First"));
     editor.ConfigGrid_EnterCell(2, 3);
-    editor.ConfigGrid_KeyPress(QChar(8));  // the old text stays; a second Backspace empties it
+    editor.ConfigGrid_KeyPress(QChar(8)); // the old text stays; a second Backspace empties it
     editor.ConfigGrid_KeyPress(QChar(8));
     ui.answerMessageBox(MessageResult::Ok);
     EXPECT_FALSE(editor.OKBut_Click(s, QStringLiteral("30"), ui));
@@ -179,7 +179,8 @@ TEST_F(StationSettingsEditorTest, InactiveStationsAskBeforeLeavingAndOneStationE
     ui.answerMessageBox(MessageResult::Yes);
     ui.answerMessageBox(MessageResult::Ok);
     EXPECT_TRUE(editor.OKBut_Click(s, QStringLiteral("60"), ui));
-    EXPECT_EQ(ui.takeShownTexts().front(), QStringLiteral("No stations are marked as active, do you still wish to leave?"));
+    EXPECT_EQ(ui.takeShownTexts().front(),
+              QStringLiteral("No stations are marked as active, do you still wish to leave?"));
     EXPECT_EQ(s.RemoteMeterCount, 0);
 }
 

@@ -24,8 +24,8 @@ namespace {
 
 QString Describe(const QWidget& control, const QString& text, QSize needed, QSize room)
 {
-    const QString name = control.objectName().isEmpty() ? QString::fromLatin1(control.metaObject()->className())
-                                                        : control.objectName();
+    const QString name =
+        control.objectName().isEmpty() ? QString::fromLatin1(control.metaObject()->className()) : control.objectName();
     return QStringLiteral("%1 \"%2\" needs %3x%4 px, has %5x%6")
         .arg(name, text)
         .arg(needed.width())
@@ -51,8 +51,8 @@ CaptionPlace LabelPlace(const QLabel& label)
     room.adjust(label.margin(), label.margin(), -label.margin(), -label.margin());
     if (label.indent() > 0)
         room.adjust(label.indent(), 0, 0, 0);
-    const bool rich = label.textFormat() == Qt::RichText
-                      || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+    const bool rich =
+        label.textFormat() == Qt::RichText || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     if (rich) {
         QTextDocument document;
         document.setDocumentMargin(0);
@@ -122,8 +122,7 @@ CaptionPlace FrameTitlePlace(const QGroupBox& frame)
         option.subControls |= QStyle::SC_GroupBoxCheckBox;
     if (frame.isFlat())
         option.features |= QStyleOptionFrame::Flat;
-    return {frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame),
-            frame.rect()};
+    return {frame.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &frame), frame.rect()};
 }
 
 std::optional<CaptionPlace> CaptionPlaceOf(const QWidget& control)

@@ -36,7 +36,7 @@ void CapturingPrinter::abortDocument()
 }
 
 CapturingPrinter::PrintResult CapturingPrinter::print(const PrintDocument& document, const PageProgress& progress,
-                                                     QString& error)
+                                                      QString& error)
 {
     if (failEnd_) {
         error = QStringLiteral("The test printer is broken");

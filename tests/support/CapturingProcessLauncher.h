@@ -31,8 +31,7 @@ public:
     size_t watchedRunning() const { return running_.size(); }
 
     // The program's side: recorded even when it fails.
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingDirectory) override
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override
     {
         launches_.push_back({program, arguments, workingDirectory});
         return !fail_;

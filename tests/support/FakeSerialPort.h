@@ -17,10 +17,10 @@ class FakeSerialPort final : public SerialPort {
 public:
     enum class Step { Open, Close, Write, Dtr, Rts, Flush };
     struct Record {
-        qint64 at;  // ManualClock::elapsed()
+        qint64 at; // ManualClock::elapsed()
         Step step;
-        QByteArray bytes;  // Write
-        bool on = false;   // Dtr, Rts
+        QByteArray bytes; // Write
+        bool on = false;  // Dtr, Rts
     };
     enum class Call { PortNumber, LineSettings, Open, Dtr, Rts, Write };
 
@@ -39,7 +39,7 @@ public:
 
     const std::vector<Record>& timeline() const { return timeline_; }
     void clearTimeline() { timeline_.clear(); }
-    QByteArray written() const;  // every byte written, in order
+    QByteArray written() const; // every byte written, in order
     QString lineSettings() const { return lineSettings_; }
     bool dtr() const { return dtr_; }
     bool rts() const { return rts_; }

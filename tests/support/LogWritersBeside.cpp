@@ -121,17 +121,16 @@ int ReadCount(const QString& path)
 
 bool FinishedWell(QProcess& process)
 {
-    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit
-           && process.exitCode() == 0;
+    return process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
 } // namespace
 
-LogWritersBeside::LogWritersBeside(const QString& logPath, qint16 lockLogFile)
-    : logPath_(logPath)
+LogWritersBeside::LogWritersBeside(const QString& logPath, qint16 lockLogFile) : logPath_(logPath)
 {
     static int runs = 0;
-    base_ = QDir::tempPath() + QStringLiteral("/tolvane-writers-%1-%2").arg(QCoreApplication::applicationPid()).arg(++runs);
+    base_ =
+        QDir::tempPath() + QStringLiteral("/tolvane-writers-%1-%2").arg(QCoreApplication::applicationPid()).arg(++runs);
     QDir().mkpath(base_);
     StartChildJob(copy_, "log-as-a-copy-of-the-program",
                   QStringList{logPath, QString::number(lockLogFile), base_}.join(u'|'));
@@ -152,14 +151,12 @@ void LogWritersBeside::waitUntilWriting()
 {
     while ((!QFileInfo::exists(base_ + QStringLiteral("/copy-started"))
             || !QFileInfo::exists(base_ + QStringLiteral("/plain-started")))
-           && !copy_.waitForFinished(0) && !plain_.waitForFinished(0)) {
-    }
+           && !copy_.waitForFinished(0) && !plain_.waitForFinished(0)) {}
 }
 
 void LogWritersBeside::waitUntilLogHolds(qint64 bytes)
 {
-    while (QFileInfo(logPath_).size() < bytes && !copy_.waitForFinished(0) && !plain_.waitForFinished(0)) {
-    }
+    while (QFileInfo(logPath_).size() < bytes && !copy_.waitForFinished(0) && !plain_.waitForFinished(0)) {}
 }
 
 testing::AssertionResult LogWritersBeside::stopAndCheck()

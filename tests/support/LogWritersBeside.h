@@ -38,7 +38,7 @@ public:
 
 private:
     QString logPath_;
-    QString base_;  // where they are told to stop and tell how many lines they appended
+    QString base_; // where they are told to stop and tell how many lines they appended
     QProcess copy_;
     QProcess plain_;
     bool stopped_ = false;

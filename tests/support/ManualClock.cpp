@@ -17,8 +17,7 @@ class ManualTimer final : public Timer {
 public:
     ManualTimer(std::shared_ptr<ManualClock::TimerState> state, const ManualClock& clock)
         : state_(std::move(state)), clock_(clock)
-    {
-    }
+    {}
     ~ManualTimer() override { state_->alive = false; }
 
     void setInterval(int milliseconds) override
@@ -105,8 +104,7 @@ void ManualClock::advance(qint64 milliseconds)
 void ManualClock::moveForward(qint64 milliseconds, bool timersToo)
 {
     const qint64 target = elapsed_ + std::max<qint64>(milliseconds, 0);
-    while (fireNextDueBy(target, timersToo)) {
-    }
+    while (fireNextDueBy(target, timersToo)) {}
     elapsed_ = std::max(elapsed_, target);
 }
 

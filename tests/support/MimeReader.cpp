@@ -56,7 +56,9 @@ ReadMimePart ReadPart(const QByteArray& block)
     ReadMimePart part;
     QByteArray body;
     part.headers = ReadHeaders(block, body);
-    part.content = part.headers.value("content-transfer-encoding") == QStringLiteral("base64") ? QByteArray::fromBase64(body) : body;
+    part.content = part.headers.value("content-transfer-encoding") == QStringLiteral("base64")
+                       ? QByteArray::fromBase64(body)
+                       : body;
     return part;
 }
 

@@ -9,9 +9,10 @@
 
 namespace {
 
-const char* const columns[] = {"DATE_TIME",        "EMPID",           "LAST_NAME",        "FIRST_NAME", "DEPT",
-                               "WRIST_STATUS",     "LFOOT_STATUS",    "RFOOT_STATUS",     "WRIST_RESISTANCE",
-                               "LFOOT_RESISTANCE", "RFOOT_RESISTANCE", "STATION",         "GMT_DIFF"};
+const char* const columns[] = {
+    "DATE_TIME",        "EMPID",        "LAST_NAME",    "FIRST_NAME",       "DEPT",
+    "WRIST_STATUS",     "LFOOT_STATUS", "RFOOT_STATUS", "WRIST_RESISTANCE", "LFOOT_RESISTANCE",
+    "RFOOT_RESISTANCE", "STATION",      "GMT_DIFF"};
 
 std::unique_ptr<DatabaseConnection> Open(Program& program, const QString& connect)
 {
@@ -24,7 +25,9 @@ std::unique_ptr<DatabaseConnection> Open(Program& program, const QString& connec
 } // namespace
 
 ResultsTable::ResultsTable(Program& program, const QString& connectString, bool lowerCase)
-    : program_(program), connect_(connectString), lowerCase_(lowerCase),
+    : program_(program),
+      connect_(connectString),
+      lowerCase_(lowerCase),
       // Tests run side by side in one database: each process has a table of its own.
       table_(QStringLiteral("ESD_RESULTS_%1").arg(QCoreApplication::applicationPid()))
 {

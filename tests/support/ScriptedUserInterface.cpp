@@ -18,8 +18,7 @@ class ScriptedProgress final : public ProgressWindow {
 public:
     ScriptedProgress(ScriptedUserInterface::ProgressShown& shown, std::optional<int> cancelAfter)
         : shown_(shown), cancelAfter_(cancelAfter)
-    {
-    }
+    {}
     ~ScriptedProgress() override { shown_.open = false; }
 
     bool setProgress(const QString& text, int done, int total) override

@@ -68,8 +68,7 @@ public:
     void showErrorWindow(const ErrorWindowRequest& request) override;
     MessageResult messageBox(const QString& text, MessageButtons buttons, MessageIcon icon,
                              const QString& title) override;
-    std::optional<QString> inputBox(const QString& prompt, const QString& title,
-                                    const QString& defaultText) override;
+    std::optional<QString> inputBox(const QString& prompt, const QString& title, const QString& defaultText) override;
     std::optional<QString> passwordPrompt(const QString& question, const QString& title) override;
     void setBusy(bool busy) override;
     std::unique_ptr<ProgressWindow> openProgressWindow(const QString& title) override;

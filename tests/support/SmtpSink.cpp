@@ -12,7 +12,7 @@ bool WriteFile(const QString& path, const QByteArray& bytes, QFileDevice::Permis
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()
-        && file.setPermissions(permissions) && file.flush();
+           && file.setPermissions(permissions) && file.flush();
 }
 
 } // namespace
@@ -30,7 +30,7 @@ SmtpSink::SmtpSink()
     // The server says its port as soon as it listens.
     if (!server_.waitForStarted() || !server_.waitForReadyRead(30000)) {
         error_ = QStringLiteral("the SMTP sink did not start (install python3-aiosmtpd): ")
-            + QString::fromLocal8Bit(server_.readAllStandardError());
+                 + QString::fromLocal8Bit(server_.readAllStandardError());
         return;
     }
     const int port = server_.readLine().trimmed().toInt();
@@ -54,16 +54,16 @@ bool SmtpSink::writeClient(const QString& name, int port)
     const QByteArray settings = "account default\n"
                                 "host 127.0.0.1\n"
                                 "port "
-        + QByteArray::number(port)
-        + "\n"
-          "auth off\n"
-          "tls off\n"
-          "from tolvane-test@localhost\n";
-    const QByteArray script = "#!/bin/sh\nexec " + SendmailClient.toUtf8() + " --file='" + configuration.toUtf8()
-        + "' \"$@\"\n";
+                                + QByteArray::number(port)
+                                + "\n"
+                                  "auth off\n"
+                                  "tls off\n"
+                                  "from tolvane-test@localhost\n";
+    const QByteArray script =
+        "#!/bin/sh\nexec " + SendmailClient.toUtf8() + " --file='" + configuration.toUtf8() + "' \"$@\"\n";
     return WriteFile(configuration, settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        && WriteFile(directory_.filePath(name), script,
-                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+           && WriteFile(directory_.filePath(name), script,
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 std::vector<SmtpSink::Delivery> SmtpSink::deliveries() const

@@ -11,8 +11,7 @@
 
 #include <gtest/gtest.h>
 
-TestProgram::TestProgram()
-    : program(services(ui), directory_.path())
+TestProgram::TestProgram() : program(services(ui), directory_.path())
 {
     program.settings.AppDirectory = directoryPath();
     program.employees.EnsureEmployeeCapacity(0);

@@ -26,7 +26,10 @@ public:
     void holdPressPrompt() override { record("hold prompt"); }
     void resumePressPrompt() override { record("resume prompt"); }
     void showPictures() override { record("pictures"); }
-    void ShowTestInstruction(const TestInstruction& instruction) override { record("instruction " + instruction.title); }
+    void ShowTestInstruction(const TestInstruction& instruction) override
+    {
+        record("instruction " + instruction.title);
+    }
     void followUp(const TestFollowUp& next) override
     {
         record(next.step == TestFollowUp::Step::Retest ? "retest" : "stay");

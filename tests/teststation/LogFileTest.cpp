@@ -49,7 +49,7 @@ TEST(LogTxtLine, EachKindOfLineByteForByte)
     TestOutcome failed;
     failed.employee = employee;
     failed.commFailed = true;
-    failed.wristStatus = QStringLiteral("Wok");  // left from an earlier test
+    failed.wristStatus = QStringLiteral("Wok"); // left from an earlier test
     // clang-format off
     const Case cases[] = {
         {TestRecord("Brandt", "Odile", "SMT-1042", "Wok", "Lok", "Rok", 5.67f, 30.12f, 50.45f),
@@ -197,7 +197,7 @@ TEST_F(LogWriterTest, CommunicationFailureAfterAPassIsLoggedAsSuch)
     useDatabase();
     t.program.settings.ResultsDbUsage = 1;
     LogTestResult(t.program, judge(pass));
-    judge(pass.left(60));  // logs the failure itself
+    judge(pass.left(60)); // logs the failure itself
     const auto rows = table->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1]["WRIST_STATUS"], QStringLiteral("ComFail"));
@@ -287,7 +287,9 @@ TEST_F(LogWriterTest, ThirteenFailedOpensUnderUsageThreeInsertTheRecordDirectly)
               QStringList{" Error opening Log file.  It may be in use, or growing too large. Please try again."});
     // The exit that fails next inserts an exit row, not the test before it.
     LogEmployeeExit(t.program, t.employee(0));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral(" Error opening Log file.  It may be in use, or growing too large. Please try again.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral(
+                  " Error opening Log file.  It may be in use, or growing too large. Please try again.")}));
     const auto rows = table->rows();
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0]["WRIST_STATUS"], QStringLiteral("Pass"));

@@ -24,7 +24,7 @@ struct ReplyCase {
     const char* statuses[3];
     qint32 failFlags;
     qint16 resultState;
-    int verdictByte;  // -1: nothing is sent
+    int verdictByte; // -1: nothing is sent
     int dtrLowMilliseconds;
     const char* logTail;
 };
@@ -97,8 +97,7 @@ TEST_P(ReplyTable, GivesTheVerdictTheSignalAndTheLogLine)
 {
     const ReplyCase& c = GetParam();
     TestStation t;
-    const qint32 row = t.addEmployee(QStringLiteral("Brandt"), QStringLiteral("Odile"), c.wristRequired,
-                                     c.footRequired);
+    const qint32 row = t.addEmployee(QStringLiteral("Brandt"), QStringLiteral("Odile"), c.wristRequired, c.footRequired);
     EmployeeRecord& employee = t.employee(row);
     employee.WristMin = c.own.wristMin;
     employee.WristMax = c.own.wristMax;
@@ -112,8 +111,8 @@ TEST_P(ReplyTable, GivesTheVerdictTheSignalAndTheLogLine)
     t.program.test.TesterBuffer = c.reply;
     const TestOutcome outcome = JudgeMeterReading(t.program);
     if (!outcome.commFailed) {
-        SendResultToTester(t.program, *port, ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus,
-                                                             outcome.rightFootStatus));
+        SendResultToTester(t.program, *port,
+                           ResultPulseCode(outcome.wristStatus, outcome.leftFootStatus, outcome.rightFootStatus));
         LogTestResult(t.program, outcome);
     }
 
@@ -211,14 +210,13 @@ TEST(ReadingJudge, NotUsedStrapsShowTheirReadingOrTheRange)
     const TestOutcome hundred = JudgeReply(ReplyLine("05.67", "OK", "99.99", "OK", "50.45"), wristOnly, CurrentTest());
     EXPECT_EQ(hundred.leftResultLabel, QStringLiteral("not used > 100 Meg"));
     EXPECT_EQ(hundred.rightResultLabel, QStringLiteral("not used = 50.45 Meg"));
-    EXPECT_EQ(hundred.straps.LeftFootResistance, 99.99f);  // a strap not used keeps its reading
+    EXPECT_EQ(hundred.straps.LeftFootResistance, 99.99f); // a strap not used keeps its reading
     EXPECT_EQ(hundred.failFlags, 0);
 
     EmployeeRecord footOnly;
     footOnly.FootRequired = -1;
-    const TestOutcome thousand =
-        JudgeReply(ReplyLine("999.9", "OK", "030.1", "OK", "050.4", "000.7M<W<010.0M, 000.7M<F<999.8M"), footOnly,
-                   CurrentTest());
+    const TestOutcome thousand = JudgeReply(
+        ReplyLine("999.9", "OK", "030.1", "OK", "050.4", "000.7M<W<010.0M, 000.7M<F<999.8M"), footOnly, CurrentTest());
     EXPECT_EQ(thousand.wristStatus, QStringLiteral("W- "));
     EXPECT_EQ(thousand.wristResultLabel, QStringLiteral("not used > 1000 Meg"));
 }
@@ -238,8 +236,8 @@ TEST(ReadingJudge, LimitLabelsShowTheTestersLimitsAndLeaveOwnOnes)
     employee.FootMax = 0;
     EXPECT_EQ(JudgeReply(ReplyLine("05.67", "OK", "30.12", "OK", "40.45"), employee, CurrentTest()).footHiLabel,
               QStringLiteral("100 Meg"));
-    EXPECT_EQ(JudgeReply(ReplyLine("005.6", "OK", "030.1", "OK", "040.4", "000.7M<W<010.0M, 000.7M<F<999.8M"),
-                         employee, CurrentTest())
+    EXPECT_EQ(JudgeReply(ReplyLine("005.6", "OK", "030.1", "OK", "040.4", "000.7M<W<010.0M, 000.7M<F<999.8M"), employee,
+                         CurrentTest())
                   .footHiLabel,
               QStringLiteral("1000 Meg"));
 }
@@ -248,9 +246,8 @@ TEST(ReadingJudge, WristLowAndRightFootHighSetBothBitsAndTheLastState)
 {
     EmployeeRecord employee;
     employee.WristRequired = employee.FootRequired = -1;
-    const TestOutcome outcome = JudgeReply(ReplyLine("00.10", "LO", "30.12", "OK", "60.00",
-                                                     "00.75M<W<10.00M, 00.75M<F<50.00M"),
-                                           employee, CurrentTest());
+    const TestOutcome outcome = JudgeReply(
+        ReplyLine("00.10", "LO", "30.12", "OK", "60.00", "00.75M<W<10.00M, 00.75M<F<50.00M"), employee, CurrentTest());
     EXPECT_EQ(outcome.failFlags, 0x21);
     EXPECT_EQ(outcome.resultState, 7);
     EXPECT_EQ(outcome.wristResultLabel, QStringLiteral("**LOW** = .1 Meg"));
@@ -265,12 +262,11 @@ TEST(ReadingJudge, CommunicationFailureKeepsTheEarlierStatusesAndMeasuredFlags)
     before.RightFootStatus = QStringLiteral("Rok");
     before.WristMeasured = -1;
     before.FootMeasured = 0;
-    const TestOutcome outcome =
-        JudgeReply(ReplyLine("05.67", "XX", "30.12", "OK", "50.45"), EmployeeRecord(), before);
+    const TestOutcome outcome = JudgeReply(ReplyLine("05.67", "XX", "30.12", "OK", "50.45"), EmployeeRecord(), before);
     EXPECT_TRUE(outcome.commFailed);
     EXPECT_EQ(outcome.wristStatus, QStringLiteral("Wok"));
-    EXPECT_TRUE(outcome.wristMeasured);  // the garbled status leaves it as it was
-    EXPECT_TRUE(outcome.footMeasured);   // "M=OK" was read
+    EXPECT_TRUE(outcome.wristMeasured); // the garbled status leaves it as it was
+    EXPECT_TRUE(outcome.footMeasured);  // "M=OK" was read
     EXPECT_EQ(outcome.wristResultLabel, QStringLiteral("    -    "));
     EXPECT_EQ(outcome.wristLoLabel, std::nullopt);
     // The readings and the limits in force are still read from the line.

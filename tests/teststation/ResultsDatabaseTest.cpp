@@ -48,8 +48,8 @@ TEST(ResultsRow, StatementNamesTheSetColumnsAndMarksEveryValue)
               QStringLiteral("INSERT INTO ESD_RESULTS (DATE_TIME, EMPID, LAST_NAME, FIRST_NAME, DEPT, WRIST_STATUS, "
                              "LFOOT_STATUS, RFOOT_STATUS, WRIST_RESISTANCE, LFOOT_RESISTANCE, RFOOT_RESISTANCE) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    EXPECT_EQ(full.values, (QStringList{"03-05-2006 08:01:02", "1042", "Brandt", "Odile", "SMT", "Pass", "Pass",
-                                        "Pass", "05.67", "30.12", "50.45"}));
+    EXPECT_EQ(full.values, (QStringList{"03-05-2006 08:01:02", "1042", "Brandt", "Odile", "SMT", "Pass", "Pass", "Pass",
+                                        "05.67", "30.12", "50.45"}));
 
     t.program.settings.LogDbGroupField.clear();
     t.program.settings.LogDbWristStatField.clear();
@@ -86,7 +86,7 @@ TEST(ResultsRow, NotConfiguredDatabaseInsertsNothingAndSaysNothing)
     TestStation t;
     Settings& s = t.program.settings;
     ResultsRecord record = Record("Wok", "Lok", "Rok", 1, 1, 1);
-    s.LogDbConnect = QStringLiteral("  DSN=short  ");  // 9 characters once trimmed
+    s.LogDbConnect = QStringLiteral("  DSN=short  "); // 9 characters once trimmed
     EXPECT_FALSE(InsertRemoteResult(t.program, record));
     EXPECT_EQ(s.LogDbConnect, QStringLiteral("DSN=short"));
     s.LogDbConnect = QStringLiteral("DRIVER=SQLite3;Database=") + t.path(QStringLiteral("r.db"));

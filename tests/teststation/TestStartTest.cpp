@@ -95,7 +95,9 @@ TEST_F(TestStartTest, TheEmployeesTypedPasswordIsNotLeftAsTheEnteredPassword)
     t.ui.answerPassword(QStringLiteral("Rose"));
     t.ui.answerPassword(QStringLiteral("Tulip"));
     StartEmployeeTest(t.program, host);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter your employee password."), QStringLiteral("Sorry, that is not the correct password. Please try again.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("Please enter your employee password."),
+                           QStringLiteral("Sorry, that is not the correct password. Please try again.")}));
     EXPECT_EQ(host.opened, 1);
     EXPECT_EQ(t.program.passwords.entered(), std::optional<QString>(QStringLiteral("admin-secret")));
 }
@@ -107,8 +109,8 @@ TEST_F(TestStartTest, SynchBatchStartsWithTheShellFromTheProgramDirectoryWhenPre
 
     t.writeFile(QStringLiteral("Synch.bat"), "cp LOG.TXT /srv/share/\n");
     StartSynchBatch(t.program);
-    const CapturingProcessLauncher::Launch expected{QStringLiteral("/bin/sh"), {t.path(QStringLiteral("Synch.bat"))},
-                                                    t.directoryPath()};
+    const CapturingProcessLauncher::Launch expected{
+        QStringLiteral("/bin/sh"), {t.path(QStringLiteral("Synch.bat"))}, t.directoryPath()};
     ASSERT_EQ(t.processes.launches().size(), 1u);
     EXPECT_EQ(t.processes.launches().front(), expected);
 

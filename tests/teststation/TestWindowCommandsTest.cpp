@@ -154,7 +154,9 @@ TEST_F(TestWindowCommandsTest, RenameRefusesANameInUseAnEmptyAnswerAndANo)
 TEST_F(TestWindowCommandsTest, ACommaTypedInTheNewNameKeepsTheLineWholeAndTheNameIsFoundAtOnce)
 {
     rename(QStringLiteral("Odile, Ann Brandt"));
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Do you want to change this name?"), QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("Do you want to change this name?"),
+                           QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
     EXPECT_EQ(tested().EmployeeFullName, QStringLiteral("Brandt, Odile; Ann"));
     ASSERT_TRUE(LoadNamesFile(t.program));
     EXPECT_EQ(t.program.employees.EmployeeCount, 3);
@@ -191,7 +193,8 @@ TEST_F(TestWindowCommandsTest, ANewTestPasswordIsAskedUntilItsConfirmationAgrees
 
 TEST_F(TestWindowCommandsTest, ChangesLostToAnotherComputersRewriteAreMadeAgainOnTheReloadedEmployee)
 {
-    const QString reread = QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
+    const QString reread =
+        QStringLiteral("The names.txt file has been modified, so will reread it before rewriting it.");
     changeNamesElsewhere();
     for (const char* answer : {"Rose", "Rose"})
         t.ui.answerPassword(QString::fromLatin1(answer));
@@ -239,7 +242,8 @@ TEST_F(TestWindowCommandsTest, AnEmptyNewTestPasswordLeavesTheStoredOne)
     t.ui.answerPassword(QString());
     t.ui.answerPassword(QString());
     ChangeEmployeeTestPassword(t.program);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."), QStringLiteral("Confirm the new Employee test password.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."),
+                                                  QStringLiteral("Confirm the new Employee test password.")}));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("Tulip"), tested().EmployeePassword));
 }
 

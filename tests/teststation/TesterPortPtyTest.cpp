@@ -78,8 +78,8 @@ TEST(TesterPortOnAPseudoTerminal, ReplyIsJudgedAndTheVerdictGoesBack)
     EXPECT_FALSE(outcome->commFailed);
     EXPECT_EQ(outcome->rightFootStatus, QStringLiteral("Rlo"));
 
-    SendResultToTester(t.program, *port, ResultPulseCode(outcome->wristStatus, outcome->leftFootStatus,
-                                                         outcome->rightFootStatus));
+    SendResultToTester(t.program, *port,
+                       ResultPulseCode(outcome->wristStatus, outcome->leftFootStatus, outcome->rightFootStatus));
     EXPECT_EQ(ReadTesterSide(master), QByteArray("\xE0"));
     reception.detachTestWindow();
     port->close();

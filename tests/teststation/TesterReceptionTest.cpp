@@ -286,8 +286,8 @@ TEST(TestOutcome, BadgeReadDuringTheVerdictPulseWaitsAndTheLogKeepsTheTestedEmpl
     {
         const TestOutcomeScope scope(t.program.test);
         const TestOutcome judged = JudgeMeterReading(t.program);
-        SendResultToTester(t.program, *port, ResultPulseCode(judged.wristStatus, judged.leftFootStatus,
-                                                             judged.rightFootStatus));
+        SendResultToTester(t.program, *port,
+                           ResultPulseCode(judged.wristStatus, judged.leftFootStatus, judged.rightFootStatus));
         EXPECT_TRUE(events.isEmpty());
         EXPECT_EQ(t.program.employees.CurrentEmployee, tested);
         LogTestResult(t.program, judged);

@@ -35,9 +35,10 @@ ConFigReaderForm::ConFigReaderForm(Program& program, QWidget* parent)
     OptionMiddle = NamedControl<QRadioButton>(UseCharsFrame, "OptionMiddle", QStringLiteral("middle"));
     OptionLast = NamedControl<QRadioButton>(UseCharsFrame, "OptionLast", QStringLiteral("last"));
     UseLastCharsTextBox = NamedControl<QLineEdit>(UseCharsFrame, "UseLastCharsTextBox");
-    const std::pair<QRadioButton*, UseChars> useOptions[] = {
-        {OptionAll, UseChars::All}, {OptionFirst, UseChars::First},
-        {OptionMiddle, UseChars::Middle}, {OptionLast, UseChars::Last}};
+    const std::pair<QRadioButton*, UseChars> useOptions[] = {{OptionAll, UseChars::All},
+                                                             {OptionFirst, UseChars::First},
+                                                             {OptionMiddle, UseChars::Middle},
+                                                             {OptionLast, UseChars::Last}};
     for (const auto& [option, use] : useOptions) {
         useGroup_->addButton(option, int(use));
         useLayout->addWidget(option);
@@ -113,8 +114,8 @@ void ConFigReaderForm::UseOption_Click(int option)
         UseLastCharsTextBox->setText(QStringLiteral("0"));
     UseLastCharsTextBox->setEnabled(use != UseChars::All);
     const bool skipping = use == UseChars::Middle;
-    for (QWidget* control : std::initializer_list<QWidget*>{SkipCharsFrame, SkipCharsTextBox, SkipOptionFirst,
-                                                            SkipOptionLast})
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{SkipCharsFrame, SkipCharsTextBox, SkipOptionFirst, SkipOptionLast})
         control->setEnabled(skipping);
 }
 

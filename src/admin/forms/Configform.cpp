@@ -38,9 +38,12 @@ Configform::Configform(Program& program, LocalTester& tester, bool screenSaverWa
     AltViewerText = NamedControl<QLineEdit>(this, "AltViewerText");
     WelcomeText = NamedControl<QLineEdit>(this, "WelcomeText");
     ScanBadgeText = NamedControl<QLineEdit>(this, "ScanBadgeText");
-    AllowOfflineTestingCheck = NamedControl<QCheckBox>(this, "AllowOfflineTestingCheck", QStringLiteral("Allow offline testing"));
-    ShowFailedExceptionsCheck = NamedControl<QCheckBox>(this, "ShowFailedExceptionsCheck", QStringLiteral("Show failures only"));
-    DisableScreenSaverCheck = NamedControl<QCheckBox>(this, "DisableScreenSaverCheck", QStringLiteral("Disable screen saver"));
+    AllowOfflineTestingCheck =
+        NamedControl<QCheckBox>(this, "AllowOfflineTestingCheck", QStringLiteral("Allow offline testing"));
+    ShowFailedExceptionsCheck =
+        NamedControl<QCheckBox>(this, "ShowFailedExceptionsCheck", QStringLiteral("Show failures only"));
+    DisableScreenSaverCheck =
+        NamedControl<QCheckBox>(this, "DisableScreenSaverCheck", QStringLiteral("Disable screen saver"));
     LanguageList = NamedControl<QListWidget>(this, "LanguageList");
     MinimizingCheck = NamedControl<QCheckBox>(this, "MinimizingCheck", QStringLiteral("Allow minimizing form"));
     ReducingCheck = NamedControl<QCheckBox>(this, "ReducingCheck", QStringLiteral("Allow reducing form"));
@@ -63,8 +66,7 @@ Configform::Configform(Program& program, LocalTester& tester, bool screenSaverWa
            "( Typically 7.5 , and set Landscape mode for monthly report.)");
     addRow("Printer Font Name:", PrinterFontNameLabel);
     grid->addWidget(ChangeFontNameBut, row - 1, 2);
-    addRow("Ignore workgroup:", IgnoreWorkGroupTextBox,
-           "(The workgroup ID that will be ignored by exception reports.)");
+    addRow("Ignore workgroup:", IgnoreWorkGroupTextBox, "(The workgroup ID that will be ignored by exception reports.)");
     addRow("Print a tag of type:", TagText);
     addRow("Password expire time:", PasswordExpirationTimeText, "( minutes.  0 = infinite.)");
     addRow("Max retest time (secs):", RetestTimeText);
@@ -75,8 +77,8 @@ Configform::Configform(Program& program, LocalTester& tester, bool screenSaverWa
     addRow("Welcome message", WelcomeText);
     addRow("Scan badge message", ScanBadgeText);
     grid->addWidget(AllowOfflineTestingCheck, row, 1);
-    grid->addWidget(new QLabel(QStringLiteral("( Will not charge battery and will allow unauthorized door entry)"), this),
-                    row++, 2);
+    grid->addWidget(
+        new QLabel(QStringLiteral("( Will not charge battery and will allow unauthorized door entry)"), this), row++, 2);
     grid->addWidget(ShowFailedExceptionsCheck, row, 1);
     grid->addWidget(new QLabel(QStringLiteral(" on exception reports."), this), row++, 2);
     grid->addWidget(DisableScreenSaverCheck, row++, 1);
@@ -170,8 +172,7 @@ GeneralConfiguration Configform::controls() const
     // one on top: the notice is for a list scrolled away from it.
     const QModelIndex top = LanguageList->indexAt(LanguageList->viewport()->rect().topLeft());
     v.LanguageTop = top.isValid() ? top.row() : LanguageList->verticalScrollBar()->value();
-    if (!selected.isEmpty()
-        && LanguageList->viewport()->rect().contains(LanguageList->visualItemRect(selected.first())))
+    if (!selected.isEmpty() && LanguageList->viewport()->rect().contains(LanguageList->visualItemRect(selected.first())))
         v.LanguageTop = v.LanguageSelected;
     v.AllowMinimizing = MinimizingCheck->isChecked();
     v.AllowReducing = ReducingCheck->isChecked();

@@ -22,7 +22,8 @@ DirForm::DirForm(Program& program, QWidget* parent)
     LogText = NamedControl<QLineEdit>(this, "LogText");
     ReportTxtText = NamedControl<QLineEdit>(this, "ReportTxtText");
     ReportCSVText = NamedControl<QLineEdit>(this, "ReportCSVText");
-    LockLogCheck = NamedControl<QCheckBox>(this, "LockLogCheck", QStringLiteral("Lock Log.txt file access when writing"));
+    LockLogCheck =
+        NamedControl<QCheckBox>(this, "LockLogCheck", QStringLiteral("Lock Log.txt file access when writing"));
     OKBut = NamedControl<QPushButton>(this, "OKBut", QStringLiteral("OK"));
     CancelBut = NamedControl<QPushButton>(this, "CancelBut", QStringLiteral("Cancel"));
 

@@ -35,8 +35,8 @@ QLabel* MakeLabel(QWidget* frame, const char* name, const char* caption, const Q
 
 } // namespace
 
-LeaveControls::LeaveControls(Program& program, ReportWindows& windows, const char* expiredButtonName,
-                             WindowState state, QWidget* parent)
+LeaveControls::LeaveControls(Program& program, ReportWindows& windows, const char* expiredButtonName, WindowState state,
+                             QWidget* parent)
     : QGroupBox(QStringLiteral("Leave Status"), parent), program_(program), windows_(windows), state_(std::move(state))
 {
     setObjectName(QStringLiteral("LeaveStatusFrame"));
@@ -61,13 +61,12 @@ LeaveControls::LeaveControls(Program& program, ReportWindows& windows, const cha
         statusButtons[i] = button;
     }
     const int lastRowTop = 1140 + 3 * (buttonHeight + 45);
-    UseBut = PlaceControl<QPushButton>(this, "UseBut", QRect(120 + 1 * (buttonWidth + 60), lastRowTop, buttonWidth,
-                                                             buttonHeight),
+    UseBut = PlaceControl<QPushButton>(this, "UseBut",
+                                       QRect(120 + 1 * (buttonWidth + 60), lastRowTop, buttonWidth, buttonHeight),
                                        QStringLiteral("&Update"));
-    SummaryBut = PlaceControl<QPushButton>(this, "SummaryBut",
-                                           QRect(120 + 2 * (buttonWidth + 60), lastRowTop, 2 * buttonWidth + 60,
-                                                 buttonHeight),
-                                           QStringLiteral("&Yearly summary"));
+    SummaryBut = PlaceControl<QPushButton>(
+        this, "SummaryBut", QRect(120 + 2 * (buttonWidth + 60), lastRowTop, 2 * buttonWidth + 60, buttonHeight),
+        QStringLiteral("&Yearly summary"));
     for (QPushButton* button : {UseBut, SummaryBut})
         button->setAutoDefault(false);
     connect(UseBut, &QPushButton::clicked, this, &LeaveControls::UseBut_Click);

@@ -26,15 +26,16 @@ LimitsForm::LimitsForm(Program& program, QWidget* parent)
     ChangeFootLoCheck = NamedControl<QCheckBox>(this, "ChangeFootLoCheck", useThisSetting);
     ChangeWristStrapCheck = NamedControl<QCheckBox>(this, "ChangeWristStrapCheck", useThisSetting);
     ChangeFootStrapCheck = NamedControl<QCheckBox>(this, "ChangeFootStrapCheck", useThisSetting);
-    SetDefaultsBut = NamedControl<QPushButton>(this, "SetDefaultsBut", QStringLiteral("Use default combo tester limits"));
+    SetDefaultsBut =
+        NamedControl<QPushButton>(this, "SetDefaultsBut", QStringLiteral("Use default combo tester limits"));
     CancelBut = NamedControl<QPushButton>(this, "CancelBut", QStringLiteral("Cancel"));
     OKBut = NamedControl<QPushButton>(this, "OKBut", QStringLiteral("OK"));
     SetDefaultsBut->setDefault(true);
     OKBut->setEnabled(false);
 
     auto* grid = new QGridLayout(this);
-    QCheckBox* const useChecks[] = {ChangeWristHiCheck, ChangeWristLoCheck, ChangeFootHiCheck,
-                                          ChangeFootLoCheck, ChangeWristStrapCheck, ChangeFootStrapCheck};
+    QCheckBox* const useChecks[] = {ChangeWristHiCheck, ChangeWristLoCheck,    ChangeFootHiCheck,
+                                    ChangeFootLoCheck,  ChangeWristStrapCheck, ChangeFootStrapCheck};
     const int row = addLimitBoxesToGrid(*grid, 0);
     // Each parameter's "Use this setting" box on its row.
     for (int parameter = 0; parameter < int(std::size(useChecks)); ++parameter)

@@ -12,7 +12,8 @@ struct Program;
 // Sets chosen limits and required straps on every employee at once; only the
 // parameters whose "Use this setting" box is ticked change. Modeless: the main
 // window keeps working beside it.
-class LimitsForm final : public QDialog, public StrapLimitBoxes {
+class LimitsForm final : public QDialog,
+                         public StrapLimitBoxes {
     Q_OBJECT
 
 public:

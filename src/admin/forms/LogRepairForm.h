@@ -12,7 +12,8 @@ struct Program;
 // the window opens, shows how far it has come, and the window closes itself when
 // it ends. Cancel (or closing the window) stops the repair before the log is
 // replaced, and the log stays as it was.
-class LogRepairForm final : public RunWindow, public LogRepairView {
+class LogRepairForm final : public RunWindow,
+                            public LogRepairView {
     Q_OBJECT
 
 public:

@@ -45,10 +45,9 @@ QLineEdit* MakeBox(QWidget* frame, const char* name, const char* caption, int ro
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int column)
 {
-    auto* button = PlaceControl<QPushButton>(parent, name,
-                                             QRect(120 + column * (buttonWidth + 150), buttonTop, buttonWidth,
-                                                   buttonHeight),
-                                             QString::fromLatin1(caption));
+    auto* button = PlaceControl<QPushButton>(
+        parent, name, QRect(120 + column * (buttonWidth + 150), buttonTop, buttonWidth, buttonHeight),
+        QString::fromLatin1(caption));
     button->setAutoDefault(false);
     return button;
 }
@@ -57,7 +56,8 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 ModForm::ModForm(Program& program, ReportWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      program_(program), editor_(program)
+      program_(program),
+      editor_(program)
 {
     setObjectName(QStringLiteral("ModForm"));
     setWindowTitle(QStringLiteral("Modify Names"));
@@ -66,8 +66,8 @@ ModForm::ModForm(Program& program, ReportWindows& windows, QWidget* parent)
 
     UserFrame = PlaceControl<QGroupBox>(this, "UserFrame", userFrame, QStringLiteral("User Information"));
     UserNumText = MakeBox(UserFrame, "UserNumText", "Line", 0, 1215, 1395, 1095);
-    UserNumScroll = PlaceControl<QScrollBar>(UserFrame, "UserNumScroll", QRect(2550, firstRowTop - 60, 255, 435),
-                                             Qt::Vertical);
+    UserNumScroll =
+        PlaceControl<QScrollBar>(UserFrame, "UserNumScroll", QRect(2550, firstRowTop - 60, 255, 435), Qt::Vertical);
     UserNumScroll->setSingleStep(1);
     UserNumScroll->setPageStep(10);
     LastNameText = MakeBox(UserFrame, "LastNameText", "Last Name:", 1, 1215, 1395, 3255);
@@ -86,18 +86,16 @@ ModForm::ModForm(Program& program, ReportWindows& windows, QWidget* parent)
     WristCheck->setGeometry(TwipsToPixels(Row(3255, 0, 1545)));
     FootCheck->setGeometry(TwipsToPixels(Row(3255, 2, 1545)));
 
-    LeaveFrame = new LeaveControls(program, windows, "eXpiredBut",
-                                   {editor_.LeaveCopy, [this]() -> const EmployeeRecord& {
-                                        return program_.employees[editor_.RecordIndex];
-                                    }},
-                                   this);
+    LeaveFrame = new LeaveControls(
+        program, windows, "eXpiredBut",
+        {editor_.LeaveCopy, [this]() -> const EmployeeRecord& { return program_.employees[editor_.RecordIndex]; }},
+        this);
     LeaveFrame->setGeometry(TwipsToPixels(leaveFrame));
 
     CertificationFrame =
         PlaceControl<QGroupBox>(this, "CertificationFrame", certificationFrame, QStringLiteral("Certification"));
     CertificationTypeText = MakeBox(CertificationFrame, "CertificationTypeText", "Type", 0, 1815, 1995, 495);
-    CertificationDateText =
-        MakeBox(CertificationFrame, "CertificationDateText", "Expiration Date", 1, 1815, 1995, 1455);
+    CertificationDateText = MakeBox(CertificationFrame, "CertificationDateText", "Expiration Date", 1, 1815, 1995, 1455);
 
     AppendBut = MakeButton(this, "AppendBut", "Append", 0);
     InsertBut = MakeButton(this, "InsertBut", "Insert", 1);

@@ -15,7 +15,8 @@ struct Program;
 
 // "Modify Names": the supervisor's editor of the employee table, one record at a
 // time by its line; Modify, Insert, Append and Delete each write NAMES.TXT at once.
-class ModForm final : public QDialog, public StrapLimitBoxes {
+class ModForm final : public QDialog,
+                      public StrapLimitBoxes {
     Q_OBJECT
 
 public:

@@ -31,12 +31,16 @@ SelConfigForm::SelConfigForm(Program& program, ReportWindows& windows, QWidget* 
     static constexpr const char* readerNames[] = {"Option1", "Option2", "Option3", "Option4",
                                                   "Option5", "Option6", "Option7"};
     static constexpr const char* readerCaptions[] = {
-        "Keyboard", "Barcode-Mag (non RS232)", "HID 5352 reader", "Casi-Rusco 94x, 97x", "General RS232 reader",
+        "Keyboard",
+        "Barcode-Mag (non RS232)",
+        "HID 5352 reader",
+        "Casi-Rusco 94x, 97x",
+        "General RS232 reader",
         "HID RW-400 reader",
         "USB interface readers (includes HID, Casi-Rusco, Indala, Mifare, etc. proximity cards)"};
     for (int type = 0; type < int(readerOptions.size()); ++type) {
-        QRadioButton* option = NamedControl<QRadioButton>(readerFrame, readerNames[type],
-                                                          QString::fromLatin1(readerCaptions[type]));
+        QRadioButton* option =
+            NamedControl<QRadioButton>(readerFrame, readerNames[type], QString::fromLatin1(readerCaptions[type]));
         readerOptions[size_t(type)] = option;
         readerGroup_->addButton(option, type);
         readerLayout->addWidget(option, type, 0);

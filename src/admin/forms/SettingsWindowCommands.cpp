@@ -28,8 +28,8 @@ void ShowLimitsForm(Program& program, QWidget* parent)
 } // namespace
 
 void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, ProxComPortOpener& readerPort,
-                              LocalTester& tester, bool screenSaverWasActive, const SettingsCommand& command, QWidget* parent,
-                              const std::function<void()>& enableMenues)
+                              LocalTester& tester, bool screenSaverWasActive, const SettingsCommand& command,
+                              QWidget* parent, const std::function<void()>& enableMenues)
 {
     const QStringView control = command.control;
     RunSettingsCommand(program, host, readerPort, command, [&] {

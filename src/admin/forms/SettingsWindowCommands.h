@@ -15,5 +15,5 @@ struct SettingsCommand;
 // opens modeless; asking again brings the open one forward. The database windows'
 // OK sets the menus with enableMenues.
 void RunSettingsWindowCommand(Program& program, SettingsCommandHost& host, ProxComPortOpener& readerPort,
-                              LocalTester& tester, bool screenSaverWasActive, const SettingsCommand& command, QWidget* parent,
-                              const std::function<void()>& enableMenues);
+                              LocalTester& tester, bool screenSaverWasActive, const SettingsCommand& command,
+                              QWidget* parent, const std::function<void()>& enableMenues);

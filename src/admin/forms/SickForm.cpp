@@ -25,16 +25,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
 
 SickForm::SickForm(Program& program, ReportWindows& windows, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      program_(program), windows_(windows), editor_(program)
+      program_(program),
+      windows_(windows),
+      editor_(program)
 {
     setObjectName(QStringLiteral("SickForm"));
     setWindowTitle(QStringLiteral("Modify sick and vacation time"));
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8.25, false));
     setFixedSize(TwipsToPixels(windowDesign));
 
-    LeaveFrame = new LeaveControls(program, windows, "Command1",
-                                   {editor_.LeaveCopy, [this]() -> const EmployeeRecord& { return editor_.record(); }},
-                                   this);
+    LeaveFrame =
+        new LeaveControls(program, windows, "Command1",
+                          {editor_.LeaveCopy, [this]() -> const EmployeeRecord& { return editor_.record(); }}, this);
     LeaveFrame->setGeometry(TwipsToPixels(leaveFrame));
     OKBut = MakeButton(this, "OKBut", "OK", 0);
     CancelBut = MakeButton(this, "CancelBut", "Cancel", 1);

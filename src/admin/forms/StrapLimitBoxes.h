@@ -27,8 +27,7 @@ public:
 
     // The window makes the boxes where they belong among its other controls, so
     // the keyboard order stays the window's.
-    void makeLimitBoxes(QWidget* parent, Order order, const QString& wristCheckCaption,
-                        const QString& footCheckCaption);
+    void makeLimitBoxes(QWidget* parent, Order order, const QString& wristCheckCaption, const QString& footCheckCaption);
 
     StrapLimitTexts limitTexts() const;
     void showLimitTexts(const StrapLimitTexts& texts);

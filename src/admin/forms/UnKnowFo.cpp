@@ -23,8 +23,8 @@ UnKnowFo::UnKnowFo(Program& program, QWidget* parent)
     EnableUnkownCheck = NamedControl<QCheckBox>(this, "EnableUnkownCheck",
                                                 QStringLiteral("Allow unrecognized employee IDs to be added"));
     AskNameCheck = NamedControl<QCheckBox>(this, "AskNameCheck", QStringLiteral("Ask for new name on new Badges"));
-    AllowNameChangeCheck = NamedControl<QCheckBox>(this, "AllowNameChangeCheck",
-                                                   QStringLiteral("Allow for name change on old Badges"));
+    AllowNameChangeCheck =
+        NamedControl<QCheckBox>(this, "AllowNameChangeCheck", QStringLiteral("Allow for name change on old Badges"));
     AllowIdChangeOnNameCheck = NamedControl<QCheckBox>(this, "AllowIdChangeOnNameCheck",
                                                        QStringLiteral("Allow for new Badge# change on old name"));
     for (QWidget* check : std::initializer_list<QWidget*>{EnableUnkownCheck, AskNameCheck, AllowNameChangeCheck,

@@ -12,7 +12,8 @@ struct Program;
 // What happens to an employee ID or badge that is not in the employee table, the
 // message shown then, and the defaults of employees added that way. Its OK changes
 // the settings in memory only.
-class UnKnowFo final : public QDialog, public StrapLimitBoxes {
+class UnKnowFo final : public QDialog,
+                       public StrapLimitBoxes {
     Q_OBJECT
 
 public:

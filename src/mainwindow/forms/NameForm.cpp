@@ -106,9 +106,8 @@ void NameForm::buildControls()
     List1N->setEditTriggers(QAbstractItemView::NoEditTriggers);
     List1N->setModel(&program_.namesList);
     // The list's highlighted line and the model's selected row are one.
-    connect(&program_.namesList, &NamesListModel::selectedRowChanged, List1N, [this](int row) {
-        List1N->setCurrentIndex(program_.namesList.index(row));
-    });
+    connect(&program_.namesList, &NamesListModel::selectedRowChanged, List1N,
+            [this](int row) { List1N->setCurrentIndex(program_.namesList.index(row)); });
     connect(List1N->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { program_.namesList.setSelectedRow(current.row()); });
 
@@ -416,8 +415,7 @@ void NameForm::Form_Resize()
         * twipsPerPixel;
     geometry_ = ResizeMainScreen(geometry_, window, rowHeight, program_.settings.RemoteMeterCount);
     applyGeometry();
-    if (isVisible()
-        && MaximizeAgainAfterResize(administratorSignedIn(), windowState(), program_.settings))
+    if (isVisible() && MaximizeAgainAfterResize(administratorSignedIn(), windowState(), program_.settings))
         QMetaObject::invokeMethod(this, &QWidget::showMaximized, Qt::QueuedConnection);
 }
 

@@ -49,7 +49,8 @@ class MinimisedWindowReturn;
 // the entry box, the clock, the station grids of a station server, and the
 // menus. It shows the parts of the devices it is handed and starts and stops
 // none: main() runs start-up and shut-down around the event loop.
-class NameForm final : public QMainWindow, private MainWindowView {
+class NameForm final : public QMainWindow,
+                       private MainWindowView {
     Q_OBJECT
 
 public:

@@ -32,8 +32,7 @@ void CloseOnTimeout(QDialog& screen, Timer& timer)
 
 } // namespace
 
-TitleForm::TitleForm(Program& program, QWidget* parent)
-    : QDialog(parent), Timer1(program.platform.clock.createTimer())
+TitleForm::TitleForm(Program& program, QWidget* parent) : QDialog(parent), Timer1(program.platform.clock.createTimer())
 {
     setObjectName(QStringLiteral("TitleForm"));
     setWindowTitle(QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));

@@ -115,8 +115,7 @@ class QtOdbcRows final : public DatabaseRows {
 public:
     QtOdbcRows(std::shared_ptr<NamedConnection> connection, QSqlQuery* query, bool ownsQuery)
         : connection_(std::move(connection)), query_(query), ownsQuery_(ownsQuery), record_(query->record())
-    {
-    }
+    {}
     ~QtOdbcRows() override
     {
         if (ownsQuery_)
@@ -172,8 +171,10 @@ DatabaseError DiagnosticsOf(SQLHSTMT statement, const QString& failed)
     SQLWCHAR text[1024];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT record = 1; SQLGetDiagRecW(SQL_HANDLE_STMT, statement, record, state, &native, text,
-                                                SQLSMALLINT(std::size(text)), &length) == SQL_SUCCESS; ++record) {
+    for (SQLSMALLINT record = 1;
+         SQLGetDiagRecW(SQL_HANDLE_STMT, statement, record, state, &native, text, SQLSMALLINT(std::size(text)), &length)
+         == SQL_SUCCESS;
+         ++record) {
         if (record == 1 && native != 0)
             error.number = int(native);
         texts.append(QString::fromUtf16(reinterpret_cast<const char16_t*>(text),
@@ -190,8 +191,7 @@ DatabaseError DiagnosticsOf(SQLHSTMT statement, const QString& failed)
 class DriverStatement {
 public:
     // Null, with the error, when the statement cannot be prepared.
-    static std::unique_ptr<DriverStatement> prepare(SQLHDBC connection, const QString& statement,
-                                                     DatabaseError& error)
+    static std::unique_ptr<DriverStatement> prepare(SQLHDBC connection, const QString& statement, DatabaseError& error)
     {
         std::unique_ptr<DriverStatement> prepared(new DriverStatement);
         if (!connection || !SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &prepared->handle_))) {
@@ -221,8 +221,9 @@ public:
         if (parameters_.empty())
             parameters_.resize(size_t(values.size()));
         if (size_t(values.size()) != parameters_.size()) {
-            error = {int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
-                     QStringLiteral("%1 values for a statement run with %2.").arg(values.size()).arg(parameters_.size())};
+            error = {
+                int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
+                QStringLiteral("%1 values for a statement run with %2.").arg(values.size()).arg(parameters_.size())};
             return false;
         }
         for (size_t i = 0; i < parameters_.size(); ++i) {
@@ -257,7 +258,7 @@ private:
 
     struct Parameter {
         std::vector<SQLWCHAR> text;
-        SQLLEN length = 0;  // in bytes
+        SQLLEN length = 0; // in bytes
     };
 
     SQLHSTMT handle_ = nullptr;
@@ -272,8 +273,7 @@ public:
     QtOdbcPrepared(std::shared_ptr<NamedConnection> connection, QString statement,
                    std::unique_ptr<DriverStatement> prepared)
         : connection_(std::move(connection)), statement_(std::move(statement)), prepared_(std::move(prepared))
-    {
-    }
+    {}
 
     bool execute(const QStringList& values) override { return prepared_->execute(values, error_); }
 
@@ -313,8 +313,8 @@ public:
     bool execute(const QString& statement, const QStringList& values) override
     {
         QSqlQuery query(connection_->database());
-        const bool ok = values.isEmpty() ? query.exec(statement)
-                                         : PrepareBound(query, statement, values) && query.exec();
+        const bool ok =
+            values.isEmpty() ? query.exec(statement) : PrepareBound(query, statement, values) && query.exec();
         if (!ok)
             error_ = ErrorOf(query.lastError());
         return ok;

@@ -52,8 +52,8 @@ void UseOrdinaryPrintersArea(QPdfWriter& writer)
 {
     const QMarginsF margins(OrdinaryUnprintableMillimetres, OrdinaryUnprintableMillimetres,
                             OrdinaryUnprintableMillimetres, OrdinaryUnprintableMillimetres);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins,
-                                     QPageLayout::Millimeter, margins));
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, margins, QPageLayout::Millimeter, margins));
 }
 
 int LinesPerPage(const PrintDocument& document, QPagedPaintDevice& device)
@@ -118,8 +118,7 @@ QtPrinter::QtPrinter(QString programDirectory, DefaultPrinterName defaultPrinter
     : DocumentPrinter(QStringLiteral("Courier New"), 10),
       programDirectory_(std::move(programDirectory)),
       defaultPrinterName_(std::move(defaultPrinterName))
-{
-}
+{}
 
 QString QtPrinter::printsDirectory() const
 {
@@ -190,8 +189,7 @@ QtPrinter::PrintResult QtPrinter::printOnSystemPrinter(const QString& printerNam
     if (result == PaintResult::Cancelled)
         return PrintResult::Cancelled;
     if (result == PaintResult::Failed) {
-        error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not print ")
-                 + document.jobName;
+        error = QStringLiteral("The printer ") + printerName + QStringLiteral(" could not print ") + document.jobName;
         return PrintResult::Failed;
     }
     return PrintResult::Printed;
@@ -205,8 +203,8 @@ QtPrinter::PrintResult QtPrinter::printToPdfFiles(const PrintDocument& document,
         error = QStringLiteral("Could not make the folder ") + prints.path();
         return PrintResult::Failed;
     }
-    const QString stem = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-"))
-                         + FileNamePart(document.jobName);
+    const QString stem =
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss-")) + FileNamePart(document.jobName);
     const int pagesPerCopy = countPages(document);
     const int pages = pagesPerCopy * document.copies;
     for (int copy = 1; copy <= document.copies; ++copy) {

@@ -14,8 +14,7 @@ public:
     void letGo() { setProcessState(QProcess::NotRunning); }
 };
 
-void Prepare(QProcess& process, const QString& program, const QStringList& arguments,
-             const QString& workingDirectory)
+void Prepare(QProcess& process, const QString& program, const QStringList& arguments, const QString& workingDirectory)
 {
     process.setProgram(program);
     process.setArguments(arguments);
@@ -72,8 +71,7 @@ bool QtProcessLauncher::startWatched(const QString& program, const QStringList& 
     QObject::connect(process, &QProcess::finished, process,
                      [process, ended = std::move(ended)](int exitCode, QProcess::ExitStatus status) {
                          process->deleteLater();
-                         ended(ProgramEnd{status == QProcess::CrashExit ? 0 : exitCode,
-                                          status == QProcess::CrashExit});
+                         ended(ProgramEnd{status == QProcess::CrashExit ? 0 : exitCode, status == QProcess::CrashExit});
                      });
     return true;
 }

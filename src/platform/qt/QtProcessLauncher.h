@@ -17,8 +17,7 @@ public:
     QtProcessLauncher& operator=(const QtProcessLauncher&) = delete;
     ~QtProcessLauncher() override;
 
-    bool startDetached(const QString& program, const QStringList& arguments,
-                       const QString& workingDirectory) override;
+    bool startDetached(const QString& program, const QStringList& arguments, const QString& workingDirectory) override;
     bool startWatched(const QString& program, const QStringList& arguments, const QString& workingDirectory,
                       std::function<void(const ProgramEnd&)> ended) override;
     QString errorText() const override { return error_; }

@@ -19,8 +19,8 @@ QString QtSingleInstance::lockFilePath(const QString& windowTitle) const
     // case are one window to the search for a running copy.
     const QByteArray hash =
         QCryptographicHash::hash(windowTitle.toCaseFolded().toUtf8(), QCryptographicHash::Sha256).toHex();
-    return QDir(lockDirectory_).filePath(QStringLiteral("tolvane-") + QString::fromLatin1(hash.left(32))
-                                         + QStringLiteral(".lock"));
+    return QDir(lockDirectory_)
+        .filePath(QStringLiteral("tolvane-") + QString::fromLatin1(hash.left(32)) + QStringLiteral(".lock"));
 }
 
 bool QtSingleInstance::claim(const QString& windowTitle)

@@ -74,14 +74,16 @@ bool SendmailMailer::send(const MailMessage& message)
     if (!finished) {
         process.kill();
         process.waitForFinished();
-        return fail(QStringLiteral("The mail program ") + program_ + QStringLiteral(" did not finish within 5 minutes."));
+        return fail(QStringLiteral("The mail program ") + program_
+                    + QStringLiteral(" did not finish within 5 minutes."));
     }
     if (process.exitStatus() != QProcess::NormalExit)
         return fail(QStringLiteral("The mail program ") + program_ + QStringLiteral(" ended abnormally."));
     if (process.exitCode() != 0) {
         const QString said = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return fail(QStringLiteral("The mail program ") + program_ + QStringLiteral(" refused the message (exit status ")
-                    + QString::number(process.exitCode()) + QStringLiteral(")") + (said.isEmpty() ? QString() : QStringLiteral(": ") + said));
+        return fail(QStringLiteral("The mail program ") + program_
+                    + QStringLiteral(" refused the message (exit status ") + QString::number(process.exitCode())
+                    + QStringLiteral(")") + (said.isEmpty() ? QString() : QStringLiteral(": ") + said));
     }
     return true;
 }

@@ -112,11 +112,10 @@ void Unshade(Display* display, Window window)
     event.xclient.window = window;
     event.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 0;  // remove
+    event.xclient.data.l[0] = 0; // remove
     event.xclient.data.l[1] = long(XInternAtom(display, "_NET_WM_STATE_SHADED", False));
-    event.xclient.data.l[3] = 1;  // from an application
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &event);
+    event.xclient.data.l[3] = 1; // from an application
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }
 
@@ -148,9 +147,8 @@ X11WindowFrames::~X11WindowFrames()
 bool X11WindowFrames::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show)
-        if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->isWindow()
-                                                            && widget->windowType() != Qt::Popup
-                                                            && widget->windowType() != Qt::ToolTip)
+        if (auto* widget = qobject_cast<QWidget*>(watched);
+            widget && widget->isWindow() && widget->windowType() != Qt::Popup && widget->windowType() != Qt::ToolTip)
             SetHints(*widget);
     return QObject::eventFilter(watched, event);
 }

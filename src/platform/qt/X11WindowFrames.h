@@ -14,7 +14,8 @@
 // keeps minimise, close and shade on every titled frame) is undone where it
 // shows: a shaded window of the program unrolls at once. Without X, or without
 // a window manager to read them, it does nothing that shows.
-class X11WindowFrames final : public QObject, public QAbstractNativeEventFilter {
+class X11WindowFrames final : public QObject,
+                              public QAbstractNativeEventFilter {
 public:
     X11WindowFrames();
     ~X11WindowFrames() override;

@@ -39,8 +39,12 @@ std::vector<const DatabaseTextField*> InPlaceOrder(std::span<const DatabaseTextF
 DatabaseSettingsForm::DatabaseSettingsForm(Program& program, ReportWindows& windows, const Design& design,
                                            std::function<void()> enableMenus, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      program_(program), windows_(windows), settingsDesign_(design.settings), helpPath_(design.helpPath),
-      helpCaption_(design.helpCaption), enableMenus_(std::move(enableMenus))
+      program_(program),
+      windows_(windows),
+      settingsDesign_(design.settings),
+      helpPath_(design.helpPath),
+      helpCaption_(design.helpCaption),
+      enableMenus_(std::move(enableMenus))
 {
     setObjectName(QString::fromLatin1(design.name));
     setWindowTitle(QString::fromLatin1(design.caption));
@@ -130,8 +134,7 @@ DatabaseSettingsForm::DatabaseSettingsForm(Program& program, ReportWindows& wind
 
 bool DatabaseSettingsForm::asked(const QString& question)
 {
-    return program_.platform.ui.messageBox(question, MessageButtons::YesNo, MessageIcon::Question)
-           == MessageResult::Yes;
+    return program_.platform.ui.messageBox(question, MessageButtons::YesNo, MessageIcon::Question) == MessageResult::Yes;
 }
 
 QLineEdit* DatabaseSettingsForm::textBox(const char* control) const

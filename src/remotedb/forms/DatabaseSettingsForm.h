@@ -27,9 +27,9 @@ public:
     // The box of a setting's control name ("SqlReadText"); null when the window has none.
     QLineEdit* textBox(const char* control) const;
 
-    std::vector<QLineEdit*> textBoxes;  // in the order of the design's fields
+    std::vector<QLineEdit*> textBoxes; // in the order of the design's fields
     QGroupBox* UsageFrame;
-    std::array<QRadioButton*, 4> usageRadios{};  // UsageRadio1 to UsageRadio4
+    std::array<QRadioButton*, 4> usageRadios{}; // UsageRadio1 to UsageRadio4
     std::array<QLabel*, 4> usageCaptions{};
     QPushButton* OkBut;
     QPushButton* CancelBut;

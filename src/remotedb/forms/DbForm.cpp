@@ -9,8 +9,12 @@
 
 DbForm::DbForm(Program& program, ReportWindows& windows, std::function<void()> enableMenus, QWidget* parent)
     : DatabaseSettingsForm(program, windows,
-                           {NamesDatabaseWindow(), "DbForm", "Names Data Base Setup Window", QSize(8235, 7470),
-                            program.settings.NamesDbHelpFile, QStringLiteral("Remote Data Base Help"),
+                           {NamesDatabaseWindow(),
+                            "DbForm",
+                            "Names Data Base Setup Window",
+                            QSize(8235, 7470),
+                            program.settings.NamesDbHelpFile,
+                            QStringLiteral("Remote Data Base Help"),
                             {{{"ImportNamesBut", "Import names.txt file from remote database"},
                               {"ExportNamesBut", "Emport names.txt file to remote database"}}}},
                            std::move(enableMenus), parent)

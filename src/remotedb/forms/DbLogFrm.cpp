@@ -11,8 +11,11 @@
 
 DbLogFrm::DbLogFrm(Program& program, ReportWindows& windows, std::function<void()> enableMenus, QWidget* parent)
     : DatabaseSettingsForm(program, windows,
-                           {ResultsDatabaseWindow(), "DbLogFrm", "Test Results data base configuration form",
-                            QSize(7680, 6330), program.settings.LogDbHelpFile,
+                           {ResultsDatabaseWindow(),
+                            "DbLogFrm",
+                            "Test Results data base configuration form",
+                            QSize(7680, 6330),
+                            program.settings.LogDbHelpFile,
                             QStringLiteral("Remote Test Storage Data Base Help"),
                             {{{"ExportDataBut", "Export data to remote data base"},
                               {"ImportDataBut", "Import data from remote data base"}}}},

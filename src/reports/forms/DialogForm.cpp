@@ -46,7 +46,8 @@ std::optional<PrintChoice> AskPdfPrintChoice(QWidget* parent, PrintOrientation c
     layout->addWidget(buttons);
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return PrintChoice{copies->value(), landscape->isChecked() ? PrintOrientation::Landscape : PrintOrientation::Portrait};
+    return PrintChoice{copies->value(),
+                       landscape->isChecked() ? PrintOrientation::Landscape : PrintOrientation::Portrait};
 }
 
 } // namespace
@@ -59,8 +60,7 @@ std::optional<PrintChoice> DialogForm(QWidget* parent, PrintOrientation current,
     // The dialog only asks; the program's printer prints, on the printer shown here.
     QPrinter printer;
     printer.setPrinterName(defaultPrinter.printerName());
-    printer.setPageOrientation(current == PrintOrientation::Landscape ? QPageLayout::Landscape
-                                                                       : QPageLayout::Portrait);
+    printer.setPageOrientation(current == PrintOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     printer.setCopyCount(1);
     QPrintDialog dialog(&printer, parent);
     dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize);

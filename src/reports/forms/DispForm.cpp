@@ -17,7 +17,7 @@
 namespace {
 
 constexpr quint32 lightGrey = 0x00C0C0C0;
-constexpr int textBoxTop = 240;  // twips
+constexpr int textBoxTop = 240; // twips
 
 // The viewer's and the help window's common frame: size, colours, font and the text box below the buttons.
 QPlainTextEdit* DesignTextWindow(QDialog& window, const char* name, const QString& caption)
@@ -88,7 +88,7 @@ void DispForm::widenForLongestLine()
 {
     const QFontMetricsF metrics(TextBox->font());
     qreal widest = 0;
-    const QString text = TextBox->toPlainText();  // the lines below look into it
+    const QString text = TextBox->toPlainText(); // the lines below look into it
     for (const QStringView line : QStringView(text).split(u'\n'))
         widest = std::max(widest, metrics.horizontalAdvance(line.toString()));
     const int chrome = int(2 * TextBox->document()->documentMargin()) + 2 * TextBox->frameWidth()

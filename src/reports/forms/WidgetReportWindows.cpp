@@ -34,5 +34,6 @@ std::optional<PrintChoice> WidgetReportWindows::askPrintCopies(PrintOrientation 
     // Over the viewer when it asks, else over the main window.
     QWidget* over = QApplication::activeModalWidget();
     const Printer& printer = program_.platform.printer;
-    return DialogForm(over ? over : parent_, current, printer.deviceName() + QStringLiteral(" in ") + printer.portName());
+    return DialogForm(over ? over : parent_, current,
+                      printer.deviceName() + QStringLiteral(" in ") + printer.portName());
 }

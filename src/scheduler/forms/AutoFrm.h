@@ -16,7 +16,8 @@ struct Program;
 // parts of a report to mail, and the buttons that start, pause and end the
 // report scheduler, which runs on its own; the window shows it. Modeless,
 // without a close box.
-class AutoFrm final : public QDialog, public SchedulerWindowHost {
+class AutoFrm final : public QDialog,
+                      public SchedulerWindowHost {
 public:
     AutoFrm(Program& program, ReportScheduler& scheduler, QWidget* parent = nullptr);
     ~AutoFrm() override;

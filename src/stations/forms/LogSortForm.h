@@ -11,7 +11,8 @@ struct Program;
 // it opens, shows the files and the lines processed, and closes itself when the
 // run ends. OK stays disabled meanwhile; Cancel (or closing the window) stops
 // the run and leaves the station logs for the next one.
-class LogSortForm final : public RunWindow, public LogSortView {
+class LogSortForm final : public RunWindow,
+                          public LogSortView {
     Q_OBJECT
 
 public:
@@ -25,9 +26,9 @@ public:
 
     const LogSortOutcome& outcome() const { return outcome_; }
 
-    QLabel* Label4;  // input file 1
-    QLabel* Label5;  // input file 2
-    QLabel* Label6;  // output file
+    QLabel* Label4; // input file 1
+    QLabel* Label5; // input file 2
+    QLabel* Label6; // output file
     QLabel* Label11;
     QLabel* Label12;
     QLabel* Label13;

@@ -19,8 +19,7 @@ constexpr int CloseDelayMilliseconds = 2000;
 } // namespace
 
 NamesForm::NamesForm(Program& program, QWidget* parent)
-    : RunWindow(program, StartDelayMilliseconds, parent), Timer2(program.platform.clock.createTimer()),
-      program_(program)
+    : RunWindow(program, StartDelayMilliseconds, parent), Timer2(program.platform.clock.createTimer()), program_(program)
 {
     setObjectName(QStringLiteral("NamesForm"));
     setWindowTitle(QStringLiteral("Combine Name Information"));

@@ -14,7 +14,8 @@ struct Program;
 // after the window opens; 2 seconds after it ends the window closes itself. OK
 // closes it at any time: during the run it first stops the run, before anything
 // is written.
-class NamesForm final : public RunWindow, public NamesMergeView {
+class NamesForm final : public RunWindow,
+                        public NamesMergeView {
     Q_OBJECT
 
 public:

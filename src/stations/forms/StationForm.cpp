@@ -57,8 +57,7 @@ StationForm::StationForm(Program& program, ReportWindows& windows, QWidget* pare
     std::vector<int> least;
     for (int column = 0; column < StationSettingsEditor::ColumnCount; ++column)
         least.push_back(LeastColumnWidth(*ConfigGrid, column, {}) * twipsPerPixel);
-    const std::vector<int> widths =
-        FittedColumnWidths(columnFractions, ConfigGrid->width() * twipsPerPixel, least);
+    const std::vector<int> widths = FittedColumnWidths(columnFractions, ConfigGrid->width() * twipsPerPixel, least);
     for (int column = 0; column < StationSettingsEditor::ColumnCount; ++column)
         ConfigGrid->setColumnWidth(column, widths[size_t(column)] / twipsPerPixel);
     ConfigGrid->installEventFilter(this);

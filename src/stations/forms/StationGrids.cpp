@@ -21,8 +21,7 @@ public:
 
     GridTextModel(std::span<const GridColumnDesign> columns, CellText cell, QObject* parent)
         : QAbstractTableModel(parent), columns_(columns), cell_(std::move(cell))
-    {
-    }
+    {}
 
     int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : rows_; }
     int columnCount(const QModelIndex& parent = {}) const override
@@ -41,8 +40,7 @@ public:
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
-            || section >= int(columns_.size()))
+        if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= int(columns_.size()))
             return {};
         return columns_[size_t(section)].header.toString();
     }
@@ -116,9 +114,7 @@ StationStatusGridView::StationStatusGridView(Program& program, QWidget* parent)
       program_(program),
       model_(new GridTextModel(
           StationStatusGridColumns(),
-          [&program](int row, int column) {
-              return program.stations.StationStatusGrid[size_t(row) + 1][size_t(column)];
-          },
+          [&program](int row, int column) { return program.stations.StationStatusGrid[size_t(row) + 1][size_t(column)]; },
           this))
 {
     PrepareGrid(*this, "StationStatusGrid");
@@ -157,8 +153,7 @@ StationLogGridView::StationLogGridView(const StationLogGrid& grid, QWidget* pare
     : QTableView(parent),
       grid_(grid),
       model_(new GridTextModel(
-          LogGridColumns(),
-          [&grid](int row, int column) { return grid.entries[size_t(row)][size_t(column)]; }, this))
+          LogGridColumns(), [&grid](int row, int column) { return grid.entries[size_t(row)][size_t(column)]; }, this))
 {
     PrepareGrid(*this, "LogGrid");
     setModel(model_);

@@ -43,7 +43,7 @@ public:
     void rowsChanged();
     // Its height over the height of its header row.
     double heightInHeaderRows() const;
-    int gridRowCount() const;  // the header included
+    int gridRowCount() const; // the header included
     QString cellText(int row, int column) const;
 
 protected:

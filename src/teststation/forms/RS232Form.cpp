@@ -48,7 +48,7 @@ constexpr double instructionFontSize = 12;
 
 // Caption and value labels side by side, in rows of the operator block.
 constexpr int rowTop = 300;
-constexpr int rowHeight = 390;  // two lines of a caption that wraps
+constexpr int rowHeight = 390; // two lines of a caption that wraps
 constexpr int captionWidth = 1680;
 constexpr int valueWidth = 1620;
 constexpr int leftColumn = 120;
@@ -239,8 +239,8 @@ void RS232Form::Form_Load()
     TimeLabel->setText(FormatLogTime(now.time()));
 
     tester_.reception().attachTestWindow({*Timer1, *LeaveFormTimer, *BlinkIfOkToTestTimer,
-                                 [this](const QString& received) { RSinLabel->setText(received); },
-                                 [this] { JudgeMeterReading(); }});
+                                          [this](const QString& received) { RSinLabel->setText(received); },
+                                          [this] { JudgeMeterReading(); }});
     PrepareForReply();
 
     VacationBut->setVisible(s.AllowVacationChange != 0);
@@ -370,9 +370,7 @@ void RS232Form::ShowTestInstruction(const TestInstruction& instruction)
 void RS232Form::followUp(const TestFollowUp& next)
 {
     switch (next.step) {
-    case TestFollowUp::Step::GoodReadingStay:
-        LeaveFormTimer->restart(next.closeMilliseconds);
-        break;
+    case TestFollowUp::Step::GoodReadingStay: LeaveFormTimer->restart(next.closeMilliseconds); break;
     case TestFollowUp::Step::CloseTimerAsSet: break;
     case TestFollowUp::Step::Retest:
         retest();

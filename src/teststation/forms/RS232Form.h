@@ -23,7 +23,8 @@ struct Program;
 // each strap. It bounds the test with its close timer, gathers the reply with
 // the tester's reception, and shows what the outcome steps of a judged reply
 // (RunLocalOutcomeSteps) produce: result texts, pictures, the stay or the retest.
-class RS232Form final : public QWidget, private LocalOutcomeScreen {
+class RS232Form final : public QWidget,
+                        private LocalOutcomeScreen {
     Q_OBJECT
 
 public:

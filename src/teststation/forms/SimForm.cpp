@@ -111,7 +111,7 @@ void SimForm::SimulateBut_Click()
     entry.leftFoot = LeftText->text();
     entry.rightFoot = RightText->text();
     entry.comFail = ComFailCheck->isChecked();
-    entry.position = WristOption->isChecked() ? RockerSwitch::Wrist
+    entry.position = WristOption->isChecked()  ? RockerSwitch::Wrist
                      : FootOption->isChecked() ? RockerSwitch::Foot
                                                : RockerSwitch::Mid;
     const SimulatedReply reply = SimulateReply(entry, TestedEmployee(program_));
@@ -131,14 +131,11 @@ void SimForm::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        SimulateBut_Click();
-        return;
+    case Qt::Key_Enter: SimulateBut_Click(); return;
     case Qt::Key_Escape:
         if (closeTestWindow)
             closeTestWindow();
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }

@@ -22,9 +22,8 @@ protected:
     {
         s.PrinterFontName = QStringLiteral("Courier");
         s.PrinterFontSize = 10;
-        saveEmployees({{"Harrow", "Tove", "SHIP-123", "78"},
-                       {"Ng", "Al", "SHIP-124", "124"},
-                       {"Carr", "Bo", "DOCK-9", "9"}});
+        saveEmployees(
+            {{"Harrow", "Tove", "SHIP-123", "78"}, {"Ng", "Al", "SHIP-124", "124"}, {"Carr", "Bo", "DOCK-9", "9"}});
     }
 
     // Keys as the person presses them, each passing the box's own checks.
@@ -93,7 +92,7 @@ TEST_F(EditorFormsTest, CommasTypedIntoTheNamesIdAndBadgeBecomeSemicolonsAndTheP
     type(form.GroupText, QStringLiteral("SH,IP"));
     type(form.IDText, QStringLiteral("12,4"));
     type(form.BadgeText, QStringLiteral("4,711"));
-    t.ui.answerMessageBox(MessageResult::Yes);  // the name changed: modify it?
+    t.ui.answerMessageBox(MessageResult::Yes); // the name changed: modify it?
     form.ModifyBut->click();
     EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{
                                          "Do you want to modify Al Ng",
@@ -116,10 +115,10 @@ TEST_F(EditorFormsTest, CommasTypedIntoTheNamesIdAndBadgeBecomeSemicolonsAndTheP
     type(form.GroupText, QString());
     type(form.IDText, QStringLiteral("55"));
     type(form.BadgeText, QStringLiteral("55"));
-    t.ui.answerMessageBox(MessageResult::No);  // keep the yearly leave
+    t.ui.answerMessageBox(MessageResult::No); // keep the yearly leave
     form.AppendBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{ClearLeaveQuestion,
-                                                  "Sorry, commas are not allowed in the last name string."}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{ClearLeaveQuestion, "Sorry, commas are not allowed in the last name string."}));
     EXPECT_EQ(fileLastNames(), (QStringList{"Harrow", "Ng; Jr", "Carr", "Dale;Eve"}));
 }
 

@@ -54,7 +54,8 @@ TEST_F(LogRepairFormTest, TheCommandAsksThenRepairsInItsWindowWhichClosesItself)
     EXPECT_TRUE(ran);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), early + late);
-    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{QStringLiteral("Please enter the Administrator password."), question}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{QStringLiteral("Please enter the Administrator password."), question}));
 }
 
 TEST_F(LogRepairFormTest, NoAtTheQuestionOrACancelledGateLeavesTheLog)
@@ -65,7 +66,8 @@ TEST_F(LogRepairFormTest, NoAtTheQuestionOrACancelledGateLeavesTheLog)
     t.ui.answerPassword(QStringLiteral("boss"));
     t.ui.answerMessageBox(MessageResult::No);
     RepairLogFileCommand(t.program);
-    EXPECT_EQ(t.ui.takeShownTexts(), (QStringList{QStringLiteral("Please enter the Administrator password."), question}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              (QStringList{QStringLiteral("Please enter the Administrator password."), question}));
     EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), late + early);
 }
 

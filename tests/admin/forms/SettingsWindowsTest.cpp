@@ -153,7 +153,7 @@ TEST_F(SettingsWindowsTest, GeneralConfigurationStoresTypedFieldsWithTheirChecks
     };
     window.ChangeFontNameBut->click();
     EXPECT_EQ(window.PrinterFontNameLabel->text(), QStringLiteral("DejaVu Sans Mono"));
-    EXPECT_EQ(s.PrinterFontName, QStringLiteral("Liberation Mono"));  // until OK
+    EXPECT_EQ(s.PrinterFontName, QStringLiteral("Liberation Mono")); // until OK
     QListWidgetItem* french = window.LanguageList->item(8);
     window.LanguageList->scrollToItem(french, QAbstractItemView::PositionAtTop);
     window.LanguageList->setCurrentItem(french);
@@ -171,7 +171,7 @@ TEST_F(SettingsWindowsTest, GeneralConfigurationKeepsTheFontAfterACancelledDialo
 {
     Configform window(t.program, tester, true);
     window.show();
-    EXPECT_EQ(window.LanguageList->currentRow(), 2);  // Spanish, 1034
+    EXPECT_EQ(window.LanguageList->currentRow(), 2); // Spanish, 1034
     window.chooseFont = [](const QFont&) { return std::optional<QString>(); };
     window.ChangeFontNameBut->click();
     EXPECT_EQ(window.PrinterFontNameLabel->text(), QStringLiteral("Liberation Mono"));
@@ -197,7 +197,7 @@ TEST_F(SettingsWindowsTest, EmployeeSelectionStoresTheClickedReaderAndIdentifica
     EXPECT_FALSE(window.Identify[1]->isEnabled());
     EXPECT_FALSE(window.Option3->isEnabled());
     window.Option7->click();
-    EXPECT_EQ(s.BarCodeFlag, 6);  // at once, before OK
+    EXPECT_EQ(s.BarCodeFlag, 6); // at once, before OK
     EXPECT_FALSE(window.EditReaderBut->isVisible());
     window.Identify[0]->click();
     window.NoMonitorCheckBox->setChecked(false);
@@ -220,8 +220,8 @@ TEST_F(SettingsWindowsTest, ADoubleClickOnTheWindowEnablesTheHiddenIdentificatio
 {
     SelConfigForm window(t.program, viewer);
     window.show();
-    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
-                            Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent doubleClick(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                            Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &doubleClick);
     for (int type = 1; type <= 3; ++type)
         EXPECT_TRUE(window.Identify[size_t(type)]->isEnabled()) << type;
@@ -445,7 +445,7 @@ TEST_F(LimitsFormTest, TesterLimitsFillTheBoxesAndCancelReadsTheEmployeesAgain)
     EXPECT_TRUE(window.WristCheck->isChecked() && window.FootCheck->isChecked());
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{"Setting the limits to DipSw will automatically use the limits "
                                                  "that are set into the combo meter DIP switches."});
-    t.program.employees.changeRow(0).WristMax = 99;  // a change in memory only
+    t.program.employees.changeRow(0).WristMax = 99; // a change in memory only
     window.CancelBut->click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(t.program.employees[0].WristMax, 12.5f);

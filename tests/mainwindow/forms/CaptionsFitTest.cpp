@@ -66,8 +66,8 @@ struct Language {
     const char* name;
     qint16 offset;
 };
-const Language languages[] = {{"English", 0},   {"Spanish", 100},   {"Portuguese", 200}, {"Italian", 300},
-                              {"Chinese", 400}, {"Polish", 500},    {"Hungarian", 600},  {"French", 700}};
+const Language languages[] = {{"English", 0},   {"Spanish", 100}, {"Portuguese", 200}, {"Italian", 300},
+                              {"Chinese", 400}, {"Polish", 500},  {"Hungarian", 600},  {"French", 700}};
 
 void UseLanguage(Settings& s, const Language& language)
 {
@@ -85,7 +85,7 @@ TEST(CaptionsFit, EverySupervisorWindowShowsItsCaptionsAndTextsWhole)
         s.NamesDbSqlRead = QStringLiteral("SELECT LASTNAME; FIRSTNAME; BADGE; EMPLOYEE_ID FROM ESD_EMP_BADGE WHERE ");
         s.LogDbSqlWrite = QStringLiteral("INSERT INTO ESD_RESULTS (TEST_DATE; LASTNAME; FIRSTNAME; WRIST_STAT) VALUES ");
         s.IdNotFoundMessage = QStringLiteral("Your badge is not known here: please see your supervisor before testing "
-                                            "at this station");
+                                             "at this station");
     });
     ReadSettingsFile(t.program);
     t.writeFile(QStringLiteral("NAMES.TXT"), ReadTestData(QStringLiteral("mainwindow/NAMES.TXT")));
@@ -93,25 +93,79 @@ TEST(CaptionsFit, EverySupervisorWindowShowsItsCaptionsAndTextsWhole)
     FakeReportWindows reports(t.program);
     FakeSerialPort port(t.clock);
     LocalTester tester(t.program, port);
-    { CertExForm w(t.program); ExpectEverythingWhole(w, "CertExForm"); }
-    { ConFigReaderForm w(t.program); ExpectEverythingWhole(w, "ConFigReaderForm"); }
-    { Configform w(t.program, tester, true); ExpectEverythingWhole(w, "Configform"); }
-    { DirForm w(t.program); ExpectEverythingWhole(w, "DirForm"); }
-    { LimitsForm w(t.program); ExpectEverythingWhole(w, "LimitsForm"); }
-    { ModForm w(t.program, reports); ExpectEverythingWhole(w, "ModForm"); }
-    { SelConfigForm w(t.program, reports); ExpectEverythingWhole(w, "SelConfigForm"); }
-    { SickForm w(t.program, reports); ExpectEverythingWhole(w, "SickForm"); }
-    { LogRepairForm w(t.program); ExpectEverythingWhole(w, "LogRepairForm"); }
-    { UnKnowFo w(t.program); ExpectEverythingWhole(w, "UnKnowFo"); }
-    { DbForm w(t.program, reports, [] {}); ExpectEverythingWhole(w, "DbForm"); }
-    { DbLogFrm w(t.program, reports, [] {}); ExpectEverythingWhole(w, "DbLogFrm"); }
-    { IndividualEmployeeSelectionForm w(t.program); ExpectEverythingWhole(w, "IndividualEmployeeSelectionForm"); }
-    { LogSortForm w(t.program); ExpectEverythingWhole(w, "LogSortForm"); }
-    { NamesForm w(t.program); ExpectEverythingWhole(w, "NamesForm"); }
-    { StationForm w(t.program, reports); ExpectEverythingWhole(w, "StationForm"); }
-    { PrinterCheckForm w; ExpectEverythingWhole(w, "PrinterCheckForm"); }
+    {
+        CertExForm w(t.program);
+        ExpectEverythingWhole(w, "CertExForm");
+    }
+    {
+        ConFigReaderForm w(t.program);
+        ExpectEverythingWhole(w, "ConFigReaderForm");
+    }
+    {
+        Configform w(t.program, tester, true);
+        ExpectEverythingWhole(w, "Configform");
+    }
+    {
+        DirForm w(t.program);
+        ExpectEverythingWhole(w, "DirForm");
+    }
+    {
+        LimitsForm w(t.program);
+        ExpectEverythingWhole(w, "LimitsForm");
+    }
+    {
+        ModForm w(t.program, reports);
+        ExpectEverythingWhole(w, "ModForm");
+    }
+    {
+        SelConfigForm w(t.program, reports);
+        ExpectEverythingWhole(w, "SelConfigForm");
+    }
+    {
+        SickForm w(t.program, reports);
+        ExpectEverythingWhole(w, "SickForm");
+    }
+    {
+        LogRepairForm w(t.program);
+        ExpectEverythingWhole(w, "LogRepairForm");
+    }
+    {
+        UnKnowFo w(t.program);
+        ExpectEverythingWhole(w, "UnKnowFo");
+    }
+    {
+        DbForm w(t.program, reports, [] {});
+        ExpectEverythingWhole(w, "DbForm");
+    }
+    {
+        DbLogFrm w(t.program, reports, [] {});
+        ExpectEverythingWhole(w, "DbLogFrm");
+    }
+    {
+        IndividualEmployeeSelectionForm w(t.program);
+        ExpectEverythingWhole(w, "IndividualEmployeeSelectionForm");
+    }
+    {
+        LogSortForm w(t.program);
+        ExpectEverythingWhole(w, "LogSortForm");
+    }
+    {
+        NamesForm w(t.program);
+        ExpectEverythingWhole(w, "NamesForm");
+    }
+    {
+        StationForm w(t.program, reports);
+        ExpectEverythingWhole(w, "StationForm");
+    }
+    {
+        PrinterCheckForm w;
+        ExpectEverythingWhole(w, "PrinterCheckForm");
+    }
     ReportScheduler scheduler(t.program);
-    { AutoFrm w(t.program, scheduler); ExpectEverythingWhole(w, "AutoFrm"); }
+    {
+        AutoFrm w(t.program, scheduler);
+        ExpectEverythingWhole(w, "AutoFrm");
+    }
 }
 
 // The language list shows several languages, not the chosen one alone.
@@ -203,13 +257,34 @@ TEST_P(CaptionsFitInEveryLanguage, TheEmployeesWindowsShowTheirCaptionsWhole)
 {
     TestProgram t;
     UseLanguage(t.program.settings, GetParam());
-    { PressForm w(t.program); ExpectEverythingWhole(w, "PressForm"); }
-    { CartoonForm w(t.program); ExpectEverythingWhole(w, "CartoonForm"); }
-    { SimForm w(t.program); ExpectEverythingWhole(w, "SimForm"); }
-    { TitleForm w(t.program); ExpectEverythingWhole(w, "TitleForm"); }
-    { TitleOther w(t.program, QPixmap()); ExpectEverythingWhole(w, "TitleOther"); }
-    { PassForm w(t.ui); ExpectEverythingWhole(w, "PassForm"); }
-    { ErrMsgFrm w(t.clock, 0, [] {}); ExpectEverythingWhole(w, "ErrMsgFrm"); }
+    {
+        PressForm w(t.program);
+        ExpectEverythingWhole(w, "PressForm");
+    }
+    {
+        CartoonForm w(t.program);
+        ExpectEverythingWhole(w, "CartoonForm");
+    }
+    {
+        SimForm w(t.program);
+        ExpectEverythingWhole(w, "SimForm");
+    }
+    {
+        TitleForm w(t.program);
+        ExpectEverythingWhole(w, "TitleForm");
+    }
+    {
+        TitleOther w(t.program, QPixmap());
+        ExpectEverythingWhole(w, "TitleOther");
+    }
+    {
+        PassForm w(t.ui);
+        ExpectEverythingWhole(w, "PassForm");
+    }
+    {
+        ErrMsgFrm w(t.clock, 0, [] {});
+        ExpectEverythingWhole(w, "ErrMsgFrm");
+    }
 }
 
 // A test under way and after its judgment (a failed and a passed wrist), in the test window and its companions.
@@ -234,8 +309,8 @@ TEST_P(CaptionsFitInEveryLanguage, TheTestWindowShowsItsCaptionsWholeBeforeAndAf
         windows.simForm().WristText->setText(QString::fromLatin1(reading));
         windows.simForm().SimulateBut_Click();
         QApplication::processEvents();
-        for (QWidget* window : {static_cast<QWidget*>(&windows.testWindow()),
-                                static_cast<QWidget*>(&windows.cartoonForm())}) {
+        for (QWidget* window :
+             {static_cast<QWidget*>(&windows.testWindow()), static_cast<QWidget*>(&windows.cartoonForm())}) {
             SCOPED_TRACE(window->objectName().toStdString());
             if (window->isVisible()) {
                 EXPECT_EQ(CutCaptions(*window), QStringList{});

@@ -37,9 +37,9 @@ TEST(NameForm, HasTheControlsAndTheWholeMenuTreeOfItsDesign)
     RunningProgram running(t.program);
     NameForm& window = running.window;
     EXPECT_EQ(window.windowTitle(), QStringLiteral("ISO-9000 ESD PROTECTION TEST LOG"));
-    for (const char* name : {"SelectYourNameLabel", "List1N", "TimeLabel", "WelcomeLabel", "TypeYourNameLabel",
-                             "MoreNameLabel", "NameOrIDTextN", "LastPersonLabel", "StationStatusLabel",
-                             "StationStatusGrid", "LogLabel", "LogGrid"})
+    for (const char* name :
+         {"SelectYourNameLabel", "List1N", "TimeLabel", "WelcomeLabel", "TypeYourNameLabel", "MoreNameLabel",
+          "NameOrIDTextN", "LastPersonLabel", "StationStatusLabel", "StationStatusGrid", "LogLabel", "LogGrid"})
         EXPECT_NE(window.findChild<QWidget*>(QString::fromLatin1(name)), nullptr) << name;
     EXPECT_EQ(window.SelectYourNameLabel->geometry(), QRect(0, 5, 601, 25));
     EXPECT_EQ(ForeColor(*window.SelectYourNameLabel), QColor(0x80, 0, 0));
@@ -176,12 +176,12 @@ TEST(NameForm, StartUpShowsTheMaximisedEntryScreenOpensTheTesterAndStartsTheIdle
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Acme ESD PROTECTION TEST LOG"));
     EXPECT_EQ(window.findChild<QWidget*>(QStringLiteral("PrinterCheckForm")), nullptr);
 
-    for (QWidget* shown : std::initializer_list<QWidget*>{window.TypeYourNameLabel, window.TimeLabel,
-                                                           window.NameOrIDTextN, window.WelcomeLabel,
-                                                           window.MoreNameLabel, window.LastPersonLabel})
+    for (QWidget* shown :
+         std::initializer_list<QWidget*>{window.TypeYourNameLabel, window.TimeLabel, window.NameOrIDTextN,
+                                         window.WelcomeLabel, window.MoreNameLabel, window.LastPersonLabel})
         EXPECT_FALSE(shown->isHidden()) << shown->objectName().toStdString();
     for (QWidget* hidden : std::initializer_list<QWidget*>{window.List1N, window.SelectYourNameLabel,
-                                                            window.StationStatusGrid, window.LogGrid})
+                                                           window.StationStatusGrid, window.LogGrid})
         EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
     EXPECT_EQ(window.TypeYourNameLabel->text(), QStringLiteral("Please type your name"));
     EXPECT_EQ(window.MoreNameLabel->text(), QStringLiteral("or type badge#"));

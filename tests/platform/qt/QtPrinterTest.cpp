@@ -44,7 +44,8 @@ TEST(QtPrinter, WithoutASystemPrinterEachCopyOfAJobBecomesAPdfFileOfItsOwn)
     // The last job, begun by its line under the program's name, names the file it went to.
     ASSERT_EQ(printer.writtenFiles().size(), 1);
     EXPECT_TRUE(printer.writtenFiles()[0].startsWith(directory.filePath(QStringLiteral("Prints/"))));
-    EXPECT_TRUE(printer.writtenFiles()[0].contains(QStringLiteral("Tolvane"))) << printer.writtenFiles()[0].toStdString();
+    EXPECT_TRUE(printer.writtenFiles()[0].contains(QStringLiteral("Tolvane")))
+        << printer.writtenFiles()[0].toStdString();
     for (const QString& file : files.filter(QStringLiteral("Monthly_report_March"))) {
         const QString text = PdfText(directory.filePath(QStringLiteral("Prints/") + file));
         EXPECT_TRUE(text.contains(QStringLiteral("ESD FOOTWEAR TEST"))) << text.toStdString();

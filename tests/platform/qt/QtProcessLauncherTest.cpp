@@ -37,8 +37,9 @@ TEST(QtProcessLauncher, AWatchedProgramsEndIsToldWithItsExitCodeOrItsKilling)
     const Case cases[] = {{"exit 0", 0, false}, {"exit 4", 4, false}, {"kill -9 $$", 0, true}};
     for (const Case& c : cases) {
         std::optional<ProgramEnd> end;
-        ASSERT_TRUE(launcher.startWatched(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QString::fromLatin1(c.script)},
-                                          directory.path(), [&end](const ProgramEnd& e) { end = e; }))
+        ASSERT_TRUE(launcher.startWatched(QStringLiteral("/bin/sh"),
+                                          {QStringLiteral("-c"), QString::fromLatin1(c.script)}, directory.path(),
+                                          [&end](const ProgramEnd& e) { end = e; }))
             << c.script;
         EXPECT_FALSE(end) << c.script << ": not before the event loop runs";
         const QDeadlineTimer bound(60000);

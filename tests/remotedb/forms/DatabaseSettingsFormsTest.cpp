@@ -178,9 +178,10 @@ TEST_F(DatabaseFormButtons, TheTransferAsksThenOffersToRemoveEveryLineItTook)
 {
     ResultsTable results(program, connect, false);
     // A line without a name is skipped, yet it was dealt with and leaves with the rows.
-    const QByteArray sent = "*, a note\r\n"
-                            "Brandt, Odile       , SMT-1042           , 12-15-2026, 09:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"
-                            "Li, Wen             , A-1                , 12-15-2026, 09:01:00, Out,  *,  *,    *,    *,    *\r\n";
+    const QByteArray sent =
+        "*, a note\r\n"
+        "Brandt, Odile       , SMT-1042           , 12-15-2026, 09:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45\r\n"
+        "Li, Wen             , A-1                , 12-15-2026, 09:01:00, Out,  *,  *,    *,    *,    *\r\n";
     t.writeFile(QStringLiteral("LOG.TXT"), sent);
     DbLogFrm form(program, windows, enableMenus);
     const QString question = QStringLiteral("Append the Log.txt file data to the remote data base?");
@@ -200,7 +201,8 @@ TEST_F(DatabaseFormButtons, TheTransferAsksThenOffersToRemoveEveryLineItTook)
     EXPECT_EQ(results.rows().size(), 2u);
     EXPECT_EQ(t.readFile(QStringLiteral("LOG.TXT")), sent);
 
-    const QByteArray later = "Kim, Su             , B-2                , 12-15-2026, 09:02:00, Out,  *,  *,    *,    *,    *\r\n";
+    const QByteArray later =
+        "Kim, Su             , B-2                , 12-15-2026, 09:02:00, Out,  *,  *,    *,    *,    *\r\n";
     t.writeFile(QStringLiteral("LOG.TXT"), sent + later);
     t.ui.answerMessageBox(MessageResult::Yes);
     t.ui.answerMessageBox(MessageResult::Yes);

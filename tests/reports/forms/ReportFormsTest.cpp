@@ -68,8 +68,7 @@ TEST_F(ReportForms, PrintInTheViewerPrintsTheLinesSelectedInTheTextBox)
     viewer.PrintBut->click();
     EXPECT_TRUE(test.ui.nothingShown()) << "no hint with a selection";
     ASSERT_EQ(test.printer.documents().size(), 1u);
-    EXPECT_EQ(test.printer.documents()[0].lines(),
-              (QStringList{"", "", "Daily", "", "second line", "thi", ""}));
+    EXPECT_EQ(test.printer.documents()[0].lines(), (QStringList{"", "", "Daily", "", "second line", "thi", ""}));
 }
 
 TEST_F(ReportForms, TheHelpWindowShowsHelpTxtOrOpensEmptyAfterTellingItIsMissing)
@@ -106,7 +105,9 @@ TEST_F(ReportForms, AReportCommandOnTheScreenPicksInThePickerAndShowsTheFileInTh
         picker.OKBut->click();
     });
     RunReportCommand(program, screen, *FindReportCommand(u"mnuIndividualLog"));
-    EXPECT_EQ(test.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter the starting date to generate a report for "), QStringLiteral("Please enter the stopping date to generate a report for ")}));
+    EXPECT_EQ(test.ui.takeShownTexts(),
+              QStringList({QStringLiteral("Please enter the starting date to generate a report for "),
+                           QStringLiteral("Please enter the stopping date to generate a report for ")}));
     EXPECT_EQ(selection.ReportEmployeeName, QStringLiteral("Brandt, Odile"));
     EXPECT_TRUE(viewerTitle.startsWith(QStringLiteral("ISO-9000 ESD Protection Individual Log Report   Acme Tools")));
     const QStringList report = fileLines(QStringLiteral("INDIV.TXT"));

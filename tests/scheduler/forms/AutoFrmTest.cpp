@@ -67,8 +67,9 @@ TEST_F(SchedulerWindow, LoadsTheScheduleAndTheAttachmentChoices)
     EXPECT_TRUE(window->AttachBodyCheck->isChecked());
     EXPECT_FALSE(window->AttachCsvFileCheck->isChecked());
     EXPECT_TRUE(window->AttachTxtFileCheck->isChecked());
-    EXPECT_EQ(window->GenEdit->toPlainText(),
-              QStringLiteral("; shift reports\nMo             08:00 M1Task      all      no            12/14/26 08:00\n"));
+    EXPECT_EQ(
+        window->GenEdit->toPlainText(),
+        QStringLiteral("; shift reports\nMo             08:00 M1Task      all      no            12/14/26 08:00\n"));
     EXPECT_EQ(states(), (ButtonStates{true, false, false, false, true, true}));
     EXPECT_FALSE(window->isScheduleChanged());
     EXPECT_FALSE(window->scheduler().Timer1().isEnabled());

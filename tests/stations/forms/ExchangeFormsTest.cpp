@@ -58,7 +58,8 @@ TEST_F(ExchangeForms, TheLogSortWindowRunsHalfASecondAfterItOpensAndClosesItself
     EXPECT_TRUE(ran);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(t.readFile(QStringLiteral("log.txt")), line8 + line9);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{QStringLiteral("Run LogSort to combine and sort all the log.txt files?")});
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList{QStringLiteral("Run LogSort to combine and sort all the log.txt files?")});
 }
 
 TEST_F(ExchangeForms, CancelBeforeTheRunClosesTheLogSortWindowAndLeavesEveryFile)

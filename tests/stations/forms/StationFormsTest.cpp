@@ -48,8 +48,7 @@ struct StartedServer {
                   s.StationStatus[n] = QStringLiteral("Active");
               }
           })
-    {
-    }
+    {}
     FakeSerialPort& port(int number) { return *started.t.serialPorts.openedPort(number); }
 
     StartedWindow started;

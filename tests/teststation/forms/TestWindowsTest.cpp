@@ -63,7 +63,10 @@ struct TestPoint {
 
     void start() { StartEmployeeTest(t.program, window.testWindows()); }
     FakeSerialPort& tester() { return *t.serialPorts.ports().front(); }
-    QStringList logLines() const { return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+    QStringList logLines() const
+    {
+        return QString::fromUtf8(t.log()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
 
     TestStation t;
     RunningProgram running{t.program};
@@ -76,7 +79,8 @@ struct TestPoint {
     SimForm& sim = windows.simForm();
 };
 
-class TestWindowsTest : public testing::Test, public TestPoint {};
+class TestWindowsTest : public testing::Test,
+                        public TestPoint {};
 
 TEST_F(TestWindowsTest, ATestRunsFromStartToTheCloseAfterTheGoodReadingStay)
 {
@@ -302,7 +306,8 @@ TEST_F(TestWindowsTest, ChineseTextsAreShownWithoutTheirLineBreaks)
     EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("Label104"))->text(), shown(104));
     // Only a leading "&" is dropped; the Chinese caption marks its shortcut inside.
     EXPECT_EQ(form.CancelButton->text(), shown(144));
-    EXPECT_EQ(form.InsLabel->text(), shown(166) + QStringLiteral(", ") + shown(167) + QStringLiteral(", ") + shown(169) + u'.');
+    EXPECT_EQ(form.InsLabel->text(),
+              shown(166) + QStringLiteral(", ") + shown(167) + QStringLiteral(", ") + shown(169) + u'.');
     EXPECT_EQ(form.WristUsedLabel->text(), shown(113));
     EXPECT_EQ(press.Label169->text(), shown(169));
 
@@ -399,7 +404,9 @@ TEST(TestWindowCloseTimer, EachEventArmsTheCloseTimerByItsRule)
     const auto receive = [](const QString& text) {
         return [text](TestPoint& p) { p.tester().receive(text.toLatin1()); };
     };
-    const auto noMonitor = [](qint16 flag) { return [flag](TestPoint& p) { p.t.program.settings.NoMonitorFlag = flag; }; };
+    const auto noMonitor = [](qint16 flag) {
+        return [flag](TestPoint& p) { p.t.program.settings.NoMonitorFlag = flag; };
+    };
     // clang-format off
     const Case cases[] = {
         {"no reply: the test time-out from the load", nothing, nothing, true, 20000, true},
@@ -504,7 +511,9 @@ TEST_F(TestWindowsTest, F1RenamesTheRecordAndClosesTheWindow)
     t.ui.answerMessageBox(MessageResult::Yes);
     t.ui.answerInput(QStringLiteral("Odile Brandt"));
     PressKey(*form.CancelButton, Qt::Key_F1);
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Do you want to change this name?"), QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(),
+              QStringList({QStringLiteral("Do you want to change this name?"),
+                           QStringLiteral("Please enter your name (Odile Brandt).\r\nThen press the enter key.")}));
     EXPECT_FALSE(form.isLoaded());
     EXPECT_EQ(t.employee(1).EmployeeFullName, QStringLiteral("Brandt, Odile"));
 }
@@ -534,7 +543,8 @@ TEST_F(TestWindowsTest, ChangingThePasswordPausesTheCloseTimer)
     t.ui.answerPassword(QStringLiteral("Tulip"));
     t.ui.answerPassword(QStringLiteral("Tulip"));
     form.PasswordBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."), QStringLiteral("Confirm the new Employee test password.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Enter the new Employee test password."),
+                                                  QStringLiteral("Confirm the new Employee test password.")}));
     EXPECT_TRUE(VerifyPassword(QStringLiteral("Tulip"), t.employee(1).EmployeePassword));
     // The full time-out counts again from the dialog's end.
     t.clock.advance(19999);
@@ -568,7 +578,9 @@ TEST_F(TestWindowsTest, TheLeaveButtonOpensTheLeaveEditorBehindTheVacationPasswo
     EXPECT_EQ(opened, 0);
     t.ui.answerPassword(QStringLiteral("Tulip"));
     form.VacationBut->click();
-    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter employee password."), QStringLiteral("The password is incorrect.  Please try again."), QStringLiteral("Please enter employee password.")}));
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList({QStringLiteral("Please enter employee password."),
+                                                  QStringLiteral("The password is incorrect.  Please try again."),
+                                                  QStringLiteral("Please enter employee password.")}));
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(form.isLoaded());
     EXPECT_TRUE(form.LeaveFormTimer->isEnabled());
