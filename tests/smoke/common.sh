@@ -2,6 +2,25 @@
 
 smoke_directory=$(dirname "$(realpath "${BASH_SOURCE[0]}")")
 
+# True while process $1, started in the background by this shell, runs. Not
+# kill -0: once a process has ended, a busy machine soon gives its number to
+# another process, which kill -0 would take for it.
+running() {
+    jobs -pr | grep -qx "$1"
+}
+
+# Sends the signal of an optional first argument (default -TERM) to each process
+# named that this shell started and that still runs; an ended one is left alone,
+# as its number may be another test's process by now.
+stop_running() {
+    local signal=-TERM pid
+    [[ ${1-} == -* ]] && { signal=$1; shift; }
+    for pid in "$@"; do
+        running "$pid" && kill "$signal" "$pid" 2>/dev/null
+    done
+    return 0
+}
+
 # A fresh program directory in a temporary folder, made the working directory;
 # work names the folder, removed at the end. Its serial ports 1 (the tester's)
 # and 2 (a badge reader's) are pseudo-terminals of its own, held open to the end,
@@ -23,9 +42,9 @@ print(" ".join(os.ttyname(slave) for _, slave in ends), flush=True)
 signal.sigwait([signal.SIGTERM])
 ' >"$work/ptys" &
     ports_holder=$!
-    trap 'kill "$ports_holder" 2>/dev/null; rm -rf "$work"' EXIT
+    trap 'stop_running "$ports_holder"; rm -rf "$work"' EXIT
     # As long as it takes: a machine busy many times over can take half a minute to start Python.
-    while [ ! -s "$work/ptys" ] && kill -0 "$ports_holder" 2>/dev/null; do sleep 0.1; done
+    while [ ! -s "$work/ptys" ] && running "$ports_holder"; do sleep 0.1; done
     local tester reader
     read -r tester reader <"$work/ptys" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
     # The demo keeps a SerialPorts.txt it finds.
@@ -49,7 +68,7 @@ on_own_display() {
     server=$!
     for _ in $(seq 1 300); do
         [ -s "$number_file" ] && break
-        kill -0 "$server" 2>/dev/null || break
+        running "$server" || break
         sleep 0.1
     done
     if [ -s "$number_file" ]; then
@@ -59,7 +78,7 @@ on_own_display() {
         cat "$number_file.log" >&2
         status=1
     fi
-    kill "$server" 2>/dev/null || true
+    stop_running "$server"
     wait "$server" 2>/dev/null || true
     rm -f "$number_file" "$number_file.log"
     return "$status"
@@ -72,7 +91,7 @@ wait_for_main_window() {
     window=
     for _ in $(seq 1 300); do
         window=$(xdotool search --name "^ ESD PROTECTION TEST LOG\$" 2>/dev/null | head -n 1) && [ -n "$window" ] && return 0
-        kill -0 "$1" 2>/dev/null || return 1
+        running "$1" || return 1
         sleep 0.1
     done
     return 1
@@ -96,7 +115,7 @@ log_windows() {
     "$smoke_directory/x-window-log.py" >"$work/windows.log" 2>/dev/null &
     local logger=$!
     until grep -qx watching "$work/windows.log"; do
-        kill -0 "$logger" 2>/dev/null || return 1
+        running "$logger" || return 1
         sleep 0.1
     done
 }
@@ -118,10 +137,27 @@ wait_for_the_title_screen_to_close() {
     wait_until_only_the_main_window_shows "$1" || { echo "A window besides the main window shows after the title screen." >&2; return 1; }
 }
 
-# Waits up to 30 seconds for process $1 to end; false when it still runs.
+# Starts the program $1 on the demo once the window log runs (its output in
+# $work/program.log) and waits until its start-up is over: the main window shown
+# and the title screen come and gone. Sets pid, and main to the main window. The
+# program, and the processes named after it, are killed when the shell ends.
+# False, with the reason on standard error, when start-up did not end.
+start_the_demo_to_its_main_window() {
+    log_windows || { echo "The window log did not start." >&2; return 1; }
+    "$1" --demo-if-empty >"$work/program.log" 2>&1 &
+    pid=$!
+    shift
+    trap "stop_running $pid $*" EXIT
+    wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; return 1; }
+    main=$window
+    wait_for_the_title_screen_to_close "$pid" ||
+        { echo "Start-up did not end. Stacking, top first: $(stacking_names)" >&2; return 1; }
+}
+
+# Waits up to 30 seconds for process $1, started by this shell, to end; false when it still runs.
 wait_for_end() {
     for _ in $(seq 1 300); do
-        kill -0 "$1" 2>/dev/null || return 0
+        running "$1" || return 0
         sleep 0.1
     done
     return 1
@@ -215,6 +251,6 @@ make_demo_directory() {
     "$1" --demo-if-empty >"$work/first.log" 2>&1 &
     local first=$!
     wait_for_main_window "$first" || { echo "The demo run showed no main window." >&2; return 1; }
-    kill -TERM "$first"
-    wait_for_end "$first" || { echo "SIGTERM did not end the demo run." >&2; kill -KILL "$first"; return 1; }
+    stop_running -TERM "$first"
+    wait_for_end "$first" || { echo "SIGTERM did not end the demo run." >&2; stop_running -KILL "$first"; return 1; }
 }

@@ -16,22 +16,17 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
-    log_windows || { echo "The window log did not start." >&2; exit 1; }
-    "$program" --demo-if-empty >"$work/program.log" 2>&1 &
-    pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
+    start_the_demo_to_its_main_window "$program" || exit 1
     # Once the main window is the only one in sight, the keyboard is at it within a few seconds.
     main_window_has_the_keyboard() {
         wait_until_only_the_main_window_shows "$pid" || { echo "$1: a window of the program is still open." >&2; exit 1; }
         for _ in $(seq 1 50); do
-            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ] && return 0
+            [ "$(xdotool getwindowfocus 2>/dev/null)" = "$main" ] && return 0
             sleep 0.1
         done
-        echo "$1: the keyboard is at window $(xdotool getwindowfocus), not at the main window $window." >&2
+        echo "$1: the keyboard is at window $(xdotool getwindowfocus), not at the main window $main." >&2
         exit 1
     }
-    wait_for_the_title_screen_to_close "$pid" || exit 1
     main_window_has_the_keyboard "After the title screen"
 
     # Until a window of the program other than the main window is in sight.

@@ -24,7 +24,7 @@ on_own_display "-screen 0 1024x768x24" bash -c '
 
     "$program" >"$work/program.log" 2>&1 &
     pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
+    trap "stop_running $pid" EXIT
     wait_for_main_window "$pid" || fail "The main window did not appear."
     main=$window
     wait_until shown_window "Serial port problem" || fail "The port problem window did not show."

@@ -50,7 +50,7 @@ on_own_display "-screen 0 1280x1024x24" bash -c '
             result=1
         fi
     fi
-    kill "$pid" 2>/dev/null || true
+    stop_running "$pid"
     wait "$pid" 2>/dev/null || true
     exit "$result"
 ' smoke "$program" "$work" "$here" || {

@@ -32,14 +32,14 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     pid=$!
     wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
     during=$("$here/x-screen-saver.py")
-    [ "${during%% *}" = "timeout=0" ] || { echo "While the program runs: $during (before: $before)" >&2; kill "$pid"; exit 1; }
+    [ "${during%% *}" = "timeout=0" ] || { echo "While the program runs: $during (before: $before)" >&2; stop_running "$pid"; exit 1; }
 
     # File, Exit from the keyboard once the title screen has closed itself; no
     # administrator password is set in the demo.
-    wait_for_the_title_screen_to_close "$pid" || { kill "$pid"; exit 1; }
+    wait_for_the_title_screen_to_close "$pid" || { stop_running "$pid"; exit 1; }
     xdotool windowfocus --sync "$window"
     choose_menu_item "$pid" f x
-    wait_for_end "$pid" || { echo "File, Exit did not end the program." >&2; kill "$pid"; exit 1; }
+    wait_for_end "$pid" || { echo "File, Exit did not end the program." >&2; stop_running "$pid"; exit 1; }
     after=$("$here/x-screen-saver.py")
     [ "$after" = "$before" ] || { echo "After the program ended: $after (before: $before)" >&2; exit 1; }
     echo "Screen saver before: $before; while running: $during; after: $after"

@@ -17,14 +17,8 @@ on_own_display "-screen 0 1024x768x24" bash -c '
     set -u
     program=$1 work=$2
     source "$3/common.sh"
-    log_windows || { echo "The window log did not start." >&2; exit 1; }
-    "$program" --demo-if-empty >"$work/program.log" 2>&1 &
-    pid=$!
-    trap "kill $pid 2>/dev/null || true" EXIT
-    wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
-    main=$window
+    start_the_demo_to_its_main_window "$program" || exit 1
     fail() { echo "$*" >&2; echo "Stacking, top first: $(stacking_names)" >&2; exit 1; }
-    wait_for_the_title_screen_to_close "$pid" || fail "Start-up did not end."
     wait_for_keyboard_at "$main" || fail "The main window has not the keyboard after start-up."
 
     # The simulator'"'"'s wrist box and Simulate button, at their places in the window.

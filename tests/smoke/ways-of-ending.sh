@@ -45,26 +45,26 @@ on_own_display "-screen 0 1024x768x24" bash -c '
             sleep 0.1
         done
         for lock in "${locks[@]}"; do
-            [ -e "$lock" ] || { echo "$way: no lock file $lock while the program runs." >&2; ls /run/lock >&2; kill -KILL "$pid"; return 1; }
+            [ -e "$lock" ] || { echo "$way: no lock file $lock while the program runs." >&2; ls /run/lock >&2; stop_running -KILL "$pid"; return 1; }
         done
         for _ in $(seq 1 300); do
             [ "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq "$windows" ] && break
             sleep 0.1
         done
         during=$("$here/x-screen-saver.py")
-        [ "${during%% *}" = "timeout=0" ] || { echo "$way: while the program runs: $during" >&2; kill -KILL "$pid"; return 1; }
+        [ "${during%% *}" = "timeout=0" ] || { echo "$way: while the program runs: $during" >&2; stop_running -KILL "$pid"; return 1; }
         case $way in
         exit)
             # No administrator password is set in the demo.
             xdotool windowfocus --sync "$window"
             choose_menu_item "$pid" f x;;
         sigterm)
-            kill -TERM "$pid";;
+            stop_running -TERM "$pid";;
         connection)
             # The server closes the program'"'"'s connection, as when its session ends.
             xdotool windowkill "$window";;
         esac
-        wait_for_end "$pid" || { echo "$way did not end the program." >&2; kill -KILL "$pid"; return 1; }
+        wait_for_end "$pid" || { echo "$way did not end the program." >&2; stop_running -KILL "$pid"; return 1; }
         wait "$pid"; status=$?
         [ "$status" -eq "$expected" ] || { echo "$way: the program ended with status $status." >&2; return 1; }
         for lock in "${locks[@]}"; do

@@ -21,14 +21,8 @@ on_own_display "-screen 0 1280x1024x24" bash -c '
     wm=$!
     managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"; }
     wait_until managed || { echo "openbox did not start." >&2; exit 1; }
-    log_windows || { echo "The window log did not start." >&2; exit 1; }
-    "$program" --demo-if-empty >"$work/program.log" 2>&1 &
-    pid=$!
-    trap "kill $pid $wm 2>/dev/null || true" EXIT
-    wait_for_main_window "$pid" || { echo "The main window did not appear." >&2; exit 1; }
-    main=$window
+    start_the_demo_to_its_main_window "$program" "$wm" || exit 1
     fail() { echo "$*" >&2; echo "Stacking, top first: $(stacking_names)" >&2; exit 1; }
-    wait_for_the_title_screen_to_close "$pid" || fail "Start-up did not end."
     wait_for_keyboard_at "$main" || fail "The main window has not the keyboard after start-up."
 
     in_sight() { xprop -id "$1" WM_STATE 2>/dev/null | grep -q "Normal" && xwininfo -id "$1" | grep -q IsViewable; }
