@@ -35,6 +35,7 @@ enter_fresh_program_directory() {
     # English texts, and a lock directory of its own so a copy running elsewhere is no obstacle.
     export LC_ALL=C.UTF-8 LANG=C.UTF-8 XDG_RUNTIME_DIR="$work/runtime"
     unset QT_QPA_PLATFORM
+    : >"$work/ptys"
     python3 -c '
 import os, pty, signal
 ends = [pty.openpty() for _ in range(2)]
@@ -43,10 +44,14 @@ signal.sigwait([signal.SIGTERM])
 ' >"$work/ptys" &
     ports_holder=$!
     trap 'stop_running "$ports_holder"; rm -rf "$work"' EXIT
-    # As long as it takes: a machine busy many times over can take half a minute to start Python.
-    while [ ! -s "$work/ptys" ] && running "$ports_holder"; do sleep 0.1; done
+    # As long as it takes: a machine busy many times over can take half a minute to
+    # start Python. Until the line is whole: an unbuffered Python (PYTHONUNBUFFERED)
+    # writes the line's end apart from its text.
     local tester reader
-    read -r tester reader <"$work/ptys" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
+    until read -r tester reader <"$work/ptys"; do
+        running "$ports_holder" || { echo "No pseudo-terminals for the serial ports." >&2; exit 1; }
+        sleep 0.1
+    done
     # The demo keeps a SerialPorts.txt it finds.
     printf "1 %s\n2 %s\n" "$tester" "$reader" >SerialPorts.txt
 }

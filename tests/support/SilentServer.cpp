@@ -28,7 +28,11 @@ SilentServer::SilentServer()
     countPath_ = QDir::tempPath()
                  + QStringLiteral("/tolvane-silent-%1-%2").arg(QCoreApplication::applicationPid()).arg(++servers);
     python_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script), countPath_});
-    if (python_.waitForStarted() && python_.waitForReadyRead(10000))
+    // As long as a busy machine takes to start Python, and until the line is whole
+    // (an unbuffered Python writes its end apart).
+    if (python_.waitForStarted())
+        while (!python_.canReadLine() && python_.waitForReadyRead(-1)) {}
+    if (python_.canReadLine())
         port_ = python_.readLine().trimmed().toInt();
 }
 

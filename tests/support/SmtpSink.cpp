@@ -27,8 +27,12 @@ SmtpSink::SmtpSink()
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start(Python, {QStringLiteral(TOLVANE_SOURCE_DIR "/tests/support/smtp_sink.py"),
                            directory_.filePath(QStringLiteral("mail"))});
-    // The server says its port as soon as it listens.
-    if (!server_.waitForStarted() || !server_.waitForReadyRead(30000)) {
+    // The server says its port as soon as it listens: as long as a busy machine takes
+    // to start Python, and until the line is whole (an unbuffered Python writes its
+    // end apart).
+    if (server_.waitForStarted())
+        while (!server_.canReadLine() && server_.waitForReadyRead(-1)) {}
+    if (!server_.canReadLine()) {
         error_ = QStringLiteral("the SMTP sink did not start (install python3-aiosmtpd): ")
                  + QString::fromLocal8Bit(server_.readAllStandardError());
         return;
