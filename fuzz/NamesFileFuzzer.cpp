@@ -1,10 +1,12 @@
-// NAMES.TXT as the loader reads it. The employees read and written in the
+// NAMES.TXT as the loader reads it. Read from its bytes a block at a time it must
+// read as its decoded text does, and the employees read and written in the
 // writer's form must read back as the same lines.
 #include "FuzzProgram.h"
 
 #include "platform/TextFile.h"
 #include "settings/NamesFileFormat.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QStringList>
 
@@ -36,8 +38,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QDate today = fuzz.clock.today();
 
     std::vector<EmployeeRecord> rows;
-    const QString text = DecodeText(InputBytes(data, size));
-    if (ReadNamesText(text, rows, settings, today).outcome != NamesFileReading::Outcome::Employees)
+    const QByteArray bytes = InputBytes(data, size);
+    const QString text = DecodeText(bytes);
+    const NamesFileReading reading = ReadNamesText(text, rows, settings, today);
+
+    // The file read as its bytes, a few at a time, reads the same as its text.
+    QBuffer file;
+    file.setData(bytes);
+    file.open(QIODevice::ReadOnly);
+    std::vector<EmployeeRecord> fromBytes;
+    const NamesFileReading bytesReading = ReadNamesFile(file, 1 + qint64(size % 61), fromBytes, settings, today);
+    if (bytesReading.outcome != reading.outcome || bytesReading.linesRead != reading.linesRead)
+        Stop("the file read in blocks has another outcome than its text");
+    if (WrittenText(fromBytes) != WrittenText(rows))
+        Stop("the file read in blocks reads other employees than its text");
+
+    if (reading.outcome != NamesFileReading::Outcome::Employees)
         return 0;
     const QString written = WrittenText(rows);
     std::vector<EmployeeRecord> readBack;

@@ -227,6 +227,8 @@ bool TextFileBlocks::begin()
     if (device_.pos() != 0 && !device_.seek(0))
         return false;
     bytes_.clear();
+    handedOut_ = 0;
+    piece_ = QByteArrayView();
     atEnd_ = false;
     firstPiece_ = true;
     while (bytes_.size() < 3 && !atEnd_)
@@ -245,17 +247,25 @@ bool TextFileBlocks::begin()
     return true;
 }
 
-TextFileBlocks::Step TextFileBlocks::next(QString& text)
+TextFileBlocks::Step TextFileBlocks::next()
 {
     if (form_ == Form::Unknown && !begin())
         return Step::ReadError;
-    return form_ == Form::Utf16 ? nextOfUtf16(text) : nextOfBytes(text);
+    return form_ == Form::Utf16 ? nextOfUtf16() : nextOfBytes();
 }
 
 // Pieces end after an LF byte, which is never part of a longer UTF-8 character, so
-// each piece decodes alone as it would within the whole.
-TextFileBlocks::Step TextFileBlocks::nextOfBytes(QString& text)
+// each piece is valid UTF-8 alone exactly when it is within the whole.
+TextFileBlocks::Step TextFileBlocks::nextOfBytes()
 {
+    // The piece handed out last is done with: the start of the next line moves to the
+    // front, in room the next read reuses.
+    if (handedOut_ > 0) {
+        std::memmove(bytes_.data(), bytes_.constData() + handedOut_, size_t(bytes_.size() - handedOut_));
+        bytes_.resize(bytes_.size() - handedOut_);
+        handedOut_ = 0;
+    }
+    piece_ = QByteArrayView();
     qsizetype end = bytes_.lastIndexOf('\n') + 1;
     while (end == 0 && !atEnd_) {
         const qsizetype searched = bytes_.size();
@@ -269,30 +279,23 @@ TextFileBlocks::Step TextFileBlocks::nextOfBytes(QString& text)
         end = bytes_.size();
     if (end == 0)
         return Step::End;
-    const QByteArrayView piece = QByteArrayView(bytes_).first(end);
+    QByteArrayView piece = QByteArrayView(bytes_).first(end);
     if (form_ == Form::Utf8) {
         // The whole body's decoding drops a byte order mark at its start only.
-        QStringDecoder utf8(QStringDecoder::Utf8,
-                            firstPiece_ ? QStringDecoder::Flag::Stateless
-                                        : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        // Into the room the text had: a piece of about the same size each time.
-        text.resize(utf8.requiredSpace(piece.size()));
-        text.resize(utf8.appendToBuffer(text.data(), piece) - text.constData());
-        if (utf8.hasError()) {
+        if (firstPiece_ && piece.startsWith("\xEF\xBB\xBF"))
+            piece = piece.sliced(3);
+        if (!IsAsciiLine(piece) && !QUtf8StringView(piece.data(), piece.size()).isValidUtf8()) {
             form_ = Form::Windows1252;
             return begin() ? Step::Restarted : Step::ReadError;
         }
-    } else {
-        text = DecodeWindows1252(piece);
     }
     firstPiece_ = false;
-    // The start of the next line moves to the front, in room the next read reuses.
-    std::memmove(bytes_.data(), bytes_.constData() + end, size_t(bytes_.size() - end));
-    bytes_.resize(bytes_.size() - end);
+    handedOut_ = end;
+    piece_ = piece;
     return Step::Lines;
 }
 
-TextFileBlocks::Step TextFileBlocks::nextOfUtf16(QString& text)
+TextFileBlocks::Step TextFileBlocks::nextOfUtf16()
 {
     // The text kept from before holds no line end: only what is decoded anew is searched.
     qsizetype searched = 0;
@@ -308,7 +311,7 @@ TextFileBlocks::Step TextFileBlocks::nextOfUtf16(QString& text)
             if (wideRest_.isEmpty())
                 return Step::End;
             const qsizetype taken = end > 0 ? end : wideRest_.size();
-            text = wideRest_.first(taken);
+            wideText_ = wideRest_.first(taken);
             wideRest_.remove(0, taken);
             return Step::Lines;
         }

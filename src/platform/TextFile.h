@@ -89,35 +89,47 @@ private:
     bool utf16_ = false;
 };
 
-// A text file decoded a block at a time as DecodeText decodes it whole, handed out
-// in pieces of whole lines (each with its line end, but for a last line without
-// one), so neither the file nor its text is ever held whole. Whether the file is
-// UTF-8 is known only at its end: one that turns out not to be is read again from
-// its start as Windows-1252, and what was taken from the pieces before is dropped.
+// A text file read a block at a time, handed out in pieces of whole lines (each with
+// its line end, but for a last line without one), so that neither the file nor its
+// text is ever held whole. A piece of a UTF-8 or Windows-1252 file is the file's own
+// bytes, to be decoded as DecodeText decodes the whole (a reader decodes only what it
+// keeps); a UTF-16 file's piece is its decoded text. Whether the file is UTF-8 is
+// known only at its end: one that turns out not to be is read again from its start
+// as Windows-1252, and what was taken from the pieces before is dropped.
 class TextFileBlocks {
 public:
     enum class Step {
-        Lines,     // text holds the next piece
+        Lines,     // the next piece is there
         Restarted, // the reading starts again at the file's start: drop what was read
         End,
         ReadError,
     };
+    enum class Form { Unknown, Utf8, Windows1252, Utf16 };
     // The device is read from its start; blockBytes at a time (a longer line takes more).
     TextFileBlocks(QIODevice& device, qint64 blockBytes);
-    Step next(QString& text);
+    Step next();
+    // The form of the pieces, known after the first step.
+    Form form() const { return form_; }
+    // The piece of a file that is not UTF-16, valid until the next step. The bytes of a
+    // UTF-8 piece are valid UTF-8, without the marks its decoding would drop.
+    QByteArrayView bytes() const { return piece_; }
+    // The piece of a UTF-16 file, valid until the next step.
+    QStringView text() const { return wideText_; }
 
 private:
-    enum class Form { Unknown, Utf8, Windows1252, Utf16 };
     bool readBlock();
     bool begin();
-    Step nextOfBytes(QString& text);
-    Step nextOfUtf16(QString& text);
+    Step nextOfBytes();
+    Step nextOfUtf16();
 
     QIODevice& device_;
     qint64 blockBytes_;
     Form form_ = Form::Unknown;
-    QByteArray bytes_; // read, not yet handed out
+    QByteArray bytes_; // read; its first handedOut_ bytes are the piece handed out last
+    qsizetype handedOut_ = 0;
+    QByteArrayView piece_;
     QString wideRest_; // UTF-16 text after the last line end handed out
+    QString wideText_;
     std::optional<QStringDecoder> utf16_;
     bool atEnd_ = false;
     bool firstPiece_ = true;

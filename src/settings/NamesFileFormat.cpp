@@ -5,8 +5,12 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -53,6 +57,61 @@ namespace {
 // What a field's check makes of its text.
 enum class Check { Store, Reject, ReadError };
 
+// The lines of a text decoded whole (a UTF-16 file, or a text given as such).
+struct WideLines {
+    using View = QStringView;
+    using Char = char16_t;
+    using Kept = QString;
+
+    explicit WideLines(TextFileBlocks::Form) {}
+    static QStringView pieceOf(const TextFileBlocks& blocks) { return blocks.text(); }
+    static QString text(QStringView field) { return field.toString(); }
+    template <typename Read>
+    static auto withCharacters(QStringView field, Read read)
+    {
+        return read(field);
+    }
+};
+
+// The lines of a UTF-8 or Windows-1252 file as its bytes: only what a row keeps is
+// decoded, each field alone, which decodes as it does within the whole text.
+struct ByteLines {
+    using View = QByteArrayView;
+    using Char = char;
+    using Kept = QByteArray;
+
+    explicit ByteLines(TextFileBlocks::Form form) : windows1252(form == TextFileBlocks::Form::Windows1252) {}
+    static QByteArrayView pieceOf(const TextFileBlocks& blocks) { return blocks.bytes(); }
+
+    bool windows1252;
+
+    QString text(QByteArrayView field) const
+    {
+        if (IsAsciiLine(field))
+            return QString::fromLatin1(field);
+        if (windows1252)
+            return DecodeWindows1252(field);
+        // A mark at a field's start is a character of the text, as it is within the whole.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8(field);
+    }
+    // A number or a date is read from its characters: a short ASCII field is
+    // widened in place, with no string made for it.
+    template <typename Read>
+    auto withCharacters(QByteArrayView field, Read read) const
+    {
+        constexpr qsizetype Room = 64;
+        if (field.size() <= Room && IsAsciiLine(field)) {
+            std::array<char16_t, Room> wide;
+            std::copy(field.begin(), field.end(), wide.begin());
+            return read(QStringView(wide.data(), field.size()));
+        }
+        const QString decoded = text(field);
+        return read(QStringView(decoded));
+    }
+};
+
 // A 16-bit number, rounded half to even; out of range is an error that stops the read.
 Check TakeShort(double value, qint16& into)
 {
@@ -74,14 +133,6 @@ Check TakeDate(QStringView text, QDate& into, const QDate& today)
     return Check::Store;
 }
 
-Check TakeText(QStringView text, QString& into)
-{
-    if (text.isEmpty())
-        return Check::Reject;
-    into = text.toString();
-    return Check::Store;
-}
-
 // A number field: in the middle of a line its leading number counts, as the
 // line's last field the whole text must be one.
 std::optional<double> NumberOf(QStringView text, bool last)
@@ -92,85 +143,101 @@ std::optional<double> NumberOf(QStringView text, bool last)
 }
 
 // Field 2 to 18 of a row. last: the field ends the line; more: text follows its comma.
-Check TakeField(int field, QStringView text, bool last, bool more, EmployeeRecord& record, const QDate& today)
+template <typename Lines>
+Check TakeField(const Lines& lines, int field, typename Lines::View text, bool last, bool more, EmployeeRecord& record,
+                const QDate& today)
 {
+    const auto takeText = [&](QString& into) {
+        if (text.isEmpty())
+            return Check::Reject;
+        into = lines.text(text);
+        return Check::Store;
+    };
+    const auto number = [&] { return lines.withCharacters(text, [&](QStringView c) { return NumberOf(c, last); }); };
+    const auto leadingNumber = [&] { return lines.withCharacters(text, ReadLeadingNumber); };
     const auto limit = [&](float& into, int decimals) {
-        const std::optional<double> value = NumberOf(text, last);
+        const std::optional<double> value = number();
         if (!value)
             return Check::Reject;
         into = OwnLimitAsStored(float(*value), decimals);
         return Check::Store;
     };
     const auto flag = [&](qint16& into) {
-        const std::optional<double> value = NumberOf(text, last);
+        const std::optional<double> value = number();
         return value ? TakeShort(*value, into) : Check::Reject;
     };
+    const auto date = [&](QDate& into) {
+        return lines.withCharacters(text, [&](QStringView c) { return TakeDate(c, into, today); });
+    };
     switch (field) {
-    case 2: return TakeText(text, record.EmployeeFirstName);
-    case 3: return TakeText(text, record.EmployeeId);
+    case 2: return takeText(record.EmployeeFirstName);
+    case 3: return takeText(record.EmployeeId);
     case 4: return limit(record.WristMin, LowLimitDecimals);
     case 5: return limit(record.WristMax, HighLimitDecimals);
     case 6: return limit(record.FootMin, LowLimitDecimals);
     case 7: return limit(record.FootMax, HighLimitDecimals);
     case 8: return flag(record.WristRequired);
     case 9: return flag(record.FootRequired);
-    case 10: return TakeText(text, record.EmployeeStatus);
-    case 11: return TakeDate(text, record.StatusStartDate, today);
-    case 12: return TakeDate(text, record.StatusStopDate, today);
-    case 13: return TakeText(text, record.CertificationType);
-    case 14: return TakeDate(text, record.CertificationExpiration, today);
-    case 15:
-        if (text.size() != EmployeeTable::AttendanceLength)
+    case 10: return takeText(record.EmployeeStatus);
+    case 11: return date(record.StatusStartDate);
+    case 12: return date(record.StatusStopDate);
+    case 13: return takeText(record.CertificationType);
+    case 14: return date(record.CertificationExpiration);
+    case 15: {
+        // Fewer bytes than characters wanted cannot be the string; no decoding needed to see it.
+        if (text.size() < EmployeeTable::AttendanceLength)
             return Check::Reject;
-        record.EmployeeAttendance = text.toString();
+        QString attendance = lines.text(text);
+        if (attendance.size() != EmployeeTable::AttendanceLength)
+            return Check::Reject;
+        record.EmployeeAttendance = std::move(attendance);
         return Check::Store;
+    }
     case 16:
         // In the middle of a line the warning is taken, even empty, when the line goes on.
         if (last ? text.isEmpty() : !more)
             return Check::Reject;
-        return TakeShort(ReadLeadingNumber(text), record.CertificationWarning);
+        return TakeShort(leadingNumber(), record.CertificationWarning);
     case 17:
         if (last ? text.isEmpty() : !more)
             return Check::Reject;
-        record.EmployeePassword = text.toString();
+        record.EmployeePassword = lines.text(text);
         return Check::Store;
     case 18:
         if (text.isEmpty())
             return Check::Reject;
-        record.EmployeeUpdateFlag = ReadLeadingNumber(text) != 0;
+        record.EmployeeUpdateFlag = leadingNumber() != 0;
         return Check::Store;
     }
     return Check::Reject;
 }
 
-} // namespace
-
 // The fields a line shares with the line before are taken from the row before: a
 // file of thousands repeats its limits, dates and letters line after line, and the
 // shared texts take no memory of their own. The ID and the password are always read.
+template <typename Lines>
 struct EarlierLine {
+    using View = typename Lines::View;
     const EmployeeRecord* record = nullptr;
-    QStringView fields;                         // the line after its first comma
-    std::array<QStringView, 19> storedMiddle{}; // by field number, within fields; empty when not stored
+    View fields;                         // the line after its first comma
+    std::array<View, 19> storedMiddle{}; // by field number, within fields; empty when not stored
 
-    bool repeats(int field, QStringView text) const
+    bool repeats(int field, View text) const
     {
         return record && field != 3 && field < 16 && !text.isEmpty() && storedMiddle[size_t(field)] == text;
     }
     // The line's text copied into own, for a reading that goes on after the text it
     // was read from is gone.
-    void keepIn(QString& own)
+    void keepIn(typename Lines::Kept& own)
     {
-        QString copy = fields.toString();
-        for (QStringView& stored : storedMiddle)
+        typename Lines::Kept copy(fields.data(), fields.size());
+        for (View& stored : storedMiddle)
             if (!stored.isEmpty())
-                stored = QStringView(copy).sliced(stored.data() - fields.data(), stored.size());
+                stored = View(copy).sliced(stored.data() - fields.data(), stored.size());
         own = std::move(copy); // the characters stay where they are
         fields = own;
     }
 };
-
-namespace {
 
 void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 {
@@ -193,25 +260,27 @@ void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
 
 // Fields 2 to 18 from the text after the first comma: the last field stored (1 when
 // none was), nullopt on a read error. line: this line's fields, for the next.
-std::optional<int> ReadFields(QStringView rest, EmployeeRecord& record, const EarlierLine& earlier, EarlierLine& line,
-                              const QDate& today)
+template <typename Lines>
+std::optional<int> ReadFields(const Lines& lines, typename Lines::View rest, EmployeeRecord& record,
+                              const EarlierLine<Lines>& earlier, EarlierLine<Lines>& line, const QDate& today)
 {
+    using View = typename Lines::View;
     int stored = 1;
-    line = EarlierLine{};
+    line = EarlierLine<Lines>{};
     line.fields = rest;
     for (int field = 2; field <= 18; ++field) {
         // A comma right at the start of the rest ends an empty field, as ", ," does: taken
         // as the last field, the rest would hold commas that the written line splits on,
         // so the record would read back as another.
-        const qsizetype comma = rest.indexOf(u',');
+        const qsizetype comma = rest.indexOf(typename Lines::Char(','));
         const bool last = comma < 0;
-        const QStringView text = TrimBlanks(last ? rest : rest.left(comma));
-        const QStringView after = last ? QStringView() : rest.mid(comma + 1);
+        const View text = TrimBlanks(last ? rest : rest.first(comma));
+        const View after = last ? View() : rest.sliced(comma + 1);
         Check check = Check::Store;
         if (!last && earlier.repeats(field, text))
             CopyField(field, *earlier.record, record);
         else
-            check = TakeField(field, text, last, !after.isEmpty(), record, today);
+            check = TakeField(lines, field, text, last, !after.isEmpty(), record, today);
         if (check == Check::ReadError)
             return std::nullopt;
         if (check == Check::Store)
@@ -374,81 +443,126 @@ QString NamesFileSafeText(const QString& text)
     return kept.size() == safe.size() ? safe : kept.toString();
 }
 
-NamesTextReader::NamesTextReader(std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today)
-    : rows_(rows), settings_(settings), today_(today), lineBefore_(std::make_unique<EarlierLine>())
-{
-    rows_.clear();
-    BeginLoadedEmployee(blank_, 0, settings, today);
-}
+namespace {
 
-NamesTextReader::~NamesTextReader() = default;
+// The reading of a names file's lines a piece of whole lines at a time, the pieces
+// in file order: the rows and the outcome are those of the text read at once.
+template <typename Lines>
+class NamesLinesReader {
+public:
+    using View = typename Lines::View;
 
-bool NamesTextReader::read(QStringView text)
-{
-    if (stopped_)
-        return false;
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf(u'\n', start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = text.mid(start, end - start);
-        start = end + 1;
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!readLine(line)) {
-            stopped_ = true;
+    NamesLinesReader(Lines lines, std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today)
+        : lines_(lines), rows_(rows), settings_(settings), today_(today)
+    {
+        rows_.clear();
+        BeginLoadedEmployee(blank_, 0, settings, today);
+    }
+
+    // The lines of the piece, each but the file's last ended by LF or CR LF; false
+    // once a read error stopped the reading (later pieces are then not read).
+    bool read(View text)
+    {
+        if (stopped_)
             return false;
+        for (qsizetype start = 0; start < text.size();) {
+            qsizetype end = text.indexOf(typename Lines::Char('\n'), start);
+            if (end < 0)
+                end = text.size();
+            View line = text.sliced(start, end - start);
+            start = end + 1;
+            if (line.endsWith(typename Lines::Char('\r')))
+                line.chop(1);
+            if (!readLine(line)) {
+                stopped_ = true;
+                return false;
+            }
+        }
+        // The fields the next line compares with must outlive this text.
+        if (!lineBefore_.fields.isEmpty())
+            lineBefore_.keepIn(lineBeforeText_);
+        return true;
+    }
+
+    // After the last piece.
+    NamesFileReading finish()
+    {
+        if (stopped_ || reading_.linesRead == 0)
+            reading_.outcome = NamesFileReading::Outcome::ReadError;
+        else
+            reading_.outcome = rows_.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
+        return reading_;
+    }
+
+private:
+    bool readLine(View line)
+    {
+        ++reading_.linesRead;
+        line = TrimBlanks(line);
+        if (IsNamesCommentLine(line))
+            return true;
+        const qsizetype comma = line.indexOf(typename Lines::Char(','));
+        const View lastName = comma > 0 ? TrimBlanks(line.first(comma)) : View();
+        if (lastName.isEmpty())
+            // Opens no row: nothing changes once a row exists, before the first it is an error.
+            return !rows_.empty();
+        if (rows_.size() > size_t(EmployeeTable::FullCapacity))
+            return false;
+        EmployeeRecord& record = rows_.emplace_back(blank_);
+        record.EmployeeLastName = lines_.text(lastName);
+        EarlierLine<Lines> earlier = lineBefore_;
+        // Taken anew for each row: adding this one may have moved the rows.
+        earlier.record = rows_.size() > 1 ? &rows_[rows_.size() - 2] : nullptr;
+        const std::optional<int> stored =
+            ReadFields(lines_, line.sliced(comma + 1), record, earlier, lineBefore_, today_);
+        if (stored && *stored < 3)
+            record.EmployeeId = QString::number(rows_.size() - 1);
+        QString& fullName = record.EmployeeFullName;
+        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
+        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
+        if (!stored)
+            return false;
+        SplitIdText(record, settings_.DefaultWorkGroup);
+        return true;
+    }
+
+    Lines lines_;
+    std::vector<EmployeeRecord>& rows_;
+    const Settings& settings_;
+    QDate today_;
+    EmployeeRecord blank_; // every row begins as this one; only a missing ID depends on the row
+    EarlierLine<Lines> lineBefore_;
+    typename Lines::Kept lineBeforeText_; // the line before, once the piece it came from is gone
+    NamesFileReading reading_;
+    bool stopped_ = false;
+};
+
+template <typename Lines>
+NamesFileReading ReadPieces(TextFileBlocks& blocks, TextFileBlocks::Step step, std::vector<EmployeeRecord>& rows,
+                            const Settings& settings, const QDate& today)
+{
+    std::optional<NamesLinesReader<Lines>> reader(std::in_place, Lines(blocks.form()), rows, settings, today);
+    for (;; step = blocks.next()) {
+        switch (step) {
+        case TextFileBlocks::Step::Lines:
+            if (!reader->read(Lines::pieceOf(blocks)))
+                return reader->finish();
+            break;
+        case TextFileBlocks::Step::Restarted: reader.emplace(Lines(blocks.form()), rows, settings, today); break;
+        case TextFileBlocks::Step::End: return reader->finish();
+        case TextFileBlocks::Step::ReadError:
+            // A file that cannot be read is an error at its start.
+            return NamesFileReading();
         }
     }
-    // The fields the next line compares with must outlive this text.
-    if (!lineBefore_->fields.isEmpty())
-        lineBefore_->keepIn(lineBeforeText_);
-    return true;
 }
 
-bool NamesTextReader::readLine(QStringView line)
-{
-    ++reading_.linesRead;
-    line = TrimBlanks(line);
-    if (IsNamesCommentLine(line))
-        return true;
-    const qsizetype comma = line.indexOf(u',');
-    const QStringView lastName = comma > 0 ? TrimBlanks(line.left(comma)) : QStringView();
-    if (lastName.isEmpty())
-        // Opens no row: nothing changes once a row exists, before the first it is an error.
-        return !rows_.empty();
-    if (rows_.size() > size_t(EmployeeTable::FullCapacity))
-        return false;
-    EmployeeRecord& record = rows_.emplace_back(blank_);
-    record.EmployeeLastName = lastName.toString();
-    EarlierLine earlier = *lineBefore_;
-    // Taken anew for each row: adding this one may have moved the rows.
-    earlier.record = rows_.size() > 1 ? &rows_[rows_.size() - 2] : nullptr;
-    const std::optional<int> stored = ReadFields(line.mid(comma + 1), record, earlier, *lineBefore_, today_);
-    if (stored && *stored < 3)
-        record.EmployeeId = QString::number(rows_.size() - 1);
-    QString& fullName = record.EmployeeFullName;
-    fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
-    fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
-    if (!stored)
-        return false;
-    SplitIdText(record, settings_.DefaultWorkGroup);
-    return true;
-}
-
-NamesFileReading NamesTextReader::finish()
-{
-    if (stopped_ || reading_.linesRead == 0)
-        reading_.outcome = NamesFileReading::Outcome::ReadError;
-    else
-        reading_.outcome = rows_.empty() ? NamesFileReading::Outcome::NoNames : NamesFileReading::Outcome::Employees;
-    return reading_;
-}
+} // namespace
 
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today)
 {
-    NamesTextReader reader(rows, settings, today);
+    NamesLinesReader<WideLines> reader(WideLines(TextFileBlocks::Form::Utf16), rows, settings, today);
     reader.read(text);
     return reader.finish();
 }
@@ -457,21 +571,9 @@ NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<E
                                const Settings& settings, const QDate& today)
 {
     TextFileBlocks blocks(file, blockBytes);
-    std::optional<NamesTextReader> reader(std::in_place, rows, settings, today);
-    QString text;
-    for (;;) {
-        switch (blocks.next(text)) {
-        case TextFileBlocks::Step::Lines:
-            if (!reader->read(text))
-                return reader->finish();
-            break;
-        case TextFileBlocks::Step::Restarted: reader.emplace(rows, settings, today); break;
-        case TextFileBlocks::Step::End: return reader->finish();
-        case TextFileBlocks::Step::ReadError: {
-            // A file that cannot be read is an error at its start.
-            NamesFileReading failed;
-            return failed;
-        }
-        }
-    }
+    // The first step tells the form; only a UTF-8 file changes it later, to Windows-1252.
+    const TextFileBlocks::Step first = blocks.next();
+    if (blocks.form() == TextFileBlocks::Form::Utf16)
+        return ReadPieces<WideLines>(blocks, first, rows, settings, today);
+    return ReadPieces<ByteLines>(blocks, first, rows, settings, today);
 }

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringView>
 
-#include <memory>
 #include <vector>
 
 class QIODevice;
@@ -81,36 +80,6 @@ struct NamesFileReading {
     int linesRead = 0; // up to and including the line that stopped a read error
 };
 
-struct EarlierLine;
-
-// The reading of a names file's text a piece of whole lines at a time, the pieces
-// in file order: the rows and the outcome are those of the text read at once.
-class NamesTextReader {
-public:
-    NamesTextReader(std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today);
-    ~NamesTextReader();
-    NamesTextReader(const NamesTextReader&) = delete;
-    NamesTextReader& operator=(const NamesTextReader&) = delete;
-
-    // The lines of the piece, each but the file's last ended by LF or CR LF; false
-    // once a read error stopped the reading (later pieces are then not read).
-    bool read(QStringView text);
-    // After the last piece.
-    NamesFileReading finish();
-
-private:
-    bool readLine(QStringView line);
-
-    std::vector<EmployeeRecord>& rows_;
-    const Settings& settings_;
-    QDate today_;
-    EmployeeRecord blank_; // every row begins as this one; only a missing ID depends on the row
-    std::unique_ptr<EarlierLine> lineBefore_;
-    QString lineBeforeText_; // the line before, once the piece it came from is gone
-    NamesFileReading reading_;
-    bool stopped_ = false;
-};
-
 // Reads the text of a names file into rows, one for each employee line, each row
 // taking the loader's defaults for what its line does not give and its ID split into
 // ID and badge with the default work group. More rows than the employee table holds
@@ -118,8 +87,9 @@ private:
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today);
 
-// The same reading of a names file decoded and read a block of blockBytes at a time
-// (see TextFileBlocks), so that neither the file nor its text is held whole. A file
-// that cannot be read is a read error of no line.
+// The same reading of a names file read a block of blockBytes at a time (see
+// TextFileBlocks), so that neither the file nor its text is held whole; of a UTF-8 or
+// Windows-1252 file only the fields a row keeps are decoded. A file that cannot be
+// read is a read error of no line.
 NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<EmployeeRecord>& rows,
                                const Settings& settings, const QDate& today);

@@ -125,6 +125,55 @@ TEST(ReadNamesFile, ReadsTheSameWhereverABlockEnds)
     EXPECT_TRUE(whole.rows[2].startsWith(QStringLiteral("Nakamura, 健二|5|")));
 }
 
+// Of a UTF-8 or Windows-1252 file each field is decoded from its own bytes: the
+// characters that decode otherwise alone than within the whole text (a mark), that
+// make a field longer in bytes than in characters, or that the number and date
+// readers meet, in every kind of field.
+TEST(ReadNamesFile, DecodesEachFieldFromItsBytesAsWithinTheWholeText)
+{
+    const Settings settings = LoaderSettings();
+    const auto line = [](const QByteArray& name, const QByteArray& number, const QByteArray& date,
+                         const QByteArray& attendance) {
+        return name + ", 1-2:3, " + number + ", 10.00, 0.75, 99.98, -1, 0, V, " + date + ", 10/20/2026, T, 01/14/2027, "
+               + attendance + ", 0, kiwi, 1\r\n";
+    };
+    const QByteArray letters(372, 'A');
+    const QByteArray number = "0.750";
+    const QByteArray date = "10/14/2026";
+    // clang-format off
+    const struct {
+        const char* name;
+        QByteArray file;
+    } cases[] = {
+        {"a second mark after the file's own", "\xEF\xBB\xBF\xEF\xBB\xBF" + line("Berg, Ann", number, date, letters)},
+        {"a mark opening the first line", "\xEF\xBB\xBF" + line("Berg, Ann", number, date, letters)},
+        {"a mark opening a later line", line("Berg, Ann", number, date, letters)
+                                            + "\xEF\xBB\xBF" + line("Lind, Bo", number, date, letters)},
+        {"a mark opening a field", line("Berg, \xEF\xBB\xBF" "Ann", number, date, letters)},
+        {"attendance of 372 characters in more bytes",
+         line("Berg, Ann", number, date, QString(372, QChar(0xE9)).toUtf8())},
+        {"attendance of 372 bytes in fewer characters",
+         line("Berg, Ann", number, date, QString(186, QChar(0xE9)).toUtf8())},
+        {"characters of four bytes in a number and a date",
+         line("Berg, Ann", "0.5\xF0\x9D\x94\x98", "10/14/2026\xF0\x9D\x94\x98", letters)},
+        {"a number longer than the room widened in place",
+         line("Berg, Ann", QByteArray(70, '0') + "0.5", date, letters)},
+        {"the same non-ASCII fields line after line",
+         line("Øverby, Åsa", number, date, QString(372, QChar(0xC5)).toUtf8())
+             + line("Øverby, Åsa", number, date, QString(372, QChar(0xC5)).toUtf8())},
+        {"Windows-1252 in every kind of field",
+         line("\xD8verby, \x80sa", "0.5\x80", "10/14/2026\xE9", QByteArray(372, '\xE9'))
+             + line("\xD8verby, \x80sa", "0.5\x80", "10/14/2026\xE9", QByteArray(372, '\xE9'))},
+        {"Windows-1252 made so by the last line only",
+         line("Berg, Ann", number, date, letters) + line("Lind\x92s, Bo", number, date, letters)},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        ExpectSameReading(c.file, settings, c.name);
+        EXPECT_EQ(ReadAtOnce(c.file, settings).reading.outcome, NamesFileReading::Outcome::Employees) << c.name;
+    }
+}
+
 // The capacity at its edge, both sides, over blocks of many rows each: a full table
 // reads, one row more stops at its line, and the rows numbered by row carry on
 // across the blocks.
