@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,9 +40,11 @@ class ExitQueue {
 public:
     // What the queue holds of one ID.
     struct OfId {
+        explicit OfId(std::pmr::memory_resource* times) : entryTimes(times) {}
+
         std::u16string id;        // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
         std::vector<qint64> open; // sequence numbers of entries that may be open, oldest first
-        std::multiset<qint64> entryTimes; // times of the queued entries
+        std::pmr::multiset<qint64> entryTimes; // times of the queued entries
     };
 
     bool isEmpty() const { return first_ == end_; }
@@ -52,7 +55,7 @@ public:
     {
         if (OfId* const found = byId_.value(id))
             return *found;
-        OfId& added = ids_.emplace_back();
+        OfId& added = ids_.emplace_back(&entryTimeNodes_);
         added.id.assign(id.utf16(), size_t(id.size()));
         byId_.insert(QStringView(added.id), &added); // the key looks into the entry's own copy, which stays where it is
         return added;
@@ -102,7 +105,7 @@ public:
     // An entry of the exit's ID still queued lies within the drop closeness of it.
     static bool hasEntryNear(const LogLine& exit, const OfId& ofId)
     {
-        const std::multiset<qint64>& times = ofId.entryTimes;
+        const std::pmr::multiset<qint64>& times = ofId.entryTimes;
         const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
         return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
@@ -130,6 +133,9 @@ private:
     std::vector<Queued> records_; // a power of two of them
     qint64 first_ = 0;            // sequence number of the oldest record
     qint64 end_ = 0;              // and of the next one
+    // The entry times of every ID: a node is taken and given back for nearly every
+    // line of the log, from pools of them rather than one allocation each.
+    std::pmr::unsynchronized_pool_resource entryTimeNodes_;
     std::deque<OfId> ids_;
     // By a hash that needs no division: an ID is looked up for nearly every line of the log.
     QHash<QStringView, OfId*> byId_;
