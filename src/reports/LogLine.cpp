@@ -107,7 +107,7 @@ std::optional<int> ReadTimeOfDay(QStringView text)
     return TimeOfDay(text);
 }
 
-std::optional<int> ReadTimeOfDay(QLatin1StringView text)
+std::optional<int> ReadTimeOfDayOfAnyForm(QLatin1StringView text)
 {
     return TimeOfDay(text);
 }

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringView>
+#include <QtEndian>
 
 #include <optional>
 
@@ -71,7 +72,34 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
 // a part; nullopt for any other text. The Latin-1 form reads a field of a
 // line's bytes before the line is decoded.
 std::optional<int> ReadTimeOfDay(QStringView text);
-std::optional<int> ReadTimeOfDay(QLatin1StringView text);
+std::optional<int> ReadTimeOfDayOfAnyForm(QLatin1StringView text);
+// A report checks the time of every line of the log: the "hh:mm:ss" that the
+// stations write is told and read from its eight bytes at once, without a call.
+inline std::optional<int> ReadTimeOfDay(QLatin1StringView text)
+{
+    if (text.size() != 8)
+        return ReadTimeOfDayOfAnyForm(text);
+    const quint64 bytes = qFromLittleEndian<quint64>(text.data());
+    constexpr quint64 DigitPlaces = 0xFFFF00FFFF00FFFF; // bytes 0, 1, 3, 4, 6 and 7
+    constexpr quint64 Colons = 0x00003A00003A0000;      // bytes 2 and 5
+    constexpr quint64 HighBits = 0x8080808080808080;
+    // Per byte, without a carry between bytes: the high bit is set in atLeastZero
+    // from '0' on and in aboveNine past '9' (a byte past ASCII is refused by its own).
+    const quint64 atLeastZero = (bytes | HighBits) - 0x3030303030303030;
+    const quint64 aboveNine = bytes + 0x4646464646464646;
+    if ((bytes & ~DigitPlaces) != Colons || ((bytes | ~atLeastZero | aboveNine) & HighBits & DigitPlaces) != 0)
+        return ReadTimeOfDayOfAnyForm(text);
+    const quint64 digits = bytes - (0x3030303030303030 & DigitPlaces);
+    const auto pair = [digits](int at) {
+        return int(digits >> (8 * at) & 0xFF) * 10 + int(digits >> (8 * at + 8) & 0xFF);
+    };
+    const int hours = pair(0);
+    const int minutes = pair(3);
+    const int seconds = pair(6);
+    if (hours > 23 || minutes > 59 || seconds > 59)
+        return std::nullopt;
+    return hours * 3600 + minutes * 60 + seconds;
+}
 
 // Seconds since 30 December 1899 of a day and a time of day; no date counts as
 // that day. By day numbers, inlined: the reports ask this for every line of the log.

@@ -2,6 +2,7 @@
 // closed it. Records wait in a queue, oldest first, until a line at least a day
 // newer is read, so a later exit line can still close them.
 
+#include "core/OpenSlots.h"
 #include "core/Program.h"
 #include "platform/Clock.h"
 #include "platform/SystemInfo.h"
@@ -15,10 +16,9 @@
 #include "reports/ReportGenerators.h"
 #include "reports/ReportSelectionRules.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <deque>
+#include <memory_resource>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,9 +39,11 @@ class ExitQueue {
 public:
     // What the queue holds of one ID.
     struct OfId {
+        explicit OfId(std::pmr::memory_resource* times) : entryTimes(times) {}
+
         std::u16string id;        // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
         std::vector<qint64> open; // sequence numbers of entries that may be open, oldest first
-        std::multiset<qint64> entryTimes; // times of the queued entries
+        std::pmr::multiset<qint64> entryTimes; // times of the queued entries
     };
 
     bool isEmpty() const { return first_ == end_; }
@@ -50,11 +52,17 @@ public:
 
     OfId& entryOf(QStringView id)
     {
-        if (OfId* const found = byId_.value(id))
-            return *found;
-        OfId& added = ids_.emplace_back();
+        const quint64 hash = TextHash(id);
+        const IdSlot& slot = byId_.probe(hash, [&](const IdSlot& at) {
+            const std::u16string& held = at.ofId->id;
+            return at.idHash == hash && held.size() == size_t(id.size())
+                   && std::equal(held.begin(), held.end(), id.utf16());
+        });
+        if (!slot.empty())
+            return *slot.ofId;
+        OfId& added = ids_.emplace_back(&entryTimeNodes_);
         added.id.assign(id.utf16(), size_t(id.size()));
-        byId_.insert(QStringView(added.id), &added); // the key looks into the entry's own copy, which stays where it is
+        byId_.add(hash, IdSlot{hash, &added}); // the entry stays where it is as others are added
         return added;
     }
 
@@ -102,7 +110,7 @@ public:
     // An entry of the exit's ID still queued lies within the drop closeness of it.
     static bool hasEntryNear(const LogLine& exit, const OfId& ofId)
     {
-        const std::multiset<qint64>& times = ofId.entryTimes;
+        const std::pmr::multiset<qint64>& times = ofId.entryTimes;
         const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
         return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
@@ -130,9 +138,19 @@ private:
     std::vector<Queued> records_; // a power of two of them
     qint64 first_ = 0;            // sequence number of the oldest record
     qint64 end_ = 0;              // and of the next one
+    // The entry times of every ID: a node is taken and given back for nearly every
+    // line of the log, from pools of them rather than one allocation each.
+    std::pmr::unsynchronized_pool_resource entryTimeNodes_;
     std::deque<OfId> ids_;
-    // By a hash that needs no division: an ID is looked up for nearly every line of the log.
-    QHash<QStringView, OfId*> byId_;
+    // An ID is looked up for nearly every line of the log: a slot holds its hash
+    // beside its entry, so that a lookup mostly reads the slot and the entry.
+    struct IdSlot {
+        quint64 idHash = 0;
+        OfId* ofId = nullptr;
+        bool empty() const { return ofId == nullptr; }
+        quint64 hash() const { return idHash; }
+    };
+    OpenSlots<IdSlot> byId_{1024};
 };
 
 // The input selection: lines after the stop day pass, as they may close entries of the range.

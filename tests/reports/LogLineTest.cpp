@@ -156,6 +156,11 @@ TEST(LogLine, ReadsATimeOfDayAlikeFromTextAndFromALinesBytes)
         {"12:60:00", std::nullopt},
         {"12:00:60", std::nullopt},
         {"08:01:0x", std::nullopt},
+        {"19:09:09", 19 * 3600 + 9 * 60 + 9},
+        {"0/:01:02", std::nullopt},     // the byte before '0'
+        {"08:01:0:", std::nullopt},     // the byte after '9'
+        {"08;01:02", std::nullopt},
+        {"08:01:0\xb9", std::nullopt}, // a byte past ASCII
         {" 8:01:02", std::nullopt},
         {"08-01-02", std::nullopt},
         {"08:01:02:03", std::nullopt},
