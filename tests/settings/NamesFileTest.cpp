@@ -451,8 +451,11 @@ TEST_F(WriteNamesFileTest, AWriteThatBreaksOffLeavesTheOldFileWhole)
 {
     loadWritten();
     table.EmployeeCount = 40;
-    for (qint32 row = 3; row < 40; ++row)
-        table.changeRow(row) = table[row % 3];
+    for (qint32 row = 3; row < 40; ++row) {
+        // A copy: making the row can move the rows the source is read from.
+        const EmployeeRecord source = table[row % 3];
+        table.changeRow(row) = source;
+    }
     const int result = RunWithFileSizeLimit(8000, [&] {
         if (WriteNamesFile(program))
             return 1;
