@@ -1,5 +1,7 @@
 #include "support/SilentServer.h"
 
+#include "support/HelperProcess.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -28,12 +30,7 @@ SilentServer::SilentServer()
     countPath_ = QDir::tempPath()
                  + QStringLiteral("/tolvane-silent-%1-%2").arg(QCoreApplication::applicationPid()).arg(++servers);
     python_.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QLatin1String(script), countPath_});
-    // As long as a busy machine takes to start Python, and until the line is whole
-    // (an unbuffered Python writes its end apart).
-    if (python_.waitForStarted())
-        while (!python_.canReadLine() && python_.waitForReadyRead(-1)) {}
-    if (python_.canReadLine())
-        port_ = python_.readLine().trimmed().toInt();
+    port_ = FirstLineOf(python_).trimmed().toInt();
 }
 
 SilentServer::~SilentServer()

@@ -1,5 +1,7 @@
 #include "support/SmtpSink.h"
 
+#include "support/HelperProcess.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -27,17 +29,14 @@ SmtpSink::SmtpSink()
     server_.setProcessChannelMode(QProcess::SeparateChannels);
     server_.start(Python, {QStringLiteral(TOLVANE_SOURCE_DIR "/tests/support/smtp_sink.py"),
                            directory_.filePath(QStringLiteral("mail"))});
-    // The server says its port as soon as it listens: as long as a busy machine takes
-    // to start Python, and until the line is whole (an unbuffered Python writes its
-    // end apart).
-    if (server_.waitForStarted())
-        while (!server_.canReadLine() && server_.waitForReadyRead(-1)) {}
-    if (!server_.canReadLine()) {
+    // The server says its port as soon as it listens.
+    const QByteArray portLine = FirstLineOf(server_);
+    if (portLine.isEmpty()) {
         error_ = QStringLiteral("the SMTP sink did not start (install python3-aiosmtpd): ")
                  + QString::fromLocal8Bit(server_.readAllStandardError());
         return;
     }
-    const int port = server_.readLine().trimmed().toInt();
+    const int port = portLine.trimmed().toInt();
     if (port <= 0 || !writeClient(QStringLiteral("sendmail"), port)
         || !writeClient(QStringLiteral("sendmail-nowhere"), 1)) {
         error_ = QStringLiteral("the SMTP sink gave no port, or the client could not be set up");
