@@ -47,6 +47,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 // Shown, every caption, grid text and text box of the window is whole in the
@@ -60,6 +62,14 @@ void ExpectEverythingWhole(QWidget& window, const std::string& trace)
     EXPECT_EQ(CutGridTexts(window), QStringList{});
     EXPECT_EQ(CutBoxTexts(window), QStringList{});
     window.hide();
+}
+
+// The window of type Window made of the arguments, checked as above under its name.
+template <class Window, class... Arguments>
+void ExpectWindowWhole(const char* name, Arguments&&... arguments)
+{
+    Window window(std::forward<Arguments>(arguments)...);
+    ExpectEverythingWhole(window, name);
 }
 
 struct Language {
@@ -93,79 +103,25 @@ TEST(CaptionsFit, EverySupervisorWindowShowsItsCaptionsAndTextsWhole)
     FakeReportWindows reports(t.program);
     FakeSerialPort port(t.clock);
     LocalTester tester(t.program, port);
-    {
-        CertExForm w(t.program);
-        ExpectEverythingWhole(w, "CertExForm");
-    }
-    {
-        ConFigReaderForm w(t.program);
-        ExpectEverythingWhole(w, "ConFigReaderForm");
-    }
-    {
-        Configform w(t.program, tester, true);
-        ExpectEverythingWhole(w, "Configform");
-    }
-    {
-        DirForm w(t.program);
-        ExpectEverythingWhole(w, "DirForm");
-    }
-    {
-        LimitsForm w(t.program);
-        ExpectEverythingWhole(w, "LimitsForm");
-    }
-    {
-        ModForm w(t.program, reports);
-        ExpectEverythingWhole(w, "ModForm");
-    }
-    {
-        SelConfigForm w(t.program, reports);
-        ExpectEverythingWhole(w, "SelConfigForm");
-    }
-    {
-        SickForm w(t.program, reports);
-        ExpectEverythingWhole(w, "SickForm");
-    }
-    {
-        LogRepairForm w(t.program);
-        ExpectEverythingWhole(w, "LogRepairForm");
-    }
-    {
-        UnKnowFo w(t.program);
-        ExpectEverythingWhole(w, "UnKnowFo");
-    }
-    {
-        DbForm w(t.program, reports, [] {});
-        ExpectEverythingWhole(w, "DbForm");
-    }
-    {
-        DbLogFrm w(t.program, reports, [] {});
-        ExpectEverythingWhole(w, "DbLogFrm");
-    }
-    {
-        IndividualEmployeeSelectionForm w(t.program);
-        ExpectEverythingWhole(w, "IndividualEmployeeSelectionForm");
-    }
-    {
-        LogSortForm w(t.program);
-        ExpectEverythingWhole(w, "LogSortForm");
-    }
-    {
-        NamesForm w(t.program);
-        ExpectEverythingWhole(w, "NamesForm");
-    }
-    {
-        StationForm w(t.program, reports);
-        ExpectEverythingWhole(w, "StationForm");
-    }
-    {
-        PrinterCheckForm w;
-        ExpectEverythingWhole(w, "PrinterCheckForm");
-    }
+    ExpectWindowWhole<CertExForm>("CertExForm", t.program);
+    ExpectWindowWhole<ConFigReaderForm>("ConFigReaderForm", t.program);
+    ExpectWindowWhole<Configform>("Configform", t.program, tester, true);
+    ExpectWindowWhole<DirForm>("DirForm", t.program);
+    ExpectWindowWhole<LimitsForm>("LimitsForm", t.program);
+    ExpectWindowWhole<ModForm>("ModForm", t.program, reports);
+    ExpectWindowWhole<SelConfigForm>("SelConfigForm", t.program, reports);
+    ExpectWindowWhole<SickForm>("SickForm", t.program, reports);
+    ExpectWindowWhole<LogRepairForm>("LogRepairForm", t.program);
+    ExpectWindowWhole<UnKnowFo>("UnKnowFo", t.program);
+    ExpectWindowWhole<DbForm>("DbForm", t.program, reports, [] {});
+    ExpectWindowWhole<DbLogFrm>("DbLogFrm", t.program, reports, [] {});
+    ExpectWindowWhole<IndividualEmployeeSelectionForm>("IndividualEmployeeSelectionForm", t.program);
+    ExpectWindowWhole<LogSortForm>("LogSortForm", t.program);
+    ExpectWindowWhole<NamesForm>("NamesForm", t.program);
+    ExpectWindowWhole<StationForm>("StationForm", t.program, reports);
+    ExpectWindowWhole<PrinterCheckForm>("PrinterCheckForm");
     ReportScheduler scheduler(t.program);
-    {
-        AutoFrm w(t.program, scheduler);
-        ExpectEverythingWhole(w, "AutoFrm");
-    }
+    ExpectWindowWhole<AutoFrm>("AutoFrm", t.program, scheduler);
 }
 
 // The language list shows several languages, not the chosen one alone.
@@ -257,34 +213,13 @@ TEST_P(CaptionsFitInEveryLanguage, TheEmployeesWindowsShowTheirCaptionsWhole)
 {
     TestProgram t;
     UseLanguage(t.program.settings, GetParam());
-    {
-        PressForm w(t.program);
-        ExpectEverythingWhole(w, "PressForm");
-    }
-    {
-        CartoonForm w(t.program);
-        ExpectEverythingWhole(w, "CartoonForm");
-    }
-    {
-        SimForm w(t.program);
-        ExpectEverythingWhole(w, "SimForm");
-    }
-    {
-        TitleForm w(t.program);
-        ExpectEverythingWhole(w, "TitleForm");
-    }
-    {
-        TitleOther w(t.program, QPixmap());
-        ExpectEverythingWhole(w, "TitleOther");
-    }
-    {
-        PassForm w(t.ui);
-        ExpectEverythingWhole(w, "PassForm");
-    }
-    {
-        ErrMsgFrm w(t.clock, 0, [] {});
-        ExpectEverythingWhole(w, "ErrMsgFrm");
-    }
+    ExpectWindowWhole<PressForm>("PressForm", t.program);
+    ExpectWindowWhole<CartoonForm>("CartoonForm", t.program);
+    ExpectWindowWhole<SimForm>("SimForm", t.program);
+    ExpectWindowWhole<TitleForm>("TitleForm", t.program);
+    ExpectWindowWhole<TitleOther>("TitleOther", t.program, QPixmap());
+    ExpectWindowWhole<PassForm>("PassForm", t.ui);
+    ExpectWindowWhole<ErrMsgFrm>("ErrMsgFrm", t.clock, 0, [] {});
 }
 
 // A test under way and after its judgment (a failed and a passed wrist), in the test window and its companions.
