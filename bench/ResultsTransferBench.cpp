@@ -104,7 +104,7 @@ TransferBench* MakeBench(const QString& connect)
         record.rightFootReading = 150.5f;
         made->log += ComposeLogTxtLine(record).toUtf8() + "\r\n";
         const ResultsRecord read = *ReadTransferRecord(ComposeLogTxtLine(record));
-        csv.write(BuildResultsRow(program, read).values.join(u',').toUtf8() + '\n');
+        csv.write(BuildResultsRow(program, read).values.texts().join(u',').toUtf8() + '\n');
     }
     return made;
 }

@@ -132,11 +132,21 @@ void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& set
 
 QString GetWorkGroup(const QString& idText)
 {
-    const qsizetype dash = idText.indexOf(u'-');
-    return dash < 0 ? QString() : idText.left(dash).trimmed();
+    return WorkGroupOf(idText).toString();
 }
 
 QString GetIdNumber(const QString& idText)
+{
+    return IdNumberOf(idText).toString();
+}
+
+QStringView WorkGroupOf(QStringView idText)
+{
+    const qsizetype dash = idText.indexOf(u'-');
+    return dash < 0 ? QStringView() : idText.left(dash).trimmed();
+}
+
+QStringView IdNumberOf(QStringView idText)
 {
     QStringView number = idText;
     const qsizetype dash = number.indexOf(u'-');
@@ -145,5 +155,5 @@ QString GetIdNumber(const QString& idText)
     const qsizetype colon = number.indexOf(u':');
     if (colon >= 0)
         number = number.left(colon);
-    return number.trimmed().toString();
+    return number.trimmed();
 }

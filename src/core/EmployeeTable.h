@@ -149,3 +149,6 @@ void BeginLoadedEmployee(EmployeeRecord& record, qint32 row, const Settings& set
 // work group is empty when there is no "-"; the ID number is the whole text then.
 QString GetWorkGroup(const QString& idText);
 QString GetIdNumber(const QString& idText);
+// The same parts as views into the text.
+QStringView WorkGroupOf(QStringView idText);
+QStringView IdNumberOf(QStringView idText);

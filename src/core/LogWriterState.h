@@ -20,7 +20,8 @@ struct LogWriterState {
     // was lost on the way): before they go again, the database is asked whether it
     // stored them, so that a lost answer does not store a test twice.
     QString rowsInDoubtStatement;
-    std::vector<QStringList> rowsInDoubt;
+    StatementValues rowsInDoubt; // the values of rowsInDoubtCount rows, one after another
+    qint32 rowsInDoubtCount = 0;
     // A results server that did not answer within the login time counts as
     // offline until then, for the connect string it was asked with: the tests
     // meanwhile are not held for it. What it said then is said again meanwhile.

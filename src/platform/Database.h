@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The connect string with the values of its credentials (PWD=, PASSWORD=) masked,
 // for windows, messages and files.
@@ -35,13 +38,60 @@ public:
     virtual bool isNull(const QString& name) const = 0;
 };
 
+// The values of a statement's markers, in order, each kept as UTF-8 text: the
+// text form the drivers take, so that rows made once go to the driver without a
+// conversion per value. Values are written a piece at a time and then ended.
+class StatementValues {
+public:
+    StatementValues() = default;
+    explicit StatementValues(const QStringList& values);
+
+    // Adds to the value being written.
+    void write(QStringView text);
+    void write(char asciiCharacter) { bytes_ += asciiCharacter; }
+    // Ends the value being written, an empty one when nothing was written.
+    void endValue() { ends_.push_back(bytes_.size()); }
+    void append(QStringView text)
+    {
+        write(text);
+        endValue();
+    }
+
+    qsizetype size() const { return qsizetype(ends_.size()); }
+    std::string_view operator[](qsizetype index) const
+    {
+        const size_t start = index == 0 ? 0 : ends_[size_t(index) - 1];
+        return std::string_view(bytes_).substr(start, ends_[size_t(index)] - start);
+    }
+    // Values first to first + count - 1 as texts.
+    QStringList texts(qsizetype first, qsizetype count) const;
+    QStringList texts() const { return texts(0, size()); }
+    // Whether values first to first + count - 1 of both are the same texts.
+    bool sameValues(qsizetype first, qsizetype count, const StatementValues& other, qsizetype otherFirst) const;
+    // A copy of values first to first + count - 1.
+    StatementValues slice(qsizetype first, qsizetype count) const;
+    // No values, the room kept for the next ones.
+    void clear()
+    {
+        bytes_.clear();
+        ends_.clear();
+    }
+
+private:
+    std::string bytes_;
+    std::vector<size_t> ends_; // where each value ends in bytes_
+};
+
 // A statement prepared once on its connection and run again for each set of
 // values. Must be released before its connection.
 class PreparedStatement {
 public:
     virtual ~PreparedStatement() = default;
 
-    virtual bool execute(const QStringList& values) = 0;
+    // Runs with values first to first + count - 1, one to each marker.
+    virtual bool execute(const StatementValues& values, qsizetype first, qsizetype count) = 0;
+    bool execute(const StatementValues& values) { return execute(values, 0, values.size()); }
+    bool execute(const QStringList& values) { return execute(StatementValues(values)); }
     // Null when the statement fails. The rows of the previous run must be released first.
     virtual std::unique_ptr<DatabaseRows> read(const QStringList& values) = 0;
     virtual DatabaseError lastError() const = 0;

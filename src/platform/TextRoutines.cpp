@@ -295,14 +295,14 @@ std::optional<double> ReadWholeNumber(QStringView text)
     return number->value;
 }
 
-float ParseDecimalReading(const QString& text)
+float ParseDecimalReading(QStringView text)
 {
     const qsizetype point = text.indexOf(u'.');
     if (point < 1)
         return float(ReadLeadingNumber(text));
-    const QStringView wholeText = QStringView(text).left(point).trimmed();
+    const QStringView wholeText = text.left(point).trimmed();
     const double whole = ReadWholeNumber(wholeText).value_or(0.0);
-    const QStringView fractionText = QStringView(text).mid(point + 1).trimmed();
+    const QStringView fractionText = text.mid(point + 1).trimmed();
     if (fractionText.size() < 2 || fractionText.size() > 3
         || !std::all_of(fractionText.begin(), fractionText.end(), IsAsciiDigit))
         return float(whole);

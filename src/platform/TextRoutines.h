@@ -30,7 +30,7 @@ QString FormatLogTime(int secondsOfDay);
 QChar* WriteLogTime(QChar* at, int secondsOfDay);
 
 // A reading or limit read back from a file: only two- or three-digit fractions count.
-float ParseDecimalReading(const QString& text);
+float ParseDecimalReading(QStringView text);
 
 // Month first; an invalid QDate is "no date", also for a date outside 1 January
 // 100 to 31 December 9999. A year below 100 is a two-digit year: 1900 is added,

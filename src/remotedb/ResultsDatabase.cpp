@@ -18,9 +18,9 @@ enum class RowKind { Test, Exit, CommFailure };
 // How long a results server that did not answer counts as offline.
 constexpr int UnansweredServerOfflineSeconds = 60;
 
-QString BlankIfEmpty(const QString& text)
+QStringView BlankIfEmpty(QStringView text)
 {
-    return text.isEmpty() ? QStringLiteral(" ") : text;
+    return text.isEmpty() ? QStringView(u" ") : text;
 }
 
 struct StrapWords {
@@ -96,28 +96,29 @@ QString ErrorText(const Program& program, const DatabaseError& error)
     return AdministratorSignedIn(program) ? DatabaseErrorText(error) : QString();
 }
 
-// The row's columns by the settings and the record's values, without the statement.
-ResultsRow ResultsRowWithoutStatement(const Program& program, const ResultsRecord& record)
+// The row's values by the settings, after those in values; its columns too when asked.
+void WriteResultsRowValues(const Program& program, const ResultsRecord& record, StatementValues& values,
+                           QStringList* columns)
 {
     const Settings& s = program.settings;
-    constexpr qsizetype mostColumns = 13;
-    ResultsRow row;
-    row.columns.reserve(mostColumns);
-    row.values.reserve(mostColumns);
-    row.columns.append(s.LogDbDateTimeField);
-    row.values.append(record.date + u' ' + record.time);
+    if (columns)
+        columns->append(s.LogDbDateTimeField);
+    values.write(record.date);
+    values.write(' ');
+    values.append(record.time);
     const auto add = [&](const QString& column, const auto& value) {
         if (column.isEmpty())
             return;
-        row.columns.append(column);
-        row.values.append(value());
+        if (columns)
+            columns->append(column);
+        values.append(value());
     };
     const bool twoDecimal = record.twoDecimalReadings;
     RowKind kind = RowKind::Test;
-    add(s.LogDbIdField, [&] { return BlankIfEmpty(GetIdNumber(record.id)); });
+    add(s.LogDbIdField, [&] { return BlankIfEmpty(IdNumberOf(record.id)); });
     add(s.LogDbLastNameField, [&] { return BlankIfEmpty(record.lastName); });
     add(s.LogDbFirstNameField, [&] { return BlankIfEmpty(record.firstName); });
-    add(s.LogDbGroupField, [&] { return BlankIfEmpty(GetWorkGroup(record.id)); });
+    add(s.LogDbGroupField, [&] { return BlankIfEmpty(WorkGroupOf(record.id)); });
     // The row's kind comes from the status columns that are set, before the readings use it.
     add(s.LogDbWristStatField, [&] { return WristWord(record.wristStatus, kind); });
     add(s.LogDbLFootStatField, [&] { return FootWord(record.leftFootStatus, leftFootWords, kind); });
@@ -131,7 +132,6 @@ ResultsRow ResultsRowWithoutStatement(const Program& program, const ResultsRecor
     });
     add(s.LogDbStationIdField, [&] { return BlankIfEmpty(s.TestStationId); });
     add(s.LogDbGmtDiffField, [&] { return GmtDifference(program); });
-    return row;
 }
 
 } // namespace
@@ -146,16 +146,17 @@ bool ResultsDatabaseConfigured(Program& program)
 
 ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record)
 {
-    ResultsRow row = ResultsRowWithoutStatement(program, record);
+    ResultsRow row;
+    WriteResultsRowValues(program, record, row.values, &row.columns);
     const QStringList markers(row.columns.size(), QStringLiteral("?"));
     row.statement = program.settings.LogDbSqlWrite + QStringLiteral(" (") + row.columns.join(QStringLiteral(", "))
                     + QStringLiteral(") VALUES (") + markers.join(QStringLiteral(", ")) + u')';
     return row;
 }
 
-QStringList ResultsRowValues(const Program& program, const ResultsRecord& record)
+void AppendResultsRowValues(const Program& program, const ResultsRecord& record, StatementValues& values)
 {
-    return ResultsRowWithoutStatement(program, record).values;
+    WriteResultsRowValues(program, record, values, nullptr);
 }
 
 std::unique_ptr<DatabaseConnection> OpenResultsDatabase(Program& program, BusyPointer& busy)
@@ -201,7 +202,7 @@ bool InsertRemoteResult(Program& program, const ResultsRecord& record)
     std::unique_ptr<DatabaseConnection> connection = OpenResultsDatabase(program, busy);
     if (!connection)
         return false;
-    const bool inserted = connection->execute(row.statement, row.values);
+    const bool inserted = connection->execute(row.statement, row.values.texts());
     const DatabaseError error = connection->lastError();
     connection.reset();
     busy.release();

@@ -17,7 +17,7 @@ struct Program;
 struct ResultsRow {
     QString statement;
     QStringList columns;
-    QStringList values;
+    StatementValues values;
 };
 
 // Whether the results database is set up: a connect string of more than 9
@@ -25,8 +25,9 @@ struct ResultsRow {
 bool ResultsDatabaseConfigured(Program& program);
 
 ResultsRow BuildResultsRow(const Program& program, const ResultsRecord& record);
-// Only the values of the record's row, for rows whose statement is made once.
-QStringList ResultsRowValues(const Program& program, const ResultsRecord& record);
+// Only the values of the record's row, after those in values, for rows whose
+// statement is made once.
+void AppendResultsRowValues(const Program& program, const ResultsRecord& record, StatementValues& values);
 
 // Inserts one row; true when it was inserted. False without a message when the
 // database is not set up; false with a 2-second message when the connection or

@@ -9,25 +9,26 @@
 
 #include <algorithm>
 #include <optional>
-#include <span>
 #include <vector>
 
 namespace {
 
 // Batches grow while the database keeps taking them, so a long buffer is
 // trimmed a few times only and a small one is sent in one go. Each trim rewrites
-// the rest of the log, so they grow fast to a large size: a buffer of 100,000
-// lines is rewritten about four times over in all.
-constexpr qint32 FirstBatchRows = 250;
-constexpr qint32 BatchGrowth = 4;
-constexpr qint32 LargestBatchRows = 32000;
+// the rest of the log and syncs it, so they grow fast to a large size: a buffer
+// of 100,000 lines is rewritten about twice over in all. The trims cannot be
+// fewer than the commits: a batch committed stays in the log until its trim, and
+// a test point that dies meanwhile would send it again.
+constexpr qint32 FirstBatchRows = 500;
+constexpr qint32 BatchGrowth = 16;
+constexpr qint32 LargestBatchRows = 64000;
 
 // A reading that is no number (such as "*" or "-") is sent as 100.
 float TransferReading(QStringView text)
 {
     if (!ReadWholeNumber(text))
         return 100;
-    return ParseDecimalReading(text.toString());
+    return ParseDecimalReading(text);
 }
 
 bool HasTwoDecimals(QStringView text)
@@ -36,26 +37,33 @@ bool HasTwoDecimals(QStringView text)
     return point >= 0 && text.size() - point - 1 >= 2;
 }
 
+// The text of an item in a record read before: the room of its text is used again.
+void TakeItem(QString& item, QStringView text)
+{
+    item.resize(text.size());
+    std::copy(text.begin(), text.end(), item.data());
+}
+
 } // namespace
 
-std::optional<ResultsRecord> ReadTransferRecord(QStringView line)
+bool ReadTransferRecord(QStringView line, ResultsRecord& record)
 {
     LogFieldCursor items(line);
-    ResultsRecord record;
     const QStringView last = items.next();
     if (last.isEmpty() || last == u"*")
-        return std::nullopt;
-    record.lastName = last.toString();
+        return false;
+    TakeItem(record.lastName, last);
     for (QString* item : {&record.firstName, &record.id, &record.date, &record.time, &record.wristStatus})
-        *item = items.next().toString();
+        TakeItem(*item, items.next());
     if (record.wristStatus == u"ComFail" || record.wristStatus == u"Out") {
-        record.leftFootStatus = record.rightFootStatus = QStringLiteral("*");
+        TakeItem(record.leftFootStatus, u"*");
+        TakeItem(record.rightFootStatus, u"*");
         record.wristReading = record.leftFootReading = record.rightFootReading = 100;
         record.twoDecimalReadings = false;
-        return record;
+        return true;
     }
-    record.leftFootStatus = items.next().toString();
-    record.rightFootStatus = items.next().toString();
+    TakeItem(record.leftFootStatus, items.next());
+    TakeItem(record.rightFootStatus, items.next());
     const QStringView wrist = items.next();
     const QStringView left = items.next();
     // The right foot reading is the rest of the line up to its next comma.
@@ -64,6 +72,14 @@ std::optional<ResultsRecord> ReadTransferRecord(QStringView line)
     record.leftFootReading = TransferReading(left);
     record.rightFootReading = TransferReading(right);
     record.twoDecimalReadings = HasTwoDecimals(wrist) || HasTwoDecimals(left) || HasTwoDecimals(right);
+    return true;
+}
+
+std::optional<ResultsRecord> ReadTransferRecord(QStringView line)
+{
+    ResultsRecord record;
+    if (!ReadTransferRecord(line, record))
+        return std::nullopt;
     return record;
 }
 
@@ -75,8 +91,8 @@ namespace {
 // the row refused and keeps the rows before it.
 class BatchSender {
 public:
-    BatchSender(DatabaseConnection& connection, const QString& rowStatement)
-        : connection_(connection), rowStatement_(rowStatement)
+    BatchSender(DatabaseConnection& connection, const QString& rowStatement, qsizetype rowWidth)
+        : connection_(connection), rowStatement_(rowStatement), width_(rowWidth)
     {}
 
     // False, with the error, when the statement cannot be prepared.
@@ -101,25 +117,26 @@ public:
         qsizetype inDoubt = 0;
     };
 
-    // Sends and commits the rows; error says why not all were committed.
-    Outcome send(std::span<const QStringList> rows, DatabaseError& error)
+    // Sends and commits `count` rows of the values, from row `first`; error says
+    // why not all were committed.
+    Outcome send(const StatementValues& rows, qsizetype first, qsizetype count, DatabaseError& error)
     {
         multipleFailed_ = false;
-        if (connection_.beginTransaction() && sendAll(rows)) {
+        if (connection_.beginTransaction() && sendAll(rows, first, count)) {
             if (connection_.commit())
-                return {qsizetype(rows.size()), 0};
+                return {count, 0};
             // Sending them again here might store them twice.
             error = connection_.lastError();
             connection_.rollback();
-            return {0, qsizetype(rows.size())};
+            return {0, count};
         }
         error = lastError_;
         connection_.rollback();
         // Row by row: the rows before the first one refused are sent again on their own.
         qsizetype taken = 0;
         bool sent = connection_.beginTransaction();
-        for (; sent && taken < qsizetype(rows.size()); ++taken)
-            sent = single_->execute(rows[size_t(taken)]);
+        for (; sent && taken < count; ++taken)
+            sent = sendOne(rows, first + taken);
         if (sent) {
             // Every row was taken alone: rows of several values are what the database refused.
             if (multipleFailed_)
@@ -135,7 +152,7 @@ public:
         const qsizetype kept = taken - 1;
         bool resent = kept > 0 && connection_.beginTransaction();
         for (qsizetype row = 0; resent && row < kept; ++row)
-            resent = single_->execute(rows[size_t(row)]);
+            resent = sendOne(rows, first + row);
         if (!resent) {
             connection_.rollback();
             return {};
@@ -149,25 +166,24 @@ public:
 private:
     // As many as the first batch: each round trip waits for the server, and on a
     // busy machine for a processor too, so fewer of them send faster. Rows of the
-    // 13 columns at most make 3,250 markers, well within what the drivers take
-    // (the PostgreSQL driver loses its way past about 8,000).
+    // 13 columns at most make 6,500 markers, within what the drivers take (the
+    // PostgreSQL driver loses its way past about 8,000).
     static constexpr qsizetype RowsPerStatement = FirstBatchRows;
 
-    bool sendAll(std::span<const QStringList> rows)
+    bool sendOne(const StatementValues& rows, qsizetype row) { return single_->execute(rows, row * width_, width_); }
+
+    bool sendAll(const StatementValues& rows, qsizetype first, qsizetype count)
     {
-        qsizetype row = 0;
-        for (; multiple_ && row + RowsPerStatement <= qsizetype(rows.size()); row += RowsPerStatement) {
-            QStringList values;
-            values.reserve(RowsPerStatement * rows[size_t(row)].size());
-            for (qsizetype n = row; n < row + RowsPerStatement; ++n)
-                values += rows[size_t(n)];
-            if (!multiple_->execute(values)) {
+        qsizetype row = first;
+        const qsizetype end = first + count;
+        for (; multiple_ && row + RowsPerStatement <= end; row += RowsPerStatement) {
+            if (!multiple_->execute(rows, row * width_, RowsPerStatement * width_)) {
                 multipleFailed_ = true;
                 return failed(multiple_->lastError());
             }
         }
-        for (; row < qsizetype(rows.size()); ++row)
-            if (!single_->execute(rows[size_t(row)]))
+        for (; row < end; ++row)
+            if (!sendOne(rows, row))
                 return failed(single_->lastError());
         return true;
     }
@@ -180,6 +196,7 @@ private:
 
     DatabaseConnection& connection_;
     QString rowStatement_;
+    qsizetype width_; // values a row
     std::unique_ptr<PreparedStatement> single_;
     std::unique_ptr<PreparedStatement> multiple_;
     DatabaseError lastError_;
@@ -219,19 +236,22 @@ std::optional<bool> HoldsRow(DatabaseConnection& connection, const Settings& set
 // that refuses the question (a login that may only insert) costs one transfer.
 std::optional<qsizetype> StoredRowsInDoubt(LogWriterState& writer, DatabaseConnection& connection,
                                            const Settings& settings, const ResultsRow& design,
-                                           const std::vector<QStringList>& rows)
+                                           const StatementValues& rows)
 {
-    const std::vector<QStringList> doubt = std::move(writer.rowsInDoubt);
+    const StatementValues doubt = std::move(writer.rowsInDoubt);
+    const qsizetype doubtRows = writer.rowsInDoubtCount;
     writer.rowsInDoubt.clear();
-    const bool sameRows = !doubt.empty() && writer.rowsInDoubtStatement == design.statement
-                          && doubt.size() <= rows.size() && std::equal(doubt.begin(), doubt.end(), rows.begin());
+    writer.rowsInDoubtCount = 0;
+    const bool sameRows = doubt.size() > 0 && writer.rowsInDoubtStatement == design.statement
+                          && rows.sameValues(0, doubt.size(), doubt, 0);
     writer.rowsInDoubtStatement.clear();
     if (!sameRows)
         return 0;
-    const std::optional<bool> held = HoldsRow(connection, settings, design.columns, doubt.front());
+    const qsizetype width = design.columns.size();
+    const std::optional<bool> held = HoldsRow(connection, settings, design.columns, doubt.texts(0, width));
     if (!held)
         return std::nullopt;
-    return *held ? qsizetype(doubt.size()) : 0;
+    return *held ? doubtRows : 0;
 }
 
 } // namespace
@@ -260,22 +280,26 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
     // After a trim the next batch reads the log from its start, which the trim
     // made the first line not yet sent; without trims the reading goes on.
     std::optional<LogFileReader> log;
+    // Made again for each batch in the room of the last.
+    ResultsRecord record;
+    StatementValues rows;
+    std::vector<qint32> linesThrough; // per row: the lines of its batch up to it, skipped lines included
     for (;;) {
         if (!log) {
             log.emplace(program.settings.LogFilePath);
             if (!log->isOpen())
                 return logFailure();
         }
-        std::vector<QStringList> rows;
-        std::vector<qint32> linesThrough; // per row: the lines of this batch up to it, skipped lines included
+        rows.clear();
+        linesThrough.clear();
+        qint32 rowCount = 0;
         qint32 linesRead = 0;
         QStringView line;
         // Rows in doubt are sent again, or found stored, as one batch of their own size.
-        const qint32 limit = std::max(batchLimit, qint32(program.logWriter.rowsInDoubt.size()));
-        while (qint32(rows.size()) < limit && log->readLine(line)) {
+        const qint32 limit = std::max(batchLimit, program.logWriter.rowsInDoubtCount);
+        while (rowCount < limit && log->readLine(line)) {
             ++linesRead;
-            const std::optional<ResultsRecord> record = ReadTransferRecord(line);
-            if (!record)
+            if (!ReadTransferRecord(line, record))
                 continue;
             if (!connection) {
                 if (!ResultsDatabaseConfigured(program))
@@ -283,8 +307,8 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
                 connection = OpenResultsDatabase(program, busy);
                 if (!connection)
                     return count;
-                design = BuildResultsRow(program, *record);
-                sender = std::make_unique<BatchSender>(*connection, statement);
+                design = BuildResultsRow(program, record);
+                sender = std::make_unique<BatchSender>(*connection, statement, design.columns.size());
                 if (!sender->prepare())
                     return refused(connection->lastError());
             } else if (!noticeShown) {
@@ -294,12 +318,13 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
                                                 "remote database."),
                                  1);
             }
-            rows.push_back(ResultsRowValues(program, *record));
+            AppendResultsRowValues(program, record, rows);
+            ++rowCount;
             linesThrough.push_back(linesRead);
         }
         if (log->failed())
             return logFailure();
-        if (rows.empty())
+        if (rowCount == 0)
             return count;
         const std::optional<qsizetype> stored =
             StoredRowsInDoubt(program.logWriter, *connection, program.settings, design, rows);
@@ -307,13 +332,13 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
             return refused(connection->lastError());
         DatabaseError error;
         BatchSender::Outcome sent;
-        if (*stored < qsizetype(rows.size())) {
-            const std::span<const QStringList> rest = std::span(rows).subspan(size_t(*stored));
-            sent = sender->send(rest, error);
+        if (*stored < rowCount) {
+            sent = sender->send(rows, *stored, rowCount - *stored, error);
             if (sent.inDoubt > 0) {
+                const qsizetype width = design.columns.size();
                 program.logWriter.rowsInDoubtStatement = statement;
-                program.logWriter.rowsInDoubt.assign(rest.begin() + sent.committed,
-                                                     rest.begin() + sent.committed + sent.inDoubt);
+                program.logWriter.rowsInDoubt = rows.slice((*stored + sent.committed) * width, sent.inDoubt * width);
+                program.logWriter.rowsInDoubtCount = qint32(sent.inDoubt);
             }
         }
         const qsizetype committed = *stored + sent.committed;
@@ -324,9 +349,9 @@ TransferCount TransferLogToResultsDatabase(Program& program, const std::function
             if (removeLines && !removeLines(lines))
                 return count;
         }
-        if (committed < qsizetype(rows.size()))
+        if (committed < rowCount)
             return refused(error);
-        if (qint32(rows.size()) < limit)
+        if (rowCount < limit)
             return count;
         if (removeLines)
             log.reset();

@@ -15,6 +15,9 @@ struct Program;
 // "ComFail" or "Out"; a reading that is no number is 100. nullopt for a line
 // whose first item is empty or "*".
 std::optional<ResultsRecord> ReadTransferRecord(QStringView line);
+// The same into a record read before, whose texts keep their room: false, and
+// the record as it was, for a line whose first item is empty or "*".
+bool ReadTransferRecord(QStringView line, ResultsRecord& record);
 
 struct TransferCount {
     qint32 records = 0; // rows the database committed

@@ -189,10 +189,11 @@ public:
     HookedPrepared(HookedDatabase& database, std::unique_ptr<PreparedStatement> prepared)
         : database_(database), prepared_(std::move(prepared))
     {}
-    bool execute(const QStringList& values) override
+    using PreparedStatement::execute;
+    bool execute(const StatementValues& values, qsizetype first, qsizetype count) override
     {
         database_.statementRuns();
-        return prepared_->execute(values);
+        return prepared_->execute(values, first, count);
     }
     std::unique_ptr<DatabaseRows> read(const QStringList& values) override
     {

@@ -119,17 +119,17 @@ QStringList Names(int first, int last)
     return names;
 }
 
-// The second batch goes 250 rows to a statement: the statement holding the
+// The second batch goes 500 rows to a statement: the statement holding the
 // refused row fails whole, and the rows before that row are sent again one by one.
 TEST_P(ResultsTransfer, RefusedRecordInsideALongBatchKeepsExactlyTheRowsBeforeIt)
 {
-    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 420) + Line("Refused") + Lines(421, 1000));
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 840) + Line("Refused") + Lines(841, 2000));
     const TransferCount sent = transfer(t.program);
-    EXPECT_EQ(sent.records, 420);
-    EXPECT_EQ(sent.lines, 420);
-    EXPECT_EQ(trims, (std::vector<qint32>{250, 170}));
-    EXPECT_EQ(lastNames(), Names(0, 420));
-    EXPECT_EQ(log(), Line("Refused") + Lines(421, 1000));
+    EXPECT_EQ(sent.records, 840);
+    EXPECT_EQ(sent.lines, 840);
+    EXPECT_EQ(trims, (std::vector<qint32>{500, 340}));
+    EXPECT_EQ(lastNames(), Names(0, 840));
+    EXPECT_EQ(log(), Line("Refused") + Lines(841, 2000));
     const QStringList shown = t.ui.takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], dataFound);
@@ -150,24 +150,24 @@ TEST_P(ResultsTransfer, ServerStoppedMidTransferKeepsTheUncommittedBatchForTheNe
     station.program.settings = t.program.settings;
     station.program.settings.LogDbConnect.replace(QRegularExpression(QStringLiteral("PORT=\\d+")),
                                                   QStringLiteral("PORT=%1").arg(server.port()));
-    // The first batch of 250 rows takes statement 0; the second, of 750, statements 1 to 3.
+    // The first batch of 500 rows takes statement 0; the second, of 1,500, statements 1 to 3.
     station.database.beforeStatement = [&](int before) {
         if (before == 2)
             server.stopNow();
     };
-    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1000));
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 2000));
     const TransferCount sent = transfer(station.program);
-    EXPECT_EQ(sent.records, 250);
-    EXPECT_EQ(trims, std::vector<qint32>{250});
-    EXPECT_EQ(lastNames(), Names(0, 250));
-    EXPECT_EQ(log(), Lines(250, 1000));
+    EXPECT_EQ(sent.records, 500);
+    EXPECT_EQ(trims, std::vector<qint32>{500});
+    EXPECT_EQ(lastNames(), Names(0, 500));
+    EXPECT_EQ(log(), Lines(500, 2000));
     const QStringList shown = t.ui.takeShownTexts();
     ASSERT_EQ(shown.size(), 2);
     EXPECT_EQ(shown[0], dataFound);
     EXPECT_EQ(shown[1], QStringLiteral("Error inserting test data in the Remote Test Result data base. "));
 
-    EXPECT_EQ(transfer(t.program).records, 750);
-    EXPECT_EQ(lastNames(), Names(0, 1000));
+    EXPECT_EQ(transfer(t.program).records, 1500);
+    EXPECT_EQ(lastNames(), Names(0, 2000));
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
 }
@@ -193,11 +193,23 @@ TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
     EXPECT_TRUE(t.ui.nothingShown());
 }
 
+// The values go to the driver as UTF-8 text: names of any script arrive as written,
+// one to a statement and many to a statement alike.
+TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWritten)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), Line("Núñez") + Lines(0, 600) + Line("王") + Line("Łódź \xF0\x9F\x98\x80"));
+    EXPECT_EQ(transfer(t.program).records, 603);
+    EXPECT_EQ(lastNames(), (QStringList{QStringLiteral("Núñez")} + Names(0, 600)
+                            + QStringList{QStringLiteral("王"), QStringLiteral("Łódź \U0001F600")}));
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
 TEST_P(ResultsTransfer, LongBufferGoesInGrowingBatchesEachTrimmedWhenCommitted)
 {
     t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1500));
     EXPECT_EQ(transfer(t.program).records, 1500);
-    EXPECT_EQ(trims, (std::vector<qint32>{250, 1000, 250}));
+    EXPECT_EQ(trims, (std::vector<qint32>{500, 1000}));
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
     EXPECT_EQ(lastNames(), Names(0, 1500));
     EXPECT_EQ(log(), QByteArray());
@@ -230,8 +242,8 @@ TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
 }
 
 // The test point of the next test, in a process of its own: its power fails in
-// the middle of its second batch. The first batch of 250 rows took one statement;
-// the second, of 350, takes one of 250 rows and then 100 of one.
+// the middle of its second batch. The first batch of 500 rows took one statement;
+// the second, of 700, takes one of 500 rows and then 200 of one.
 // "<log directory>|<connect>|<table>|<lower or upper>".
 // It dies with 9 when it showed only the transfer's notice by then, else with 3.
 int TransferUntilThePowerFails(const QString& job)
@@ -264,7 +276,7 @@ const bool killedTransferRegistered = RegisterChildJob("transfer-until-the-power
 TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
 {
     QByteArray lines;
-    for (int n = 0; n < 600; ++n)
+    for (int n = 0; n < 1200; ++n)
         lines += Line(QByteArray::number(n).prepend("E").constData());
     t.writeFile(QStringLiteral("LOG.TXT"), lines);
     QProcess child;
@@ -275,14 +287,14 @@ TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitCode(), 9);
 
-    // The first batch of 250 was committed and trimmed; the rows of the second died with the process.
-    EXPECT_EQ(lastNames().size(), 250);
-    EXPECT_EQ(log().count('\n'), 350);
-    EXPECT_EQ(transfer(t.program).records, 350);
+    // The first batch of 500 was committed and trimmed; the rows of the second died with the process.
+    EXPECT_EQ(lastNames().size(), 500);
+    EXPECT_EQ(log().count('\n'), 700);
+    EXPECT_EQ(transfer(t.program).records, 700);
     const QStringList names = lastNames();
-    ASSERT_EQ(names.size(), 600);
+    ASSERT_EQ(names.size(), 1200);
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
-    for (int n = 0; n < 600; ++n)
+    for (int n = 0; n < 1200; ++n)
         EXPECT_EQ(names[n], QStringLiteral("E%1").arg(n));
 }
 

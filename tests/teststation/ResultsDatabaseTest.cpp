@@ -48,8 +48,8 @@ TEST(ResultsRow, StatementNamesTheSetColumnsAndMarksEveryValue)
               QStringLiteral("INSERT INTO ESD_RESULTS (DATE_TIME, EMPID, LAST_NAME, FIRST_NAME, DEPT, WRIST_STATUS, "
                              "LFOOT_STATUS, RFOOT_STATUS, WRIST_RESISTANCE, LFOOT_RESISTANCE, RFOOT_RESISTANCE) "
                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    EXPECT_EQ(full.values, (QStringList{"03-05-2006 08:01:02", "1042", "Brandt", "Odile", "SMT", "Pass", "Pass", "Pass",
-                                        "05.67", "30.12", "50.45"}));
+    EXPECT_EQ(full.values.texts(), (QStringList{"03-05-2006 08:01:02", "1042", "Brandt", "Odile", "SMT", "Pass", "Pass",
+                                                "Pass", "05.67", "30.12", "50.45"}));
 
     t.program.settings.LogDbGroupField.clear();
     t.program.settings.LogDbWristStatField.clear();
@@ -62,15 +62,17 @@ TEST(ResultsRow, StatementNamesTheSetColumnsAndMarksEveryValue)
                                             "LFOOT_STATUS, RFOOT_STATUS, WRIST_RESISTANCE, LFOOT_RESISTANCE, "
                                             "RFOOT_RESISTANCE, STATION) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     // Without the wrist column the foot columns still mark the failure, so the readings are "*".
-    EXPECT_EQ(row.values.mid(4), (QStringList{"*", "*", "*", "*", "*", " "}));
-    EXPECT_EQ(row.values[2], record.lastName);
+    EXPECT_EQ(row.values.texts().mid(4), (QStringList{"*", "*", "*", "*", "*", " "}));
+    EXPECT_EQ(row.values.texts()[2], record.lastName);
 }
 
 TEST(ResultsRow, GmtDifferenceIsTheStandardZoneInWholeHoursEast)
 {
     TestStation t;
     t.program.settings.LogDbGmtDiffField = QStringLiteral("GMT_DIFF");
-    const auto gmt = [&] { return BuildResultsRow(t.program, Record("Wok", "Lok", "Rok", 1, 1, 1)).values.last(); };
+    const auto gmt = [&] {
+        return BuildResultsRow(t.program, Record("Wok", "Lok", "Rok", 1, 1, 1)).values.texts().last();
+    };
     t.system.setTimeZone(QTimeZone("America/New_York"));
     t.clock.setNow(QDateTime(QDate(2026, 7, 1), QTime(12, 0), QTimeZone("America/New_York")));
     EXPECT_EQ(gmt(), QStringLiteral("-5"));

@@ -15,7 +15,7 @@
 #include <optional>
 #include <vector>
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "values are bound as the UTF-16 of QString");
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver's texts are read as the UTF-16 of QString");
 
 namespace {
 
@@ -215,34 +215,34 @@ public:
     DriverStatement(const DriverStatement&) = delete;
     DriverStatement& operator=(const DriverStatement&) = delete;
 
-    bool execute(const QStringList& values, DatabaseError& error)
+    bool execute(const StatementValues& values, qsizetype first, qsizetype count, DatabaseError& error)
     {
         // The first run tells how many markers there are (not every driver can say).
         if (parameters_.empty())
-            parameters_.resize(size_t(values.size()));
-        if (size_t(values.size()) != parameters_.size()) {
-            error = {
-                int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
-                QStringLiteral("%1 values for a statement run with %2.").arg(values.size()).arg(parameters_.size())};
+            parameters_.resize(size_t(count));
+        if (size_t(count) != parameters_.size()) {
+            error = {int(QSqlError::StatementError), QStringLiteral("Unable to execute statement"),
+                     QStringLiteral("%1 values for a statement run with %2.").arg(count).arg(parameters_.size())};
             return false;
         }
         for (size_t i = 0; i < parameters_.size(); ++i) {
-            const QString& value = values[qsizetype(i)];
+            const std::string_view value = values[first + qsizetype(i)];
             Parameter& parameter = parameters_[i];
-            if (parameter.text.size() < size_t(value.size()) || parameter.text.empty()) {
+            if (parameter.text.size() < value.size() || parameter.text.empty()) {
                 // A longer value than any before: the marker gets a larger buffer.
-                parameter.text.resize(std::max<size_t>({size_t(value.size()), parameter.text.size() * 2, 32}));
-                if (!SQL_SUCCEEDED(SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
-                                                    SQL_WVARCHAR, parameter.text.size(), 0, parameter.text.data(),
-                                                    SQLLEN(parameter.text.size() * sizeof(SQLWCHAR)),
-                                                    &parameter.length))) {
+                parameter.text.resize(std::max<size_t>({value.size(), parameter.text.size() * 2, 32}));
+                // UTF-8 text, the drivers' own form of a text value (the program's
+                // locale is a UTF-8 one), bound as the character column it goes to.
+                if (!SQL_SUCCEEDED(SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
+                                                    SQL_VARCHAR, parameter.text.size(), 0, parameter.text.data(),
+                                                    SQLLEN(parameter.text.size()), &parameter.length))) {
                     parameter.text.clear();
                     error = DiagnosticsOf(handle_, QStringLiteral("Unable to bind value"));
                     return false;
                 }
             }
-            std::copy_n(value.utf16(), value.size(), parameter.text.data());
-            parameter.length = SQLLEN(value.size() * qsizetype(sizeof(SQLWCHAR)));
+            std::copy_n(value.data(), value.size(), parameter.text.data());
+            parameter.length = SQLLEN(value.size());
         }
         const SQLRETURN result = SQLExecute(handle_);
         // No rows to change is no failure.
@@ -257,7 +257,7 @@ private:
     DriverStatement() = default;
 
     struct Parameter {
-        std::vector<SQLWCHAR> text;
+        std::vector<char> text;
         SQLLEN length = 0; // in bytes
     };
 
@@ -275,7 +275,11 @@ public:
         : connection_(std::move(connection)), statement_(std::move(statement)), prepared_(std::move(prepared))
     {}
 
-    bool execute(const QStringList& values) override { return prepared_->execute(values, error_); }
+    using PreparedStatement::execute;
+    bool execute(const StatementValues& values, qsizetype first, qsizetype count) override
+    {
+        return prepared_->execute(values, first, count, error_);
+    }
 
     std::unique_ptr<DatabaseRows> read(const QStringList& values) override
     {
