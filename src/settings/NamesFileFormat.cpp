@@ -457,6 +457,10 @@ public:
         : lines_(lines), settings_(settings), today_(today)
     {
         BeginLoadedEmployee(blank_, 0, settings, today);
+        // Every row shares its defaults' texts until it reads its own: with a count of
+        // their own, readers on several threads do not all count on one text.
+        QString& attendance = blank_.EmployeeAttendance;
+        attendance = QString(attendance.constData(), attendance.size());
     }
 
     // The lines of the piece, each but the file's last ended by LF or CR LF, up to
