@@ -53,17 +53,21 @@ public:
         const std::lock_guard lock(mutex_);
         return given_.front()->result.has_value();
     }
-    // The result of the oldest job not taken yet, waited for; there must be one.
-    Result takeOldest()
+    struct Done {
+        Job job; // as the work left it, its room to be used again
+        Result result;
+    };
+    // The oldest job not taken yet and its result, waited for; there must be one.
+    Done takeOldest()
     {
         Slot& slot = *given_.front();
         {
             std::unique_lock lock(mutex_);
             jobDone_.wait(lock, [&] { return slot.result.has_value(); });
         }
-        Result result = std::move(*slot.result);
+        Done done{std::move(slot.job), std::move(*slot.result)};
         given_.pop_front();
-        return result;
+        return done;
     }
 
 private:
@@ -86,7 +90,6 @@ private:
                 queue_.pop_front();
             }
             Result result = work_(slot->job);
-            slot->job = Job(); // its memory is free before the result is taken
             {
                 const std::lock_guard lock(mutex_);
                 slot->result.emplace(std::move(result));

@@ -464,10 +464,12 @@ public:
     }
 
     // The lines of the piece, each but the file's last ended by LF or CR LF, up to
-    // the first that stops the reading.
-    PieceRows read(View text)
+    // the first that stops the reading. The rows go into room, emptied.
+    PieceRows read(View text, std::vector<EmployeeRecord> room = {})
     {
         PieceRows piece;
+        piece.rows = std::move(room);
+        piece.rows.clear();
         for (qsizetype start = 0; start < text.size();) {
             qsizetype end = text.indexOf(typename Lines::Char('\n'), start);
             if (end < 0)
@@ -543,8 +545,8 @@ public:
         rows_.clear();
     }
 
-    // The next piece, while the reading has not stopped.
-    void join(PieceRows piece)
+    // The next piece, while the reading has not stopped; its rows are moved out.
+    void join(PieceRows& piece)
     {
         const size_t before = rows_.size();
         if (piece.namelessLine > 0 && before == 0) {
@@ -564,6 +566,7 @@ public:
         }
         rows_.insert(rows_.end(), std::make_move_iterator(piece.rows.begin()),
                      std::make_move_iterator(piece.rows.begin() + qsizetype(taken)));
+        piece.rows.clear();
         for (const int row : piece.numberedRows) {
             if (size_t(row) >= taken)
                 break;
@@ -598,15 +601,14 @@ template <typename Lines>
 class PiecesReading {
 public:
     using View = typename Lines::View;
-    using Kept = typename Lines::Kept;
 
     PiecesReading(Lines lines, std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today,
                   int threads)
         : lines_(lines), settings_(settings), today_(today), join_(rows, settings)
     {
         if (threads > 1)
-            workers_.emplace(threads, [lines, &settings, today](Kept& piece) {
-                return NamesLinesReader<Lines>(lines, settings, today).read(View(piece));
+            workers_.emplace(threads, [lines, &settings, today](Job& job) {
+                return NamesLinesReader<Lines>(lines, settings, today).read(View(job.text), std::move(job.room));
             });
         inFlight_ = size_t(2 * threads);
     }
@@ -615,16 +617,20 @@ public:
     bool add(View piece)
     {
         if (!workers_) {
-            join_.join(NamesLinesReader<Lines>(lines_, settings_, today_).read(piece));
+            PieceRows rows = NamesLinesReader<Lines>(lines_, settings_, today_).read(piece, spareOf(spareRooms_));
+            join(rows);
             return !join_.stopped();
         }
         // A piece read and not yet joined holds its bytes and rows: only a few are.
         while (!join_.stopped() && workers_->pending() > 0
                && (workers_->pending() >= inFlight_ || workers_->oldestDone()))
-            join_.join(workers_->takeOldest());
+            joinOldest();
         if (join_.stopped())
             return false;
-        workers_->add(Kept(piece.data(), piece.size()));
+        Job job{spareOf(spareTexts_), spareOf(spareRooms_)};
+        job.text.resize(piece.size());
+        std::copy(piece.begin(), piece.end(), job.text.begin());
+        workers_->add(std::move(job));
         return true;
     }
 
@@ -632,7 +638,7 @@ public:
     bool joinAll()
     {
         while (workers_ && !join_.stopped() && workers_->pending() > 0)
-            join_.join(workers_->takeOldest());
+            joinOldest();
         return !join_.stopped();
     }
 
@@ -643,12 +649,42 @@ public:
     }
 
 private:
+    struct Job {
+        typename Lines::Kept text; // the piece's own copy
+        std::vector<EmployeeRecord> room;
+    };
+
+    void joinOldest()
+    {
+        auto done = workers_->takeOldest();
+        spareTexts_.push_back(std::move(done.job.text));
+        join(done.result);
+    }
+    // The room of a piece joined, its text's and its rows', is used again: the next
+    // pieces then touch no fresh memory, nor move their records as their room grows.
+    void join(PieceRows& piece)
+    {
+        join_.join(piece);
+        spareRooms_.push_back(std::move(piece.rows));
+    }
+    template <typename Room>
+    static Room spareOf(std::vector<Room>& spare)
+    {
+        if (spare.empty())
+            return {};
+        Room room = std::move(spare.back());
+        spare.pop_back();
+        return room;
+    }
+
     Lines lines_;
     const Settings& settings_;
     QDate today_;
     PiecesJoin join_;
+    std::vector<typename Lines::Kept> spareTexts_;
+    std::vector<std::vector<EmployeeRecord>> spareRooms_;
     size_t inFlight_ = 0;
-    std::optional<OrderedWorkers<Kept, PieceRows>> workers_;
+    std::optional<OrderedWorkers<Job, PieceRows>> workers_;
 };
 
 template <typename Lines>
@@ -684,7 +720,8 @@ NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& ro
                                const QDate& today)
 {
     PiecesJoin join(rows, settings);
-    join.join(NamesLinesReader<WideLines>(WideLines(TextFileBlocks::Form::Utf16), settings, today).read(text));
+    PieceRows piece = NamesLinesReader<WideLines>(WideLines(TextFileBlocks::Form::Utf16), settings, today).read(text);
+    join.join(piece);
     return join.finish();
 }
 
