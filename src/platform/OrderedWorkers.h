@@ -57,13 +57,26 @@ public:
         Job job; // as the work left it, its room to be used again
         Result result;
     };
-    // The oldest job not taken yet and its result, waited for; there must be one.
+    // The oldest job not taken yet and its result; there must be one. Until it is
+    // done, the calling thread does the jobs not yet begun itself rather than wait
+    // for workers that a busy machine may not run.
     Done takeOldest()
     {
         Slot& slot = *given_.front();
         {
             std::unique_lock lock(mutex_);
-            jobDone_.wait(lock, [&] { return slot.result.has_value(); });
+            while (!slot.result) {
+                if (queue_.empty()) {
+                    jobDone_.wait(lock);
+                    continue;
+                }
+                Slot* job = queue_.front();
+                queue_.pop_front();
+                lock.unlock();
+                Result result = work_(job->job);
+                lock.lock();
+                job->result.emplace(std::move(result));
+            }
         }
         Done done{std::move(slot.job), std::move(*slot.result)};
         given_.pop_front();
