@@ -42,16 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString text = DecodeText(bytes);
     const NamesFileReading reading = ReadNamesText(text, rows, settings, today);
 
-    // The file read as its bytes, a few at a time, reads the same as its text.
-    QBuffer file;
-    file.setData(bytes);
-    file.open(QIODevice::ReadOnly);
-    std::vector<EmployeeRecord> fromBytes;
-    const NamesFileReading bytesReading = ReadNamesFile(file, 1 + qint64(size % 61), fromBytes, settings, today);
-    if (bytesReading.outcome != reading.outcome || bytesReading.linesRead != reading.linesRead)
-        Stop("the file read in blocks has another outcome than its text");
-    if (WrittenText(fromBytes) != WrittenText(rows))
-        Stop("the file read in blocks reads other employees than its text");
+    // The file read as its bytes, a few at a time, reads the same as its text, also
+    // with its pieces parsed on threads.
+    for (const int threads : {1, 3}) {
+        QBuffer file;
+        file.setData(bytes);
+        file.open(QIODevice::ReadOnly);
+        std::vector<EmployeeRecord> fromBytes;
+        const NamesFileReading bytesReading =
+            ReadNamesFile(file, 1 + qint64(size % 61), fromBytes, settings, today, NamesParseThreads{threads, 0});
+        if (bytesReading.outcome != reading.outcome || bytesReading.linesRead != reading.linesRead)
+            Stop("the file read in blocks has another outcome than its text");
+        if (WrittenText(fromBytes) != WrittenText(rows))
+            Stop("the file read in blocks reads other employees than its text");
+    }
 
     if (reading.outcome != NamesFileReading::Outcome::Employees)
         return 0;

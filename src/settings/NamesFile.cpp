@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 
 #include <numeric>
+#include <thread>
 
 namespace {
 
@@ -26,6 +27,10 @@ constexpr int BackupFailuresAllowed = 16;
 constexpr int LoadMessageSeconds = 180;
 // The file is read, decoded and parsed so much at a time.
 constexpr qint64 ReadBlockBytes = 1 << 20;
+// A large site's file is parsed on a few cores; the demo's and a small site's are
+// read before threads would have started.
+constexpr int MostParseThreads = 4;
+constexpr qint64 ParseThreadsFromBytes = 4 << 20;
 
 // Marks the names file as in use for a scope; scopes may nest.
 class NamesFileInUse {
@@ -107,7 +112,10 @@ bool LoadNamesAside(Program& program, std::vector<EmployeeRecord>& loaded, FileS
     // About one row for each 500 bytes of a written file.
     loaded.reserve(
         std::min(size_t(std::max<qint64>(file.size(), 0) / 500 + 16), size_t(EmployeeTable::FullCapacity) + 1));
-    const NamesFileReading reading = ReadNamesFile(file, ReadBlockBytes, loaded, s, program.platform.clock.today());
+    const NamesParseThreads threads{int(std::min(std::thread::hardware_concurrency(), unsigned(MostParseThreads))),
+                                    ParseThreadsFromBytes};
+    const NamesFileReading reading =
+        ReadNamesFile(file, ReadBlockBytes, loaded, s, program.platform.clock.today(), threads);
     file.close();
     switch (reading.outcome) {
     case NamesFileReading::Outcome::ReadError:

@@ -2,6 +2,7 @@
 
 #include "core/EmployeeTable.h"
 #include "core/Settings.h"
+#include "platform/OrderedWorkers.h"
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace {
@@ -226,17 +228,6 @@ struct EarlierLine {
     {
         return record && field != 3 && field < 16 && !text.isEmpty() && storedMiddle[size_t(field)] == text;
     }
-    // The line's text copied into own, for a reading that goes on after the text it
-    // was read from is gone.
-    void keepIn(typename Lines::Kept& own)
-    {
-        typename Lines::Kept copy(fields.data(), fields.size());
-        for (View& stored : storedMiddle)
-            if (!stored.isEmpty())
-                stored = View(copy).sliced(stored.data() - fields.data(), stored.size());
-        own = std::move(copy); // the characters stay where they are
-        fields = own;
-    }
 };
 
 void CopyField(int field, const EmployeeRecord& from, EmployeeRecord& to)
@@ -445,26 +436,40 @@ QString NamesFileSafeText(const QString& text)
 
 namespace {
 
-// The reading of a names file's lines a piece of whole lines at a time, the pieces
-// in file order: the rows and the outcome are those of the text read at once.
+// What the lines of one piece give, read as if no line came before them: what
+// depends on the rows before the piece is settled when the pieces are joined.
+struct PieceRows {
+    std::vector<EmployeeRecord> rows;
+    std::vector<int> rowLines;     // the line of the piece (from 1) that opened each row
+    std::vector<int> numberedRows; // rows without an ID, which is their row in the whole file
+    int linesRead = 0;             // up to and including a line that stopped the reading
+    int namelessLine = 0;          // the first line without a last name before the piece's first row
+    bool stopped = false;          // a line the reader cannot take ended the piece
+};
+
+// The reading of the lines of a piece of whole lines.
 template <typename Lines>
 class NamesLinesReader {
 public:
     using View = typename Lines::View;
 
-    NamesLinesReader(Lines lines, std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today)
-        : lines_(lines), rows_(rows), settings_(settings), today_(today)
+    NamesLinesReader(Lines lines, const Settings& settings, const QDate& today)
+        : lines_(lines), settings_(settings), today_(today)
     {
-        rows_.clear();
         BeginLoadedEmployee(blank_, 0, settings, today);
+        // Every row shares its defaults' texts until it reads its own: with a count of
+        // their own, readers on several threads do not all count on one text.
+        QString& attendance = blank_.EmployeeAttendance;
+        attendance = QString(attendance.constData(), attendance.size());
     }
 
-    // The lines of the piece, each but the file's last ended by LF or CR LF; false
-    // once a read error stopped the reading (later pieces are then not read).
-    bool read(View text)
+    // The lines of the piece, each but the file's last ended by LF or CR LF, up to
+    // the first that stops the reading. The rows go into room, emptied.
+    PieceRows read(View text, std::vector<EmployeeRecord> room = {})
     {
-        if (stopped_)
-            return false;
+        PieceRows piece;
+        piece.rows = std::move(room);
+        piece.rows.clear();
         for (qsizetype start = 0; start < text.size();) {
             qsizetype end = text.indexOf(typename Lines::Char('\n'), start);
             if (end < 0)
@@ -473,18 +478,107 @@ public:
             start = end + 1;
             if (line.endsWith(typename Lines::Char('\r')))
                 line.chop(1);
-            if (!readLine(line)) {
-                stopped_ = true;
-                return false;
+            if (!readLine(line, piece)) {
+                piece.stopped = true;
+                break;
             }
         }
-        // The fields the next line compares with must outlive this text.
-        if (!lineBefore_.fields.isEmpty())
-            lineBefore_.keepIn(lineBeforeText_);
+        return piece;
+    }
+
+private:
+    bool readLine(View line, PieceRows& piece)
+    {
+        ++piece.linesRead;
+        line = TrimBlanks(line);
+        if (IsNamesCommentLine(line))
+            return true;
+        const qsizetype comma = line.indexOf(typename Lines::Char(','));
+        const View lastName = comma > 0 ? TrimBlanks(line.first(comma)) : View();
+        std::vector<EmployeeRecord>& rows = piece.rows;
+        if (lastName.isEmpty()) {
+            // Opens no row: nothing changes once a row exists, before the first it is an
+            // error. Whether a row exists before the piece's first is known at the join.
+            if (rows.empty() && piece.namelessLine == 0)
+                piece.namelessLine = piece.linesRead;
+            return true;
+        }
+        // More rows in the piece than the table holds are more in the whole file too.
+        if (rows.size() > size_t(EmployeeTable::FullCapacity))
+            return false;
+        EmployeeRecord& record = rows.emplace_back(blank_);
+        piece.rowLines.push_back(piece.linesRead);
+        record.EmployeeLastName = lines_.text(lastName);
+        EarlierLine<Lines> earlier = lineBefore_;
+        // Taken anew for each row: adding this one may have moved the rows.
+        earlier.record = rows.size() > 1 ? &rows[rows.size() - 2] : nullptr;
+        const std::optional<int> stored =
+            ReadFields(lines_, line.sliced(comma + 1), record, earlier, lineBefore_, today_);
+        QString& fullName = record.EmployeeFullName;
+        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
+        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
+        if (!stored)
+            return false;
+        if (*stored < 3)
+            piece.numberedRows.push_back(int(rows.size() - 1));
+        else
+            SplitIdText(record, settings_.DefaultWorkGroup);
         return true;
     }
 
-    // After the last piece.
+    Lines lines_;
+    const Settings& settings_;
+    QDate today_;
+    EmployeeRecord blank_; // every row begins as this one; only a missing ID depends on the row
+    // At a piece's start there is no line before: sharing the fields of the line before
+    // only saves memory, so the piece's first row simply keeps texts of its own.
+    EarlierLine<Lines> lineBefore_;
+};
+
+// The pieces' rows joined in file order into the rows of the whole file, which
+// settles what a piece read alone cannot know: the row numbers, the lines read, the
+// capacity and a line without a last name before the file's first row.
+class PiecesJoin {
+public:
+    PiecesJoin(std::vector<EmployeeRecord>& rows, const Settings& settings) : rows_(rows), settings_(settings)
+    {
+        rows_.clear();
+    }
+
+    // The next piece, while the reading has not stopped; its rows are moved out.
+    void join(PieceRows& piece)
+    {
+        const size_t before = rows_.size();
+        if (piece.namelessLine > 0 && before == 0) {
+            reading_.linesRead += piece.namelessLine;
+            stopped_ = true;
+            return;
+        }
+        size_t taken = piece.rows.size();
+        int lines = piece.linesRead;
+        stopped_ = piece.stopped;
+        // The line that would open a row beyond the table's capacity stops the reading.
+        const size_t room = size_t(EmployeeTable::FullCapacity) + 1 - before;
+        if (taken > room) {
+            taken = room;
+            lines = piece.rowLines[room];
+            stopped_ = true;
+        }
+        rows_.insert(rows_.end(), std::make_move_iterator(piece.rows.begin()),
+                     std::make_move_iterator(piece.rows.begin() + qsizetype(taken)));
+        piece.rows.clear();
+        for (const int row : piece.numberedRows) {
+            if (size_t(row) >= taken)
+                break;
+            EmployeeRecord& record = rows_[before + size_t(row)];
+            record.EmployeeId = QString::number(before + size_t(row));
+            SplitIdText(record, settings_.DefaultWorkGroup);
+        }
+        reading_.linesRead += lines;
+    }
+    bool stopped() const { return stopped_; }
+
+    // After the last piece or the stop.
     NamesFileReading finish()
     {
         if (stopped_ || reading_.linesRead == 0)
@@ -495,63 +589,126 @@ public:
     }
 
 private:
-    bool readLine(View line)
-    {
-        ++reading_.linesRead;
-        line = TrimBlanks(line);
-        if (IsNamesCommentLine(line))
-            return true;
-        const qsizetype comma = line.indexOf(typename Lines::Char(','));
-        const View lastName = comma > 0 ? TrimBlanks(line.first(comma)) : View();
-        if (lastName.isEmpty())
-            // Opens no row: nothing changes once a row exists, before the first it is an error.
-            return !rows_.empty();
-        if (rows_.size() > size_t(EmployeeTable::FullCapacity))
-            return false;
-        EmployeeRecord& record = rows_.emplace_back(blank_);
-        record.EmployeeLastName = lines_.text(lastName);
-        EarlierLine<Lines> earlier = lineBefore_;
-        // Taken anew for each row: adding this one may have moved the rows.
-        earlier.record = rows_.size() > 1 ? &rows_[rows_.size() - 2] : nullptr;
-        const std::optional<int> stored =
-            ReadFields(lines_, line.sliced(comma + 1), record, earlier, lineBefore_, today_);
-        if (stored && *stored < 3)
-            record.EmployeeId = QString::number(rows_.size() - 1);
-        QString& fullName = record.EmployeeFullName;
-        fullName.reserve(record.EmployeeLastName.size() + 2 + record.EmployeeFirstName.size());
-        fullName.append(record.EmployeeLastName).append(u", ").append(record.EmployeeFirstName);
-        if (!stored)
-            return false;
-        SplitIdText(record, settings_.DefaultWorkGroup);
-        return true;
-    }
-
-    Lines lines_;
     std::vector<EmployeeRecord>& rows_;
     const Settings& settings_;
-    QDate today_;
-    EmployeeRecord blank_; // every row begins as this one; only a missing ID depends on the row
-    EarlierLine<Lines> lineBefore_;
-    typename Lines::Kept lineBeforeText_; // the line before, once the piece it came from is gone
     NamesFileReading reading_;
     bool stopped_ = false;
 };
 
+// The pieces of a file in file order, read on the calling thread or, with more than
+// one thread, on workers, a few pieces ahead of the join.
+template <typename Lines>
+class PiecesReading {
+public:
+    using View = typename Lines::View;
+
+    PiecesReading(Lines lines, std::vector<EmployeeRecord>& rows, const Settings& settings, const QDate& today,
+                  int threads)
+        : lines_(lines), settings_(settings), today_(today), join_(rows, settings)
+    {
+        if (threads > 1)
+            workers_.emplace(threads, [lines, &settings, today](Job& job) {
+                return NamesLinesReader<Lines>(lines, settings, today).read(View(job.text), std::move(job.room));
+            });
+        inFlight_ = size_t(2 * threads);
+    }
+
+    // The next piece; false once the reading stopped at a line of a piece given so far.
+    bool add(View piece)
+    {
+        if (!workers_) {
+            PieceRows rows = NamesLinesReader<Lines>(lines_, settings_, today_).read(piece, spareOf(spareRooms_));
+            join(rows);
+            return !join_.stopped();
+        }
+        // A piece read and not yet joined holds its bytes and rows: only a few are.
+        while (!join_.stopped() && workers_->pending() > 0
+               && (workers_->pending() >= inFlight_ || workers_->oldestDone()))
+            joinOldest();
+        if (join_.stopped())
+            return false;
+        Job job{spareOf(spareTexts_), spareOf(spareRooms_)};
+        job.text.resize(piece.size());
+        std::copy(piece.begin(), piece.end(), job.text.begin());
+        workers_->add(std::move(job));
+        return true;
+    }
+
+    // Joins the pieces given; false when one of them stopped the reading.
+    bool joinAll()
+    {
+        while (workers_ && !join_.stopped() && workers_->pending() > 0)
+            joinOldest();
+        return !join_.stopped();
+    }
+
+    NamesFileReading finish()
+    {
+        joinAll();
+        return join_.finish();
+    }
+
+private:
+    struct Job {
+        typename Lines::Kept text; // the piece's own copy
+        std::vector<EmployeeRecord> room;
+    };
+
+    void joinOldest()
+    {
+        auto done = workers_->takeOldest();
+        spareTexts_.push_back(std::move(done.job.text));
+        join(done.result);
+    }
+    // The room of a piece joined, its text's and its rows', is used again: the next
+    // pieces then touch no fresh memory, nor move their records as their room grows.
+    void join(PieceRows& piece)
+    {
+        join_.join(piece);
+        spareRooms_.push_back(std::move(piece.rows));
+    }
+    template <typename Room>
+    static Room spareOf(std::vector<Room>& spare)
+    {
+        if (spare.empty())
+            return {};
+        Room room = std::move(spare.back());
+        spare.pop_back();
+        return room;
+    }
+
+    Lines lines_;
+    const Settings& settings_;
+    QDate today_;
+    PiecesJoin join_;
+    std::vector<typename Lines::Kept> spareTexts_;
+    std::vector<std::vector<EmployeeRecord>> spareRooms_;
+    size_t inFlight_ = 0;
+    std::optional<OrderedWorkers<Job, PieceRows>> workers_;
+};
+
 template <typename Lines>
 NamesFileReading ReadPieces(TextFileBlocks& blocks, TextFileBlocks::Step step, std::vector<EmployeeRecord>& rows,
-                            const Settings& settings, const QDate& today)
+                            const Settings& settings, const QDate& today, int threads)
 {
-    std::optional<NamesLinesReader<Lines>> reader(std::in_place, Lines(blocks.form()), rows, settings, today);
+    std::optional<PiecesReading<Lines>> reading(std::in_place, Lines(blocks.form()), rows, settings, today, threads);
     for (;; step = blocks.next()) {
         switch (step) {
         case TextFileBlocks::Step::Lines:
-            if (!reader->read(Lines::pieceOf(blocks)))
-                return reader->finish();
+            if (!reading->add(Lines::pieceOf(blocks)))
+                return reading->finish();
             break;
-        case TextFileBlocks::Step::Restarted: reader.emplace(Lines(blocks.form()), rows, settings, today); break;
-        case TextFileBlocks::Step::End: return reader->finish();
+        case TextFileBlocks::Step::Restarted:
+            // Only a reading that took every piece before goes on to the restart.
+            if (!reading->joinAll())
+                return reading->finish();
+            reading.emplace(Lines(blocks.form()), rows, settings, today, threads);
+            break;
+        case TextFileBlocks::Step::End: return reading->finish();
         case TextFileBlocks::Step::ReadError:
-            // A file that cannot be read is an error at its start.
+            // A file that cannot be read is an error at its start, once the pieces before read.
+            if (!reading->joinAll())
+                return reading->finish();
             return NamesFileReading();
         }
     }
@@ -562,18 +719,20 @@ NamesFileReading ReadPieces(TextFileBlocks& blocks, TextFileBlocks::Step step, s
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today)
 {
-    NamesLinesReader<WideLines> reader(WideLines(TextFileBlocks::Form::Utf16), rows, settings, today);
-    reader.read(text);
-    return reader.finish();
+    PiecesJoin join(rows, settings);
+    PieceRows piece = NamesLinesReader<WideLines>(WideLines(TextFileBlocks::Form::Utf16), settings, today).read(text);
+    join.join(piece);
+    return join.finish();
 }
 
 NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<EmployeeRecord>& rows,
-                               const Settings& settings, const QDate& today)
+                               const Settings& settings, const QDate& today, const NamesParseThreads& threads)
 {
+    const int parseThreads = file.size() >= threads.fromFileBytes ? threads.threads : 1;
     TextFileBlocks blocks(file, blockBytes);
     // The first step tells the form; only a UTF-8 file changes it later, to Windows-1252.
     const TextFileBlocks::Step first = blocks.next();
     if (blocks.form() == TextFileBlocks::Form::Utf16)
-        return ReadPieces<WideLines>(blocks, first, rows, settings, today);
-    return ReadPieces<ByteLines>(blocks, first, rows, settings, today);
+        return ReadPieces<WideLines>(blocks, first, rows, settings, today, parseThreads);
+    return ReadPieces<ByteLines>(blocks, first, rows, settings, today, parseThreads);
 }

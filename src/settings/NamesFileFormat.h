@@ -87,9 +87,17 @@ struct NamesFileReading {
 NamesFileReading ReadNamesText(QStringView text, std::vector<EmployeeRecord>& rows, const Settings& settings,
                                const QDate& today);
 
+// On how many threads the pieces of a names file are parsed: threads cost a small
+// file more than they save.
+struct NamesParseThreads {
+    int threads = 1;          // 1: on the calling thread
+    qint64 fromFileBytes = 0; // a file of fewer bytes is parsed on the calling thread
+};
+
 // The same reading of a names file read a block of blockBytes at a time (see
 // TextFileBlocks), so that neither the file nor its text is held whole; of a UTF-8 or
-// Windows-1252 file only the fields a row keeps are decoded. A file that cannot be
-// read is a read error of no line.
+// Windows-1252 file only the fields a row keeps are decoded. The pieces may be parsed
+// on threads of their own; the rows and the outcome are those of one thread. A file
+// that cannot be read is a read error of no line.
 NamesFileReading ReadNamesFile(QIODevice& file, qint64 blockBytes, std::vector<EmployeeRecord>& rows,
-                               const Settings& settings, const QDate& today);
+                               const Settings& settings, const QDate& today, const NamesParseThreads& threads = {});

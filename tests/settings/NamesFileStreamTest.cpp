@@ -33,13 +33,15 @@ Read ReadAtOnce(const QByteArray& bytes, const Settings& settings)
     return {reading, RowTexts(rows)};
 }
 
-Read ReadInBlocks(const QByteArray& bytes, qint64 blockBytes, const Settings& settings)
+// Read with the threads given for a file of any size.
+Read ReadInBlocks(const QByteArray& bytes, qint64 blockBytes, const Settings& settings, int threads = 1)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     std::vector<EmployeeRecord> rows;
-    const NamesFileReading reading = ReadNamesFile(buffer, blockBytes, rows, settings, Today);
+    const NamesFileReading reading =
+        ReadNamesFile(buffer, blockBytes, rows, settings, Today, NamesParseThreads{threads, 0});
     return {reading, RowTexts(rows)};
 }
 
@@ -47,14 +49,17 @@ void ExpectSameReading(const QByteArray& bytes, const Settings& settings, const 
 {
     const Read whole = ReadAtOnce(bytes, settings);
     // Blocks of one byte cut between every two bytes; the others cut lines, characters
-    // and CR LF pairs at ever other places.
-    for (const qint64 blockBytes : {1, 2, 3, 5, 7, 64, 1 << 20}) {
-        SCOPED_TRACE(name + " in blocks of " + std::to_string(blockBytes));
-        const Read blocks = ReadInBlocks(bytes, blockBytes, settings);
-        EXPECT_EQ(blocks.reading.outcome, whole.reading.outcome);
-        EXPECT_EQ(blocks.reading.linesRead, whole.reading.linesRead);
-        EXPECT_EQ(blocks.rows, whole.rows);
-    }
+    // and CR LF pairs at ever other places. On threads, each piece of whole lines is
+    // parsed alone, up to a line or two each, several ahead of the pieces joined.
+    for (const int threads : {1, 3})
+        for (const qint64 blockBytes : {1, 2, 3, 5, 7, 64, 1 << 20}) {
+            SCOPED_TRACE(name + " in blocks of " + std::to_string(blockBytes)
+                         + " on threads: " + std::to_string(threads));
+            const Read blocks = ReadInBlocks(bytes, blockBytes, settings, threads);
+            EXPECT_EQ(blocks.reading.outcome, whole.reading.outcome);
+            EXPECT_EQ(blocks.reading.linesRead, whole.reading.linesRead);
+            EXPECT_EQ(blocks.rows, whole.rows);
+        }
 }
 
 Settings LoaderSettings()
@@ -174,34 +179,112 @@ TEST(ReadNamesFile, DecodesEachFieldFromItsBytesAsWithinTheWholeText)
     }
 }
 
-// The capacity at its edge, both sides, over blocks of many rows each: a full table
-// reads, one row more stops at its line, and the rows numbered by row carry on
-// across the blocks.
-TEST(ReadNamesFile, HoldsTheCapacityOverTheBlocks)
+// What depends on the lines before a piece, on a file of 20 short lines in pieces of
+// a line or two, parsed on threads: each case reads as the whole text does and as
+// the case says.
+TEST(ReadNamesFile, SettlesWhatDependsOnThePiecesBeforeOnThreads)
 {
     const Settings settings = LoaderSettings();
-    QByteArray full = "# header\n";
-    for (qint32 row = 0; row <= EmployeeTable::FullCapacity; ++row)
-        full += "A, B\n";
-    for (const qint64 blockBytes : {4096, 1 << 20}) {
-        SCOPED_TRACE(blockBytes);
-        QBuffer buffer;
-        buffer.setData(full);
-        buffer.open(QIODevice::ReadOnly);
-        std::vector<EmployeeRecord> rows;
-        NamesFileReading reading = ReadNamesFile(buffer, blockBytes, rows, settings, Today);
-        EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::Employees);
-        ASSERT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
-        EXPECT_EQ(rows[5000].EmployeeBadge, QStringLiteral("5000"));
-        EXPECT_EQ(rows.back().EmployeeBadge, QString::number(EmployeeTable::FullCapacity));
+    const auto file = [](int changedLine, const QByteArray& changed) {
+        QByteArray bytes;
+        for (int line = 1; line <= 20; ++line)
+            bytes += line == changedLine ? changed + "\r\n"
+                     : line <= 2         ? "# header " + QByteArray::number(line) + "\r\n"
+                                 : "Row" + QByteArray::number(line) + ", Ann, 1-" + QByteArray::number(line) + "\r\n";
+        return bytes;
+    };
+    // clang-format off
+    const struct {
+        const char* name;
+        QByteArray file;
+        NamesFileReading::Outcome outcome;
+        int linesRead;
+        int rows;
+    } cases[] = {
+        {"every line read", file(0, {}), NamesFileReading::Outcome::Employees, 20, 18},
+        {"a missing ID in a later piece", file(15, "Late, Ann"), NamesFileReading::Outcome::Employees, 20, 18},
+        {"an error line in a later piece, valid rows after it", file(12, "Bad, Ann, 1-2, 1, 2, 3, 4, 99999"),
+         NamesFileReading::Outcome::ReadError, 12, 10},
+        {"a line without last name after the first row", file(12, ", Ann"),
+         NamesFileReading::Outcome::Employees, 20, 17},
+        {"a line without last name before any row, in a later piece",
+         file(0, {}).replace("Row", "#Row").replace("#Row12", ", Ann") .replace("#Row14", "Row14"),
+         NamesFileReading::Outcome::ReadError, 12, 0},
+        {"Windows-1252 found on the last line: read again", file(20, "Last\xE9, Ann"),
+         NamesFileReading::Outcome::Employees, 20, 18},
+        {"an error before the Windows-1252 line", file(20, "Last\xE9, Ann").replace("Row8, Ann, 1-8", "Bad, Ann, 1-2, 1, 2, 3, 4, 99999"),
+         NamesFileReading::Outcome::ReadError, 8, 6},
+    };
+    // clang-format on
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameReading(c.file, settings, c.name);
+        for (const int threads : {2, 4}) {
+            const Read read = ReadInBlocks(c.file, 40, settings, threads);
+            EXPECT_EQ(read.reading.outcome, c.outcome);
+            EXPECT_EQ(read.reading.linesRead, c.linesRead);
+            EXPECT_EQ(read.rows.size(), c.rows);
+        }
+    }
+    const Read missingId = ReadInBlocks(file(15, "Late, Ann"), 40, settings, 4);
+    EXPECT_TRUE(missingId.rows[12].startsWith(QStringLiteral("Late, Ann|12|")));
+    const Read restarted = ReadInBlocks(file(20, "Last\xE9, Ann"), 40, settings, 4);
+    EXPECT_TRUE(restarted.rows.back().startsWith(QStringLiteral("Last\u00E9, Ann|")));
+}
 
-        QBuffer over;
-        over.setData(full + "C, D\nE, F\n");
-        over.open(QIODevice::ReadOnly);
-        reading = ReadNamesFile(over, blockBytes, rows, settings, Today);
-        EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::ReadError);
-        EXPECT_EQ(reading.linesRead, 1 + EmployeeTable::FullCapacity + 2);
-        EXPECT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
+// The capacity at its edge, both sides, with the row beyond it at a piece's start,
+// at a piece's end and within a piece, on one thread and on several: a full table
+// reads, one row more stops at its line, and the rows numbered by row carry on
+// across the pieces.
+TEST(ReadNamesFile, HoldsTheCapacityOverThePieces)
+{
+    const Settings settings = LoaderSettings();
+    const qsizetype fullLines = 1 + EmployeeTable::FullCapacity + 1;
+    // A comment line, then rows of five bytes: blocks of a multiple of five bytes end
+    // at line ends, so pieces end at every block. The last row that fits ends at byte
+    // 5 * fullLines after a comment of 5, the row beyond at 5 * (fullLines + 2) after
+    // one of 10.
+    // clang-format off
+    const struct {
+        const char* where;
+        int commentBytes;
+        qint64 blockBytes;
+    } cases[] = {
+        {"the last row that fits ends a piece", 5, 5 * fullLines / 42},
+        {"the row beyond ends a piece", 10, 5 * (fullLines + 2) / 92},
+        {"within a piece", 5, 4096},
+        {"all in one piece", 5, 1 << 20},
+    };
+    // clang-format on
+    ASSERT_EQ(fullLines % 42, 0);
+    ASSERT_EQ((fullLines + 2) % 92, 0);
+    for (const auto& c : cases) {
+        QByteArray full = '#' + QByteArray(c.commentBytes - 2, 'h') + '\n';
+        for (qint32 row = 0; row <= EmployeeTable::FullCapacity; ++row)
+            full += "A, B\n";
+        for (const int threads : {1, 4}) {
+            SCOPED_TRACE(std::string(c.where) + " on threads: " + std::to_string(threads));
+            QBuffer buffer;
+            buffer.setData(full);
+            buffer.open(QIODevice::ReadOnly);
+            std::vector<EmployeeRecord> rows;
+            NamesFileReading reading =
+                ReadNamesFile(buffer, c.blockBytes, rows, settings, Today, NamesParseThreads{threads, 0});
+            EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::Employees);
+            EXPECT_EQ(reading.linesRead, fullLines);
+            ASSERT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
+            EXPECT_EQ(rows[5000].EmployeeBadge, QStringLiteral("5000"));
+            EXPECT_EQ(rows.back().EmployeeBadge, QString::number(EmployeeTable::FullCapacity));
+
+            QBuffer over;
+            over.setData(full + "C, D\nE, F\n");
+            over.open(QIODevice::ReadOnly);
+            reading = ReadNamesFile(over, c.blockBytes, rows, settings, Today, NamesParseThreads{threads, 0});
+            EXPECT_EQ(reading.outcome, NamesFileReading::Outcome::ReadError);
+            EXPECT_EQ(reading.linesRead, fullLines + 1);
+            ASSERT_EQ(rows.size(), size_t(EmployeeTable::FullCapacity) + 1);
+            EXPECT_EQ(rows.back().EmployeeLastName, QStringLiteral("A"));
+        }
     }
 }
 
