@@ -12,6 +12,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportLineText.h"
 #include "reports/ReportMonth.h"
 #include "reports/ReportNameColumn.h"
 #include "reports/ReportSelectionRules.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -178,20 +180,25 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
     const EmployeeTable& employees = program.employees;
     const int length = QDate(year, month, 1).daysInMonth();
     const int firstDayOfYear = QDate(year, month, 1).dayOfYear();
+    // Each line is built in room reused from employee to employee.
+    std::u16string txtLine;
+    std::u16string csvLine;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;
+        txtLine.clear();
+        csvLine.clear();
+        AppendNumberedNameColumn(txtLine, ++number, 5, employee);
+        AppendCsvEmployeeFields(csvLine, row + 1, employee);
         // Room for every day's letters is made once; they are written into it in place.
-        QString txtLine = NumberedNameColumn(++number, 5, employee);
-        QString csvLine = CsvEmployeeFields(row + 1, employee);
-        const qsizetype txtStart = txtLine.size();
-        const qsizetype csvStart = csvLine.size();
-        txtLine.resize(txtStart + length * 4);
-        csvLine.resize(csvStart + length * 5);
-        QChar* txtOut = txtLine.data() + txtStart;
-        QChar* csvOut = csvLine.data() + csvStart;
+        const size_t txtStart = txtLine.size();
+        const size_t csvStart = csvLine.size();
+        txtLine.resize(txtStart + size_t(length) * 4);
+        csvLine.resize(csvStart + size_t(length) * 5);
+        char16_t* txtOut = txtLine.data() + txtStart;
+        char16_t* csvOut = csvLine.data() + csvStart;
         for (int day = 1; day <= length; ++day) {
             QChar* cell = grid.at(row, day);
             if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
@@ -204,14 +211,14 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
             const QChar leave = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day - 1);
             if (leave != LeaveStatusCode::AtWork)
                 cell[0] = cell[1] = cell[2] = leave;
-            txtOut = std::copy_n(cell, 3, txtOut);
+            for (int strap = 0; strap < 3; ++strap)
+                *txtOut++ = *csvOut++ = cell[strap].unicode();
             *txtOut++ = u' ';
-            csvOut = std::copy_n(cell, 3, csvOut);
             *csvOut++ = u',';
             *csvOut++ = u' ';
         }
-        txt.writeLine(txtLine);
-        csv.writeLine(csvLine);
+        txt.writeLine(ViewOf(txtLine));
+        csv.writeLine(ViewOf(csvLine));
     }
 }
 
