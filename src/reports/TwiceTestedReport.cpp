@@ -61,19 +61,23 @@ std::optional<int> ReadHoursAndMinutes(QStringView time)
     return part(time.left(colon), 23) * 3600 + part(time.mid(colon + 1, 2), 59) * 60;
 }
 
-// The same of a time item found in a line's bytes: the usual "hh:mm" is read
-// from its digits, anything else as the decoded text is.
-std::optional<int> ReadHoursAndMinutes(QLatin1StringView time)
+// The same of a time item found in a line's bytes, its blanks still around it:
+// the usual "hh:mm" after spaces is read from its digits, anything else as the
+// trimmed decoded text is.
+std::optional<int> ReadHoursAndMinutes(QLatin1StringView field)
 {
-    const char* const text = time.data();
-    const auto digit = [&](qsizetype at) { return at < time.size() && text[at] >= '0' && text[at] <= '9'; };
+    const char* text = field.data();
+    const char* const end = text + field.size();
+    while (text < end && *text == ' ')
+        ++text;
+    const auto digit = [&](qsizetype at) { return text[at] >= '0' && text[at] <= '9'; };
     const auto value = [&](qsizetype at) { return text[at] - '0'; };
-    if (time.size() >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
+    if (end - text >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
         const int hours = value(0) * 10 + value(1);
         const int minutes = value(3) * 10 + value(4);
         return (hours > 23 ? 0 : hours) * 3600 + (minutes > 59 ? 0 : minutes) * 60;
     }
-    return ReadHoursAndMinutes(QStringView(QString(time)));
+    return ReadHoursAndMinutes(QStringView(QString(LeadingLogFields::Trimmed(field))));
 }
 
 // "hh:mm" of a date-time, appended to a line being built.
@@ -126,8 +130,9 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
             // Records outside the window are passed over unread, their time of day still taken.
             if (!IsLogTestRecord(leading))
                 return false;
-            timeOfDay = ReadHoursAndMinutes(leading.time()).value_or(timeOfDay);
-            const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
+            using enum LeadingLogFields::Field;
+            timeOfDay = ReadHoursAndMinutes(leading.fieldWithBlanks(Time)).value_or(timeOfDay);
+            const qint64 dateTime = LogDateTimeOf(dates.readWithBlanks(leading.fieldWithBlanks(Date)), timeOfDay);
             return dateTime > windowStart && dateTime < windowEnd;
         });
     if (!read)
