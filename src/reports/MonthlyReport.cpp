@@ -66,11 +66,14 @@ public:
     template <typename Text>
     void read(Text text)
     {
-        if (last_.repeats(text))
-            return;
-        month = part(0, 2);
-        day = part(3, 2);
-        year = part(6, 4);
+        if (!last_.repeats(text))
+            readParts();
+    }
+    // The same for a field of a line's bytes with its blanks.
+    void readWithBlanks(QLatin1StringView field)
+    {
+        if (!last_.repeatsWithBlanks(field))
+            readParts();
     }
 
     int month = 0;
@@ -78,6 +81,12 @@ public:
     int year = 0;
 
 private:
+    void readParts()
+    {
+        month = part(0, 2);
+        day = part(3, 2);
+        year = part(6, 4);
+    }
     int part(qsizetype from, qsizetype length) const
     {
         const double value = RoundHalfEven(ReadLeadingNumber(last_.text().mid(from, length)));
@@ -136,7 +145,7 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             // Lines of other months are passed over unread, and those of the month
             // are taken from their bytes, when they are ASCII to their end; the
             // reading still stops where it would.
-            date.read(leading.date());
+            date.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
             if (date.month == month && date.year == year) {
                 const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
                 if (!wholeLine)
