@@ -36,10 +36,13 @@ const ReportMessages MonthlyMessages{
     QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
     QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
 
-// Three letters (wrist, left, right) per employee and day of the month.
+// Three letters (wrist, left, right) per employee and day of the month. A day's
+// letters of all employees lie together: the log's lines of one day, in their
+// employees' random order, then find them in the cache.
 class MonthlyGrid {
 public:
-    MonthlyGrid(const EmployeeTable& employees) : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
+    MonthlyGrid(const EmployeeTable& employees)
+        : rows_(size_t(std::max(employees.EmployeeCount, 0))), letters_(rows_ * GridDays * 3)
     {
         for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
             const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
@@ -52,9 +55,10 @@ public:
         }
     }
 
-    QChar* at(qint32 row, int day) { return &letters_[(size_t(row) * GridDays + size_t(day - 1)) * 3]; }
+    QChar* at(qint32 row, int day) { return &letters_[(size_t(day - 1) * rows_ + size_t(row)) * 3]; }
 
 private:
+    size_t rows_;
     std::vector<QChar> letters_;
 };
 
