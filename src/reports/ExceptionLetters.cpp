@@ -79,11 +79,18 @@ bool ExceptionGridLetters::nothingMeasured() const
 
 QString ExceptionGridLetters::status(const EmployeeRecord& employee, const QDate& day) const
 {
-    const QChar leave = AttendanceLetter(employee.EmployeeAttendance, DateOrZero(day).dayOfYear());
+    std::u16string letters;
+    appendStatus(letters, employee, DateOrZero(day).dayOfYear());
+    return QString::fromStdU16String(letters);
+}
+
+void ExceptionGridLetters::appendStatus(std::u16string& line, const EmployeeRecord& employee, int dayOfYear) const
+{
+    const QChar leave = AttendanceLetter(employee.EmployeeAttendance, dayOfYear);
     if (leave != LeaveStatusCode::AtWork)
-        return QString(3, leave);
-    const QChar letters[] = {wrist, left, right};
-    return QString(letters, 3);
+        line.append(3, leave.unicode());
+    else
+        line.append({wrist.unicode(), left.unicode(), right.unicode()});
 }
 
 std::vector<ExceptionGridLetters> StartExceptionLetters(const EmployeeTable& employees)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
 #include <vector>
 
 template <typename View>
@@ -44,6 +45,8 @@ struct ExceptionGridLetters {
     // The three characters of a listed employee: the leave letter of the day
     // three times when it is not "A", else the strap letters.
     QString status(const EmployeeRecord& employee, const QDate& day) const;
+    // The same appended to a line being built, the day given by its number in the year.
+    void appendStatus(std::u16string& line, const EmployeeRecord& employee, int dayOfYear) const;
 };
 
 // The letters of every row of the table at the start of a run.

@@ -146,7 +146,7 @@ bool RepeatedFieldText::repeats(QStringView text)
         return true;
     text_ = text.toString();
     taken_ = true;
-    bytesTaken_ = false;
+    bytesTaken_ = withBlanksTaken_ = false;
     return false;
 }
 
@@ -155,6 +155,7 @@ void RepeatedFieldText::take(QLatin1StringView text)
     text_ = text;
     bytes_.assign(text.data(), size_t(text.size()));
     taken_ = bytesTaken_ = true;
+    withBlanksTaken_ = false;
 }
 
 QDate LogDateReader::readTaken()

@@ -179,9 +179,13 @@ inline bool IsLogTestRecord(const LeadingLogFields& leading)
     using enum LeadingLogFields::Field;
     if (!leading.has(Wrist))
         return false;
-    const QLatin1StringView lastName = leading.lastName();
-    if (lastName.isEmpty() || IsWord(lastName, "*"))
-        return false;
+    // A last name that begins with neither a blank nor "*" is neither empty nor "*".
+    const char first = leading.line.front();
+    if (first <= ' ' || first == '*' || first == ',') {
+        const QLatin1StringView lastName = leading.lastName();
+        if (lastName.isEmpty() || IsWord(lastName, "*"))
+            return false;
+    }
     if (leading.has(Right))
         return true;
     const QLatin1StringView wrist = leading.field(Wrist);
@@ -217,37 +221,49 @@ public:
     // Asked of nearly every line of a log, so the usual repeat is told here, without a call.
     bool repeats(QLatin1StringView text)
     {
-        if (bytesTaken_ && sameBytes(text))
+        if (bytesTaken_ && SameFieldBytes(text, bytes_))
             return true;
         take(text);
         return false;
+    }
+    // The same for a field of a line's bytes with its blanks: a field that repeats
+    // blanks and all is told before it is trimmed.
+    bool repeatsWithBlanks(QLatin1StringView field)
+    {
+        if (withBlanksTaken_ && SameFieldBytes(field, withBlanks_))
+            return true;
+        const bool repeated = repeats(LeadingLogFields::Trimmed(field));
+        withBlanks_.assign(field.data(), size_t(field.size()));
+        withBlanksTaken_ = true;
+        return repeated;
     }
     // The text taken last.
     QStringView text() const { return text_; }
 
 private:
-    bool sameBytes(QLatin1StringView text) const
+    static bool SameFieldBytes(QLatin1StringView text, const std::string& held)
     {
         const qsizetype size = text.size();
-        if (size != qsizetype(bytes_.size()))
+        if (size != qsizetype(held.size()))
             return false;
         if (size < 8 || size > 16)
-            return std::memcmp(text.data(), bytes_.data(), size_t(size)) == 0;
+            return std::memcmp(text.data(), held.data(), size_t(size)) == 0;
         // A date's ten bytes: the first eight and the last eight, overlapping.
         const auto word = [](const char* at) {
             quint64 value;
             std::memcpy(&value, at, sizeof value);
             return value;
         };
-        return word(text.data()) == word(bytes_.data())
-               && word(text.data() + size - 8) == word(bytes_.data() + size - 8);
+        return word(text.data()) == word(held.data()) && word(text.data() + size - 8) == word(held.data() + size - 8);
     }
     void take(QLatin1StringView text);
 
     QString text_;
-    std::string bytes_; // the same text, when it came as bytes
+    std::string bytes_;      // the same text, when it came as bytes
+    std::string withBlanks_; // and the field it was trimmed from, when it came so
     bool taken_ = false;
     bool bytesTaken_ = false;
+    bool withBlanksTaken_ = false;
 };
 
 // Month-first dates of the log: consecutive lines mostly share their date, so
@@ -260,6 +276,8 @@ public:
     QDate read(QStringView text);
     // The same for a field found in a line's bytes, decoded only when it differs from the last.
     QDate read(QLatin1StringView text) { return last_.repeats(text) ? lastDate_ : readTaken(); }
+    // The same for such a field with its blanks, trimmed only when it differs from the last.
+    QDate readWithBlanks(QLatin1StringView field) { return last_.repeatsWithBlanks(field) ? lastDate_ : readTaken(); }
     // The text holds month, day and year but they make no date the system can
     // hold (years past 9999); the log reports stop on such a date.
     bool lastWasOutOfRange() const { return outOfRange_; }

@@ -111,12 +111,15 @@ struct LeadingLogFields {
 
     bool has(size_t i) const { return i < fields; }
     // A field of those looked at.
-    QLatin1StringView field(size_t i) const
+    QLatin1StringView field(size_t i) const { return Trimmed(fieldWithBlanks(i)); }
+    // The same as it stands between its commas, before its blanks are trimmed: a
+    // report that compares or reads it from its bytes spares the trimming.
+    QLatin1StringView fieldWithBlanks(size_t i) const
     {
         Q_ASSERT(has(i));
         const qsizetype start = i == LastName ? 0 : commaAt[i - 1] + 1;
         const qsizetype end = i < commas ? commaAt[i] : line.size();
-        return Trimmed(QLatin1StringView(line.data() + start, end - start));
+        return QLatin1StringView(line.data() + start, end - start);
     }
     QLatin1StringView lastName() const { return field(LastName); }
     QLatin1StringView firstName() const { return field(FirstName); }

@@ -12,6 +12,7 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportLineText.h"
 #include "reports/ReportMonth.h"
 #include "reports/ReportNameColumn.h"
 #include "reports/ReportSelectionRules.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -34,10 +36,13 @@ const ReportMessages MonthlyMessages{
     QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
     QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
 
-// Three letters (wrist, left, right) per employee and day of the month.
+// Three letters (wrist, left, right) per employee and day of the month. A day's
+// letters of all employees lie together: the log's lines of one day, in their
+// employees' random order, then find them in the cache.
 class MonthlyGrid {
 public:
-    MonthlyGrid(const EmployeeTable& employees) : letters_(size_t(employees.EmployeeCount) * GridDays * 3)
+    MonthlyGrid(const EmployeeTable& employees)
+        : rows_(size_t(std::max(employees.EmployeeCount, 0))), letters_(rows_ * GridDays * 3)
     {
         for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
             const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
@@ -50,9 +55,10 @@ public:
         }
     }
 
-    QChar* at(qint32 row, int day) { return &letters_[(size_t(row) * GridDays + size_t(day - 1)) * 3]; }
+    QChar* at(qint32 row, int day) { return &letters_[(size_t(day - 1) * rows_ + size_t(row)) * 3]; }
 
 private:
+    size_t rows_;
     std::vector<QChar> letters_;
 };
 
@@ -64,11 +70,14 @@ public:
     template <typename Text>
     void read(Text text)
     {
-        if (last_.repeats(text))
-            return;
-        month = part(0, 2);
-        day = part(3, 2);
-        year = part(6, 4);
+        if (!last_.repeats(text))
+            readParts();
+    }
+    // The same for a field of a line's bytes with its blanks.
+    void readWithBlanks(QLatin1StringView field)
+    {
+        if (!last_.repeatsWithBlanks(field))
+            readParts();
     }
 
     int month = 0;
@@ -76,6 +85,12 @@ public:
     int year = 0;
 
 private:
+    void readParts()
+    {
+        month = part(0, 2);
+        day = part(3, 2);
+        year = part(6, 4);
+    }
     int part(qsizetype from, qsizetype length) const
     {
         const double value = RoundHalfEven(ReadLeadingNumber(last_.text().mid(from, length)));
@@ -134,7 +149,7 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             // Lines of other months are passed over unread, and those of the month
             // are taken from their bytes, when they are ASCII to their end; the
             // reading still stops where it would.
-            date.read(leading.date());
+            date.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
             if (date.month == month && date.year == year) {
                 const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
                 if (!wholeLine)
@@ -178,20 +193,25 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
     const EmployeeTable& employees = program.employees;
     const int length = QDate(year, month, 1).daysInMonth();
     const int firstDayOfYear = QDate(year, month, 1).dayOfYear();
+    // Each line is built in room reused from employee to employee.
+    std::u16string txtLine;
+    std::u16string csvLine;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;
+        txtLine.clear();
+        csvLine.clear();
+        AppendNumberedNameColumn(txtLine, ++number, 5, employee);
+        AppendCsvEmployeeFields(csvLine, row + 1, employee);
         // Room for every day's letters is made once; they are written into it in place.
-        QString txtLine = NumberedNameColumn(++number, 5, employee);
-        QString csvLine = CsvEmployeeFields(row + 1, employee);
-        const qsizetype txtStart = txtLine.size();
-        const qsizetype csvStart = csvLine.size();
-        txtLine.resize(txtStart + length * 4);
-        csvLine.resize(csvStart + length * 5);
-        QChar* txtOut = txtLine.data() + txtStart;
-        QChar* csvOut = csvLine.data() + csvStart;
+        const size_t txtStart = txtLine.size();
+        const size_t csvStart = csvLine.size();
+        txtLine.resize(txtStart + size_t(length) * 4);
+        csvLine.resize(csvStart + size_t(length) * 5);
+        char16_t* txtOut = txtLine.data() + txtStart;
+        char16_t* csvOut = csvLine.data() + csvStart;
         for (int day = 1; day <= length; ++day) {
             QChar* cell = grid.at(row, day);
             if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
@@ -204,14 +224,14 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
             const QChar leave = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day - 1);
             if (leave != LeaveStatusCode::AtWork)
                 cell[0] = cell[1] = cell[2] = leave;
-            txtOut = std::copy_n(cell, 3, txtOut);
+            for (int strap = 0; strap < 3; ++strap)
+                *txtOut++ = *csvOut++ = cell[strap].unicode();
             *txtOut++ = u' ';
-            csvOut = std::copy_n(cell, 3, csvOut);
             *csvOut++ = u',';
             *csvOut++ = u' ';
         }
-        txt.writeLine(txtLine);
-        csv.writeLine(csvLine);
+        txt.writeLine(ViewOf(txtLine));
+        csv.writeLine(ViewOf(csvLine));
     }
 }
 

@@ -75,32 +75,42 @@ QString FormatEmployeeNameAndId(const EmployeeRecord& employee)
 // Both begin a line of every listed employee: they are built in one piece each.
 QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee)
 {
-    std::array<char, MostDigits> room;
-    const QLatin1StringView digits = DigitsOf(number, room);
     std::u16string column;
     column.reserve(size_t(width) + 1 + ReportNameColumnWidth);
-    AppendBlanks(column, std::max<qsizetype>(width - digits.size(), 0));
-    Append(column, digits);
-    AppendBlanks(column, 1);
-    AppendNameAndId(column, QStringView(employee.EmployeeLastName), QStringView(employee.EmployeeFirstName),
-                    QStringView(employee.EmployeeId));
+    AppendNumberedNameColumn(column, number, width, employee);
     return QString::fromStdU16String(column);
+}
+
+void AppendNumberedNameColumn(std::u16string& line, qint64 number, int width, const EmployeeRecord& employee)
+{
+    std::array<char, MostDigits> room;
+    const QLatin1StringView digits = DigitsOf(number, room);
+    AppendBlanks(line, std::max<qsizetype>(width - digits.size(), 0));
+    Append(line, digits);
+    AppendBlanks(line, 1);
+    AppendNameAndId(line, QStringView(employee.EmployeeLastName), QStringView(employee.EmployeeFirstName),
+                    QStringView(employee.EmployeeId));
 }
 
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee)
 {
+    std::u16string fields;
+    fields.reserve(size_t(MostDigits + employee.EmployeeFullName.size() + employee.EmployeeId.size() + 6));
+    AppendCsvEmployeeFields(fields, number, employee);
+    return QString::fromStdU16String(fields);
+}
+
+void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const EmployeeRecord& employee)
+{
     using namespace Qt::StringLiterals;
     std::array<char, MostDigits> room;
     const QLatin1StringView digits = DigitsOf(number, room);
-    std::u16string fields;
-    fields.reserve(size_t(1 + digits.size() + employee.EmployeeFullName.size() + employee.EmployeeId.size() + 6));
     if (number >= 0)
-        AppendBlanks(fields, 1);
-    Append(fields, digits);
-    Append(fields, ", "_L1);
-    Append(fields, QStringView(employee.EmployeeFullName));
-    Append(fields, ", "_L1);
-    Append(fields, QStringView(employee.EmployeeId));
-    Append(fields, ", "_L1);
-    return QString::fromStdU16String(fields);
+        AppendBlanks(line, 1);
+    Append(line, digits);
+    Append(line, ", "_L1);
+    Append(line, QStringView(employee.EmployeeFullName));
+    Append(line, ", "_L1);
+    Append(line, QStringView(employee.EmployeeId));
+    Append(line, ", "_L1);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string>
+
 struct EmployeeRecord;
 
 // The 41-character column that begins every per-employee report line: a blank,
@@ -22,7 +24,10 @@ QString FormatEmployeeNameAndId(const EmployeeRecord& employee);
 // The start of a numbered report line of an employee: the number right-aligned
 // in width characters (a longer one takes its own width), a blank, the column.
 QString NumberedNameColumn(qint64 number, int width, const EmployeeRecord& employee);
+// The same appended to a line being built, for a report that writes a line per employee.
+void AppendNumberedNameColumn(std::u16string& line, qint64 number, int width, const EmployeeRecord& employee);
 
 // The start of a comma-file line of an employee: the number with a blank before
 // it, the full name (which holds a comma of its own), the ID and the separators after each.
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee);
+void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const EmployeeRecord& employee);

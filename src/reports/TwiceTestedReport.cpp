@@ -14,14 +14,14 @@
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
+#include "reports/ReportLineText.h"
 #include "reports/ReportNameColumn.h"
 #include "reports/ReportSelectionRules.h"
 #include "settings/NamesFileMaintenance.h"
 
 #include <optional>
+#include <string>
 #include <vector>
-
-using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -61,26 +61,36 @@ std::optional<int> ReadHoursAndMinutes(QStringView time)
     return part(time.left(colon), 23) * 3600 + part(time.mid(colon + 1, 2), 59) * 60;
 }
 
-// The same of a time item found in a line's bytes: the usual "hh:mm" is read
-// from its digits, anything else as the decoded text is.
-std::optional<int> ReadHoursAndMinutes(QLatin1StringView time)
+// The same of a time item found in a line's bytes, its blanks still around it:
+// the usual "hh:mm" after spaces is read from its digits, anything else as the
+// trimmed decoded text is.
+std::optional<int> ReadHoursAndMinutes(QLatin1StringView field)
 {
-    const char* const text = time.data();
-    const auto digit = [&](qsizetype at) { return at < time.size() && text[at] >= '0' && text[at] <= '9'; };
+    const char* text = field.data();
+    const char* const end = text + field.size();
+    while (text < end && *text == ' ')
+        ++text;
+    const auto digit = [&](qsizetype at) { return text[at] >= '0' && text[at] <= '9'; };
     const auto value = [&](qsizetype at) { return text[at] - '0'; };
-    if (time.size() >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
+    if (end - text >= 5 && digit(0) && digit(1) && text[2] == ':' && digit(3) && digit(4)) {
         const int hours = value(0) * 10 + value(1);
         const int minutes = value(3) * 10 + value(4);
         return (hours > 23 ? 0 : hours) * 3600 + (minutes > 59 ? 0 : minutes) * 60;
     }
-    return ReadHoursAndMinutes(QStringView(QString(time)));
+    return ReadHoursAndMinutes(QStringView(QString(LeadingLogFields::Trimmed(field))));
 }
 
-QString HoursAndMinutes(qint64 dateTime)
+// "hh:mm" of a date-time, appended to a line being built.
+void AppendHoursAndMinutes(std::u16string& line, qint64 dateTime)
 {
     const qint64 seconds = (dateTime % 86400 + 86400) % 86400;
-    return QString::number(seconds / 3600).rightJustified(2, u'0') + u':'
-           + QString::number(seconds / 60 % 60).rightJustified(2, u'0');
+    const auto twoDigits = [&line](qint64 value) {
+        line += char16_t(u'0' + value / 10);
+        line += char16_t(u'0' + value % 10);
+    };
+    twoDigits(seconds / 3600);
+    line += u':';
+    twoDigits(seconds / 60 % 60);
 }
 
 // What the window of the log holds, per employee: the strap letters and the passes.
@@ -120,8 +130,9 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
             // Records outside the window are passed over unread, their time of day still taken.
             if (!IsLogTestRecord(leading))
                 return false;
-            timeOfDay = ReadHoursAndMinutes(leading.time()).value_or(timeOfDay);
-            const qint64 dateTime = LogDateTimeOf(dates.read(leading.date()), timeOfDay);
+            using enum LeadingLogFields::Field;
+            timeOfDay = ReadHoursAndMinutes(leading.fieldWithBlanks(Time)).value_or(timeOfDay);
+            const qint64 dateTime = LogDateTimeOf(dates.readWithBlanks(leading.fieldWithBlanks(Date)), timeOfDay);
             return dateTime > windowStart && dateTime < windowEnd;
         });
     if (!read)
@@ -136,6 +147,10 @@ void WriteTwiceTestedRows(Program& program, const QDate& reportDate, WindowOfLog
 {
     const Settings& settings = program.settings;
     const EmployeeTable& employees = program.employees;
+    const int dayOfYear = DateOrZero(reportDate).dayOfYear();
+    // Each line is built in room reused from employee to employee.
+    std::u16string txtLine;
+    std::u16string csvLine;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
         const EmployeeRecord& employee = employees[row];
@@ -149,23 +164,28 @@ void WriteTwiceTestedRows(Program& program, const QDate& reportDate, WindowOfLog
         if (!rowLetters.failsStrapRule(employee) && rowPasses.testedTwice)
             continue;
         ++number;
-        const QString status = rowLetters.status(employee, reportDate);
-        QString txtTimes;
-        QString csvTimes;
-        if (rowPasses.first) {
-            txtTimes += u"  "_s + HoursAndMinutes(*rowPasses.first);
-            csvTimes += u",  "_s + HoursAndMinutes(*rowPasses.first);
-        } else {
-            txtTimes += QString(7, u' ');
-        }
-        if (rowPasses.hasLaterLast()) {
-            txtTimes += u"  "_s + HoursAndMinutes(*rowPasses.last);
-            csvTimes += u",  "_s + HoursAndMinutes(*rowPasses.last);
-        } else {
-            txtTimes += QString(7, u' ');
-        }
-        txt.writeLine(NumberedNameColumn(number, 5, employee) + status + txtTimes);
-        csv.writeLine(CsvEmployeeFields(number, employee) + status + csvTimes);
+        txtLine.clear();
+        csvLine.clear();
+        AppendNumberedNameColumn(txtLine, number, 5, employee);
+        AppendCsvEmployeeFields(csvLine, number, employee);
+        rowLetters.appendStatus(txtLine, employee, dayOfYear);
+        rowLetters.appendStatus(csvLine, employee, dayOfYear);
+        // A time is "  hh:mm" in the text line, ",  hh:mm" in the comma line; a
+        // missing one leaves seven blanks in the text line only.
+        const auto addTime = [&](bool shown, qint64 dateTime) {
+            if (!shown) {
+                txtLine.append(7, u' ');
+                return;
+            }
+            txtLine += u"  ";
+            AppendHoursAndMinutes(txtLine, dateTime);
+            csvLine += u",  ";
+            AppendHoursAndMinutes(csvLine, dateTime);
+        };
+        addTime(rowPasses.first.has_value(), rowPasses.first.value_or(0));
+        addTime(rowPasses.hasLaterLast(), rowPasses.last.value_or(0));
+        txt.writeLine(ViewOf(txtLine));
+        csv.writeLine(ViewOf(csvLine));
     }
 }
 

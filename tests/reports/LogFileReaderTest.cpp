@@ -88,6 +88,8 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
         "Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, , ,",
         "*, *, *, *, *, *, *, *",
         " , Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, Rok",
+        " *, Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, Rok",
+        "*Brandt, Odile, SMT-1042, 12-14-2026, 07:58:12, Wok, Lok, Rok",
         ",,,,,,,",
         // Around the sixteen bytes looked at together: shorter, exactly sixteen, and
         // commas in the last bytes, which are looked at in a block overlapping the one before.
@@ -244,6 +246,37 @@ TEST(LogLineFastPath, ADateTextRepeatsOnlyWhenEveryByteIsTheSame)
         EXPECT_EQ(bytes.repeats(QLatin1StringView(step.text)), step.repeats) << step.text;
         EXPECT_EQ(bytes.text(), QLatin1StringView(step.text));
         EXPECT_EQ(text.repeats(QString::fromLatin1(step.text)), step.repeats) << step.text;
+    }
+}
+
+TEST(LogLineFastPath, AFieldWithBlanksRepeatsWhenItsTrimmedTextDoes)
+{
+    // Fields as they stand between commas, and a decoded line's text between them:
+    // a repeat is told by the trimmed text, whatever the blanks around it.
+    enum class Way { WithBlanks, Decoded };
+    struct Step {
+        Way way;
+        const char* text;
+        bool repeats;
+    };
+    // clang-format off
+    const Step steps[] = {
+        {Way::WithBlanks, " 12-14-2026", false}, {Way::WithBlanks, " 12-14-2026", true},
+        {Way::WithBlanks, "12-14-2026  ", true}, {Way::WithBlanks, " 12-14-2026", true},
+        {Way::WithBlanks, " 12-15-2026", false},
+        // A decoded line's date in between: the field before it no longer repeats.
+        {Way::Decoded, "12-16-2026", false},     {Way::WithBlanks, " 12-15-2026", false},
+        {Way::Decoded, "12-15-2026", true},      {Way::WithBlanks, " 12-15-2026", true},
+        {Way::WithBlanks, " ", false},           {Way::WithBlanks, "", true},
+        {Way::WithBlanks, " 2-1-26 ", false},    {Way::WithBlanks, " 2-1-27 ", false},
+    };
+    // clang-format on
+    RepeatedFieldText last;
+    for (const Step& step : steps) {
+        const QLatin1StringView text(step.text);
+        const bool repeats = step.way == Way::WithBlanks ? last.repeatsWithBlanks(text) : last.repeats(QString(text));
+        EXPECT_EQ(repeats, step.repeats) << step.text;
+        EXPECT_EQ(last.text(), QString(text).trimmed()) << step.text;
     }
 }
 
