@@ -1,11 +1,14 @@
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -18,8 +21,13 @@ class OrderedWorkers {
 public:
     OrderedWorkers(int threads, std::function<Result(Job&)> work) : work_(std::move(work))
     {
-        for (int i = 0; i < threads; ++i)
-            threads_.emplace_back([this] { run(); });
+        threads_.reserve(size_t(std::max(threads, 0)));
+        // A system that gives fewer threads, or none, leaves the jobs to the owner,
+        // who does those not yet begun as it takes them.
+        try {
+            for (int i = 0; i < threads; ++i)
+                threads_.emplace_back([this] { run(); });
+        } catch (const std::system_error&) {}
     }
     // Jobs not yet begun are dropped; those under way are finished first.
     ~OrderedWorkers()
@@ -51,7 +59,7 @@ public:
     bool oldestDone() const
     {
         const std::lock_guard lock(mutex_);
-        return given_.front()->result.has_value();
+        return given_.front()->done;
     }
     struct Done {
         Job job; // as the work left it, its room to be used again
@@ -59,13 +67,14 @@ public:
     };
     // The oldest job not taken yet and its result; there must be one. Until it is
     // done, the calling thread does the jobs not yet begun itself rather than wait
-    // for workers that a busy machine may not run.
+    // for workers that a busy machine may not run. What the work threw for the job
+    // is thrown here.
     Done takeOldest()
     {
         Slot& slot = *given_.front();
         {
             std::unique_lock lock(mutex_);
-            while (!slot.result) {
+            while (!slot.done) {
                 if (queue_.empty()) {
                     jobDone_.wait(lock);
                     continue;
@@ -73,10 +82,14 @@ public:
                 Slot* job = queue_.front();
                 queue_.pop_front();
                 lock.unlock();
-                Result result = work_(job->job);
+                doJob(*job);
                 lock.lock();
-                job->result.emplace(std::move(result));
             }
+        }
+        if (slot.failure) {
+            const std::exception_ptr failure = slot.failure;
+            given_.pop_front();
+            std::rethrow_exception(failure);
         }
         Done done{std::move(slot.job), std::move(*slot.result)};
         given_.pop_front();
@@ -87,8 +100,28 @@ private:
     struct Slot {
         explicit Slot(Job j) : job(std::move(j)) {}
         Job job;
-        std::optional<Result> result; // set under the lock, once done
+        // Set under the lock, once done: the result or what the work threw.
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        bool done = false;
     };
+
+    // A job's work, done without the lock: a job that throws (such as out of memory)
+    // ends with its failure, for the owner to throw, and not the program.
+    void doJob(Slot& slot)
+    {
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        try {
+            result.emplace(work_(slot.job));
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(mutex_);
+        slot.result = std::move(result);
+        slot.failure = failure;
+        slot.done = true;
+    }
 
     void run()
     {
@@ -102,11 +135,7 @@ private:
                 slot = queue_.front();
                 queue_.pop_front();
             }
-            Result result = work_(slot->job);
-            {
-                const std::lock_guard lock(mutex_);
-                slot->result.emplace(std::move(result));
-            }
+            doJob(*slot);
             jobDone_.notify_one();
         }
     }
