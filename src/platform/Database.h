@@ -38,9 +38,9 @@ public:
     virtual bool isNull(const QString& name) const = 0;
 };
 
-// The values of a statement's markers, in order, each kept as UTF-8 text: the
-// text form the drivers take, so that rows made once go to the driver without a
-// conversion per value. Values are written a piece at a time and then ended.
+// The values of a statement's markers, in order, each kept as UTF-8 text in one
+// buffer: many rows' values are made once, in room reused from batch to batch, at
+// about a byte a character. Values are written a piece at a time and then ended.
 class StatementValues {
 public:
     StatementValues() = default;

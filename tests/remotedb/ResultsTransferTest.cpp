@@ -193,16 +193,72 @@ TEST_P(ResultsTransfer, ExitsAndTestsGoInFileOrderAndTheLogEmpties)
     EXPECT_TRUE(t.ui.nothingShown());
 }
 
-// The values go to the driver as UTF-8 text: names of any script arrive as written,
-// one to a statement and many to a statement alike.
+QByteArray LinesBeyondAscii()
+{
+    return Line("Núñez") + Lines(0, 600) + Line("王") + Line("Łódź \xF0\x9F\x98\x80");
+}
+
+QStringList NamesBeyondAscii()
+{
+    return QStringList{QStringLiteral("Núñez")} + Names(0, 600)
+           + QStringList{QStringLiteral("王"), QStringLiteral("Łódź \U0001F600")};
+}
+
+// Names of any script arrive as written, one to a statement and many to a statement alike.
 TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWritten)
 {
-    t.writeFile(QStringLiteral("LOG.TXT"), Line("Núñez") + Lines(0, 600) + Line("王") + Line("Łódź \xF0\x9F\x98\x80"));
+    t.writeFile(QStringLiteral("LOG.TXT"), LinesBeyondAscii());
     EXPECT_EQ(transfer(t.program).records, 603);
-    EXPECT_EQ(lastNames(), (QStringList{QStringLiteral("Núñez")} + Names(0, 600)
-                            + QStringList{QStringLiteral("王"), QStringLiteral("Łódź \U0001F600")}));
+    EXPECT_EQ(lastNames(), NamesBeyondAscii());
     EXPECT_EQ(log(), QByteArray());
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
+// The transfer of the next test in a process started with LC_ALL=C, as a kiosk
+// started without LANG is: a driver takes narrow text in the locale's charset.
+// "<log directory>|<connect>|<table>|<lower or upper>". Ends with 0 when every
+// record was sent and only the transfer's notice shown.
+int TransferInTheCLocale(const QString& job)
+{
+    const QStringList parts = job.split(u'|');
+    if (parts.size() != 4)
+        return 2;
+    RemoteDbProgram t;
+    HookedProgram station(t);
+    station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
+    ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
+    const TransferCount sent = TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
+        TrimLogFile(station.program, lines);
+        return true;
+    });
+    const QStringList shown = t.ui.takeShownTexts();
+    if (sent.records != 603 || shown != QStringList{dataFound}) {
+        std::fprintf(stderr, "sent %d records, shown: %s\n", int(sent.records), qPrintable(shown.join(u'|')));
+        return 1;
+    }
+    return 0;
+}
+
+const bool cLocaleTransferRegistered = RegisterChildJob("transfer-in-the-c-locale", &TransferInTheCLocale);
+
+TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWrittenFromAProgramInTheCLocale)
+{
+    t.writeFile(QStringLiteral("LOG.TXT"), LinesBeyondAscii());
+    QProcess child;
+    const QByteArray localeWas = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    StartChildJob(child, "transfer-in-the-c-locale",
+                  QStringList{t.directoryPath(), t.program.settings.LogDbConnect, results->table(),
+                              GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
+                      .join(u'|'));
+    if (localeWas.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", localeWas);
+    ASSERT_TRUE(child.waitForFinished(120000));
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(lastNames(), NamesBeyondAscii());
+    EXPECT_EQ(log(), QByteArray());
 }
 
 TEST_P(ResultsTransfer, LongBufferGoesInGrowingBatchesEachTrimmedWhenCommitted)

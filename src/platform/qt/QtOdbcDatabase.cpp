@@ -13,9 +13,10 @@
 #include <algorithm>
 #include <atomic>
 #include <optional>
+#include <string_view>
 #include <vector>
 
-static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "the driver's texts are read as the UTF-16 of QString");
+static_assert(sizeof(SQLWCHAR) == sizeof(char16_t), "values are bound as the UTF-16 of QString");
 
 namespace {
 
@@ -43,6 +44,22 @@ qsizetype AttributeStart(const QString& connect, QLatin1StringView keyword)
             return at;
     }
     return -1;
+}
+
+// The UTF-16 of a UTF-8 value into room for as many units as it has bytes; the
+// units written. Mostly ASCII, a unit for each byte.
+size_t WriteUtf16(std::string_view utf8, SQLWCHAR* out)
+{
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        if (byte >= 0x80) {
+            const QString text = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+            std::copy_n(text.utf16(), text.size(), out);
+            return size_t(text.size());
+        }
+        out[i] = byte;
+    }
+    return utf8.size();
 }
 
 } // namespace
@@ -228,21 +245,22 @@ public:
         for (size_t i = 0; i < parameters_.size(); ++i) {
             const std::string_view value = values[first + qsizetype(i)];
             Parameter& parameter = parameters_[i];
+            // A value's UTF-16 takes at most a unit for each of its UTF-8 bytes.
             if (parameter.text.size() < value.size() || parameter.text.empty()) {
                 // A longer value than any before: the marker gets a larger buffer.
                 parameter.text.resize(std::max<size_t>({value.size(), parameter.text.size() * 2, 32}));
-                // UTF-8 text, the drivers' own form of a text value (the program's
-                // locale is a UTF-8 one), bound as the character column it goes to.
-                if (!SQL_SUCCEEDED(SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR,
-                                                    SQL_VARCHAR, parameter.text.size(), 0, parameter.text.data(),
-                                                    SQLLEN(parameter.text.size()), &parameter.length))) {
+                // Wide text: a driver reads narrow text in the charset of the program's
+                // locale, which need not be UTF-8 (a kiosk started without LANG).
+                if (!SQL_SUCCEEDED(SQLBindParameter(handle_, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                                    SQL_WVARCHAR, parameter.text.size(), 0, parameter.text.data(),
+                                                    SQLLEN(parameter.text.size() * sizeof(SQLWCHAR)),
+                                                    &parameter.length))) {
                     parameter.text.clear();
                     error = DiagnosticsOf(handle_, QStringLiteral("Unable to bind value"));
                     return false;
                 }
             }
-            std::copy_n(value.data(), value.size(), parameter.text.data());
-            parameter.length = SQLLEN(value.size());
+            parameter.length = SQLLEN(WriteUtf16(value, parameter.text.data()) * sizeof(SQLWCHAR));
         }
         const SQLRETURN result = SQLExecute(handle_);
         // No rows to change is no failure.
@@ -257,7 +275,7 @@ private:
     DriverStatement() = default;
 
     struct Parameter {
-        std::vector<char> text;
+        std::vector<SQLWCHAR> text;
         SQLLEN length = 0; // in bytes
     };
 
