@@ -83,6 +83,14 @@ protected:
 
     QByteArray log() const { return t.readFile(QStringLiteral("LOG.TXT")); }
 
+    // What a test point in a process of its own is given: see ChildStation.
+    QString childStationJob() const
+    {
+        return QStringList{t.directoryPath(), t.program.settings.LogDbConnect, results->table(),
+                           GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
+            .join(u'|');
+    }
+
     std::optional<ResultsTable> results;
     std::vector<qint32> trims;
 };
@@ -214,24 +222,42 @@ TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWritten)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
 }
 
+// A test point of a test below, in a process of its own, set up from the job
+// "<log directory>|<connect>|<table>|<lower or upper>" its test gives it.
+struct ChildStation {
+    // False when the job is not of that form.
+    bool setUp(const QString& job)
+    {
+        const QStringList parts = job.split(u'|');
+        if (parts.size() != 4)
+            return false;
+        station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
+        ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
+        return true;
+    }
+    // A transfer that trims what each batch sent, as the log writer's does.
+    TransferCount transfer()
+    {
+        return TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
+            TrimLogFile(station.program, lines);
+            return true;
+        });
+    }
+
+    RemoteDbProgram t;
+    HookedProgram station{t};
+};
+
 // The transfer of the next test in a process started with LC_ALL=C, as a kiosk
 // started without LANG is: a driver takes narrow text in the locale's charset.
-// "<log directory>|<connect>|<table>|<lower or upper>". Ends with 0 when every
-// record was sent and only the transfer's notice shown.
+// Ends with 0 when every record was sent and only the transfer's notice shown.
 int TransferInTheCLocale(const QString& job)
 {
-    const QStringList parts = job.split(u'|');
-    if (parts.size() != 4)
+    ChildStation child;
+    if (!child.setUp(job))
         return 2;
-    RemoteDbProgram t;
-    HookedProgram station(t);
-    station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
-    ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
-    const TransferCount sent = TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
-        TrimLogFile(station.program, lines);
-        return true;
-    });
-    const QStringList shown = t.ui.takeShownTexts();
+    const TransferCount sent = child.transfer();
+    const QStringList shown = child.t.ui.takeShownTexts();
     if (sent.records != 603 || shown != QStringList{dataFound}) {
         std::fprintf(stderr, "sent %d records, shown: %s\n", int(sent.records), qPrintable(shown.join(u'|')));
         return 1;
@@ -247,10 +273,7 @@ TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWrittenFromAProgramInTheCLocale)
     QProcess child;
     const QByteArray localeWas = qgetenv("LC_ALL");
     qputenv("LC_ALL", "C");
-    StartChildJob(child, "transfer-in-the-c-locale",
-                  QStringList{t.directoryPath(), t.program.settings.LogDbConnect, results->table(),
-                              GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
-                      .join(u'|'));
+    StartChildJob(child, "transfer-in-the-c-locale", childStationJob());
     if (localeWas.isNull())
         qunsetenv("LC_ALL");
     else
@@ -300,30 +323,22 @@ TEST_P(ResultsTransfer, MissingLogOrDatabaseSendsNothing)
 // The test point of the next test, in a process of its own: its power fails in
 // the middle of its second batch. The first batch of 500 rows took one statement;
 // the second, of 700, takes one of 500 rows and then 200 of one.
-// "<log directory>|<connect>|<table>|<lower or upper>".
 // It dies with 9 when it showed only the transfer's notice by then, else with 3.
 int TransferUntilThePowerFails(const QString& job)
 {
-    const QStringList parts = job.split(u'|');
-    if (parts.size() != 4)
+    ChildStation child;
+    if (!child.setUp(job))
         return 2;
-    RemoteDbProgram t;
-    HookedProgram station(t);
-    station.program.settings.LogFilePath = parts[0] + QStringLiteral("/LOG.TXT");
-    ResultsTable::Configure(station.program, parts[1], parts[2], parts[3] == u"lower");
     QStringList shown;
-    station.database.beforeStatement = [&](int before) {
-        shown += t.ui.takeShownTexts();
+    child.station.database.beforeStatement = [&](int before) {
+        shown += child.t.ui.takeShownTexts();
         if (before == 2) {
             if (shown != QStringList{dataFound})
                 std::fprintf(stderr, "shown before the power failed: %s\n", qPrintable(shown.join(u'|')));
             std::_Exit(shown == QStringList{dataFound} ? 9 : 3);
         }
     };
-    TransferLogToResultsDatabase(station.program, [&](qint32 lines) {
-        TrimLogFile(station.program, lines);
-        return true;
-    });
+    child.transfer();
     return 1;
 }
 
@@ -336,10 +351,7 @@ TEST_P(ResultsTransfer, KilledHalfWayLosesNoTestAndSendsOnlyItsLastBatchAgain)
         lines += Line(QByteArray::number(n).prepend("E").constData());
     t.writeFile(QStringLiteral("LOG.TXT"), lines);
     QProcess child;
-    StartChildJob(child, "transfer-until-the-power-fails",
-                  QStringList{t.directoryPath(), t.program.settings.LogDbConnect, results->table(),
-                              GetParam().postgres ? QStringLiteral("lower") : QStringLiteral("upper")}
-                      .join(u'|'));
+    StartChildJob(child, "transfer-until-the-power-fails", childStationJob());
     ASSERT_TRUE(child.waitForFinished(120000));
     EXPECT_EQ(child.exitCode(), 9);
 
