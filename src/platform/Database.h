@@ -49,6 +49,7 @@ public:
     // Adds to the value being written.
     void write(QStringView text);
     void write(char asciiCharacter) { bytes_ += asciiCharacter; }
+    void write(std::string_view utf8) { bytes_ += utf8; }
     // Ends the value being written, an empty one when nothing was written.
     void endValue() { ends_.push_back(bytes_.size()); }
     void append(QStringView text)
@@ -113,6 +114,10 @@ public:
     virtual bool beginTransaction() = 0;
     virtual bool commit() = 0;
     virtual void rollback() = 0;
+
+    // The name of the database product as its driver reports it ("PostgreSQL",
+    // "SQLite"); empty when the driver tells none.
+    virtual QString productName() const = 0;
 
     // Of the last call that failed.
     virtual DatabaseError lastError() const = 0;

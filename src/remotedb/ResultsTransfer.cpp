@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,10 +86,40 @@ std::optional<ResultsRecord> ReadTransferRecord(QStringView line)
 
 namespace {
 
+// The values of `count` rows from row `first` as one array of texts a column, in
+// PostgreSQL's form: {"value","value"}, a quote or backslash in a value escaped.
+void WriteColumnArrays(const StatementValues& rows, qsizetype width, qsizetype first, qsizetype count,
+                       StatementValues& arrays)
+{
+    arrays.clear();
+    for (qsizetype column = 0; column < width; ++column) {
+        arrays.write('{');
+        for (qsizetype row = first; row < first + count; ++row) {
+            if (row > first)
+                arrays.write(',');
+            arrays.write('"');
+            std::string_view value = rows[row * width + column];
+            for (size_t special = value.find_first_of("\\\""); special != std::string_view::npos;
+                 special = value.find_first_of("\\\"")) {
+                arrays.write(value.substr(0, special));
+                arrays.write('\\');
+                arrays.write(value[special]);
+                value.remove_prefix(special + 1);
+            }
+            arrays.write(value);
+            arrays.write('"');
+        }
+        arrays.write('}');
+        arrays.endValue();
+    }
+}
+
 // Rows go to the database many to a statement, which spares a round trip per
 // row; a statement the database refuses (a row it will not take, or a database
 // that knows no rows of several values) is sent again row by row, which finds
-// the row refused and keeps the rows before it.
+// the row refused and keeps the rows before it. PostgreSQL takes the rows of a
+// statement as an array a column: it reads a few long values far faster than a
+// marker for every value, each of which it sets up anew for each run.
 class BatchSender {
 public:
     BatchSender(DatabaseConnection& connection, const QString& rowStatement, qsizetype rowWidth)
@@ -103,10 +134,13 @@ public:
             return false;
         // The row's markers, " VALUES (?, ...)", stand last in its statement.
         const qsizetype values = rowStatement_.lastIndexOf(QStringLiteral(" VALUES ("));
+        const QString head = rowStatement_.left(values);
         const QString markers = rowStatement_.mid(values + 8);
-        const QString many =
-            rowStatement_.left(values + 8) + QStringList(RowsPerStatement, markers).join(QStringLiteral(", "));
-        multiple_ = connection_.prepare(many);
+        multiple_ =
+            connection_.prepare(head + QStringLiteral(" VALUES ") + QStringList(RowsPerStatement, markers).join(u", "));
+        if (connection_.productName() == u"PostgreSQL")
+            columns_ = connection_.prepare(head + QStringLiteral(" SELECT * FROM unnest(")
+                                           + QStringList(width_, QStringLiteral("?::text::text[]")).join(u", ") + u')');
         return true;
     }
 
@@ -122,16 +156,24 @@ public:
     Outcome send(const StatementValues& rows, qsizetype first, qsizetype count, DatabaseError& error)
     {
         multipleFailed_ = false;
-        if (connection_.beginTransaction() && sendAll(rows, first, count)) {
-            if (connection_.commit())
-                return {count, 0};
-            // Sending them again here might store them twice.
-            error = connection_.lastError();
+        for (;;) {
+            columnsFailed_ = false;
+            if (connection_.beginTransaction() && sendAll(rows, first, count)) {
+                if (connection_.commit())
+                    return {count, 0};
+                // Sending them again here might store them twice.
+                error = connection_.lastError();
+                connection_.rollback();
+                return {0, count};
+            }
+            error = lastError_;
             connection_.rollback();
-            return {0, count};
+            // Arrays of text the database may not take into a column of another
+            // type: the rest of the transfer goes in rows of markers.
+            if (!columnsFailed_)
+                break;
+            columns_.reset();
         }
-        error = lastError_;
-        connection_.rollback();
         // Row by row: the rows before the first one refused are sent again on their own.
         qsizetype taken = 0;
         bool sent = connection_.beginTransaction();
@@ -176,6 +218,14 @@ private:
     {
         qsizetype row = first;
         const qsizetype end = first + count;
+        // Arrays take any number of rows: the last statement takes the rest.
+        for (; columns_ && row < end; row += RowsPerStatement) {
+            WriteColumnArrays(rows, width_, row, std::min(RowsPerStatement, end - row), arrays_);
+            if (!columns_->execute(arrays_)) {
+                columnsFailed_ = true;
+                return failed(columns_->lastError());
+            }
+        }
         for (; multiple_ && row + RowsPerStatement <= end; row += RowsPerStatement) {
             if (!multiple_->execute(rows, row * width_, RowsPerStatement * width_)) {
                 multipleFailed_ = true;
@@ -199,8 +249,11 @@ private:
     qsizetype width_; // values a row
     std::unique_ptr<PreparedStatement> single_;
     std::unique_ptr<PreparedStatement> multiple_;
+    std::unique_ptr<PreparedStatement> columns_; // null but for PostgreSQL
+    StatementValues arrays_;                     // of the statement being sent, in room reused
     DatabaseError lastError_;
     bool multipleFailed_ = false;
+    bool columnsFailed_ = false;
 };
 
 // Whether the database holds a row of exactly these values, asked of the table

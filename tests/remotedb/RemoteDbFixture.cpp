@@ -252,6 +252,7 @@ public:
         return false;
     }
     void rollback() override { connection_->rollback(); }
+    QString productName() const override { return connection_->productName(); }
     DatabaseError lastError() const override
     {
         return refused_ ? DatabaseError{1, QStringLiteral("test"), QStringLiteral("refused")} : connection_->lastError();

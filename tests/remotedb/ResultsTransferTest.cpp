@@ -222,6 +222,57 @@ TEST_P(ResultsTransfer, NamesBeyondAsciiArriveAsWritten)
     EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
 }
 
+// Characters that mark out a list of values in some databases' forms arrive as
+// written, in rows sent many to a statement and one to a statement alike: each
+// batch in one statement, none sent again another way.
+TEST_P(ResultsTransfer, QuotesBackslashesBracesAndTheWordNullArriveAsWritten)
+{
+    const char* const names[] = {"O\"Hara", "Back\\Slash", "{Brace}", "NULL", "\\\"", "Two  Blanks", "\"", "}{"};
+    QByteArray lines;
+    QStringList written;
+    for (const char* name : names) {
+        lines += Line(name);
+        written.append(QString::fromUtf8(name));
+    }
+    // A first batch of 500 rows many to a statement, then a row alone.
+    const int others = 500 - int(std::size(names));
+    t.writeFile(QStringLiteral("LOG.TXT"), lines + Lines(0, others) + lines.left(lines.indexOf('\n') + 1));
+    HookedProgram station(t);
+    station.program.settings = t.program.settings;
+    EXPECT_EQ(transfer(station.program).records, 501);
+    EXPECT_EQ(station.database.statements, 2);
+    EXPECT_EQ(lastNames(), written + Names(0, others) + written.first(1));
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
+// Readings kept as numbers: the rows arrive whole however the database converts
+// the texts it is given.
+TEST_P(ResultsTransfer, ReadingColumnsOfANumberTypeTakeEveryRow)
+{
+    if (!GetParam().postgres)
+        GTEST_SKIP() << "SQLite keeps any text in a column of any type";
+    {
+        DatabaseError error;
+        std::unique_ptr<DatabaseConnection> connection =
+            t.program.platform.database.open(t.program.settings.LogDbConnect, &error);
+        ASSERT_TRUE(connection) << error.description.toStdString();
+        for (const char* column : {"WRIST_RESISTANCE", "LFOOT_RESISTANCE", "RFOOT_RESISTANCE"})
+            ASSERT_TRUE(connection->execute(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE REAL USING 0")
+                                                .arg(results->table(), results->column(column))))
+                << connection->lastError().description.toStdString();
+    }
+    t.writeFile(QStringLiteral("LOG.TXT"), Lines(0, 1200));
+    EXPECT_EQ(transfer(t.program).records, 1200);
+    EXPECT_EQ(trims, (std::vector<qint32>{500, 700}));
+    EXPECT_EQ(lastNames(), Names(0, 1200));
+    const auto rows = results->rows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_FLOAT_EQ(rows.back()["RFOOT_RESISTANCE"].toFloat(), 50.45f);
+    EXPECT_EQ(log(), QByteArray());
+    EXPECT_EQ(t.ui.takeShownTexts(), QStringList{dataFound});
+}
+
 // A test point of a test below, in a process of its own, set up from the job
 // "<log directory>|<connect>|<table>|<lower or upper>" its test gives it.
 struct ChildStation {

@@ -366,6 +366,18 @@ public:
     bool commit() override { return checked(connection_->database().commit()); }
     void rollback() override { connection_->database().rollback(); }
 
+    QString productName() const override
+    {
+        const SQLHDBC handle = DriverHandle(connection_->database());
+        SQLWCHAR name[128];
+        SQLSMALLINT bytes = 0;
+        if (!handle || !SQL_SUCCEEDED(SQLGetInfoW(handle, SQL_DBMS_NAME, name, SQLSMALLINT(sizeof(name)), &bytes)))
+            return {};
+        return QString::fromUtf16(
+            reinterpret_cast<const char16_t*>(name),
+            std::min<qsizetype>(bytes / qsizetype(sizeof(SQLWCHAR)), qsizetype(std::size(name)) - 1));
+    }
+
     DatabaseError lastError() const override { return error_; }
 
 private:
