@@ -138,9 +138,11 @@ public:
         const QString markers = rowStatement_.mid(values + 8);
         multiple_ =
             connection_.prepare(head + QStringLiteral(" VALUES ") + QStringList(RowsPerStatement, markers).join(u", "));
+        // unnest in the select list hands on the rows one by one, where in FROM
+        // it would first store the rows of each array.
         if (connection_.productName() == u"PostgreSQL")
-            columns_ = connection_.prepare(head + QStringLiteral(" SELECT * FROM unnest(")
-                                           + QStringList(width_, QStringLiteral("?::text::text[]")).join(u", ") + u')');
+            columns_ = connection_.prepare(head + QStringLiteral(" SELECT ")
+                                           + QStringList(width_, QStringLiteral("unnest(?::text::text[])")).join(u", "));
         return true;
     }
 
