@@ -1,7 +1,8 @@
 // The results transfer: a LOG.TXT buffer of 100,000 lines sent to PostgreSQL
-// (one connection, one prepared statement, batches in transactions, the buffer
-// trimmed after each batch), timed beside a bulk COPY of the same rows by the
-// server's own client in every iteration. Counters: both times and their ratio.
+// (one connection, statements prepared once that take 500 rows as an array a
+// column, batches in transactions, the buffer trimmed after each batch), timed
+// beside a bulk COPY of the same rows by the server's own client in every
+// iteration. Counters: both times and their ratio.
 // Goal: the transfer within 5x of the COPY. Needs TOLVANE_TEST_POSTGRES (the
 // connect string tools/run-tests.sh prints into the environment).
 
