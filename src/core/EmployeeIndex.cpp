@@ -140,23 +140,40 @@ qint32 EmployeeIndex::TextKeys<SlotBytes>::find(const QString& key) const
 template class EmployeeIndex::TextKeys<16>;
 template class EmployeeIndex::TextKeys<32>;
 
-void EmployeeIndex::NumberKeys::reset(qsizetype keys)
+std::optional<quint32> EmployeeIndex::NumberKeys::WholeValue(double value)
 {
-    slots_.reset(size_t(std::max<qsizetype>(keys, 0)));
+    if (value >= 0 && value <= double(UINT32_MAX) && value == double(quint32(value)))
+        return quint32(value);
+    return std::nullopt;
 }
 
-void EmployeeIndex::NumberKeys::add(double value, qint32 row)
+void EmployeeIndex::NumberKeys::reset(const std::vector<std::pair<double, qint32>>& values)
 {
-    value = Normalized(value);
-    Slot& found = slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; });
-    if (found.empty())
-        slots_.fill(found, Slot{value, row});
+    size_t wholes = 0;
+    for (const auto& [value, row] : values)
+        wholes += WholeValue(value) ? 1 : 0;
+    wholes_.reset(wholes);
+    others_.reset(values.size() - wholes);
+    for (auto [value, row] : values) {
+        value = Normalized(value);
+        if (const std::optional<quint32> whole = WholeValue(value)) {
+            WholeSlot& found = wholes_.probe(HashOf(value), [&](const WholeSlot& slot) { return slot.value == *whole; });
+            if (found.empty())
+                wholes_.fill(found, WholeSlot{*whole, row});
+        } else {
+            OtherSlot& found = others_.probe(HashOf(value), [&](const OtherSlot& slot) { return slot.value == value; });
+            if (found.empty())
+                others_.fill(found, OtherSlot{value, row});
+        }
+    }
 }
 
 qint32 EmployeeIndex::NumberKeys::find(double value) const
 {
     value = Normalized(value);
-    return slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; }).row;
+    if (const std::optional<quint32> whole = WholeValue(value))
+        return wholes_.probe(HashOf(value), [&](const WholeSlot& slot) { return slot.value == *whole; }).row;
+    return others_.probe(HashOf(value), [&](const OtherSlot& slot) { return slot.value == value; }).row;
 }
 
 qint32 EmployeeIndex::firstWithBadge(const QString& key)
@@ -193,7 +210,7 @@ void EmployeeIndex::refresh()
     badges_.reset(count_);
     idNumbers_.reset(count_);
     fullNames_.reset(count_);
-    badgeValues_.reset(count_);
+    std::vector<std::pair<double, qint32>> badgeValues;
     // From row 0 down, so that of equal keys the lowest row stays.
     for (qint32 row = 0; row < count_; ++row) {
         const EmployeeRecord& e = table_[row];
@@ -201,6 +218,7 @@ void EmployeeIndex::refresh()
         idNumbers_.add(GetIdNumber(e.EmployeeId), row);
         fullNames_.add(e.EmployeeFullName, row);
         if (const std::optional<double> value = ReadWholeNumber(e.EmployeeBadge))
-            badgeValues_.add(*value, row);
+            badgeValues.emplace_back(*value, row);
     }
+    badgeValues_.reset(badgeValues);
 }
