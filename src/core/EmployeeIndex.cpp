@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -47,6 +48,10 @@ public:
             }
         }
         hash_ = isLatin1_ ? TextHash(latin1_) : TextHash(QStringView(utf16_));
+        if (isLatin1Within(InlineBytes)) {
+            inlined_[0] = char(latin1_.size());
+            std::memcpy(inlined_ + 1, latin1_.data(), size_t(latin1_.size()));
+        }
     }
     FoldedKey(const FoldedKey&) = delete;
 
@@ -54,6 +59,11 @@ public:
     // Latin-1 and at most this many characters: a key short enough for its slot.
     bool isLatin1Within(qsizetype characters) const { return isLatin1_ && latin1_.size() <= characters; }
     QLatin1StringView latin1() const { return latin1_; }
+    // For a key no longer than the longest a slot holds: its length and its bytes,
+    // the rest zeros, as a slot holds them, so that a slot is compared at once and
+    // without a branch for each character.
+    static constexpr int InlineBytes = 27;
+    const char* inlined() const { return inlined_; }
     // How the key is kept in the store: its size, and whether its bytes are UTF-16.
     quint32 storedForm() const { return isLatin1_ ? quint32(latin1_.size()) : quint32(utf16_.size()) | Utf16Form; }
     QByteArrayView storedBytes() const
@@ -66,6 +76,7 @@ public:
 private:
     static constexpr quint32 Utf16Form = 0x80000000U;
     char buffer_[64];
+    char inlined_[1 + InlineBytes] = {};
     bool isLatin1_ = true;
     QLatin1StringView latin1_;
     QByteArray latin1Copy_;
@@ -83,10 +94,9 @@ void EmployeeIndex::TextKeys<SlotBytes>::reset(qsizetype keys)
 template <int SlotBytes>
 bool EmployeeIndex::TextKeys<SlotBytes>::matches(const Slot& slot, const FoldedKey& key) const
 {
-    if (key.isLatin1Within(InlineBytes)) {
-        const QLatin1StringView bytes = key.latin1();
-        return slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), size_t(bytes.size())) == 0;
-    }
+    static_assert(InlineBytes <= FoldedKey::InlineBytes && offsetof(Slot, bytes) == offsetof(Slot, length) + 1);
+    if (key.isLatin1Within(InlineBytes))
+        return std::memcmp(&slot.length, key.inlined(), 1 + InlineBytes) == 0;
     if (slot.length != StoredKey)
         return false;
     StoredKeyPlace place;
