@@ -35,12 +35,14 @@ BenchProgram* MakeTable(qint32 employees)
     std::mt19937 random(20261215);
     const QStringList lastNames{"Harrow", "Lindqvist", "Okafor", "Nakamura", "García", "Øverby"};
     for (qint32 row = 0; row < employees; ++row) {
+        // Of one length in both tables, so that their keys cost the same to hash and compare.
+        const QString number = QString::number(row).rightJustified(6, u'0');
         EmployeeRecord e;
-        e.EmployeeLastName = lastNames[qsizetype(random() % lastNames.size())] + QString::number(row);
+        e.EmployeeLastName = lastNames[qsizetype(random() % lastNames.size())] + number;
         e.EmployeeFirstName = QStringLiteral("First") + QString::number(random() % 900);
         e.EmployeeId = QString::number(random() % 40) + u'-' + QString::number(100000 + row);
         // Every other badge holds letters, so the text and the number lookups both have work.
-        e.EmployeeBadge = row % 2 == 0 ? QString::number(5000000 + row) : QStringLiteral("ab%1").arg(row);
+        e.EmployeeBadge = row % 2 == 0 ? QString::number(5000000 + row) : QStringLiteral("ab") + number;
         InitNewEmployee(e, program.settings, program.platform.clock.today());
         table.appendRow(std::move(e));
     }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -47,6 +48,10 @@ public:
             }
         }
         hash_ = isLatin1_ ? TextHash(latin1_) : TextHash(QStringView(utf16_));
+        if (isLatin1Within(InlineBytes)) {
+            inlined_[0] = char(latin1_.size());
+            std::memcpy(inlined_ + 1, latin1_.data(), size_t(latin1_.size()));
+        }
     }
     FoldedKey(const FoldedKey&) = delete;
 
@@ -54,6 +59,11 @@ public:
     // Latin-1 and at most this many characters: a key short enough for its slot.
     bool isLatin1Within(qsizetype characters) const { return isLatin1_ && latin1_.size() <= characters; }
     QLatin1StringView latin1() const { return latin1_; }
+    // For a key no longer than the longest a slot holds: its length and its bytes,
+    // the rest zeros, as a slot holds them, so that a slot is compared at once and
+    // without a branch for each character.
+    static constexpr int InlineBytes = 27;
+    const char* inlined() const { return inlined_; }
     // How the key is kept in the store: its size, and whether its bytes are UTF-16.
     quint32 storedForm() const { return isLatin1_ ? quint32(latin1_.size()) : quint32(utf16_.size()) | Utf16Form; }
     QByteArrayView storedBytes() const
@@ -66,6 +76,7 @@ public:
 private:
     static constexpr quint32 Utf16Form = 0x80000000U;
     char buffer_[64];
+    char inlined_[1 + InlineBytes] = {};
     bool isLatin1_ = true;
     QLatin1StringView latin1_;
     QByteArray latin1Copy_;
@@ -83,10 +94,9 @@ void EmployeeIndex::TextKeys<SlotBytes>::reset(qsizetype keys)
 template <int SlotBytes>
 bool EmployeeIndex::TextKeys<SlotBytes>::matches(const Slot& slot, const FoldedKey& key) const
 {
-    if (key.isLatin1Within(InlineBytes)) {
-        const QLatin1StringView bytes = key.latin1();
-        return slot.length == bytes.size() && std::memcmp(slot.bytes, bytes.data(), size_t(bytes.size())) == 0;
-    }
+    static_assert(InlineBytes <= FoldedKey::InlineBytes && offsetof(Slot, bytes) == offsetof(Slot, length) + 1);
+    if (key.isLatin1Within(InlineBytes))
+        return std::memcmp(&slot.length, key.inlined(), 1 + InlineBytes) == 0;
     if (slot.length != StoredKey)
         return false;
     StoredKeyPlace place;
@@ -140,23 +150,40 @@ qint32 EmployeeIndex::TextKeys<SlotBytes>::find(const QString& key) const
 template class EmployeeIndex::TextKeys<16>;
 template class EmployeeIndex::TextKeys<32>;
 
-void EmployeeIndex::NumberKeys::reset(qsizetype keys)
+std::optional<quint32> EmployeeIndex::NumberKeys::WholeValue(double value)
 {
-    slots_.reset(size_t(std::max<qsizetype>(keys, 0)));
+    if (value >= 0 && value <= double(UINT32_MAX) && value == double(quint32(value)))
+        return quint32(value);
+    return std::nullopt;
 }
 
-void EmployeeIndex::NumberKeys::add(double value, qint32 row)
+void EmployeeIndex::NumberKeys::reset(const std::vector<std::pair<double, qint32>>& values)
 {
-    value = Normalized(value);
-    Slot& found = slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; });
-    if (found.empty())
-        slots_.fill(found, Slot{value, row});
+    size_t wholes = 0;
+    for (const auto& [value, row] : values)
+        wholes += WholeValue(value) ? 1 : 0;
+    wholes_.reset(wholes);
+    others_.reset(values.size() - wholes);
+    for (auto [value, row] : values) {
+        value = Normalized(value);
+        if (const std::optional<quint32> whole = WholeValue(value)) {
+            WholeSlot& found = wholes_.probe(HashOf(value), [&](const WholeSlot& slot) { return slot.value == *whole; });
+            if (found.empty())
+                wholes_.fill(found, WholeSlot{*whole, row});
+        } else {
+            OtherSlot& found = others_.probe(HashOf(value), [&](const OtherSlot& slot) { return slot.value == value; });
+            if (found.empty())
+                others_.fill(found, OtherSlot{value, row});
+        }
+    }
 }
 
 qint32 EmployeeIndex::NumberKeys::find(double value) const
 {
     value = Normalized(value);
-    return slots_.probe(HashOf(value), [&](const Slot& slot) { return slot.value == value; }).row;
+    if (const std::optional<quint32> whole = WholeValue(value))
+        return wholes_.probe(HashOf(value), [&](const WholeSlot& slot) { return slot.value == *whole; }).row;
+    return others_.probe(HashOf(value), [&](const OtherSlot& slot) { return slot.value == value; }).row;
 }
 
 qint32 EmployeeIndex::firstWithBadge(const QString& key)
@@ -193,7 +220,7 @@ void EmployeeIndex::refresh()
     badges_.reset(count_);
     idNumbers_.reset(count_);
     fullNames_.reset(count_);
-    badgeValues_.reset(count_);
+    std::vector<std::pair<double, qint32>> badgeValues;
     // From row 0 down, so that of equal keys the lowest row stays.
     for (qint32 row = 0; row < count_; ++row) {
         const EmployeeRecord& e = table_[row];
@@ -201,6 +228,7 @@ void EmployeeIndex::refresh()
         idNumbers_.add(GetIdNumber(e.EmployeeId), row);
         fullNames_.add(e.EmployeeFullName, row);
         if (const std::optional<double> value = ReadWholeNumber(e.EmployeeBadge))
-            badgeValues_.add(*value, row);
+            badgeValues.emplace_back(*value, row);
     }
+    badgeValues_.reset(badgeValues);
 }

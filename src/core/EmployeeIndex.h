@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class EmployeeTable;
@@ -64,20 +66,31 @@ private:
         std::vector<char> keys_;
     };
 
-    // Badge values to rows, the same way: a slot holds the value and its row.
+    // Badge values to rows. A whole value from 0 to 2^32 - 1, as every badge a reader
+    // decodes to digits is, takes a slot of 8 bytes, so that the slots of 100,000
+    // badges fit in the processor's second cache; any other value takes a slot of its
+    // own kind in a second table, which a whole value's lookup never reads.
     class NumberKeys {
     public:
-        void reset(qsizetype keys);
-        void add(double value, qint32 row);
+        // Takes the values of the rows, the lowest row first.
+        void reset(const std::vector<std::pair<double, qint32>>& values);
         qint32 find(double value) const;
 
     private:
-        struct Slot {
+        struct WholeSlot {
+            quint32 value = 0;
+            qint32 row = -1; // -1: empty
+            bool empty() const { return row < 0; }
+        };
+        struct OtherSlot {
             double value = 0;
             qint32 row = -1;
             bool empty() const { return row < 0; }
         };
-        OpenSlots<Slot> slots_;
+        static std::optional<quint32> WholeValue(double value);
+
+        OpenSlots<WholeSlot> wholes_;
+        OpenSlots<OtherSlot> others_;
     };
 
     void refresh();

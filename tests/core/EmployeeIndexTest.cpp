@@ -117,6 +117,37 @@ TEST_F(EmployeeIndexTest, EveryFormOfKeyFindsItsRowAlone)
     }
 }
 
+// Whole values up to 2^32 - 1 and every other value are kept apart: each finds its
+// row alone, at the border on both sides, and a value never finds its neighbour.
+TEST_F(EmployeeIndexTest, EveryBadgeValueFindsItsRowAlone)
+{
+    struct Case {
+        const char* badge;
+        double value;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"0", 0},
+        {"4294967295", 4294967295.0},  // the largest whole value of the small slots
+        {"4294967296", 4294967296.0},  // one more
+        {"-1", -1},
+        {"2.5", 2.5},
+        {"123456789012345", 123456789012345.0},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        add("", "", "", c.badge);
+    for (qint32 row = 0; row < qint32(std::size(cases)); ++row) {
+        const double value = cases[row].value;
+        SCOPED_TRACE(cases[row].badge);
+        EXPECT_EQ(index.firstWithBadgeValue(value), row);
+        EXPECT_EQ(index.firstWithBadgeValue(value + 0.5), -1);
+        EXPECT_EQ(index.firstWithBadgeValue(value - 0.5), -1);
+    }
+    EXPECT_EQ(index.firstWithBadgeValue(-0.0), 0);
+    EXPECT_EQ(index.firstWithBadgeValue(1), -1);
+}
+
 // Rows past EmployeeCount hold what a longer table once had: they match nothing.
 TEST_F(EmployeeIndexTest, RowsBeyondTheEmployeeCountMatchNothing)
 {
