@@ -155,3 +155,78 @@ TEST_F(LogReportWithExits, AnEntryLeavesTheQueueAtOneDayAndAnUnmatchedExitGoesWi
         EXPECT_EQ(fileLines(QStringLiteral("INDIV.CSV")), c.csv) << c.name;
     }
 }
+
+TEST_F(LogReportWithExits, WritesALineReadFromItsBytesAsTheSameLineDecoded)
+{
+    // Each log is written with a last name of ASCII, read from the line's bytes,
+    // and with "Ä" in UTF-8 and in Windows-1252, decoded: the reports differ in that letter alone.
+    const QByteArray longStation(70000, 'x'); // a line too long to be kept as its bytes
+    struct Case {
+        const char* name;
+        QList<QByteArray> lines; // after the last name's first letter
+        int rows;
+    };
+    const Case cases[] = {
+        {"a test line as the log writer writes it",
+         {"ble, Ann            , A-1                , 12-01-2026, 08:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45"},
+         1},
+        {"station and GMT fields, and a field after them",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, Station 2, -5, more"},
+         1},
+        {"a station field alone", {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, Line 2"}, 1},
+        {"an empty station field before a GMT field",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, , -5"},
+         1},
+        {"an empty right reading before a comma",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, , 3"},
+         1},
+        {"tabs, no blanks, an ID that starts with its dash, a short time",
+         {"ble,Ann,\t-7 ,12-01-2026,8:00,Whi ,Llo,Rlo,  1.00,2.00,3.00  "},
+         1},
+        {"a long name and ID shift the columns",
+         {"bcdefghijklmnopqrstuvwxyz, Annabelle-Marie, GROUP-LONGIDENTIFIER12345, 12-01-2026, 08:00:00, Wok, Lok, Rok, "
+          "1.00, 2.00, 3.00"},
+         1},
+        {"a communication failure and an exit of nobody",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, ComFail,  *,  *,  *,  *,  *",
+          "ble, Ann, B-2, 12-01-2026, 09:00:00, OUT,  *,  *,    *,    *,    *"},
+         2},
+        {"two entries and an exit: the newer takes it, the older is closed without",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00",
+          "ble, Ann, A-1, 12-01-2026, 09:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00",
+          "ble, Ann, A-1, 12-01-2026, 17:00:00, Out,  *,  *,    *,    *,    *"},
+         2},
+        {"an entry too long to be kept as its bytes, and its exit",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00, " + longStation,
+          "ble, Ann, A-1, 12-01-2026, 17:00:00, Out,  *,  *,    *,    *,    *"},
+         1},
+        {"lines missing a field are no records",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00",
+          "ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, , 1.00, 2.00, 3.00", "ble, Ann, A-1, 12-01-2026"},
+         0},
+    };
+    selection.ReportStartDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 1);
+    const auto report = [&](const QList<QByteArray>& lines, const QByteArray& letter) {
+        QByteArray log;
+        for (const QByteArray& line : lines)
+            log += letter + line + "\r\n";
+        test.writeFile(QStringLiteral("LOG.TXT"), log);
+        WriteIndividualLogReport(program);
+        return QStringList{QString::fromUtf8(test.readFile(QStringLiteral("INDIV.TXT"))),
+                           QString::fromUtf8(test.readFile(QStringLiteral("INDIV.CSV")))};
+    };
+    for (const Case& c : cases) {
+        const QStringList fromBytes = report(c.lines, "A");
+        EXPECT_EQ(fromBytes[0].count(u"\r\n"), qMax(c.rows, 1)) << c.name;
+        if (c.rows == 0)
+            EXPECT_EQ(fromBytes, (QStringList{QStringLiteral(" \r\n"), QStringLiteral(" \r\n")})) << c.name;
+        for (const QByteArray& letter : {QByteArray("\xc3\x84"), QByteArray("\xc4")}) {
+            QStringList decoded = report(c.lines, letter);
+            for (QString& file : decoded)
+                file.replace(u'Ä', u'A');
+            EXPECT_EQ(decoded, fromBytes) << c.name << " with " << letter.toHex().toStdString();
+        }
+    }
+    EXPECT_TRUE(test.ui.nothingShown());
+}
