@@ -41,8 +41,6 @@ struct BasicLogLine {
     // An older open entry whose exit a newer entry of the same ID took.
     bool bExitDateAlreadyNoted = false;
 
-    bool isOpenEntry() const { return !bExit && !ExitDate.isValid(); }
-
     // The fixed-column line of the log report with exit times: ID part at
     // column 26, date 48, time 60, verdicts 70, readings 85, station 109, GMT
     // field 115, exit date ending at 130, exit time 133, as long as no field is

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <memory_resource>
 #include <set>
 #include <string>
@@ -111,19 +112,25 @@ struct FieldPlace {
 constexpr qsizetype MostPlacedLine = std::numeric_limits<quint16>::max();
 
 // The queue, with each ID's records found without walking the whole queue. An
-// exit looks only at the entries of its ID that may still be open, and the drop
+// exit looks only at the records of its ID read since its last exit, and the drop
 // test only at the entries near it in time, so an ID with thousands of records in
 // one day costs no more per record than one with a few. A record's ID is looked
 // up once, when it is read; the queue keeps what it found beside the record.
+//
+// The drop test of an exit is made when it is the oldest record, so every entry it
+// can find came after it: the times of an ID's entries are kept only while an exit
+// of that ID waits, and a log whose IDs come back less than daily keeps none.
 class ExitQueue {
 public:
     // What the queue holds of one ID.
-    struct OfId {
-        explicit OfId(std::pmr::memory_resource* times) : entryTimes(times) {}
-
-        std::u16string id;        // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
-        std::vector<qint64> open; // sequence numbers of entries that may be open, oldest first
-        std::pmr::multiset<qint64> entryTimes; // times of the queued entries
+    // What the queue holds of one ID, in one cache line: it is read for nearly every line of the log.
+    struct alignas(64) OfId {
+        std::u16string id;   // short IDs sit in the entry itself, so the lookup's comparison finds it at hand
+        qint64 newest = -1;  // sequence number of its newest record, which may have left the queue
+        qint64 openFrom = 0; // its entries from this sequence number on are open
+        qint32 exitsWaiting = 0;
+        // The times of its waiting entries that came while an exit of it waited.
+        std::unique_ptr<std::pmr::multiset<qint64>> entryTimes;
     };
 
     bool isEmpty() const { return first_ == end_; }
@@ -142,7 +149,7 @@ public:
         });
         if (!slot.empty())
             return *slot.ofId;
-        OfId& added = ids_.emplace_back(&entryTimeNodes_);
+        OfId& added = ids_.emplace_back();
         for (const auto c : id)
             added.id.push_back(CharacterCode(c));
         byId_.add(hash, IdSlot{hash, &added}); // the entry stays where it is as others are added
@@ -176,8 +183,10 @@ public:
     void releaseOldest(Release&& release)
     {
         Queued& oldest = at(first_++);
-        if (!oldest.exit)
-            oldest.ofId->entryTimes.erase(oldest.ofId->entryTimes.find(oldest.logDateTime()));
+        if (oldest.exit)
+            --oldest.ofId->exitsWaiting;
+        if (oldest.timed)
+            oldest.ofId->entryTimes->erase(oldest.ofId->entryTimes->find(oldest.logDateTime()));
         if (oldest.decoded) {
             LogLine& record = decoded_.front();
             fillChanges(oldest, record);
@@ -195,10 +204,12 @@ public:
     template <typename Record>
     bool close(const Record& exit, OfId& ofId)
     {
-        std::vector<qint64>& open = ofId.open;
         bool taken = false;
-        for (auto sequence = open.crbegin(); sequence != open.crend() && *sequence >= first_; ++sequence) {
-            Queued& record = at(*sequence);
+        const qint64 oldestOpen = std::max(first_, ofId.openFrom);
+        for (qint64 sequence = ofId.newest; sequence >= oldestOpen; sequence = at(sequence).previousOfId) {
+            Queued& record = at(sequence);
+            if (record.exit)
+                continue;
             if (taken) {
                 record.exitDateAlreadyNoted = true;
             } else {
@@ -208,7 +219,7 @@ public:
                 taken = true;
             }
         }
-        open.clear();
+        ofId.openFrom = end_;
         return taken;
     }
 
@@ -216,7 +227,9 @@ public:
     template <typename Record>
     static bool hasEntryNear(const Record& exit, const OfId& ofId)
     {
-        const std::pmr::multiset<qint64>& times = ofId.entryTimes;
+        if (!ofId.entryTimes)
+            return false;
+        const std::pmr::multiset<qint64>& times = *ofId.entryTimes;
         const auto near = times.lower_bound(exit.LogDateTime - DropCloseness);
         return near != times.end() && *near <= exit.LogDateTime + DropCloseness;
     }
@@ -234,7 +247,8 @@ private:
     // read, as the queue turns over a million of them. A record of a decoded line
     // waits whole beside the queue, and here only what the queue changes of it.
     struct Queued {
-        qint64 linePlace = 0; // its line in the store; for a decoded one, the store's end when it came
+        qint64 linePlace = 0;     // its line in the store; for a decoded one, the store's end when it came
+        qint64 previousOfId = -1; // sequence number of the record of its ID before it
         std::array<FieldPlace, FieldCount> fields;
         qint32 logDay = 0; // day numbers, 0 also for no date
         qint32 logTime = 0;
@@ -246,6 +260,7 @@ private:
         bool hasExitDate = false;
         bool exitDateAlreadyNoted = false;
         bool decoded = false;
+        bool timed = false; // its time is among its ID's entry times
 
         qint64 logDateTime() const { return qint64(logDay) * 86400 + logTime; }
     };
@@ -256,11 +271,16 @@ private:
     {
         if (size() == qsizetype(records_.size()))
             grow();
-        if (record.isOpenEntry())
-            ofId.open.push_back(end_);
-        if (!record.bExit)
-            ofId.entryTimes.insert(record.LogDateTime);
-        Queued& queued = at(end_++);
+        Queued& queued = at(end_);
+        queued.previousOfId = ofId.newest;
+        ofId.newest = end_++;
+        queued.timed = !record.bExit && ofId.exitsWaiting > 0;
+        if (queued.timed) {
+            if (!ofId.entryTimes)
+                ofId.entryTimes = std::make_unique<std::pmr::multiset<qint64>>(&entryTimeNodes_);
+            ofId.entryTimes->insert(record.LogDateTime);
+        }
+        ofId.exitsWaiting += record.bExit;
         queued.logDay = DayNumberOf(record.LogDate);
         queued.logTime = record.LogTime;
         queued.exitDay = DayNumberOf(record.ExitDate);
@@ -317,8 +337,8 @@ private:
     qint64 end_ = 0;              // and of the next one
     LineStore lines_;
     std::deque<LogLine> decoded_; // the decoded records among them, oldest first
-    // The entry times of every ID: a node is taken and given back for nearly every
-    // line of the log, from pools of them rather than one allocation each.
+    // The entry times of the IDs: a node may be taken and given back for nearly
+    // every line of the log, from pools of them rather than one allocation each.
     std::pmr::unsynchronized_pool_resource entryTimeNodes_;
     std::deque<OfId> ids_;
     // An ID is looked up for nearly every line of the log: a slot holds its hash
