@@ -146,6 +146,11 @@ TEST_F(LogReportWithExits, AnEntryLeavesTheQueueAtOneDayAndAnUnmatchedExitGoesWi
         {"an entry 35 seconds after it does not",
          {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Dunn, Dee", "D-4", "12-01-2026", "07:00:35")},
          {dunnExit, dunn.arg(QStringLiteral("07:00:35"))}},
+        {"an exit after one that left the queue is dropped alike",
+         {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Baker, Ben", "B-2", "12-02-2026", "07:00:00"),
+          Exit("Dunn, Dee", "D-4", "12-02-2026", "08:00:00"), Entry("Dunn, Dee", "D-4", "12-02-2026", "08:00:20")},
+         {dunnExit, baker.arg(QStringLiteral("07:00:00")),
+          QStringLiteral("Dunn, Dee, D-4, 12/2/26, 08:00:20, Wok, Lok, Rok, 01.00, 02.00, 03.00, , , -, -")}},
     };
     selection.ReportStartDate = QDate(2026, 12, 1);
     selection.ReportStopDate = QDate(2026, 12, 2);
