@@ -376,11 +376,25 @@ void FillCommaLine(const Text& textLine, Text& line)
     Unit* const begin = line.data();
     Unit* kept = begin;
     Unit previous{};
-    for (const Unit c : textLine) {
+    const auto keep = [&](Unit c) {
         *kept = c;
-        kept += c != Unit(u' ') || previous == Unit(u',');
+        kept += int(c != Unit(u' ')) | int(previous == Unit(u','));
         previous = c;
+    };
+    const Unit* from = textLine.data();
+    const Unit* const end = from + textLine.size();
+    if constexpr (sizeof(Unit) == 1) {
+        // Bytes are read eight at a time: a byte read after each store to an
+        // unknown place would wait for that store.
+        for (; end - from >= 8; from += 8) {
+            quint64 word;
+            std::memcpy(&word, from, sizeof word);
+            for (int i = 0; i < 8; ++i, word >>= 8)
+                keep(Unit(word & 0xFF));
+        }
     }
+    for (; from < end; ++from)
+        keep(*from);
     line.resize(kept - begin);
 }
 
