@@ -137,10 +137,10 @@ public:
     qsizetype size() const { return qsizetype(end_ - first_); }
     qint64 oldestDateTime() const { return at(first_).logDateTime(); }
 
+    // The entry of the ID, whose hash is given.
     template <typename View>
-    OfId& entryOf(View id)
+    OfId& entryOf(View id, quint64 hash)
     {
-        const quint64 hash = TextHash(id);
         const IdSlot& slot = byId_.probe(hash, [&](const IdSlot& at) {
             const std::u16string& held = at.ofId->id;
             return at.idHash == hash && held.size() == size_t(id.size())
@@ -154,6 +154,14 @@ public:
             added.id.push_back(CharacterCode(c));
         byId_.add(hash, IdSlot{hash, &added}); // the entry stays where it is as others are added
         return added;
+    }
+
+    // The ID's hash, its slot set on its way into the cache while the rest of its line is read.
+    quint64 prefetchEntryOf(QLatin1StringView id) const
+    {
+        const quint64 hash = TextHash(id);
+        byId_.prefetch(hash);
+        return hash;
     }
 
     // An ASCII record, its line kept in the store.
@@ -421,7 +429,7 @@ public:
 
 private:
     template <typename Record>
-    void take(const Record& record);
+    void take(const Record& record, quint64 idHash);
     template <typename Record>
     void write(const Record& record, const ExitQueue::OfId& ofId);
 
@@ -461,10 +469,10 @@ void ExitReport::write(const Record& record, const ExitQueue::OfId& ofId)
 }
 
 template <typename Record>
-void ExitReport::take(const Record& record)
+void ExitReport::take(const Record& record, quint64 idHash)
 {
     const qint64 current = record.LogDateTime;
-    ExitQueue::OfId& ofId = queue_.entryOf(record.ID);
+    ExitQueue::OfId& ofId = queue_.entryOf(record.ID, idHash);
     const bool closedAnEntry = record.bExit && !queue_.isEmpty() && queue_.close(record, ofId);
     if (!closedAnEntry) {
         queuedInRange_ += IsInReportRange(selection_, record.LogDate);
@@ -486,6 +494,17 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
     AsciiLogLine asciiRecord;
     qint64 lineNumber = 0;
     QString badDateOrTime; // what stopped the reading, for the administrator
+    // The ID whose slot the gate started into the cache before the parse, and its hash.
+    QLatin1StringView prefetchedId;
+    quint64 prefetchedIdHash = 0;
+    const auto idHashOf = [&](const auto& parsedRecord) {
+        if constexpr (std::is_same_v<std::remove_cvref_t<decltype(parsedRecord)>, AsciiLogLine>) {
+            const QLatin1StringView id = parsedRecord.ID;
+            if (id.data() == prefetchedId.data() && id.size() == prefetchedId.size())
+                return prefetchedIdHash;
+        }
+        return TextHash(parsedRecord.ID);
+    };
     // A line parsed into its record.
     const auto handle = [&](LogLineParse parsed, const auto& parsedRecord) {
         ++lineNumber;
@@ -500,7 +519,7 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
             return LogLineAction::Next;
         const QDate day = DateOrZero(parsedRecord.LogDate);
         if (IsSelected(selection_, parsedRecord))
-            take(parsedRecord);
+            take(parsedRecord, idHashOf(parsedRecord));
         // Lines after the stop day are read while they may close entries of the
         // range or drop its exits; in a log in time order nothing later can.
         if (queuedInRange_ == 0 && selection_.ReportStopDate.isValid() && day > selection_.ReportStopDate)
@@ -530,6 +549,11 @@ bool ExitReport::readLog(BusyPointer& busy, const ReportMessages& messages)
                                             : QByteArrayView();
             if (leading.line.size() > MostPlacedLine || !IsAsciiLine(rest))
                 return true;
+            // The ID part of the ID field, as the parse will split it off its work group.
+            const QLatin1StringView idField = leading.id();
+            const qsizetype dash = idField.indexOf(u'-');
+            prefetchedId = dash > 0 ? LeadingLogFields::Trimmed(idField.sliced(dash + 1)) : idField;
+            prefetchedIdHash = queue_.prefetchEntryOf(prefetchedId);
             const LogLineParse parsed =
                 ParseLine(QLatin1StringView(leading.line.data(), leading.line.size()), dates, asciiRecord);
             if (parsed == LogLineParse::BadDateOrTime)
