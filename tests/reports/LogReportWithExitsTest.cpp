@@ -166,6 +166,24 @@ TEST_F(LogReportWithExits, WritesALineReadFromItsBytesAsTheSameLineDecoded)
     // Each log is written with a last name of ASCII, read from the line's bytes,
     // and with "Ä" in UTF-8 and in Windows-1252, decoded: the reports differ in that letter alone.
     const QByteArray longStation(70000, 'x'); // a line too long to be kept as its bytes
+    // A day of entries, more bytes than the queue first has room for, each closed
+    // by its exit a second less than a day later; an entry of another ID a second
+    // after that releases it, so the room for the waiting lines turns over, and
+    // with one more entry of a third ID it grows while it has turned.
+    QList<QByteArray> twoDays;
+    const auto line = [](int id, const char* date, int second, const char* verdicts) {
+        return "ble, Ann, A-" + QByteArray::number(id) + ", " + date + ", "
+               + QTime(0, 0).addSecs(second).toString(u"hh:mm:ss").toLatin1() + ", " + verdicts;
+    };
+    const char* const entry = "Wok, Lok, Rok, 01.00, 02.00, 03.00";
+    const char* const exit = "Out,  *,  *,    *,    *,    *";
+    for (int id = 0; id < 1500; ++id)
+        twoDays.append(line(id, "12-01-2026", 40 * id + 1, entry));
+    for (int id = 0; id < 1500; ++id) {
+        twoDays.append(line(id, "12-02-2026", 40 * id, exit));
+        twoDays.append(line(5000 + id, "12-02-2026", 40 * id + 1, entry));
+        twoDays.append(line(10000 + id, "12-02-2026", 40 * id + 2, entry));
+    }
     struct Case {
         const char* name;
         QList<QByteArray> lines; // after the last name's first letter
@@ -205,13 +223,14 @@ TEST_F(LogReportWithExits, WritesALineReadFromItsBytesAsTheSameLineDecoded)
          {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00, " + longStation,
           "ble, Ann, A-1, 12-01-2026, 17:00:00, Out,  *,  *,    *,    *,    *"},
          1},
+        {"two days of lines, more than the room first made for them", twoDays, 4500},
         {"lines missing a field are no records",
          {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00",
           "ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, , 1.00, 2.00, 3.00", "ble, Ann, A-1, 12-01-2026"},
          0},
     };
     selection.ReportStartDate = QDate(2026, 12, 1);
-    selection.ReportStopDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 2);
     const auto report = [&](const QList<QByteArray>& lines, const QByteArray& letter) {
         QByteArray log;
         for (const QByteArray& line : lines)
