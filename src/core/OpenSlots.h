@@ -43,6 +43,10 @@ public:
         return const_cast<OpenSlots*>(this)->probe(hash, holds);
     }
 
+    // Starts the slot a probe of the hash begins at on its way into the cache, for
+    // a table looked up for each of many records once the record is read.
+    void prefetch(quint64 hash) const { __builtin_prefetch(&slots_[HomeSlot(hash, slots_.size())]); }
+
     // Fills the empty slot the probe found, for a table sized ahead of its keys (reset).
     void fill(Slot& empty, const Slot& slot)
     {

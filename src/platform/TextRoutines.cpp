@@ -265,16 +265,31 @@ QString FormatLogTime(int secondsOfDay)
     return text;
 }
 
-QChar* WriteLogTime(QChar* at, int secondsOfDay)
+namespace {
+
+template <typename Unit>
+Unit* WriteAnyLogTime(Unit* at, int secondsOfDay)
 {
     const int parts[] = {secondsOfDay / 3600 % 24, secondsOfDay / 60 % 60, secondsOfDay % 60};
     for (int i = 0; i < 3; ++i) {
         if (i > 0)
-            *at++ = u':';
-        *at++ = QChar(u'0' + parts[i] / 10);
-        *at++ = QChar(u'0' + parts[i] % 10);
+            *at++ = Unit(':');
+        *at++ = Unit('0' + parts[i] / 10);
+        *at++ = Unit('0' + parts[i] % 10);
     }
     return at;
+}
+
+} // namespace
+
+QChar* WriteLogTime(QChar* at, int secondsOfDay)
+{
+    return WriteAnyLogTime(at, secondsOfDay);
+}
+
+char* WriteLogTime(char* at, int secondsOfDay)
+{
+    return WriteAnyLogTime(at, secondsOfDay);
 }
 
 double ReadLeadingNumber(QStringView text)

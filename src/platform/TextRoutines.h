@@ -28,6 +28,7 @@ QString FormatLogTime(const QTime& time);
 QString FormatLogTime(int secondsOfDay);
 // Those 8 characters written at at, for a line built in place; returns their end.
 QChar* WriteLogTime(QChar* at, int secondsOfDay);
+char* WriteLogTime(char* at, int secondsOfDay);
 
 // A reading or limit read back from a file: only two- or three-digit fractions count.
 float ParseDecimalReading(QStringView text);

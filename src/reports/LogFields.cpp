@@ -4,6 +4,7 @@
 #include "platform/TextRoutines.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,22 @@ bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim)
     }
     parsed = TrimmedSpan(begin, at);
     toParse = TrimmedSpan(at + 1, end);
+    return true;
+}
+
+bool ParseField(QLatin1StringView& toParse, QLatin1StringView& parsed, QChar delim)
+{
+    const char* const begin = toParse.data();
+    const char* const end = begin + toParse.size();
+    const auto* at = toParse.isEmpty()
+                         ? nullptr
+                         : static_cast<const char*>(std::memchr(begin, delim.unicode(), size_t(toParse.size())));
+    if (at == nullptr || at == begin) {
+        parsed = {};
+        return false;
+    }
+    parsed = LeadingLogFields::Trimmed(QLatin1StringView(begin, at));
+    toParse = LeadingLogFields::Trimmed(QLatin1StringView(at + 1, end));
     return true;
 }
 

@@ -22,6 +22,8 @@ class EmployeeIndex;
 // to parsed and toParse keeps the trimmed text after it. False, with parsed
 // empty and toParse unchanged, when delim is missing or comes first.
 bool ParseField(QStringView& toParse, QStringView& parsed, QChar delim);
+// The same in an ASCII line's bytes; delim is ASCII.
+bool ParseField(QLatin1StringView& toParse, QLatin1StringView& parsed, QChar delim);
 
 // The comma-separated fields of one line, each trimmed; past the last field
 // every field is empty.

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -15,11 +17,12 @@ namespace {
 
 // Whether text holds the lower-case ASCII word in any letter case; the verdict
 // field is read this way for every line, so it is spared a general search.
-bool ContainsCaseBlind(QStringView text, QStringView word)
+template <typename View>
+bool ContainsCaseBlind(View text, QStringView word)
 {
     for (qsizetype start = 0; start + word.size() <= text.size(); ++start) {
         qsizetype i = 0;
-        while (i < word.size() && (text[start + i].unicode() | 0x20) == word[i].unicode())
+        while (i < word.size() && (QChar(text[start + i]).unicode() | 0x20) == word[i].unicode())
             ++i;
         if (i == word.size())
             return true;
@@ -29,39 +32,78 @@ bool ContainsCaseBlind(QStringView text, QStringView word)
 
 // A line written at a cursor into room for its longest form, without the
 // checks of an append for each piece: a report fills one for each record, in
-// room kept from record to record.
+// room kept from record to record. The room is a QString, or a std::string for
+// the line's UTF-8 bytes, whose columns still count characters (UTF-16 units,
+// as a QString's): only the short dates may hold characters past ASCII there.
+template <typename Room>
 class FilledLine {
 public:
-    FilledLine(QString& room, qsizetype most) : line_(room)
+    FilledLine(Room& room, qsizetype most) : line_(room)
     {
         line_.resize(most);
         begin_ = end_ = line_.data();
     }
 
-    void add(QStringView text) { end_ = std::copy(text.begin(), text.end(), end_); }
+    void add(QLatin1StringView text) { end_ = std::copy(text.begin(), text.end(), end_); }
+    void add(QStringView text)
+    {
+        if constexpr (std::is_same_v<Room, QString>) {
+            end_ = std::copy(text.begin(), text.end(), end_);
+        } else {
+            char16_t seen = 0;
+            for (const QChar c : text) {
+                *end_++ = char(c.unicode());
+                seen |= c.unicode();
+            }
+            if (seen >= 0x80) {
+                end_ -= text.size();
+                const QByteArray encoded = text.toUtf8();
+                end_ = std::copy(encoded.begin(), encoded.end(), end_);
+                widerBy_ += encoded.size() - text.size();
+            }
+        }
+    }
     void addTime(int secondsOfDay) { end_ = WriteLogTime(end_, secondsOfDay); }
     // Blanks up to the column.
     void fillTo(qsizetype column)
     {
-        if (end_ < begin_ + column)
-            end_ = std::fill_n(end_, begin_ + column - end_, QChar(u' '));
+        if (column_() < column)
+            end_ = std::fill_n(end_, column - column_(), Blank);
     }
     // The text with blanks before it (rightAligned) or after it up to width characters.
-    void addFilled(QStringView text, qsizetype width, bool rightAligned)
+    template <typename View>
+    void addFilled(View text, qsizetype width, bool rightAligned)
     {
-        const qsizetype start = end_ - begin_;
+        const qsizetype start = column_();
         if (rightAligned)
             fillTo(start + width - text.size());
         add(text);
         fillTo(start + width);
     }
-    void end() { line_.truncate(end_ - begin_); }
+    void end() { line_.resize(end_ - begin_); }
 
 private:
-    QString& line_;
-    QChar* begin_;
-    QChar* end_;
+    using Unit = std::remove_reference_t<decltype(*std::declval<Room&>().data())>;
+    static constexpr Unit Blank = Unit(u' ');
+
+    qsizetype column_() const { return end_ - begin_ - widerBy_; }
+
+    Room& line_;
+    Unit* begin_;
+    Unit* end_;
+    qsizetype widerBy_ = 0; // the UTF-8 bytes written past the characters they encode
 };
+
+// Without the blanks trimming removes, found in place: the fields of a line
+// are split for every line of the log.
+QStringView Trimmed(QStringView text)
+{
+    return text.trimmed();
+}
+QLatin1StringView Trimmed(QLatin1StringView text)
+{
+    return LeadingLogFields::Trimmed(text);
+}
 
 template <typename Text>
 std::optional<int> TimeOfDay(Text text)
@@ -112,12 +154,15 @@ std::optional<int> ReadTimeOfDayOfAnyForm(QLatin1StringView text)
     return TimeOfDay(text);
 }
 
-LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
+namespace {
+
+template <typename View>
+LogLineParse ParseAnyLine(View line, LogDateReader& dates, BasicLogLine<View>& record)
 {
-    record = LogLine{};
+    record = BasicLogLine<View>{};
     record.Line = line;
-    QStringView rest = line;
-    if (!ParseField(rest, record.LName, u',') || record.LName.isEmpty() || record.LName == u"*")
+    View rest = line;
+    if (!ParseField(rest, record.LName, u',') || record.LName.isEmpty() || IsWord(record.LName, "*"))
         return LogLineParse::NotARecord;
     if (!ParseField(rest, record.FName, u','))
         return LogLineParse::NotARecord;
@@ -127,19 +172,19 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
     if (dash >= 0 && comma >= 0 && dash < comma)
         ParseField(rest, record.Workgroup, u'-');
 
-    for (QStringView* field : {&record.ID, &record.LogDateS, &record.LogTimeS, &record.WStat, &record.LStat,
-                               &record.RStat, &record.WRes, &record.LRes})
+    for (View* field : {&record.ID, &record.LogDateS, &record.LogTimeS, &record.WStat, &record.LStat, &record.RStat,
+                        &record.WRes, &record.LRes})
         if (!ParseField(rest, *field, u','))
             return LogLineParse::NotARecord;
     if (ParseField(rest, record.RRes, u',')) {
         if (ParseField(rest, record.Station, u',')) {
             if (!ParseField(rest, record.GmtTimeDiff, u','))
-                record.GmtTimeDiff = rest.trimmed();
+                record.GmtTimeDiff = Trimmed(rest);
         } else {
-            record.Station = rest.trimmed();
+            record.Station = Trimmed(rest);
         }
     } else {
-        record.RRes = rest.trimmed();
+        record.RRes = Trimmed(rest);
     }
 
     record.bComFail = ContainsCaseBlind(record.WStat, u"com");
@@ -161,6 +206,18 @@ LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
     return LogLineParse::Accepted;
 }
 
+} // namespace
+
+LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record)
+{
+    return ParseAnyLine(line, dates, record);
+}
+
+LogLineParse ParseLine(QLatin1StringView line, LogDateReader& dates, AsciiLogLine& record)
+{
+    return ParseAnyLine(line, dates, record);
+}
+
 void LogLine::keepLine()
 {
     if (Line.data() == ownLine_.constData())
@@ -173,20 +230,22 @@ void LogLine::keepLine()
     Line = own;
 }
 
-void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
+template <typename View>
+template <typename Filled>
+void BasicLogLine<View>::FillLine(ShortDates& shortDates, Filled& filled) const
 {
     // Copied: a second date may be added to the texts the first looks into.
     const QString date = shortDates(LogDate);
     const QString exitDate = ExitDate.isValid() ? shortDates(ExitDate) : QString();
     // The columns and separators take fewer than 200 characters; a field wider
-    // than its column shifts what follows by at most its own width.
-    qsizetype most = 200 + date.size() + exitDate.size();
-    for (const QStringView field :
-         {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station, GmtTimeDiff})
+    // than its column shifts what follows by at most its own width. A date's
+    // character takes up to three bytes of UTF-8.
+    qsizetype most = 200 + 3 * (date.size() + exitDate.size());
+    for (const View field : {LName, FName, Workgroup, ID, WStat, LStat, RStat, WRes, LRes, RRes, Station, GmtTimeDiff})
         most += field.size();
     FilledLine line(filled, most);
     // Each item and its ", ", then blanks up to the column the next item starts at.
-    const auto item = [&line](QStringView text, qsizetype nextColumn) {
+    const auto item = [&line](auto text, qsizetype nextColumn) {
         line.add(text);
         line.add(u", ");
         line.fillTo(nextColumn);
@@ -197,13 +256,13 @@ void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
     line.add(Workgroup);
     line.add(u"-");
     item(ID, 48);
-    item(date, 60);
+    item(QStringView(date), 60);
     line.addTime(LogTime);
-    item({}, 70);
+    item(View(), 70);
     // Verdicts are filled to 3 characters on the right, readings to 6 on the left.
-    const auto filledItem = [&](QStringView text, qsizetype width, bool rightAligned, qsizetype nextColumn) {
+    const auto filledItem = [&](auto text, qsizetype width, bool rightAligned, qsizetype nextColumn) {
         line.addFilled(text, width, rightAligned);
-        item({}, nextColumn);
+        item(View(), nextColumn);
     };
     if (bComFail) {
         line.add(u"Com,   *,   *,      *,      *,      *, ");
@@ -218,14 +277,14 @@ void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
         filledItem(RRes, 6, true, 109);
     }
     line.fillTo(109);
-    for (const QStringView optional : {Station, GmtTimeDiff}) {
+    for (const View optional : {Station, GmtTimeDiff}) {
         if (optional.isEmpty())
             line.add(u"    , ");
         else
             item(optional, 0);
     }
     if (ExitDate.isValid())
-        filledItem(exitDate, 10, true, 0);
+        filledItem(QStringView(exitDate), 10, true, 0);
     else
         line.add(u"         -, ");
     if (ExitTime != 0)
@@ -234,3 +293,6 @@ void LogLine::FillLine(ShortDates& shortDates, QString& filled) const
         line.add(u"       -");
     line.end();
 }
+
+template void BasicLogLine<QStringView>::FillLine(ShortDates&, QString&) const;
+template void BasicLogLine<QLatin1StringView>::FillLine(ShortDates&, std::string&) const;

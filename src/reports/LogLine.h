@@ -15,45 +15,51 @@ class ShortDates;
 // One LOG.TXT line split into its fields, with room for the exit that closes
 // it: the record of the log report with exit times. The text fields are
 // trimmed views into the line, so a log of a million lines is parsed without a
-// copy of each field; a record kept beyond its line takes a copy with
-// keepLine(). Date-times count seconds from 30 December 1899, so a line without
-// a date is 0 like an unset value.
-struct LogLine {
-    QStringView Line; // the parsed line the fields look into
-    QStringView LName;
-    QStringView FName;
-    QStringView Workgroup; // the ID field before its first "-"; empty when it has none or starts with it
-    QStringView ID;        // the ID field after the work group
-    QStringView LogDateS;
-    QStringView LogTimeS;
+// copy of each field: views into its decoded text (LogLine) or, for a line
+// that is ASCII to its end, into its bytes (AsciiLogLine). Date-times count
+// seconds from 30 December 1899, so a line without a date is 0 like an unset value.
+template <typename View>
+struct BasicLogLine {
+    View Line; // the parsed line the fields look into
+    View LName;
+    View FName;
+    View Workgroup; // the ID field before its first "-"; empty when it has none or starts with it
+    View ID;        // the ID field after the work group
+    View LogDateS;
+    View LogTimeS;
     QDate LogDate;   // invalid: the date field holds no date
     int LogTime = 0; // seconds since midnight
     qint64 LogDateTime = 0;
-    QStringView WStat, LStat, RStat; // FillLine fills them to 3 characters on the right
-    QStringView WRes, LRes, RRes;    // and these to 6 on the left
-    QDate ExitDate;                  // invalid: no exit noted
-    int ExitTime = 0;                // 0: none (also an exit at midnight)
-    QStringView Station;
-    QStringView GmtTimeDiff;
+    View WStat, LStat, RStat; // FillLine fills them to 3 characters on the right
+    View WRes, LRes, RRes;    // and these to 6 on the left
+    QDate ExitDate;           // invalid: no exit noted
+    int ExitTime = 0;         // 0: none (also an exit at midnight)
+    View Station;
+    View GmtTimeDiff;
     bool bExit = false;    // an exit line: the wrist field holds "out"
     bool bComFail = false; // a communication failure: the wrist field holds "com"
     // An older open entry whose exit a newer entry of the same ID took.
     bool bExitDateAlreadyNoted = false;
 
-    bool isOpenEntry() const { return !bExit && !ExitDate.isValid(); }
-    // The record's own copy of its line, for a record that outlives the line it was parsed from.
-    void keepLine();
-
     // The fixed-column line of the log report with exit times: ID part at
     // column 26, date 48, time 60, verdicts 70, readings 85, station 109, GMT
     // field 115, exit date ending at 130, exit time 133, as long as no field is
     // wider than its column (a wider one shifts what follows). Written into
-    // filled, whose room is reused from record to record.
-    void FillLine(ShortDates& shortDates, QString& filled) const;
+    // filled, whose room is reused from record to record: a QString, or for an
+    // ASCII line the same line's UTF-8 bytes (its columns counted in characters).
+    template <typename Filled>
+    void FillLine(ShortDates& shortDates, Filled& filled) const;
+};
+
+struct LogLine : BasicLogLine<QStringView> {
+    // The record's own copy of its line, for a record that outlives the line it was parsed from.
+    void keepLine();
 
 private:
     QString ownLine_;
 };
+
+using AsciiLogLine = BasicLogLine<QLatin1StringView>;
 
 enum class LogLineParse {
     Accepted,
@@ -67,6 +73,8 @@ enum class LogLineParse {
 // Parses one line into record (overwritten whatever the outcome); its fields
 // look into line until keepLine().
 LogLineParse ParseLine(QStringView line, LogDateReader& dates, LogLine& record);
+// The same of a line that is ASCII to its end, read from its bytes.
+LogLineParse ParseLine(QLatin1StringView line, LogDateReader& dates, AsciiLogLine& record);
 
 // The seconds since midnight of "h:mm" or "h:mm:ss", 24 hours, one or two digits
 // a part; nullopt for any other text. The Latin-1 form reads a field of a

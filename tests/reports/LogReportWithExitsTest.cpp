@@ -146,6 +146,11 @@ TEST_F(LogReportWithExits, AnEntryLeavesTheQueueAtOneDayAndAnUnmatchedExitGoesWi
         {"an entry 35 seconds after it does not",
          {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Dunn, Dee", "D-4", "12-01-2026", "07:00:35")},
          {dunnExit, dunn.arg(QStringLiteral("07:00:35"))}},
+        {"an exit after one that left the queue is dropped alike",
+         {Exit("Dunn, Dee", "D-4", "12-01-2026", "07:00:00"), Entry("Baker, Ben", "B-2", "12-02-2026", "07:00:00"),
+          Exit("Dunn, Dee", "D-4", "12-02-2026", "08:00:00"), Entry("Dunn, Dee", "D-4", "12-02-2026", "08:00:20")},
+         {dunnExit, baker.arg(QStringLiteral("07:00:00")),
+          QStringLiteral("Dunn, Dee, D-4, 12/2/26, 08:00:20, Wok, Lok, Rok, 01.00, 02.00, 03.00, , , -, -")}},
     };
     selection.ReportStartDate = QDate(2026, 12, 1);
     selection.ReportStopDate = QDate(2026, 12, 2);
@@ -154,4 +159,98 @@ TEST_F(LogReportWithExits, AnEntryLeavesTheQueueAtOneDayAndAnUnmatchedExitGoesWi
         WriteIndividualLogReport(program);
         EXPECT_EQ(fileLines(QStringLiteral("INDIV.CSV")), c.csv) << c.name;
     }
+}
+
+TEST_F(LogReportWithExits, WritesALineReadFromItsBytesAsTheSameLineDecoded)
+{
+    // Each log is written with a last name of ASCII, read from the line's bytes,
+    // and with "Ä" in UTF-8 and in Windows-1252, decoded: the reports differ in that letter alone.
+    const QByteArray longStation(70000, 'x'); // a line too long to be kept as its bytes
+    // A day of entries, more bytes than the queue first has room for, each closed
+    // by its exit a second less than a day later; an entry of another ID a second
+    // after that releases it, so the room for the waiting lines turns over, and
+    // with one more entry of a third ID it grows while it has turned.
+    QList<QByteArray> twoDays;
+    const auto line = [](int id, const char* date, int second, const char* verdicts) {
+        return "ble, Ann, A-" + QByteArray::number(id) + ", " + date + ", "
+               + QTime(0, 0).addSecs(second).toString(u"hh:mm:ss").toLatin1() + ", " + verdicts;
+    };
+    const char* const entry = "Wok, Lok, Rok, 01.00, 02.00, 03.00";
+    const char* const exit = "Out,  *,  *,    *,    *,    *";
+    for (int id = 0; id < 1500; ++id)
+        twoDays.append(line(id, "12-01-2026", 40 * id + 1, entry));
+    for (int id = 0; id < 1500; ++id) {
+        twoDays.append(line(id, "12-02-2026", 40 * id, exit));
+        twoDays.append(line(5000 + id, "12-02-2026", 40 * id + 1, entry));
+        twoDays.append(line(10000 + id, "12-02-2026", 40 * id + 2, entry));
+    }
+    struct Case {
+        const char* name;
+        QList<QByteArray> lines; // after the last name's first letter
+        int rows;
+    };
+    const Case cases[] = {
+        {"a test line as the log writer writes it",
+         {"ble, Ann            , A-1                , 12-01-2026, 08:00:00, Wok, Lok, Rok, 05.67, 30.12, 50.45"},
+         1},
+        {"station and GMT fields, and a field after them",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, Station 2, -5, more"},
+         1},
+        {"a station field alone", {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, Line 2"}, 1},
+        {"an empty station field before a GMT field",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 01.00, 02.00, 03.00, , -5"},
+         1},
+        {"an empty right reading before a comma",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, , 3"},
+         1},
+        {"tabs, no blanks, an ID that starts with its dash, a short time",
+         {"ble,Ann,\t-7 ,12-01-2026,8:00,Whi ,Llo,Rlo,  1.00,2.00,3.00  "},
+         1},
+        {"a long name and ID shift the columns",
+         {"bcdefghijklmnopqrstuvwxyz, Annabelle-Marie, GROUP-LONGIDENTIFIER12345, 12-01-2026, 08:00:00, Wok, Lok, Rok, "
+          "1.00, 2.00, 3.00"},
+         1},
+        {"a communication failure and an exit of nobody",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, ComFail,  *,  *,  *,  *,  *",
+          "ble, Ann, B-2, 12-01-2026, 09:00:00, OUT,  *,  *,    *,    *,    *"},
+         2},
+        {"two entries and an exit: the newer takes it, the older is closed without",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00",
+          "ble, Ann, A-1, 12-01-2026, 09:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00",
+          "ble, Ann, A-1, 12-01-2026, 17:00:00, Out,  *,  *,    *,    *,    *"},
+         2},
+        {"an entry too long to be kept as its bytes, and its exit",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00, 3.00, " + longStation,
+          "ble, Ann, A-1, 12-01-2026, 17:00:00, Out,  *,  *,    *,    *,    *"},
+         1},
+        {"two days of lines, more than the room first made for them", twoDays, 4500},
+        {"lines missing a field are no records",
+         {"ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, Rok, 1.00, 2.00",
+          "ble, Ann, A-1, 12-01-2026, 08:00:00, Wok, Lok, , 1.00, 2.00, 3.00", "ble, Ann, A-1, 12-01-2026"},
+         0},
+    };
+    selection.ReportStartDate = QDate(2026, 12, 1);
+    selection.ReportStopDate = QDate(2026, 12, 2);
+    const auto report = [&](const QList<QByteArray>& lines, const QByteArray& letter) {
+        QByteArray log;
+        for (const QByteArray& line : lines)
+            log += letter + line + "\r\n";
+        test.writeFile(QStringLiteral("LOG.TXT"), log);
+        WriteIndividualLogReport(program);
+        return QStringList{QString::fromUtf8(test.readFile(QStringLiteral("INDIV.TXT"))),
+                           QString::fromUtf8(test.readFile(QStringLiteral("INDIV.CSV")))};
+    };
+    for (const Case& c : cases) {
+        const QStringList fromBytes = report(c.lines, "A");
+        EXPECT_EQ(fromBytes[0].count(u"\r\n"), qMax(c.rows, 1)) << c.name;
+        if (c.rows == 0)
+            EXPECT_EQ(fromBytes, (QStringList{QStringLiteral(" \r\n"), QStringLiteral(" \r\n")})) << c.name;
+        for (const QByteArray& letter : {QByteArray("\xc3\x84"), QByteArray("\xc4")}) {
+            QStringList decoded = report(c.lines, letter);
+            for (QString& file : decoded)
+                file.replace(u'Ä', u'A');
+            EXPECT_EQ(decoded, fromBytes) << c.name << " with " << letter.toHex().toStdString();
+        }
+    }
+    EXPECT_TRUE(test.ui.nothingShown());
 }
