@@ -243,8 +243,9 @@ TEST_F(LogReportWithExits, WritesALineReadFromItsBytesAsTheSameLineDecoded)
     for (const Case& c : cases) {
         const QStringList fromBytes = report(c.lines, "A");
         EXPECT_EQ(fromBytes[0].count(u"\r\n"), qMax(c.rows, 1)) << c.name;
-        if (c.rows == 0)
+        if (c.rows == 0) {
             EXPECT_EQ(fromBytes, (QStringList{QStringLiteral(" \r\n"), QStringLiteral(" \r\n")})) << c.name;
+        }
         for (const QByteArray& letter : {QByteArray("\xc3\x84"), QByteArray("\xc4")}) {
             QStringList decoded = report(c.lines, letter);
             for (QString& file : decoded)
