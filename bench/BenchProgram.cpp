@@ -32,11 +32,17 @@ private:
 
 class WallClock final : public Clock {
 public:
-    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDateTime now() const override
+    {
+        const QDateTime wall = QDateTime::currentDateTime();
+        return day.isValid() ? QDateTime(day, wall.time()) : wall;
+    }
     std::unique_ptr<Timer> createTimer() override { return std::make_unique<IdleTimer>(); }
     void wait(int) override {}
     void sleep(int) override {}
     void processEvents() override {}
+
+    QDate day; // the day it tells, when one is kept; else the wall clock's
 };
 
 class Unwatched final : public ProgressWindow {
@@ -163,6 +169,11 @@ BenchProgram::~BenchProgram() = default;
 int BenchProgram::shownCount() const
 {
     return fakes_->ui.shown;
+}
+
+void BenchProgram::keepDay(const QDate& day)
+{
+    fakes_->clock.day = day;
 }
 
 void BenchProgram::answerInputBoxes(const QString& text)

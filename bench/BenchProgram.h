@@ -28,6 +28,9 @@ public:
     int shownCount() const;
     // The answer every input box gets from now on.
     void answerInputBoxes(const QString& text);
+    // The wall clock's time of day from now on told on this day, so that work
+    // that depends on the date does the same on any day it runs.
+    void keepDay(const QDate& day);
 
 private:
     struct Fakes;

@@ -22,6 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int LogLines = 1000000;
@@ -36,6 +38,16 @@ QString EmployeeLastName(int i)
 QString EmployeeIdText(int i)
 {
     return QStringLiteral("G%1-%2").arg(i % 20, 2, 10, QLatin1Char('0')).arg(i, 5, 10, QLatin1Char('0'));
+}
+
+// The day the reports run on and the log's last: the end of a month of 30 days,
+// so that the monthly report reads a whole month of the log whatever the day the
+// benchmark runs on (the wall clock's day would give it one to 31 days).
+QDate KeptDay(BenchProgram& bench)
+{
+    const QDate day(2026, 11, 30);
+    bench.keepDay(day);
+    return day;
 }
 
 // The program directory with the employees and the log of the days up to today, made once.
@@ -105,11 +117,15 @@ struct Site {
             }
         }
         file.write(chunk);
+        // On the disk before any report runs, as a log is: else its write-back,
+        // started some seconds later, lands in a report's or a floor's sync.
+        if (!file.flush() || ::fsync(file.handle()) != 0)
+            qFatal("the benchmark cannot write its log");
     }
 
     BenchProgram bench;
     Program& program = bench.program;
-    const QDate today = program.platform.clock.today();
+    const QDate today = KeptDay(bench);
     const QDate firstDay = today.addDays(1 - LogDays);
 };
 

@@ -4,6 +4,7 @@
 #include "platform/TextRoutines.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -77,26 +78,100 @@ SelectedFullName::SelectedFullName(const QString& fullName) : fullName_(fullName
 
 LogNameRows::LogNameRows(EmployeeIndex& index) : index_(index), slots_(512) {}
 
+namespace {
+
+// Four character codes of a name from where they stand, 16 bits each, the same
+// word for a line's bytes and its decoded text: names are hashed and compared a
+// word at a time, the lookup of nearly every line of a month costing otherwise
+// a multiplication and a comparison for each character.
+quint64 FourCodes(const char* at)
+{
+    quint32 bytes;
+    std::memcpy(&bytes, at, sizeof bytes);
+    quint64 codes = bytes;
+    codes = (codes | codes << 16) & 0x0000ffff0000ffffULL;
+    return (codes | codes << 8) & 0x00ff00ff00ff00ffULL;
+}
+quint64 FourCodes(const QChar* at)
+{
+    quint64 codes;
+    std::memcpy(&codes, at, sizeof codes);
+    return codes;
+}
+quint64 FourCodes(const char16_t* at)
+{
+    return FourCodes(reinterpret_cast<const QChar*>(at));
+}
+
+quint64 CodeOf(char byte)
+{
+    return static_cast<unsigned char>(byte);
+}
+quint64 CodeOf(QChar c)
+{
+    return c.unicode();
+}
+quint64 CodeOf(char16_t unit)
+{
+    return unit;
+}
+
+// The last fewer than four codes of a name, in the same places as FourCodes'.
+template <typename Character>
+quint64 LastCodes(const Character* at, qsizetype count)
+{
+    quint64 codes = 0;
+    for (qsizetype i = 0; i < count; ++i)
+        codes |= CodeOf(at[i]) << (16 * i);
+    return codes;
+}
+
+quint64 MixIn(quint64 hash, quint64 codes)
+{
+    return std::rotl((hash ^ codes) * 0x9e3779b97f4a7c15ULL, 29);
+}
+
+template <typename View>
+quint64 HashOfCodes(View text, quint64 hash)
+{
+    const auto* const at = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4)
+        hash = MixIn(hash, FourCodes(at + i));
+    // The size parts the last from the first name.
+    return MixIn(hash, LastCodes(at + i, size - i) ^ quint64(size) << 48);
+}
+
+// Whether the stored units are the text's characters.
+template <typename View>
+bool SameCodes(const char16_t* units, View text)
+{
+    const auto* const at = text.data();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4)
+        if (FourCodes(units + i) != FourCodes(at + i))
+            return false;
+    return LastCodes(units + i, size - i) == LastCodes(at + i, size - i);
+}
+
+} // namespace
+
 template <typename View>
 bool LogNameRows::holds(const Slot& slot, View last, View first) const
 {
     if (slot.lastSize != quint32(last.size()) || slot.firstSize != quint32(first.size()))
         return false;
     const char16_t* units = units_.data() + slot.unitsAt;
-    const auto same = [&](View text) {
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (*units++ != QChar(text[i]).unicode())
-                return false;
-        return true;
-    };
-    return same(last) && same(first);
+    return SameCodes(units, last) && SameCodes(units + last.size(), first);
 }
 
 template <typename View>
 qint32 LogNameRows::rowOf(const BasicLogTestRecord<View>& record)
 {
-    // The hash of "last, first", as the name's whole text would hash.
-    const quint64 hash = TextHash(record.firstName, TextHash(QLatin1StringView(", "), TextHash(record.lastName)));
+    // Any hash of the characters does: it is kept only in these slots.
+    const quint64 hash = HashOfCodes(record.firstName, HashOfCodes(record.lastName, 0));
     const Slot& slot = slots_.probe(
         hash, [&](const Slot& at) { return at.nameHash == hash && holds(at, record.lastName, record.firstName); });
     return slot.empty() ? firstRowOf(record.nameKey(), record.lastName.size(), hash) : slot.row;

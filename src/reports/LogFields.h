@@ -198,19 +198,20 @@ std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& le
 
 // The letter of a strap verdict: "Wok" gives "g", "Wlo" "L" and "Whi" "H" for
 // strap "W" (the same with "L" and "R"); any other status leaves the letter.
-template <typename View>
-void ApplyStrapVerdict(QChar& letter, View status, QChar strap)
+// The letter is a character, or an ASCII byte of a grid that holds only these.
+template <typename Letter, typename View>
+void ApplyStrapVerdict(Letter& letter, View status, QChar strap)
 {
     if (status.size() != 3 || QChar(status[0]) != strap)
         return;
     const QChar first(status[1]);
     const QChar second(status[2]);
     if (first == u'o' && second == u'k')
-        letter = u'g';
+        letter = Letter(u'g');
     else if (first == u'l' && second == u'o')
-        letter = u'L';
+        letter = Letter(u'L');
     else if (first == u'h' && second == u'i')
-        letter = u'H';
+        letter = Letter(u'H');
 }
 
 // The last text of a field that consecutive lines mostly repeat (their date),

@@ -21,6 +21,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,35 +33,55 @@ namespace {
 
 constexpr int GridDays = 31;
 constexpr qsizetype MostUnknownNames = 1000;
+// How far ahead of the line being written the texts of employees are asked for.
+constexpr qint32 EmployeesAhead = 4;
 
 const ReportMessages MonthlyMessages{
     QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
     QStringLiteral(" Error opening report file to write"), QStringLiteral(" Error opening report .CSV file to write")};
 
-// Three letters (wrist, left, right) per employee and day of the month. A day's
+// Three letters (wrist, left, right) per employee and day of the month, each
+// an ASCII byte: the log sets only "g", "L" and "H" over "-" and ".". A day's
 // letters of all employees lie together: the log's lines of one day, in their
 // employees' random order, then find them in the cache.
 class MonthlyGrid {
 public:
+    // The employees whose letters are gathered together for writing their rows.
+    static constexpr qint32 GroupRows = 64;
+    using GroupLetters = std::array<char, size_t(GroupRows) * GridDays * 3>;
+
     MonthlyGrid(const EmployeeTable& employees)
         : rows_(size_t(std::max(employees.EmployeeCount, 0))), letters_(rows_ * GridDays * 3)
     {
         for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
-            const QChar wrist = employees[row].WristRequired ? u'-' : u'.';
-            const QChar foot = employees[row].FootRequired ? u'-' : u'.';
+            const char wrist = employees[row].WristRequired ? '-' : '.';
+            const char foot = employees[row].FootRequired ? '-' : '.';
             for (int day = 1; day <= GridDays; ++day) {
-                QChar* cell = at(row, day);
+                char* cell = at(row, day);
                 cell[0] = wrist;
                 cell[1] = cell[2] = foot;
             }
         }
     }
 
-    QChar* at(qint32 row, int day) { return &letters_[(size_t(day - 1) * rows_ + size_t(row)) * 3]; }
+    char* at(qint32 row, int day) { return &letters_[(size_t(day - 1) * rows_ + size_t(row)) * 3]; }
+
+    // The letters of the group of rows from first on, row by row and in each row
+    // day by day: read a day at a time, each day's letters of the group lie in
+    // few cache lines, where a row's days lie a day's letters apart.
+    void gather(qint32 first, GroupLetters& group) const
+    {
+        const size_t count = std::min(size_t(GroupRows), rows_ - size_t(first));
+        for (int day = 0; day < GridDays; ++day) {
+            const char* from = &letters_[(size_t(day) * rows_ + size_t(first)) * 3];
+            for (size_t row = 0; row < count; ++row)
+                std::memcpy(&group[(row * GridDays + size_t(day)) * 3], from + row * 3, 3);
+        }
+    }
 
 private:
     size_t rows_;
-    std::vector<QChar> letters_;
+    std::vector<char> letters_;
 };
 
 // Month, day and year at the fixed places of "mm-dd-yyyy", each the leading
@@ -126,7 +148,7 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             return;
         }
         if (date.day >= 1 && date.day <= GridDays) {
-            QChar* cell = content.grid.at(row, date.day);
+            char* cell = content.grid.at(row, date.day);
             ApplyStrapVerdict(cell[0], record.wrist, u'W');
             ApplyStrapVerdict(cell[1], record.left, u'L');
             ApplyStrapVerdict(cell[2], record.right, u'R');
@@ -188,7 +210,7 @@ void WriteMonthlyHeading(Program& program, int month, int year, ReportFile& txt,
 
 // A selected employee's row: the letters of each day, a strap not required
 // shown unmeasured rather than high, a day of leave shown by its letter.
-void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, ReportFile& txt, ReportFile& csv)
+void WriteMonthlyRows(Program& program, int month, int year, const MonthlyGrid& grid, ReportFile& txt, ReportFile& csv)
 {
     const EmployeeTable& employees = program.employees;
     const int length = QDate(year, month, 1).daysInMonth();
@@ -196,11 +218,18 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
     // Each line is built in room reused from employee to employee.
     std::u16string txtLine;
     std::u16string csvLine;
+    MonthlyGrid::GroupLetters group;
+    qint32 groupFirst = -1;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
+        PrefetchEmployeeTexts(employees[row + EmployeesAhead], firstDayOfYear, length);
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;
+        if (row - row % MonthlyGrid::GroupRows != groupFirst) {
+            groupFirst = row - row % MonthlyGrid::GroupRows;
+            grid.gather(groupFirst, group);
+        }
         txtLine.clear();
         csvLine.clear();
         AppendNumberedNameColumn(txtLine, ++number, 5, employee);
@@ -212,20 +241,23 @@ void WriteMonthlyRows(Program& program, int month, int year, MonthlyGrid& grid, 
         csvLine.resize(csvStart + size_t(length) * 5);
         char16_t* txtOut = txtLine.data() + txtStart;
         char16_t* csvOut = csvLine.data() + csvStart;
-        for (int day = 1; day <= length; ++day) {
-            QChar* cell = grid.at(row, day);
-            if (!employee.WristRequired && employee.FootRequired && cell[0] == u'H')
-                cell[0] = u'-';
-            if (employee.WristRequired && !employee.FootRequired) {
+        const bool onlyFoot = !employee.WristRequired && employee.FootRequired;
+        const bool onlyWrist = employee.WristRequired && !employee.FootRequired;
+        const char* cell = &group[size_t(row - groupFirst) * GridDays * 3];
+        for (int day = 1; day <= length; ++day, cell += 3) {
+            char16_t letters[3] = {char16_t(cell[0]), char16_t(cell[1]), char16_t(cell[2])};
+            if (onlyFoot && letters[0] == u'H')
+                letters[0] = u'-';
+            if (onlyWrist) {
                 for (int foot : {1, 2})
-                    if (cell[foot] == u'H')
-                        cell[foot] = u'-';
+                    if (letters[foot] == u'H')
+                        letters[foot] = u'-';
             }
             const QChar leave = AttendanceLetter(employee.EmployeeAttendance, firstDayOfYear + day - 1);
             if (leave != LeaveStatusCode::AtWork)
-                cell[0] = cell[1] = cell[2] = leave;
-            for (int strap = 0; strap < 3; ++strap)
-                *txtOut++ = *csvOut++ = cell[strap].unicode();
+                letters[0] = letters[1] = letters[2] = leave.unicode();
+            for (const char16_t letter : letters)
+                *txtOut++ = *csvOut++ = letter;
             *txtOut++ = u' ';
             *csvOut++ = u',';
             *csvOut++ = u' ';

@@ -114,3 +114,19 @@ void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const Employee
     Append(line, QStringView(employee.EmployeeId));
     Append(line, ", "_L1);
 }
+
+void PrefetchEmployeeTexts(const EmployeeRecord& employee, int firstDay, int days)
+{
+    constexpr qsizetype CacheLine = 64;
+    for (const QString* text :
+         {&employee.EmployeeLastName, &employee.EmployeeFirstName, &employee.EmployeeFullName, &employee.EmployeeId})
+        __builtin_prefetch(text->constData());
+    const QString& leave = employee.EmployeeAttendance;
+    const qsizetype from = std::clamp<qsizetype>(firstDay - 1, 0, leave.size());
+    const qsizetype to = std::clamp<qsizetype>(firstDay - 1 + days, from, leave.size());
+    const char* const letters = reinterpret_cast<const char*>(leave.constData());
+    for (qsizetype at = from * 2; at < to * 2; at += CacheLine)
+        __builtin_prefetch(letters + at);
+    if (to > from)
+        __builtin_prefetch(letters + to * 2 - 1);
+}

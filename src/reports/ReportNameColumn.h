@@ -31,3 +31,9 @@ void AppendNumberedNameColumn(std::u16string& line, qint64 number, int width, co
 // it, the full name (which holds a comma of its own), the ID and the separators after each.
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee);
 void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const EmployeeRecord& employee);
+
+// Asks the memory for the texts of an employee whose line is built soon: the
+// names, the ID and the leave letters of the days from the day of the year
+// firstDay on. A report that writes a line for each of many employees would
+// otherwise wait for each of them in turn.
+void PrefetchEmployeeTexts(const EmployeeRecord& employee, int firstDay, int days);

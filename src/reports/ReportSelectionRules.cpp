@@ -26,10 +26,11 @@ bool IsSelectedForExceptions(const ReportSelection& selection, qint32 row, const
 {
     if (!IsRowAskedFor(selection, row))
         return false;
-    const QString group = GetWorkGroup(employeeId);
+    // Asked for every employee: the group is compared where it stands in the ID.
+    const QStringView group = WorkGroupOf(employeeId);
     if (selection.ReportWorkGroup.isEmpty())
         return group != ignoreWorkGroup;
-    return FindListItem(selection.ReportWorkGroup, group) > 0;
+    return FindListItem(selection.ReportWorkGroup, group.toString()) > 0;
 }
 
 bool IsInReportRange(const ReportSelection& selection, const QDate& day)

@@ -1,8 +1,13 @@
+#include "core/EmployeeIndex.h"
+#include "core/EmployeeTable.h"
 #include "reports/LogFields.h"
 #include "reports/LogLine.h"
 #include "reports/ReportFormat.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 using namespace Qt::StringLiterals;
 
@@ -262,4 +267,77 @@ TEST(LogLine, AKeptRecordOutlivesTheLineItWasReadFrom)
     EXPECT_EQ(copy.LName.toString(), u"Brandt");
     EXPECT_EQ(copy.WRes.toString(), u"05.67");
     EXPECT_EQ(Filled(copy), Filled(Parsed(TestLine)));
+}
+
+// A name is found alike from an ASCII line's bytes and from a decoded line's
+// text, the second time from what the first lookup kept, whatever its length
+// against the words names are compared in; a name one character apart is nobody.
+TEST(LogNameRows, FindsANameAlikeFromALinesBytesAndItsDecodedText)
+{
+    // clang-format off
+    const std::vector<std::pair<QString, QString>> names = {
+        {u"A"_s,        u"B"_s},
+        {u"Abc"_s,      u"Defg"_s},
+        {u"Abcd"_s,     u"Efghi"_s},
+        {u"Abcde"_s,    u"Fghijklm"_s},
+        {u"Abcdefgh"_s, u"I"_s},
+        {u"Müller"_s,   u"Zoë"_s},
+        {u"Łęcki"_s,    u"Żaneta"_s},
+    };
+    // clang-format on
+    EmployeeTable table;
+    table.EnsureEmployeeCapacity(0);
+    table.MaxEmployees = EmployeeTable::FullCapacity;
+    for (const auto& [last, first] : names) {
+        EmployeeRecord record;
+        record.EmployeeLastName = last;
+        record.EmployeeFirstName = first;
+        record.EmployeeFullName = last + u", "_s + first;
+        table.appendRow(record);
+    }
+    EmployeeIndex index(table);
+    LogNameRows rows(index);
+    const auto fromText = [&](const QString& last, const QString& first) {
+        LogTestRecord record{};
+        record.lastName = last;
+        record.firstName = first;
+        return rows.rowOf(record);
+    };
+    const auto fromBytes = [&](const QString& last, const QString& first) {
+        const std::string lastBytes = last.toStdString();
+        const std::string firstBytes = first.toStdString();
+        LeadingLogTestRecord record{};
+        record.lastName = QLatin1StringView(lastBytes.data(), qsizetype(lastBytes.size()));
+        record.firstName = QLatin1StringView(firstBytes.data(), qsizetype(firstBytes.size()));
+        return rows.rowOf(record);
+    };
+    const auto isAscii = [](const QString& text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    for (qint32 row = 0; row < qint32(names.size()); ++row) {
+        const auto& [last, first] = names[size_t(row)];
+        const bool ascii = isAscii(last + first);
+        SCOPED_TRACE(row);
+        if (ascii && row % 2 == 0) {
+            EXPECT_EQ(fromBytes(last, first), row);
+            EXPECT_EQ(fromText(last, first), row);
+        } else {
+            EXPECT_EQ(fromText(last, first), row);
+            if (ascii)
+                EXPECT_EQ(fromBytes(last, first), row);
+        }
+        EXPECT_EQ(fromText(last, first), row);
+    }
+    for (const auto& [last, first] : std::vector<std::pair<QString, QString>>{{u"Abcd"_s, u"Efgh"_s},
+                                                                              {u"Abcd"_s, u"Efghj"_s},
+                                                                              {u"Abce"_s, u"Efghi"_s},
+                                                                              {u"Abc"_s, u"dEfghi"_s},
+                                                                              {u"Abcdefg"_s, u"hI"_s},
+                                                                              {u"Müller"_s, u"Zoe"_s},
+                                                                              {u"Łęcki"_s, u"Żanetą"_s}}) {
+        SCOPED_TRACE(last.toStdString());
+        EXPECT_EQ(fromText(last, first), -1);
+        if (isAscii(last + first))
+            EXPECT_EQ(fromBytes(last, first), -1);
+    }
 }

@@ -113,3 +113,36 @@ TEST_F(MonthlyReport, AMonthOutsideOneToTwelveIsRefusedAndWritesNothing)
     EXPECT_FALSE(test.fileExists(QStringLiteral("REPORT.CSV")));
     EXPECT_FALSE(test.ui.busy());
 }
+
+// Rows are written a group of employees at a time: each row keeps its own day's
+// letters on both sides of a group's edge, also when one row of a later group is asked for.
+TEST_F(MonthlyReport, EachRowKeepsItsOwnLettersAcrossGroupsOfRows)
+{
+    constexpr int Rows = 140;
+    const auto name = [](int row) { return QStringLiteral("Name%1").arg(row, 3, 10, QLatin1Char('0')); };
+    const auto testDay = [](int row) { return row % 28 + 1; };
+    QStringList log;
+    for (int row = 0; row < Rows; ++row) {
+        addEmployee(name(row), "Some", "A-1", true, row % 2 == 0);
+        log.append(LogTestLine(name(row) + QStringLiteral(", Some"), "A-1",
+                               QStringLiteral("12-%1-2026").arg(testDay(row), 2, 10, QLatin1Char('0')), "08:00:00",
+                               QStringLiteral("Wlo, Lok, Rhi, 01.00, 02.00, 03.00")));
+    }
+    writeLog(log);
+    selection.ReportMonth = 12;
+    WriteMonthlyReport(program);
+    const QStringList txt = fileLines(QStringLiteral("REPORT.TXT"));
+    ASSERT_EQ(txt.size(), 8 + Rows);
+    for (int row = 0; row < Rows; ++row) {
+        const QString& line = txt[8 + row];
+        ASSERT_TRUE(line.contains(name(row))) << row;
+        // A wrist-only employee's high heel shows as "-".
+        EXPECT_EQ(DayLetters(line, testDay(row)), row % 2 == 0 ? u"LgH" : u"Lg-") << row;
+        EXPECT_EQ(DayLetters(line, testDay(row) % 28 + 1), row % 2 == 0 ? u"---" : u"-..") << row;
+    }
+    selection.ReportEmployeeIndex = 129;
+    WriteMonthlyReport(program);
+    const QString only = fileLines(QStringLiteral("REPORT.TXT"))[8];
+    EXPECT_TRUE(only.contains(name(129)));
+    EXPECT_EQ(DayLetters(only, testDay(129)), u"Lg-");
+}
