@@ -323,8 +323,9 @@ TEST(LogNameRows, FindsANameAlikeFromALinesBytesAndItsDecodedText)
             EXPECT_EQ(fromText(last, first), row);
         } else {
             EXPECT_EQ(fromText(last, first), row);
-            if (ascii)
+            if (ascii) {
                 EXPECT_EQ(fromBytes(last, first), row);
+            }
         }
         EXPECT_EQ(fromText(last, first), row);
     }
@@ -337,7 +338,8 @@ TEST(LogNameRows, FindsANameAlikeFromALinesBytesAndItsDecodedText)
                                                                               {u"Łęcki"_s, u"Żanetą"_s}}) {
         SCOPED_TRACE(last.toStdString());
         EXPECT_EQ(fromText(last, first), -1);
-        if (isAscii(last + first))
+        if (isAscii(last + first)) {
             EXPECT_EQ(fromBytes(last, first), -1);
+        }
     }
 }
