@@ -109,10 +109,21 @@ inline std::optional<int> ReadTimeOfDay(QLatin1StringView text)
     return hours * 3600 + minutes * 60 + seconds;
 }
 
-// Seconds since 30 December 1899 of a day and a time of day; no date counts as
-// that day. By day numbers, inlined: the reports ask this for every line of the log.
-inline qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
+// Days since 30 December 1899, the day a record without a date counts as.
+// Inlined: the reports ask this for every line of the log.
+inline qint64 LogDayNumberOf(const QDate& date)
 {
     static const qint64 zeroDay = ZeroDate().toJulianDay();
-    return (date.isValid() ? date.toJulianDay() - zeroDay : 0) * 86400 + secondsOfDay;
+    return date.isValid() ? date.toJulianDay() - zeroDay : 0;
+}
+inline QDate DateOfLogDayNumber(qint64 day)
+{
+    static const qint64 zeroDay = ZeroDate().toJulianDay();
+    return QDate::fromJulianDay(zeroDay + day);
+}
+
+// Seconds since 30 December 1899 of a day and a time of day; no date counts as that day.
+inline qint64 LogDateTimeOf(const QDate& date, int secondsOfDay)
+{
+    return LogDayNumberOf(date) * 86400 + secondsOfDay;
 }

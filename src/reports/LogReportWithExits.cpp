@@ -37,20 +37,6 @@ namespace {
 constexpr qint64 ReleaseAge = 86400; // one day, in seconds
 constexpr qint64 DropCloseness = 34; // an unmatched exit this close to an entry (under 0.0004 day) is dropped
 
-// The day numbers the queue keeps its dates as: days since 30 December 1899,
-// the day a record without a date counts as.
-qint32 DayNumberOf(const QDate& date)
-{
-    static const qint64 zeroDay = ZeroDate().toJulianDay();
-    return date.isValid() ? qint32(date.toJulianDay() - zeroDay) : 0;
-}
-
-QDate DateOfDayNumber(qint32 day)
-{
-    static const qint64 zeroDay = ZeroDate().toJulianDay();
-    return QDate::fromJulianDay(zeroDay + day);
-}
-
 // The bytes of the queued ASCII lines, one after the other in a ring: a line
 // comes in at the end and leaves from the front in the order it came, and none
 // is allocated by itself. A line is never split at the ring's end: it goes to
@@ -222,7 +208,7 @@ public:
                 record.exitDateAlreadyNoted = true;
             } else {
                 record.hasExitDate = exit.LogDate.isValid();
-                record.exitDay = DayNumberOf(exit.LogDate);
+                record.exitDay = qint32(LogDayNumberOf(exit.LogDate));
                 record.exitTime = exit.LogTime;
                 taken = true;
             }
@@ -289,9 +275,9 @@ private:
             ofId.entryTimes->insert(record.LogDateTime);
         }
         ofId.exitsWaiting += record.bExit;
-        queued.logDay = DayNumberOf(record.LogDate);
+        queued.logDay = qint32(LogDayNumberOf(record.LogDate));
         queued.logTime = record.LogTime;
-        queued.exitDay = DayNumberOf(record.ExitDate);
+        queued.exitDay = qint32(LogDayNumberOf(record.ExitDate));
         queued.exitTime = record.ExitTime;
         queued.ofId = &ofId;
         queued.exit = record.bExit;
@@ -306,7 +292,7 @@ private:
     template <typename View>
     static void fillChanges(const Queued& queued, BasicLogLine<View>& record)
     {
-        record.ExitDate = queued.hasExitDate ? DateOfDayNumber(queued.exitDay) : QDate();
+        record.ExitDate = queued.hasExitDate ? DateOfLogDayNumber(queued.exitDay) : QDate();
         record.ExitTime = queued.exitTime;
         record.bExitDateAlreadyNoted = queued.exitDateAlreadyNoted;
     }
@@ -318,7 +304,7 @@ private:
         const char* const line = lines_.at(queued.linePlace);
         for (size_t i = 0; i < FieldCount; ++i)
             record.*PlacedFields[i] = QLatin1StringView(line + queued.fields[i].at, queued.fields[i].size);
-        record.LogDate = DateOfDayNumber(queued.logDay);
+        record.LogDate = DateOfLogDayNumber(queued.logDay);
         record.LogTime = queued.logTime;
         record.LogDateTime = queued.logDateTime();
         record.bExit = queued.exit;
