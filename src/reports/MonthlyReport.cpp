@@ -33,8 +33,6 @@ namespace {
 
 constexpr int GridDays = 31;
 constexpr qsizetype MostUnknownNames = 1000;
-// How far ahead of the line being written the texts of employees are asked for.
-constexpr qint32 EmployeesAhead = 4;
 
 const ReportMessages MonthlyMessages{
     QStringLiteral(" Error opening Log file to read"), QStringLiteral(" Error opening Log file to read"),
@@ -222,7 +220,7 @@ void WriteMonthlyRows(Program& program, int month, int year, const MonthlyGrid& 
     qint32 groupFirst = -1;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
-        PrefetchEmployeeTexts(employees[row + EmployeesAhead], firstDayOfYear, length);
+        PrefetchEmployeeTextsAhead(employees, row, firstDayOfYear, length);
         const EmployeeRecord& employee = employees[row];
         if (!IsSelectedEmployee(program.reportSelection, row, employee.EmployeeId))
             continue;

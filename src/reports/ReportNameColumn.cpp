@@ -115,9 +115,12 @@ void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const Employee
     Append(line, ", "_L1);
 }
 
-void PrefetchEmployeeTexts(const EmployeeRecord& employee, int firstDay, int days)
+void PrefetchEmployeeTextsAhead(const EmployeeTable& employees, qint32 row, int firstDay, int days)
 {
+    // Far enough ahead for the texts to arrive while the lines between are built.
+    constexpr qint32 EmployeesAhead = 4;
     constexpr qsizetype CacheLine = 64;
+    const EmployeeRecord& employee = employees[row + EmployeesAhead];
     for (const QString* text :
          {&employee.EmployeeLastName, &employee.EmployeeFirstName, &employee.EmployeeFullName, &employee.EmployeeId})
         __builtin_prefetch(text->constData());

@@ -5,6 +5,7 @@
 
 #include <string>
 
+class EmployeeTable;
 struct EmployeeRecord;
 
 // The 41-character column that begins every per-employee report line: a blank,
@@ -32,8 +33,8 @@ void AppendNumberedNameColumn(std::u16string& line, qint64 number, int width, co
 QString CsvEmployeeFields(qint64 number, const EmployeeRecord& employee);
 void AppendCsvEmployeeFields(std::u16string& line, qint64 number, const EmployeeRecord& employee);
 
-// Asks the memory for the texts of an employee whose line is built soon: the
-// names, the ID and the leave letters of the days from the day of the year
-// firstDay on. A report that writes a line for each of many employees would
-// otherwise wait for each of them in turn.
-void PrefetchEmployeeTexts(const EmployeeRecord& employee, int firstDay, int days);
+// Asks the memory for the texts of the employee whose line is built a few rows
+// after row: the names, the ID and the leave letters of the days from the day of
+// the year firstDay on. A report that writes a line for each of many employees
+// would otherwise wait for each of them in turn.
+void PrefetchEmployeeTextsAhead(const EmployeeTable& employees, qint32 row, int firstDay, int days);

@@ -27,8 +27,6 @@ namespace {
 
 constexpr qint64 WindowLength = 12 * 3600;
 constexpr qint64 TwiceInterval = 3 * 3600;
-// How far ahead of the line being written the texts of employees are asked for.
-constexpr qint32 EmployeesAhead = 4;
 
 struct PassTimes {
     std::optional<qint64> first;
@@ -155,7 +153,7 @@ void WriteTwiceTestedRows(Program& program, const QDate& reportDate, WindowOfLog
     std::u16string csvLine;
     qint64 number = 0;
     for (qint32 row = 0; row < employees.EmployeeCount; ++row) {
-        PrefetchEmployeeTexts(employees[row + EmployeesAhead], dayOfYear, 1);
+        PrefetchEmployeeTextsAhead(employees, row, dayOfYear, 1);
         const EmployeeRecord& employee = employees[row];
         ExceptionGridLetters& rowLetters = content.letters[size_t(row)];
         const PassTimes& rowPasses = content.passes[size_t(row)];
