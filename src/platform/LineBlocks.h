@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 // Lines of a byte source read a block at a time, so a file of millions of lines
@@ -44,14 +45,19 @@ public:
     // CR LF keeps it for the next piece.
     Piece nextPiece(QByteArrayView& piece)
     {
-        if (position_ >= linesEnd_) {
-            switch (readNextLines(Parts::Handed)) {
-            case Filled::Lines: break;
-            case Filled::Part: piece = takePart(); return Piece::Part;
-            case Filled::Nothing: return Piece::End;
-            }
-        }
+        if (const std::optional<Piece> read = readWhenTaken(piece))
+            return *read;
         piece = takeLine();
+        return Piece::Line;
+    }
+    // The same as nextPiece(), but every whole line held at once: a run of lines,
+    // each with its end (LF, or CR LF), for a reader that splits many lines together.
+    Piece nextLines(QByteArrayView& lines)
+    {
+        if (const std::optional<Piece> read = readWhenTaken(lines))
+            return *read;
+        lines = QByteArrayView(bytes_.constData() + position_, linesEnd_ - position_);
+        position_ = linesEnd_;
         return Piece::Line;
     }
     // The last bytes of the piece just handed out come again at the start of the
@@ -76,6 +82,20 @@ public:
 private:
     enum class Parts { Never, Handed };
     enum class Filled { Lines, Part, Nothing };
+
+    // Reads on once every whole line held was taken: nullopt when there are whole
+    // lines to take, else the part of a longer line, in piece, or the end.
+    std::optional<Piece> readWhenTaken(QByteArrayView& piece)
+    {
+        if (position_ < linesEnd_)
+            return std::nullopt;
+        switch (readNextLines(Parts::Handed)) {
+        case Filled::Lines: return std::nullopt;
+        case Filled::Part: piece = takePart(); return Piece::Part;
+        case Filled::Nothing: break;
+        }
+        return Piece::End;
+    }
 
     QByteArrayView takeLine()
     {

@@ -6,7 +6,7 @@
 #include "platform/TextRoutines.h"
 #include "platform/UserInterface.h"
 #include "reports/LogFields.h"
-#include "reports/LogFileReader.h"
+#include "reports/LogLineReading.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"

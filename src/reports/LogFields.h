@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/OpenSlots.h"
+#include "platform/TextFile.h"
 #include "reports/LogFileReader.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringView>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -192,6 +195,32 @@ inline bool IsLogTestRecord(const LeadingLogFields& leading)
         return true;
     const QLatin1StringView wrist = leading.field(Wrist);
     return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
+}
+// The same told of a line whose leading fields were found only through its time,
+// ASCII that far: the bytes after them are looked at only as far as it takes.
+// Any byte decodes to a comma only from a comma, so the commas alone tell a line
+// with both foot statuses; a shorter line is told by its wrist status, and is left
+// undecided (nullopt) when that status is past ASCII. Inlined, as IsLogTestRecord.
+inline std::optional<bool> IsLogTestRecordThroughTime(const LeadingLogFields& leading)
+{
+    using enum LeadingLogFields::Field;
+    if (leading.commas <= Time)
+        return false; // no wrist status
+    const char first = leading.line.front();
+    if (first <= ' ' || first == '*' || first == ',') {
+        const QLatin1StringView lastName = leading.lastName();
+        if (lastName.isEmpty() || IsWord(lastName, "*"))
+            return false;
+    }
+    const char* const wrist = leading.line.data() + leading.commaAt[Time] + 1;
+    const char* const end = leading.line.data() + leading.line.size();
+    const char* const wristEnd = std::find(wrist, end, ',');
+    if (wristEnd != end && std::find(wristEnd + 1, end, ',') != end)
+        return true;
+    if (!IsAsciiLine(QByteArrayView(wrist, wristEnd)))
+        return std::nullopt;
+    const QLatin1StringView status = LeadingLogFields::Trimmed(QLatin1StringView(wrist, wristEnd));
+    return IsWord(status, "ComFail") || IsWord(status, "Out");
 }
 // The same record of an ASCII line, read from its leading fields and bytes.
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading);

@@ -32,6 +32,15 @@ public:
     explicit LogFileReader(const QString& storedPath, qint64 chunkSize = 1 << 20);
 
     bool isOpen() const { return file_.isOpen(); }
+    // The open file's descriptor and size, for readers of pieces of it on threads of their own.
+    int handle() const { return file_.handle(); }
+    qint64 size() const { return file_.size(); }
+    // The reading goes on from a line's start at offset in the file.
+    bool seek(qint64 offset)
+    {
+        lines_.restart();
+        return file_.seek(offset);
+    }
 
     // How the next line came.
     enum class Line {
@@ -43,12 +52,13 @@ public:
     // block, else its text. Inlined: it runs for every line.
     Line readLineBytesOrText(QByteArrayView& bytes, QStringView& text)
     {
-        switch (lines_.nextPiece(bytes)) {
-        case Pieces::Piece::Line: return Line::Bytes;
-        case Pieces::Piece::Part: return readLongLine(bytes, text);
-        case Pieces::Piece::End: break;
-        }
-        return Line::End;
+        return lineOf(lines_.nextPiece(bytes), bytes, text);
+    }
+    // The same, but when the next lines end within a block, all of them at once:
+    // a run of whole lines, each with its end (LF, or CR LF).
+    Line readLinesOrText(QByteArrayView& lines, QStringView& text)
+    {
+        return lineOf(lines_.nextLines(lines), lines, text);
     }
     // The next line decoded, the same way valid until the next call; false at
     // the end of the file or on a read error.
@@ -66,6 +76,16 @@ private:
     };
     using Pieces = LineBlocks<OpenFile>;
 
+    // How the piece just read came: its bytes, or the text of the long line it begins.
+    Line lineOf(Pieces::Piece kind, QByteArrayView bytes, QStringView& text)
+    {
+        switch (kind) {
+        case Pieces::Piece::Line: return Line::Bytes;
+        case Pieces::Piece::Part: return readLongLine(bytes, text);
+        case Pieces::Piece::End: break;
+        }
+        return Line::End;
+    }
     // The line of which part is the first part, decoded into decoded_.
     Line readLongLine(QByteArrayView part, QStringView& text);
     // The rest of the line read again from its start, at lineStart in the file,
@@ -146,28 +166,50 @@ struct LeadingLogFields {
     }
 };
 
+// The fields looked for through a reach, and how the look for their commas ends.
+template <LeadingFieldsReach Reach>
+constexpr size_t LeadingFieldsWanted = Reach == LeadingFieldsReach::WholeLine ? LeadingLogFields::MostFields
+                                       : Reach == LeadingFieldsReach::Date    ? LeadingLogFields::Date + 1
+                                                                              : LeadingLogFields::Time + 1;
+template <LeadingFieldsReach Reach>
+constexpr CommaScanEnd LeadingFieldsScanEnd =
+    Reach == LeadingFieldsReach::WholeLine ? CommaScanEnd::LineEnd : CommaScanEnd::LastComma;
+
+// Whether a line whose commas were scanned so has its leading fields: at least
+// five, and ASCII as far as they were looked for.
+inline bool HasLeadingLogFields(CommaScan scan)
+{
+    return scan.ascii && scan.commas >= LeadingLogFields::Time; // the commas before the fifth field
+}
+
+// The leading fields of a line whose commas, up to those wanted, are in leading.commaAt.
+template <LeadingFieldsReach Reach>
+void TakeLeadingLogFields(LeadingLogFields& leading, QByteArrayView bytes, size_t commas)
+{
+    leading.line = bytes;
+    leading.commas = commas;
+    // The field after the last comma found runs to the line's end.
+    leading.fields = std::min(commas + 1, LeadingFieldsWanted<Reach>);
+}
+
+// The room for the commas of the fields looked for through a reach.
+template <LeadingFieldsReach Reach>
+std::span<qsizetype, LeadingFieldsWanted<Reach>> LeadingCommasRoom(LeadingLogFields& leading)
+{
+    return std::span(leading.commaAt).template first<LeadingFieldsWanted<Reach>>();
+}
+
 // The leading fields of a line that has at least five and is ASCII as far as
 // they are looked for; nullopt for any other line.
 template <LeadingFieldsReach Reach = LeadingFieldsReach::WholeLine>
 std::optional<LeadingLogFields> FindLeadingLogFields(QByteArrayView bytes)
 {
-    // Through the date or the time, the look ends at the comma after it.
-    constexpr size_t Wanted = Reach == LeadingFieldsReach::WholeLine ? LeadingLogFields::MostFields
-                              : Reach == LeadingFieldsReach::Date    ? LeadingLogFields::Date + 1
-                                                                     : LeadingLogFields::Time + 1;
-    constexpr size_t LeastCommas = LeadingLogFields::Time; // those before the fifth field
     // Filled where it is returned: a copy of it would read what was just written
     // in pieces as wider words, which stalls on every line.
     std::optional<LeadingLogFields> found(std::in_place);
-    LeadingLogFields& leading = *found;
-    const CommaScan scan = ScanCommas < Reach == LeadingFieldsReach::WholeLine
-                               ? CommaScanEnd::LineEnd
-                               : CommaScanEnd::LastComma > (bytes, std::span(leading.commaAt).template first<Wanted>());
-    leading.line = bytes;
-    leading.commas = scan.commas;
-    // The field after the last comma found runs to the line's end.
-    leading.fields = std::min(scan.commas + 1, Wanted);
-    if (!scan.ascii || scan.commas < LeastCommas)
+    const CommaScan scan = ScanCommas<LeadingFieldsScanEnd<Reach>>(bytes, LeadingCommasRoom<Reach>(*found));
+    TakeLeadingLogFields<Reach>(*found, bytes, scan.commas);
+    if (!HasLeadingLogFields(scan))
         found.reset();
     return found;
 }
@@ -178,42 +220,3 @@ enum class LogLineAction { Next, Stop };
 const QString& LogFilePathOf(const Program& program);
 // The report's failure message for a log that could not be opened or read; false.
 bool FailReadingLog(Program& program, BusyPointer& busy, const ReportMessages& messages, const LogFileReader& log);
-
-// Hands the lines of LOG.TXT (LogFilePath) to handle, LogLineAction(QStringView
-// line), one by one, until it answers Stop or the file ends. False, after the
-// report's failure message, when the log cannot be opened or read.
-// Before a line is decoded, the gate, bool(const LeadingLogFields&), looks at the
-// leading fields of an ASCII line, found as far as Reach: false when the line
-// needs nothing more, because the report surely passes over it (its handler
-// answering Next and changing nothing that matters to any later line) or the
-// gate took from the line's bytes what the handler would have taken, the handler
-// answering Next. Such lines cost no decoding. A gate that looks only at the
-// names, ID and date, or at them and the time, says so: the rest of each line is
-// then not looked at. Gate and handler are called directly, not through a
-// pointer: the gate is asked about nearly every line of the log.
-template <LeadingFieldsReach Reach = LeadingFieldsReach::WholeLine, typename Handle, typename Gate>
-bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages, Handle&& handle, Gate&& gate)
-{
-    LogFileReader log(LogFilePathOf(program));
-    if (!log.isOpen())
-        return FailReadingLog(program, busy, messages, log);
-    QByteArrayView bytes;
-    QStringView line;
-    QString text;
-    for (;;) {
-        const LogFileReader::Line read = log.readLineBytesOrText(bytes, line);
-        if (read == LogFileReader::Line::End)
-            break;
-        // A line longer than a block comes decoded, and goes to the handler as a
-        // line past ASCII does.
-        if (read == LogFileReader::Line::Bytes) {
-            const std::optional<LeadingLogFields> leading = FindLeadingLogFields<Reach>(bytes);
-            if (leading && !gate(*leading))
-                continue;
-            line = DecodeLogLine(bytes, text);
-        }
-        if (handle(line) == LogLineAction::Stop)
-            return true;
-    }
-    return !log.failed() || FailReadingLog(program, busy, messages, log);
-}

@@ -9,7 +9,7 @@
 #include "platform/TextFile.h"
 #include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
-#include "reports/LogFileReader.h"
+#include "reports/LogLineReading.h"
 #include "reports/LogLine.h"
 #include "reports/LogReportMessages.h"
 #include "reports/ReportFile.h"

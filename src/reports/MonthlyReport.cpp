@@ -8,7 +8,7 @@
 #include "platform/SystemInfo.h"
 #include "platform/TextRoutines.h"
 #include "reports/LogFields.h"
-#include "reports/LogFileReader.h"
+#include "reports/LogLineReading.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportGenerators.h"
@@ -179,6 +179,14 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
                 return false;
             }
             return date.month > month && date.year > year;
+        },
+        // On worker threads: the lines of other months before the month's end are
+        // passed over without a change that matters.
+        [month, year, date = FixedPlaceDate()](const LeadingLogFields& leading) mutable {
+            using enum LogLinePieces::SiftVerdict;
+            date.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
+            const bool inMonth = date.month == month && date.year == year;
+            return inMonth || (date.month > month && date.year > year) ? Keep : Skip;
         });
     if (!read)
         return std::nullopt;

@@ -9,7 +9,7 @@
 #include "platform/TextRoutines.h"
 #include "reports/ExceptionLetters.h"
 #include "reports/LogFields.h"
-#include "reports/LogFileReader.h"
+#include "reports/LogLineReading.h"
 #include "reports/LogLine.h"
 #include "reports/ReportFile.h"
 #include "reports/ReportFormat.h"
@@ -107,7 +107,7 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
     LogNameRows names(program.employeeIndex);
     LogDateReader dates(program.platform.clock.today());
     int timeOfDay = 0; // a record without a readable time keeps the one before it
-    const bool read = ReadLogLines(
+    const bool read = ReadLogLines<LeadingFieldsReach::Time>(
         program, busy, messages,
         [&](QStringView line) {
             const std::optional<LogTestRecord> record = ReadLogTestRecord(line);
@@ -128,12 +128,29 @@ std::optional<WindowOfLog> ReadWindowOfLog(Program& program, BusyPointer& busy, 
         },
         [&](const LeadingLogFields& leading) {
             // Records outside the window are passed over unread, their time of day still taken.
-            if (!IsLogTestRecord(leading))
-                return false;
-            using enum LeadingLogFields::Field;
-            timeOfDay = ReadHoursAndMinutes(leading.fieldWithBlanks(Time)).value_or(timeOfDay);
-            const qint64 dateTime = LogDateTimeOf(dates.readWithBlanks(leading.fieldWithBlanks(Date)), timeOfDay);
+            const std::optional<bool> isRecord = IsLogTestRecordThroughTime(leading);
+            if (!isRecord.value_or(false))
+                return !isRecord; // a line left to its decoded text, or no record
+            timeOfDay = ReadHoursAndMinutes(leading.fieldWithBlanks(LeadingLogFields::Time)).value_or(timeOfDay);
+            const QDate date = dates.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
+            const qint64 dateTime = LogDateTimeOf(date, timeOfDay);
             return dateTime > windowStart && dateTime < windowEnd;
+        },
+        // On worker threads: a record outside the window with a time of its own
+        // only sets the time of day, which the next such record sets again.
+        [windowStart, windowEnd, dates](const LeadingLogFields& leading) mutable {
+            using enum LogLinePieces::SiftVerdict;
+            const std::optional<bool> isRecord = IsLogTestRecordThroughTime(leading);
+            if (!isRecord)
+                return Keep;
+            if (!*isRecord)
+                return Skip;
+            using enum LeadingLogFields::Field;
+            const std::optional<int> time = ReadHoursAndMinutes(leading.fieldWithBlanks(Time));
+            if (!time)
+                return Keep; // its date-time takes the time of day before it
+            const qint64 dateTime = LogDateTimeOf(dates.readWithBlanks(leading.fieldWithBlanks(Date)), *time);
+            return dateTime > windowStart && dateTime < windowEnd ? Keep : Overwrite;
         });
     if (!read)
         return std::nullopt;

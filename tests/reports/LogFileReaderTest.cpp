@@ -124,6 +124,9 @@ TEST(LogLineFastPath, FindsInAnAsciiLinesBytesTheFieldsItsDecodedTextHolds)
                 EXPECT_EQ(shorter->field(i), leading->field(i)) << line;
         }
         EXPECT_EQ(IsLogTestRecord(*leading), ReadLogTestRecord(text).has_value()) << line;
+        EXPECT_EQ(IsLogTestRecordThroughTime(*FindLeadingLogFields<LeadingFieldsReach::Time>(bytes)),
+                  ReadLogTestRecord(text).has_value())
+            << line;
         // The record read from the bytes is the one read from the decoded text.
         const std::optional<LeadingLogTestRecord> fromBytes = ReadLogTestRecord(*leading);
         const std::optional<LogTestRecord> fromText = ReadLogTestRecord(text);
@@ -322,5 +325,37 @@ TEST(LogLineFastPath, ThroughTheDateOrTimeOnlyTheBytesUpToTheCommaAfterItMustBeA
         EXPECT_EQ(leading->fields, fields) << c.bytes.constData();
         for (size_t i = 0; i < fields; ++i)
             EXPECT_EQ(leading->field(i), decoded.next()) << c.bytes.constData();
+    }
+}
+
+// Found only through the time, a line's statuses are looked at in its bytes: past
+// ASCII they decide nothing when the line's commas already tell, and leave it to
+// its decoded text when its wrist status must tell.
+TEST(LogLineFastPath, ARecordFoundThroughItsTimeIsToldAsItsDecodedTextTellsIt)
+{
+    struct Case {
+        QByteArray bytes;
+        std::optional<bool> isRecord;
+    };
+    const Case cases[] = {
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, W\xc3\xb6k, Lok, Rok, 05.67", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, L\xf6k, R\xf6k", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, \xe9", true},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Wok, L\xf6k", false},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, Out, \xe9", true},
+        // Windows-1252's no-break space is trimmed off the decoded "ComFail".
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, ComFail\xa0", std::nullopt},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00, O\xc3\xbct", std::nullopt},
+        {"Brandt, Odile, A-1, 12-14-2026, 08:00:00", false},
+        {"*, Odile, A-1, 12-14-2026, 08:00:00, Wok, Lok, R\xf6k", false},
+    };
+    for (const Case& c : cases) {
+        const std::optional<LeadingLogFields> leading = FindLeadingLogFields<LeadingFieldsReach::Time>(c.bytes);
+        ASSERT_TRUE(leading) << c.bytes.constData();
+        EXPECT_EQ(IsLogTestRecordThroughTime(*leading), c.isRecord) << c.bytes.constData();
+        QString buffer;
+        const bool decodedIsRecord = ReadLogTestRecord(DecodeLogLine(c.bytes, buffer)).has_value();
+        EXPECT_EQ(IsLogTestRecordThroughTime(*leading).value_or(decodedIsRecord), decodedIsRecord)
+            << c.bytes.constData();
     }
 }

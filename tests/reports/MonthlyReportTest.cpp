@@ -30,6 +30,28 @@ TEST_F(MonthlyReport, ShowsEachDaysLastVerdictsLeaveLettersAndUnknownNames)
     EXPECT_FALSE(test.ui.busy());
 }
 
+// A long log is read in pieces on several threads: the months before, of the
+// same staff and of names that match nobody, change nothing.
+TEST_F(MonthlyReport, ALongLogOfEarlierMonthsGivesTheSameReport)
+{
+    addFixtureStaff();
+    QByteArray log;
+    for (int i = 0; log.size() < 1'000'000; ++i) {
+        const QString date =
+            QStringLiteral("%1-%2-2026").arg(1 + i % 11, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+        const QString name = i % 3 ? QStringLiteral("Brandt, Odile") : QStringLiteral("Gone%1, Gus").arg(i);
+        log += LogTestLine(name, QStringLiteral("SMT-1042"), date, QStringLiteral("09:00:00"),
+                           QStringLiteral("Wlo, Lhi, Rhi, 00.01, 99.00, 99.00"))
+                   .toUtf8()
+               + "\r\n";
+    }
+    test.writeFile(QStringLiteral("LOG.TXT"), log + ReadTestData(QStringLiteral("reports/LOG.TXT")));
+    selection.ReportMonth = 12;
+    WriteMonthlyReport(program);
+    expectGoldens(QStringLiteral("REPORT"), QStringLiteral("monthly/december"));
+    EXPECT_TRUE(test.ui.nothingShown());
+}
+
 TEST_F(MonthlyReport, NumbersTheTextRowsButGivesTheCsvTheTablePosition)
 {
     addFixtureStaff();

@@ -75,6 +75,26 @@ TEST_F(TwiceTestedReport, AnEarlyRunReachesIntoThePreviousEvening)
     EXPECT_EQ(lines[1], QStringLiteral(" 1, Baker, Ben, A-2, ggg,  05:00"));
 }
 
+// A long log is read in pieces on several threads: a record without a readable
+// time still takes the time of the last record before it, which lay outside the
+// window like the thousands before that.
+TEST_F(TwiceTestedReport, ATimelessRecordAfterALongLogTakesTheTimeOfTheLastRecordBeforeIt)
+{
+    addEmployee("Able", "Ann", "A-1", true, true);
+    addEmployee("Baker", "Ben", "A-2", true, true);
+    QStringList lines;
+    for (int i = 0; i < 12'000; ++i)
+        lines.append(LogTestLine("Able, Ann", "A-1", "12-13-2026",
+                                 QStringLiteral("01:%1:00").arg(i % 60, 2, 10, QLatin1Char('0')), Pass));
+    lines.append(LogTestLine("Baker, Ben", "A-2", "12-13-2026", "09:00:00", Pass));
+    // 09:00 of the report day: in the window, and more than 3 hours before the next.
+    lines.append(LogTestLine("Able, Ann", "A-1", "12-14-2026", "later", Pass));
+    lines.append(LogTestLine("Able, Ann", "A-1", "12-14-2026", "13:00:00", Pass));
+    writeLog(lines);
+    WriteTwiceTestedReport(program);
+    EXPECT_EQ(fileLines(QStringLiteral("EXCEPT.CSV")).mid(1), QStringList{QStringLiteral(" 1, Baker, Ben, A-2, xxx")});
+}
+
 TEST_F(TwiceTestedReport, HoursAbove23AndMinutesAbove59CountAsZero)
 {
     // The run at 06:00 covers 18:00 of the day before to 06:00 of the report day.
