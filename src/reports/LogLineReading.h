@@ -8,8 +8,8 @@
 #include <QByteArrayView>
 
 #include <algorithm>
-#include <cerrno>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -206,8 +206,9 @@ inline int PieceWorkers(qint64 logSize)
 // names, ID and date, or at them and the time, says so: the rest of each line is
 // then not looked at. Gate and handler are called directly, not through a
 // pointer: the gate is asked about nearly every line of the log.
-// A report may also give a sift (see LogLinePieces.h): the lines of a long log are
-// then found and sifted on worker threads, and the gate sees only those the sift keeps.
+// A report may also give a sift (see LogLinePieces above): the lines of a long log
+// are then found and sifted on worker threads, and the gate sees only those the
+// sift keeps.
 template <LeadingFieldsReach Reach = LeadingFieldsReach::WholeLine, typename Handle, typename Gate,
           typename Sift = LogLinePieces::KeepEveryLine>
 bool ReadLogLines(Program& program, BusyPointer& busy, const ReportMessages& messages, Handle&& handle, Gate&& gate,
