@@ -234,6 +234,9 @@ private:
     template <typename View>
     bool selects(View lastName, View firstName, View id) const;
     bool passes(const LeadingLogFields& leading);
+    // What the gate would make of a line, told on worker threads: the lines of other
+    // days and of others than those selected are passed over without a change.
+    auto sift() const;
 
     Program& program_;
     LogReportKind kind_;
@@ -302,6 +305,23 @@ bool LogLinesReport::passes(const LeadingLogFields& leading)
     return false;
 }
 
+auto LogLinesReport::sift() const
+{
+    return [this, dates = LogDateReader(program_.platform.clock.today())](const LeadingLogFields& leading) mutable {
+        using enum LogLinePieces::SiftVerdict;
+        const QDate date = dates.read(leading.date());
+        if (!date.isValid())
+            return dates.lastWasOutOfRange() ? Keep : Skip;
+        switch (verdictOf(date)) {
+        case DateVerdict::PassOver: return Skip;
+        case DateVerdict::ReadOn: break;
+        case DateVerdict::Stop:
+        case DateVerdict::DateBeyondCalendar: return Keep;
+        }
+        return selects(leading.lastName(), leading.firstName(), leading.id()) ? Keep : Skip;
+    };
+}
+
 void LogLinesReport::run()
 {
     BusyPointer busy(program_.platform.ui);
@@ -326,7 +346,7 @@ void LogLinesReport::run()
             }
             return LogLineAction::Next;
         },
-        [&](const LeadingLogFields& leading) { return passes(leading); });
+        [&](const LeadingLogFields& leading) { return passes(leading); }, sift());
     if (!read)
         return;
     if (dateBeyondCalendar)

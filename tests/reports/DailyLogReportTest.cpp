@@ -47,6 +47,35 @@ TEST_F(DailyLogReport, IndividualReportListsOneEmployeeUntilTheFirstLineAfterThe
     expectGoldens(QStringLiteral("INDIV"), QStringLiteral("daily/individual"));
 }
 
+// A long log is read in pieces on several threads: earlier days, and in the
+// individual report's range the lines of others (the lower-case name too), change nothing.
+TEST_F(DailyLogReport, ALongLogOfOtherDaysAndPeopleGivesTheSameReports)
+{
+    QByteArray log;
+    for (int i = 0; log.size() < 1'000'000; ++i) {
+        const QString name = i % 2 ? QStringLiteral("brandt, odile") : QStringLiteral("Other%1, Person").arg(i);
+        const QString id = i % 3 ? QStringLiteral("PCB-0007") : QStringLiteral("SMT-1042");
+        // Lines of the individual report's first day, of others, and of earlier days.
+        const QString date = i % 4 ? QStringLiteral("12-13-2026")
+                                   : QStringLiteral("12-%1-2026").arg(1 + i % 12, 2, 10, QLatin1Char('0'));
+        log += LogTestLine(i % 4 ? name : QStringLiteral("Brandt, Odile"), id, date, QStringLiteral("09:00:00"),
+                           QStringLiteral("Wok, Lok, Rok, 01.00, 02.00, 03.00"))
+                   .toUtf8()
+               + "\r\n";
+    }
+    test.writeFile(QStringLiteral("LOG.TXT"), log + ReadTestData(QStringLiteral("reports/LOG.TXT")));
+    selection.ReportDate = QDate(2026, 12, 14);
+    selection.ReportWorkGroup = QStringLiteral("PCB;ASSEMBLY-LINE-NORTH");
+    WriteDailyLogReport(program);
+    expectGoldens(QStringLiteral("DAILY"), QStringLiteral("daily/groups"));
+    selection.ReportStartDate = QDate(2026, 12, 13);
+    selection.ReportStopDate = QDate(2026, 12, 14);
+    selection.ReportEmployeeName = QStringLiteral("Brandt, Odile");
+    WriteIndividualLogReport(program);
+    expectGoldens(QStringLiteral("INDIV"), QStringLiteral("daily/individual"));
+    EXPECT_TRUE(test.ui.nothingShown());
+}
+
 TEST_F(DailyLogReport, IndividualReadingStopsAtTheFirstLineAfterTheStopDay)
 {
     writeLog({LogTestLine("Doe, Jo", "A-1", "12-01-2026", "08:00:00", "Wok, Lok, Rok, 01.00, 02.00, 03.00"),
