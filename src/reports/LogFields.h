@@ -177,24 +177,36 @@ private:
 // last name of "*", or a short or damaged line missing a field up to the wrist
 // status (or, on a test line, the two foot statuses). Each line stands alone.
 std::optional<LogTestRecord> ReadLogTestRecord(QStringView line);
+
+namespace LogRecordDetail {
+
+// The last name of a record is neither empty nor "*": told from its first byte
+// for a name that begins with neither a blank nor "*".
+inline bool HasRecordLastName(const LeadingLogFields& leading)
+{
+    const char first = leading.line.front();
+    if (first > ' ' && first != '*' && first != ',')
+        return true;
+    const QLatin1StringView lastName = leading.lastName();
+    return !lastName.isEmpty() && !IsWord(lastName, "*");
+}
+
+// A wrist status that makes a record without foot statuses.
+inline bool IsStatusWithoutFeet(QLatin1StringView wrist)
+{
+    return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
+}
+
+} // namespace LogRecordDetail
+
 // Whether ReadLogTestRecord takes an ASCII line, told from its leading fields
 // found through the whole line. Inlined: a report may ask it of every line.
 inline bool IsLogTestRecord(const LeadingLogFields& leading)
 {
     using enum LeadingLogFields::Field;
-    if (!leading.has(Wrist))
+    if (!leading.has(Wrist) || !LogRecordDetail::HasRecordLastName(leading))
         return false;
-    // A last name that begins with neither a blank nor "*" is neither empty nor "*".
-    const char first = leading.line.front();
-    if (first <= ' ' || first == '*' || first == ',') {
-        const QLatin1StringView lastName = leading.lastName();
-        if (lastName.isEmpty() || IsWord(lastName, "*"))
-            return false;
-    }
-    if (leading.has(Right))
-        return true;
-    const QLatin1StringView wrist = leading.field(Wrist);
-    return IsWord(wrist, "ComFail") || IsWord(wrist, "Out");
+    return leading.has(Right) || LogRecordDetail::IsStatusWithoutFeet(leading.field(Wrist));
 }
 // The same told of a line whose leading fields were found only through its time,
 // ASCII that far: the bytes after them are looked at only as far as it takes.
@@ -204,14 +216,8 @@ inline bool IsLogTestRecord(const LeadingLogFields& leading)
 inline std::optional<bool> IsLogTestRecordThroughTime(const LeadingLogFields& leading)
 {
     using enum LeadingLogFields::Field;
-    if (leading.commas <= Time)
-        return false; // no wrist status
-    const char first = leading.line.front();
-    if (first <= ' ' || first == '*' || first == ',') {
-        const QLatin1StringView lastName = leading.lastName();
-        if (lastName.isEmpty() || IsWord(lastName, "*"))
-            return false;
-    }
+    if (leading.commas <= Time || !LogRecordDetail::HasRecordLastName(leading))
+        return false; // no wrist status, or no last name of a record
     const char* const wrist = leading.line.data() + leading.commaAt[Time] + 1;
     const char* const end = leading.line.data() + leading.line.size();
     const char* const wristEnd = std::find(wrist, end, ',');
@@ -219,8 +225,7 @@ inline std::optional<bool> IsLogTestRecordThroughTime(const LeadingLogFields& le
         return true;
     if (!IsAsciiLine(QByteArrayView(wrist, wristEnd)))
         return std::nullopt;
-    const QLatin1StringView status = LeadingLogFields::Trimmed(QLatin1StringView(wrist, wristEnd));
-    return IsWord(status, "ComFail") || IsWord(status, "Out");
+    return LogRecordDetail::IsStatusWithoutFeet(LeadingLogFields::Trimmed(QLatin1StringView(wrist, wristEnd)));
 }
 // The same record of an ASCII line, read from its leading fields and bytes.
 std::optional<LeadingLogTestRecord> ReadLogTestRecord(const LeadingLogFields& leading);
