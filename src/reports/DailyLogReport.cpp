@@ -227,8 +227,15 @@ public:
     void run();
 
 private:
+    // The dates read, and the verdict of the last valid one: lines mostly share their day.
+    struct JudgedDates {
+        explicit JudgedDates(const QDate& today) : reader(today) {}
+        LogDateReader reader;
+        QDate date;
+        DateVerdict verdict = DateVerdict::PassOver;
+    };
     template <typename View>
-    DateVerdict judgeDate(View dateText, QDate& date);
+    DateVerdict judgeDate(View dateText, QDate& date, JudgedDates& dates) const;
     // What a valid date makes of a line.
     DateVerdict verdictOf(const QDate& date) const;
     template <typename View>
@@ -242,25 +249,23 @@ private:
     LogReportKind kind_;
     const ReportSelection& selection_;
     LogLinesWriter files_;
-    LogDateReader dates_;
+    JudgedDates dates_;
     const SelectedFullName employee_;
-    QDate judgedDate_; // the last valid date judged, and what it made of its line
-    DateVerdict judgedVerdict_ = DateVerdict::PassOver;
     bool written_ = false;
 };
 
 template <typename View>
-DateVerdict LogLinesReport::judgeDate(View dateText, QDate& date)
+DateVerdict LogLinesReport::judgeDate(View dateText, QDate& date, JudgedDates& dates) const
 {
-    date = dates_.read(dateText);
+    date = dates.reader.read(dateText);
     if (!date.isValid())
-        return dates_.lastWasOutOfRange() ? DateVerdict::DateBeyondCalendar : DateVerdict::PassOver;
+        return dates.reader.lastWasOutOfRange() ? DateVerdict::DateBeyondCalendar : DateVerdict::PassOver;
     // Lines mostly share their day: its verdict is worked out once.
-    if (date != judgedDate_) {
-        judgedDate_ = date;
-        judgedVerdict_ = verdictOf(date);
+    if (date != dates.date) {
+        dates.date = date;
+        dates.verdict = verdictOf(date);
     }
-    return judgedVerdict_;
+    return dates.verdict;
 }
 
 DateVerdict LogLinesReport::verdictOf(const QDate& date) const
@@ -287,7 +292,7 @@ bool LogLinesReport::selects(View lastName, View firstName, View id) const
 bool LogLinesReport::passes(const LeadingLogFields& leading)
 {
     QDate date;
-    switch (judgeDate(leading.date(), date)) {
+    switch (judgeDate(leading.date(), date, dates_)) {
     case DateVerdict::PassOver: return false;
     case DateVerdict::ReadOn: break;
     case DateVerdict::Stop:
@@ -307,12 +312,10 @@ bool LogLinesReport::passes(const LeadingLogFields& leading)
 
 auto LogLinesReport::sift() const
 {
-    return [this, dates = LogDateReader(program_.platform.clock.today())](const LeadingLogFields& leading) mutable {
+    return [this, dates = JudgedDates(program_.platform.clock.today())](const LeadingLogFields& leading) mutable {
         using enum LogLinePieces::SiftVerdict;
-        const QDate date = dates.read(leading.date());
-        if (!date.isValid())
-            return dates.lastWasOutOfRange() ? Keep : Skip;
-        switch (verdictOf(date)) {
+        QDate date;
+        switch (judgeDate(leading.date(), date, dates)) {
         case DateVerdict::PassOver: return Skip;
         case DateVerdict::ReadOn: break;
         case DateVerdict::Stop:
@@ -334,7 +337,7 @@ void LogLinesReport::run()
             if (!split)
                 return LogLineAction::Next;
             QDate date;
-            switch (judgeDate(split->date, date)) {
+            switch (judgeDate(split->date, date, dates_)) {
             case DateVerdict::PassOver: return LogLineAction::Next;
             case DateVerdict::ReadOn: break;
             case DateVerdict::DateBeyondCalendar: dateBeyondCalendar = true; return LogLineAction::Stop;
