@@ -100,6 +100,11 @@ public:
             readParts();
     }
 
+    // The date read last is of the month asked for, or past it, where the log,
+    // which is in time order, holds no more of the month.
+    bool isIn(int reportMonth, int reportYear) const { return month == reportMonth && year == reportYear; }
+    bool isPast(int reportMonth, int reportYear) const { return month > reportMonth && year > reportYear; }
+
     int month = 0;
     int day = 0;
     int year = 0;
@@ -159,9 +164,9 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             if (!record)
                 return LogLineAction::Next;
             date.read(record->date);
-            if (date.month > month && date.year > year)
-                return LogLineAction::Stop; // the log is in time order
-            if (date.month == month && date.year == year)
+            if (date.isPast(month, year))
+                return LogLineAction::Stop;
+            if (date.isIn(month, year))
                 take(*record);
             return LogLineAction::Next;
         },
@@ -170,7 +175,7 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
             // are taken from their bytes, when they are ASCII to their end; the
             // reading still stops where it would.
             date.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
-            if (date.month == month && date.year == year) {
+            if (date.isIn(month, year)) {
                 const std::optional<LeadingLogFields> wholeLine = FindLeadingLogFields(leading.line);
                 if (!wholeLine)
                     return true;
@@ -178,15 +183,14 @@ std::optional<MonthOfLog> ReadMonthOfLog(Program& program, BusyPointer& busy, in
                     take(*record);
                 return false;
             }
-            return date.month > month && date.year > year;
+            return date.isPast(month, year);
         },
         // On worker threads: the lines of other months before the month's end are
         // passed over without a change that matters.
         [month, year, date = FixedPlaceDate()](const LeadingLogFields& leading) mutable {
             using enum LogLinePieces::SiftVerdict;
             date.readWithBlanks(leading.fieldWithBlanks(LeadingLogFields::Date));
-            const bool inMonth = date.month == month && date.year == year;
-            return inMonth || (date.month > month && date.year > year) ? Keep : Skip;
+            return date.isIn(month, year) || date.isPast(month, year) ? Keep : Skip;
         });
     if (!read)
         return std::nullopt;
